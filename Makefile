@@ -1,0 +1,45 @@
+# Thin wrapper over CMake and CTest.
+#   make run              build and start Lumarix
+#   make test             build and run every test (GL tests under Xvfb)
+#   make test SANITIZE=1  the same with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)
+#   make bench            build the benchmarks (build-bench/)
+
+SANITIZE ?= 0
+JOBS ?= $(shell nproc)
+
+ifeq ($(SANITIZE),1)
+BUILD_DIR := build-asan
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Debug -DLUMARIX_SANITIZE=ON
+TEST_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+            LSAN_OPTIONS=suppressions=$(CURDIR)/.ci/lsan.supp:print_suppressions=0 \
+            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+else
+BUILD_DIR := build
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
+TEST_ENV :=
+endif
+
+.PHONY: deps configure build run test bench clean
+
+deps:
+	bash scripts/install-deps.sh
+
+configure: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	./$(BUILD_DIR)/bin/lumarix
+
+test: build
+	cd $(BUILD_DIR) && $(TEST_ENV) ctest -LE gl --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && $(TEST_ENV) xvfb-run -a -s "-screen 0 1920x1080x24" ctest -L gl --output-on-failure
+
+bench: deps
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMARIX_BUILD_TESTS=OFF -DLUMARIX_BUILD_BENCH=ON
+	cmake --build build-bench -j $(JOBS)
+
+clean:
+	rm -rf build build-asan build-bench

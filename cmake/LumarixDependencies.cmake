@@ -1,0 +1,10 @@
+# Every dependency comes from Debian packages (scripts/install-deps.sh); nothing is downloaded at build time.
+set(CMAKE_AUTOMOC OFF)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets OpenGL OpenGLWidgets UiTools Network Test)
+find_package(PkgConfig REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(GLEW REQUIRED)
+find_package(OpenGL REQUIRED)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+pkg_check_modules(POLYCLIPPING REQUIRED IMPORTED_TARGET polyclipping)

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <fstream>
+#include <string>
+
+// True when the name resolves (through the resource search paths for relative names) to an existing file.
+bool fileExists(const std::string& path);
+// Both paths must be full paths.
+bool renameFile(const std::string& oldFullPath, const std::string& newFullPath);
+// Removes the file at the resolved full path of the name.
+bool deleteFile(const std::string& fileName);
+// (Re)opens `stream` on a UTF-8 path for binary reading; true when the file opened.
+bool openFileWide(std::ifstream& stream, const std::string& utf8Path);
+
+inline constexpr unsigned long kFileCrcBufferSize = 16384;
+
+// CRC-32 of a file read in blocks through `buffer` (kFileCrcBufferSize bytes). 0 on success, -1 on failure
+// (then `crc` is 0 for a file that cannot be opened). Prints "file <path> crc <hex>" in every case.
+int getFileCrc(const std::string& path, void* buffer, unsigned long* crc);

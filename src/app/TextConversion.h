@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// Conversions between the program's UTF-8 strings and wide forms. Decoding is lenient and never throws:
+// malformed, overlong or surrogate input becomes U+FFFD, so a bad name from a file or the network cannot
+// end the program.
+
+// UTF-8 to wide characters (one wchar_t per code point).
+std::wstring toWide(const std::string& utf8);
+std::string toUtf8(const std::wstring& wide);
+
+// UTF-8 to 16-bit characters, with surrogate pairs above U+FFFF (names of cloud printers and jobs).
+std::u16string utf8ToWide(const std::string& utf8);
+std::string wideToUtf8(const std::u16string& wide);
+
+// Narrow paths for C library calls; paths are UTF-8 on this system, so this is the identity.
+std::string utf8ToAnsi(const std::string& utf8);

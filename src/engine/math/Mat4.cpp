@@ -1,0 +1,246 @@
+#include "Mat4.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}
+
+const Mat4 Mat4::IDENTITY;
+const Mat4 Mat4::ZERO(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+
+Mat4::Mat4() { setIdentity(); }
+
+// Arguments are given row by row (m<row><column>) and stored column-major.
+Mat4::Mat4(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24, float m31,
+           float m32, float m33, float m34, float m41, float m42, float m43, float m44)
+    : m{m11, m21, m31, m41, m12, m22, m32, m42, m13, m23, m33, m43, m14, m24, m34, m44}
+{
+}
+
+void Mat4::setIdentity() { std::memcpy(m, kIdentity, sizeof(m)); }
+
+bool Mat4::isIdentity() const { return std::memcmp(m, kIdentity, sizeof(m)) == 0; }
+
+bool Mat4::operator==(const Mat4& other) const { return std::equal(m, m + 16, other.m); }
+
+void Mat4::createLookAt(const Vec3& eye, const Vec3& target, const Vec3& up, Mat4* dst)
+{
+    const Vec3 zaxis = (eye - target).getNormalized();
+    const Vec3 xaxis = Vec3::cross(up, zaxis).getNormalized();
+    const Vec3 yaxis = Vec3::cross(zaxis, xaxis).getNormalized();
+    *dst = Mat4(xaxis.x, xaxis.y, xaxis.z, -xaxis.dot(eye), yaxis.x, yaxis.y, yaxis.z, -yaxis.dot(eye), zaxis.x,
+                zaxis.y, zaxis.z, -zaxis.dot(eye), 0, 0, 0, 1);
+}
+
+void Mat4::createPerspective(float fieldOfViewDegrees, float aspectRatio, float zNear, float zFar, Mat4* dst)
+{
+    const float f = 1.0f / std::tan(degreesToRadians(fieldOfViewDegrees) * 0.5f);
+    const float depth = zNear - zFar;
+    *dst = Mat4(f / aspectRatio, 0, 0, 0, 0, f, 0, 0, 0, 0, (zFar + zNear) / depth, 2.0f * zFar * zNear / depth, 0, 0,
+                -1, 0);
+}
+
+void Mat4::createOrthographic(float width, float height, float zNear, float zFar, Mat4* dst)
+{
+    const float halfWidth = width / 2.0f;
+    const float halfHeight = height / 2.0f;
+    createOrthographicOffCenter(-halfWidth, halfWidth, -halfHeight, halfHeight, zNear, zFar, dst);
+}
+
+void Mat4::createOrthographicOffCenter(float left, float right, float bottom, float top, float zNear, float zFar,
+                                       Mat4* dst)
+{
+    *dst = Mat4(2 / (right - left), 0, 0, (left + right) / (left - right), 0, 2 / (top - bottom), 0,
+                (top + bottom) / (bottom - top), 0, 0, 2 / (zNear - zFar), (zNear + zFar) / (zNear - zFar), 0, 0, 0,
+                1);
+}
+
+void Mat4::createScale(const Vec3& scale, Mat4* dst)
+{
+    *dst = Mat4(scale.x, 0, 0, 0, 0, scale.y, 0, 0, 0, 0, scale.z, 0, 0, 0, 0, 1);
+}
+
+void Mat4::createRotation(const Quaternion& q, Mat4* dst)
+{
+    const float x2 = q.x + q.x, y2 = q.y + q.y, z2 = q.z + q.z;
+    const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
+    const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+    const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+    *dst = Mat4(1 - yy - zz, xy - wz, xz + wy, 0, xy + wz, 1 - xx - zz, yz - wx, 0, xz - wy, yz + wx, 1 - xx - yy, 0,
+                0, 0, 0, 1);
+}
+
+void Mat4::createRotation(const Vec3& axis, float angle, Mat4* dst)
+{
+    createRotation(Quaternion(axis, angle), dst);
+}
+
+void Mat4::createRotationX(float angle, Mat4* dst) { createRotation(Vec3::UNIT_X, angle, dst); }
+void Mat4::createRotationY(float angle, Mat4* dst) { createRotation(Vec3::UNIT_Y, angle, dst); }
+void Mat4::createRotationZ(float angle, Mat4* dst) { createRotation(Vec3::UNIT_Z, angle, dst); }
+
+void Mat4::createTranslation(const Vec3& t, Mat4* dst)
+{
+    *dst = Mat4(1, 0, 0, t.x, 0, 1, 0, t.y, 0, 0, 1, t.z, 0, 0, 0, 1);
+}
+
+Mat4 Mat4::operator*(const Mat4& o) const
+{
+    Mat4 r = ZERO;
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                sum += m[k * 4 + row] * o.m[col * 4 + k];
+            r.m[col * 4 + row] = sum;
+        }
+    return r;
+}
+
+float Mat4::determinant() const
+{
+    const float a0 = m[0] * m[5] - m[1] * m[4];
+    const float a1 = m[0] * m[6] - m[2] * m[4];
+    const float a2 = m[0] * m[7] - m[3] * m[4];
+    const float a3 = m[1] * m[6] - m[2] * m[5];
+    const float a4 = m[1] * m[7] - m[3] * m[5];
+    const float a5 = m[2] * m[7] - m[3] * m[6];
+    const float b0 = m[8] * m[13] - m[9] * m[12];
+    const float b1 = m[8] * m[14] - m[10] * m[12];
+    const float b2 = m[8] * m[15] - m[11] * m[12];
+    const float b3 = m[9] * m[14] - m[10] * m[13];
+    const float b4 = m[9] * m[15] - m[11] * m[13];
+    const float b5 = m[10] * m[15] - m[11] * m[14];
+    return a0 * b5 - a1 * b4 + a2 * b3 + a3 * b2 - a4 * b1 + a5 * b0;
+}
+
+bool Mat4::inverse()
+{
+    const float a0 = m[0] * m[5] - m[1] * m[4];
+    const float a1 = m[0] * m[6] - m[2] * m[4];
+    const float a2 = m[0] * m[7] - m[3] * m[4];
+    const float a3 = m[1] * m[6] - m[2] * m[5];
+    const float a4 = m[1] * m[7] - m[3] * m[5];
+    const float a5 = m[2] * m[7] - m[3] * m[6];
+    const float b0 = m[8] * m[13] - m[9] * m[12];
+    const float b1 = m[8] * m[14] - m[10] * m[12];
+    const float b2 = m[8] * m[15] - m[11] * m[12];
+    const float b3 = m[9] * m[14] - m[10] * m[13];
+    const float b4 = m[9] * m[15] - m[11] * m[13];
+    const float b5 = m[10] * m[15] - m[11] * m[14];
+    const float det = a0 * b5 - a1 * b4 + a2 * b3 + a3 * b2 - a4 * b1 + a5 * b0;
+    if (std::fabs(det) <= MATH_TOLERANCE)
+        return false;
+
+    Mat4 inv;
+    inv.m[0] = m[5] * b5 - m[6] * b4 + m[7] * b3;
+    inv.m[1] = -m[1] * b5 + m[2] * b4 - m[3] * b3;
+    inv.m[2] = m[13] * a5 - m[14] * a4 + m[15] * a3;
+    inv.m[3] = -m[9] * a5 + m[10] * a4 - m[11] * a3;
+    inv.m[4] = -m[4] * b5 + m[6] * b2 - m[7] * b1;
+    inv.m[5] = m[0] * b5 - m[2] * b2 + m[3] * b1;
+    inv.m[6] = -m[12] * a5 + m[14] * a2 - m[15] * a1;
+    inv.m[7] = m[8] * a5 - m[10] * a2 + m[11] * a1;
+    inv.m[8] = m[4] * b4 - m[5] * b2 + m[7] * b0;
+    inv.m[9] = -m[0] * b4 + m[1] * b2 - m[3] * b0;
+    inv.m[10] = m[12] * a4 - m[13] * a2 + m[15] * a0;
+    inv.m[11] = -m[8] * a4 + m[9] * a2 - m[11] * a0;
+    inv.m[12] = -m[4] * b3 + m[5] * b1 - m[6] * b0;
+    inv.m[13] = m[0] * b3 - m[1] * b1 + m[2] * b0;
+    inv.m[14] = -m[12] * a3 + m[13] * a1 - m[14] * a0;
+    inv.m[15] = m[8] * a3 - m[9] * a1 + m[10] * a0;
+    const float invDet = 1.0f / det;
+    for (float& value : inv.m)
+        value *= invDet;
+    *this = inv;
+    return true;
+}
+
+Mat4 Mat4::getInversed() const
+{
+    Mat4 r(*this);
+    r.inverse();
+    return r;
+}
+
+void Mat4::transpose()
+{
+    for (int row = 0; row < 4; ++row)
+        for (int col = row + 1; col < 4; ++col)
+            std::swap(m[col * 4 + row], m[row * 4 + col]);
+}
+
+Mat4 Mat4::getTransposed() const
+{
+    Mat4 r(*this);
+    r.transpose();
+    return r;
+}
+
+void Mat4::rotate(const Quaternion& q)
+{
+    Mat4 r;
+    createRotation(q, &r);
+    multiply(r);
+}
+
+void Mat4::rotate(const Vec3& axis, float angle)
+{
+    Mat4 r;
+    createRotation(axis, angle, &r);
+    multiply(r);
+}
+
+void Mat4::rotateX(float angle) { rotate(Vec3::UNIT_X, angle); }
+void Mat4::rotateY(float angle) { rotate(Vec3::UNIT_Y, angle); }
+void Mat4::rotateZ(float angle) { rotate(Vec3::UNIT_Z, angle); }
+
+void Mat4::scale(float value) { scale(Vec3(value, value, value)); }
+
+void Mat4::scale(const Vec3& s)
+{
+    Mat4 r;
+    createScale(s, &r);
+    multiply(r);
+}
+
+void Mat4::translate(const Vec3& t)
+{
+    Mat4 r;
+    createTranslation(t, &r);
+    multiply(r);
+}
+
+void Mat4::transformPoint(const Vec3& p, Vec3* dst) const
+{
+    *dst = Vec3(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
+}
+
+Vec3 Mat4::transformPoint(const Vec3& point) const
+{
+    Vec3 r;
+    transformPoint(point, &r);
+    return r;
+}
+
+void Mat4::transformVector(const Vec3& v, Vec3* dst) const
+{
+    *dst = Vec3(m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
+                m[2] * v.x + m[6] * v.y + m[10] * v.z);
+}
+
+void Mat4::transformVector(Vec4* v) const { *v = transformVector(*v); }
+
+Vec4 Mat4::transformVector(const Vec4& v) const
+{
+    return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w, m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
+            m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w, m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
+}
+
+} // namespace engine

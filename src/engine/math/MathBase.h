@@ -1,0 +1,14 @@
+#pragma once
+
+// Shared constants of the engine's math types.
+namespace engine {
+
+inline constexpr float MATH_FLOAT_SMALL = 1.0e-37f;
+inline constexpr float MATH_TOLERANCE = 2e-37f;
+inline constexpr float MATH_EPSILON = 0.000001f;
+inline constexpr float MATH_PI = 3.14159265358979323846f;
+
+inline constexpr float degreesToRadians(float degrees) { return degrees * MATH_PI / 180.0f; }
+inline constexpr float radiansToDegrees(float radians) { return radians * 180.0f / MATH_PI; }
+
+} // namespace engine

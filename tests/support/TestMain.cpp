@@ -1,0 +1,57 @@
+// Shared main of the test programs: parses the GoogleTest flags first and creates the Qt application
+// only when tests run, never when they are merely listed (listing needs no display).
+#include <gtest/gtest.h>
+
+#ifdef LUMARIX_TEST_WIDGETS
+#include "engine/render/SurfaceFormat.h"
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// Settings, data and runtime files of tests live in the build tree, never in the user's folders;
+// widget tests draw offscreen and GL tests use software GLX on the X display.
+void prepareEnvironment()
+{
+    const std::string home = LUMARIX_TEST_HOME;
+    for (const char* folder : {"config", "data", "cache", "runtime"})
+        std::filesystem::create_directories(home + "/" + folder);
+    std::filesystem::permissions(home + "/runtime", std::filesystem::perms::owner_all);
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (home + "/runtime").c_str(), 1);
+#if defined(LUMARIX_TEST_GL)
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("QT_XCB_GL_INTEGRATION", "xcb_glx", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+#elif defined(LUMARIX_TEST_WIDGETS)
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+#endif
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+
+    prepareEnvironment();
+#ifdef LUMARIX_TEST_WIDGETS
+    engine::setDefaultSurfaceFormat();
+#endif
+    TestApplication app(argc, argv);
+    TestApplication::setApplicationName("Lumarix");
+    TestApplication::setOrganizationName("Lumarix");
+    return RUN_ALL_TESTS();
+}
