@@ -230,6 +230,15 @@ TEST(BSplineCurveTest, BadRecordsGiveFalseOrFiniteOutput)
     EXPECT_FALSE(shortOfPoints.tessellate(out));
     EXPECT_TRUE(out.empty());
 
+    // A header count above the points given: the points actually given are used.
+    BSplineCurve overDeclared(2, 40, 43);
+    overDeclared.controlPoints = {Vec2(0, 0), Vec2(1, 1), Vec2(2, 0)};
+    overDeclared.knots = {0, 0, 0, 1, 1, 1};
+    ASSERT_TRUE(overDeclared.tessellate(out));
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), Vec2(2, 0));
+    out.clear();
+
     BSplineCurve negativeHeader(2, -5, -1);
     EXPECT_FALSE(negativeHeader.tessellate(out));
 

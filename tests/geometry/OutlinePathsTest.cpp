@@ -112,8 +112,10 @@ TEST(ClippingReferenceTest, UnionOfHoleGivesCounterClockwiseOuterAndClockwiseHol
     Paths out;
     ASSERT_TRUE(clipperUnionPaths({square10mm(), hole}, out, 0.0f));
     ASSERT_EQ(out.size(), 2u);
-    const bool firstIsOuter = ClipperLibX::Orientation(out[0]);
-    EXPECT_NE(firstIsOuter, ClipperLibX::Orientation(out[1]));
+    for (const Path& path : out) {
+        const bool isOuter = std::fabs(ClipperLibX::Area(path)) > 50.0e6;
+        EXPECT_EQ(ClipperLibX::Orientation(path), isOuter);
+    }
     EXPECT_NEAR(areaMm2(out), 64.0, 1e-9);
 }
 
