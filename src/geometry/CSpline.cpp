@@ -244,31 +244,31 @@ int arcFlag(float stored)
     return static_cast<int>(std::clamp(stored, -2.0f, 2.0f));
 }
 
-// Elliptic arc from endpoint to centre form with the usual corrections: no arc between equal end points,
-// a straight segment for a zero radius, radii scaled up when too small to reach the end point.
-void Flattener::addArc(const std::vector<Vec3>& P)
+// An elliptic arc in centre form: centre, radii, rotation, start angle and sweep.
+struct CentreArc {
+    float cx = 0.0f, cy = 0.0f;
+    float rx = 0.0f, ry = 0.0f;
+    float cosPhi = 1.0f, sinPhi = 0.0f;
+    float theta1 = 0.0f, dtheta = 0.0f;
+};
+
+// Endpoint to centre form (x1', y1' from the half chord, centre from the radicand, then the angles),
+// with radii scaled up when too small to reach the end point and the radicand clamped at 0.
+CentreArc toCentreForm(const std::vector<Vec3>& P, float rx, float ry)
 {
+    CentreArc arc;
     const float x1 = P[0].x, y1 = P[0].y;
     const float x2 = P[4].x, y2 = P[4].y;
-    if (x1 == x2 && y1 == y2)
-        return;
-    float rx = std::fabs(P[1].x);
-    float ry = std::fabs(P[1].y);
-    if (rx == 0.0f || ry == 0.0f) {
-        candidate(P[0]);
-        candidate(P[4]);
-        return;
-    }
     const float phi = engine::degreesToRadians(P[2].x);
     const int largeArc = arcFlag(P[3].x);
     const int sweep = arcFlag(P[3].y);
-    const float cosPhi = std::cos(phi);
-    const float sinPhi = std::sin(phi);
+    arc.cosPhi = std::cos(phi);
+    arc.sinPhi = std::sin(phi);
 
     const float hx = (x1 - x2) / 2.0f;
     const float hy = (y1 - y2) / 2.0f;
-    const float x1p = cosPhi * hx + sinPhi * hy;
-    const float y1p = -sinPhi * hx + cosPhi * hy;
+    const float x1p = arc.cosPhi * hx + arc.sinPhi * hy;
+    const float y1p = -arc.sinPhi * hx + arc.cosPhi * hy;
 
     const float lambda = (x1p * x1p) / (rx * rx) + (y1p * y1p) / (ry * ry);
     if (lambda > 1.0f) {
@@ -287,24 +287,41 @@ void Flattener::addArc(const std::vector<Vec3>& P)
         cxp = -cxp;
         cyp = -cyp;
     }
-    const float cx = cosPhi * cxp - sinPhi * cyp + (x1 + x2) / 2.0f;
-    const float cy = sinPhi * cxp + cosPhi * cyp + (y1 + y2) / 2.0f;
+    arc.cx = arc.cosPhi * cxp - arc.sinPhi * cyp + (x1 + x2) / 2.0f;
+    arc.cy = arc.sinPhi * cxp + arc.cosPhi * cyp + (y1 + y2) / 2.0f;
+    arc.rx = rx;
+    arc.ry = ry;
 
     const Vec2 u((x1p - cxp) / rx, (y1p - cyp) / ry);
     const Vec2 v((-x1p - cxp) / rx, (-y1p - cyp) / ry);
-    const float theta1 = signedVectorAngle(Vec2(1.0f, 0.0f), u);
-    float dtheta = signedVectorAngle(u, v);
-    if (sweep == 0 && dtheta > 0.0f)
-        dtheta -= 2.0f * engine::MATH_PI;
-    else if (sweep == 1 && dtheta < 0.0f)
-        dtheta += 2.0f * engine::MATH_PI;
+    arc.theta1 = signedVectorAngle(Vec2(1.0f, 0.0f), u);
+    arc.dtheta = signedVectorAngle(u, v);
+    if (sweep == 0 && arc.dtheta > 0.0f)
+        arc.dtheta -= 2.0f * engine::MATH_PI;
+    else if (sweep == 1 && arc.dtheta < 0.0f)
+        arc.dtheta += 2.0f * engine::MATH_PI;
+    return arc;
+}
 
-    const int n = sampleCount(rx + ry, m_step);
+// No arc between equal end points, a straight segment for a zero radius, else samples along the ellipse.
+void Flattener::addArc(const std::vector<Vec3>& P)
+{
+    if (P[0].x == P[4].x && P[0].y == P[4].y)
+        return;
+    const float rx = std::fabs(P[1].x);
+    const float ry = std::fabs(P[1].y);
+    if (rx == 0.0f || ry == 0.0f) {
+        candidate(P[0]);
+        candidate(P[4]);
+        return;
+    }
+    const CentreArc arc = toCentreForm(P, rx, ry);
+    const int n = sampleCount(arc.rx + arc.ry, m_step);
     for (int i = 0; i <= n; ++i) {
-        const float a = theta1 + static_cast<float>(i) * dtheta / static_cast<float>(n);
-        const float X = rx * std::cos(a);
-        const float Y = ry * std::sin(a);
-        candidate(Vec2(cosPhi * X - sinPhi * Y + cx, sinPhi * X + cosPhi * Y + cy));
+        const float a = arc.theta1 + static_cast<float>(i) * arc.dtheta / static_cast<float>(n);
+        const float X = arc.rx * std::cos(a);
+        const float Y = arc.ry * std::sin(a);
+        candidate(Vec2(arc.cosPhi * X - arc.sinPhi * Y + arc.cx, arc.sinPhi * X + arc.cosPhi * Y + arc.cy));
     }
 }
 
