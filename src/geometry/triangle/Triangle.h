@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TriangulateIO.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -10,39 +12,6 @@
 // Points are never moved or added, except where two segments cross: the crossing is appended after the
 // input points with the marker of the segment it splits. Triangles are counter-clockwise; the triangles
 // reachable from the convex hull or from a hole point without crossing a segment are removed.
-
-using REAL = float;
-
-struct triangulateio {
-    REAL* pointlist = nullptr;
-    REAL* pointattributelist = nullptr;
-    int* pointmarkerlist = nullptr;
-    int numberofpoints = 0;
-    int numberofpointattributes = 0;
-
-    int* trianglelist = nullptr;
-    REAL* triangleattributelist = nullptr;
-    REAL* trianglearealist = nullptr;
-    int* neighborlist = nullptr;
-    int numberoftriangles = 0;
-    int numberofcorners = 0;
-    int numberoftriangleattributes = 0;
-
-    int* segmentlist = nullptr;
-    int* segmentmarkerlist = nullptr;
-    int numberofsegments = 0;
-
-    REAL* holelist = nullptr;
-    int numberofholes = 0;
-
-    REAL* regionlist = nullptr;
-    int numberofregions = 0;
-
-    int* edgelist = nullptr;
-    int* edgemarkerlist = nullptr;
-    REAL* normlist = nullptr;
-    int numberofedges = 0;
-};
 
 // Raised instead of ending the process; carries the name of the failing routine.
 class TriangulationError : public std::runtime_error {
