@@ -6,7 +6,7 @@
 #include "slicing/XgcodeFile.h"
 
 #include <cstdio>
-#include <cstring>
+#include <fstream>
 #include <functional>
 #include <vector>
 

@@ -416,7 +416,7 @@ enum class SettingKind { Float, Int, Bool, Enum };
 using SettingRef = std::variant<float& (*)(SlicerConfig&), int& (*)(SlicerConfig&), bool& (*)(SlicerConfig&)>;
 
 // One setting: where it is written ("" section for the top-level block), its kind, default and closed clamp
-// range (none for bools and enums), the field it lives in and, for enums, its name table.
+// range (floats and ints only), the field it lives in and, for enums, its name table.
 struct SlicerSetting {
     std::string_view section;
     std::string_view key;
@@ -426,8 +426,6 @@ struct SlicerSetting {
     double high;
     SettingRef field;
     SlicerEnum names;
-
-    bool hasRange() const { return kind == SettingKind::Float || kind == SettingKind::Int; }
 };
 
 // All settings in the order of the configuration file.
