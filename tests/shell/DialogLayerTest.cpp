@@ -3,6 +3,7 @@
 #include "app/DialogLayer.h"
 #include "app/MessageDlg.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ScreenFit.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -106,6 +107,26 @@ TEST(DialogLayerTest, MessageBoxShowsItsTextsCentredOnItsBackground)
     EXPECT_EQ(dialog->getContentSize(), engine::Size(400, 228));
     const QWidget* panel = engine::findWidget<QLabel>(dialog, "TextTitle")->parentWidget();
     EXPECT_EQ(panel->geometry(), QRect(760, 426, 400, 228));
+}
+
+TEST(DialogLayerTest, OnAFittedWindowAClickAtAButtonsScaledCentreReachesIt)
+{
+    const float scale = engine::fitScaleForArea(QSize(1366, 768));
+    engine::setScreenFitScale(scale);
+    FakeScene scene;
+    scene.window->resize(engine::toWindowPixels(1920), engine::toWindowPixels(1080));
+    MessageDlg* dialog = MessageDlg::create("Title", "Content");
+    std::vector<int> reported;
+    dialog->callback = [&reported](QWidget* sender, void*) { reported.push_back(engine::getTag(sender)); };
+    dialog->setParent(scene.window.get());
+    dialog->show();
+    // The OK button's centre in design pixels: the centred panel's corner plus the button's centre in it.
+    const QPoint designCentre(760 + 60 + 60, 426 + 172 + 20);
+    scene.clickAt(engine::toWindowPoint(float(designCentre.x()), float(designCentre.y())));
+    engine::setScreenFitScale(1.0f);
+    EXPECT_LE(scene.window->width(), 1366);
+    EXPECT_LE(scene.window->height(), 768);
+    EXPECT_EQ(reported, std::vector<int>{MessageDlg::TAG_OK});
 }
 
 } // namespace
