@@ -20,14 +20,20 @@ std::string readFile(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Switches the C and C++ global locales to German (decimal comma) for one test.
+// Decimal comma for C++ streams.
+class CommaDecimal : public std::numpunct<char> {
+protected:
+    char do_decimal_point() const override { return ','; }
+};
+
+// Switches the C locale to German and the C++ global locale to a decimal comma for one test.
 class GermanLocale {
 public:
     GermanLocale() : _previousC(std::setlocale(LC_ALL, nullptr)), _previousCpp(std::locale())
     {
         _active = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
         if (_active)
-            std::locale::global(std::locale("de_DE.UTF-8"));
+            std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
     }
     ~GermanLocale()
     {
