@@ -20,6 +20,9 @@ public:
     // after a successful load: it centres the polylines in place.
     virtual bool getOutlines(OutlineGroups& groups) = 0;
 
+    // Coordinates a drawing may hold, in millimetres: finite and within the range of outline units.
+    static bool isUsableCoordinate(double value);
+
     Failure failure() const { return _failure; }
     // 1-based line of a corrupt file where known, else 0.
     int failureLine() const { return _failureLine; }
@@ -40,9 +43,6 @@ protected:
     // The polyline in units, each point that equals the previous kept one left out; false (with the path
     // partly filled) when a coordinate cannot be converted.
     static bool polylineToPath(const std::vector<engine::Vec2>& polyline, Path& path);
-    // Coordinates a drawing may hold, in millimetres.
-    static bool isUsableCoordinate(double value);
-
 private:
     Failure _failure = Failure::None;
     int _failureLine = 0;

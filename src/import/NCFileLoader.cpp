@@ -70,7 +70,7 @@ bool readMotion(const std::vector<NcWord>& words, engine::Vec2 current, NcMotion
         const NcWord* word = findWord(words, letter);
         if (!word)
             return true;
-        if (!word->value || !std::isfinite(*word->value) || std::fabs(*word->value) > MAX_OUTLINE_MM)
+        if (!word->value || !LoaderBase::isUsableCoordinate(*word->value))
             return false;
         out = *word->value;
         return true;
