@@ -176,11 +176,12 @@ TEST_F(DxfFileLoaderTest, ClosedPolylinesSharingAVertexStaySeparate)
 TEST_F(DxfFileLoaderTest, ArcAndCircleChordCounts)
 {
     DxfTestFile file;
-    file.circle("0", 0, 0, 1).circle("0", 0, 0, 100).arc("0", 0, 0, 10, 350, 10);
+    file.circle("0", 0, 0, 1).circle("0", 0, 0, 100).arc("0", 0, 0, 10, 350, 10).circle("0", 0, 0, 1e5);
     loadAndGroup(file);
-    ASSERT_EQ(_loader.polylines.size(), 3u);
+    ASSERT_EQ(_loader.polylines.size(), 4u);
     EXPECT_EQ(_loader.polylines[0].size(), 12u);
     EXPECT_EQ(_loader.polylines[1].size(), 1256u);
+    EXPECT_EQ(_loader.polylines[3].size(), 100000u); // wider chords instead of 1.2 million points
     const ContourSet drawing = polylines();
     const Polyline& arc = drawing[2];
     EXPECT_EQ(arc.size(), 7u); // 20 degrees of radius 10: 6 chords (the minimum)
