@@ -55,7 +55,7 @@ bool FreeTypeGlyphSource::setup(int size, int dpi)
     }
     if (FT_Select_Charmap(_face, FT_ENCODING_UNICODE) != 0)
         return false;
-    const FT_F26Dot6 charSize = static_cast<FT_F26Dot6>((dpi * size) / 72) * 64;
+    const FT_F26Dot6 charSize = static_cast<FT_F26Dot6>((static_cast<long long>(dpi) * size) / 72) * 64;
     if (FT_Set_Char_Size(_face, charSize, charSize, static_cast<FT_UInt>(dpi), static_cast<FT_UInt>(dpi)) != 0)
         return false;
     // One factor turns font units into millimetres: the line height in whole pixels at this size, in
