@@ -91,8 +91,6 @@ DxfPrecheckResult precheckDxf(std::istream& in)
     int line = 0;
     while (std::getline(in, codeLine)) {
         ++line;
-        if (trimmed(codeLine).empty() && in.peek() == std::char_traits<char>::eof())
-            break; // a blank last line
         long long code = 0;
         if (!parseInteger(codeLine, code) || code < 0)
             return fault(line, "group code expected");
@@ -107,6 +105,8 @@ DxfPrecheckResult precheckDxf(std::istream& in)
         if (!counts.consistent())
             return fault(counts.line(), "item count differs from the items given");
         lastRecord = trimmed(value);
+        if (lastRecord == "EOF")
+            break; // the reader stops here too
         counts.start(lastRecord, line);
     }
     if (lastRecord != "EOF")

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <random>
 
 namespace {
@@ -186,6 +187,17 @@ TEST_F(DxfFileLoaderTest, ArcAndCircleChordCounts)
     const Polyline& arc = drawing[2];
     EXPECT_EQ(arc.size(), 7u); // 20 degrees of radius 10: 6 chords (the minimum)
     EXPECT_TRUE(near(arc[3], {10, 0}));
+}
+
+TEST_F(DxfFileLoaderTest, ReadingEndsAtTheEndOfFileRecord)
+{
+    DxfTestFile file;
+    file.line("0", 0, 0, 1, 1);
+    const std::string path = _dir.file("trailing.dxf");
+    std::ofstream(path, std::ios::binary) << file.text() << "\n\n999\nafter the end\n";
+    ASSERT_TRUE(_loader.load(path));
+    ASSERT_TRUE(_loader.getOutlines(_groups));
+    EXPECT_EQ(_loader.polylines.size(), 1u);
 }
 
 TEST_F(DxfFileLoaderTest, FileWithoutEntitiesHasNothingToImport)
