@@ -135,9 +135,9 @@ private:
     static bool isStraight(const std::vector<engine::Vec3>& points)
     {
         const engine::Vec3& first = points.front();
-        const bool sameX = std::all_of(points.begin(), points.end(), [&](const engine::Vec3& p) { return p.x == first.x; });
-        const bool sameY = std::all_of(points.begin(), points.end(), [&](const engine::Vec3& p) { return p.y == first.y; });
-        return sameX || sameY;
+        auto all = [&](auto sameAsFirst) { return std::all_of(points.begin(), points.end(), sameAsFirst); };
+        return all([&](const engine::Vec3& p) { return p.x == first.x; }) ||
+               all([&](const engine::Vec3& p) { return p.y == first.y; });
     }
 
     const engine::Vec2* _points;

@@ -44,8 +44,8 @@ TEST_F(NCFileLoaderTest, ReadsWordsByLetterAndNumber)
         const char* program;
         ContourSet expected;
     } cases[] = {
-        {"moves before tool 2 and other tools are ignored", "G1 X1 Y1\nT1\nG1 X2 Y2\nT2\nG1 X3 Y3\nT20\nG1 X4 Y4\n",
-         {{{3, 3}, {4, 4}}}},
+        {"moves before tool 2 and other tools are ignored",
+         "G1 X1 Y1\nT1\nG1 X2 Y2\nT2\nG1 X3 Y3\nT20\nG1 X4 Y4\n", {{{3, 3}, {4, 4}}}},
         {"block numbers before blanks", "T2\nN10 G1 X5 Y5\nN20  G1 X6 Y6\nN30G1 X7 Y7\n", {{{5, 5}, {6, 6}}}},
         {"two-digit motion codes", "T2\nG00 X1 Y1\nG01 X2 Y1\n", {{{1, 1}, {2, 1}}}},
         {"numbers with exponent, leading or trailing point", "T2\nG1 X1.5e1 Y-2\nG1 X.5 Y5.\n", {{{15, -2}, {0.5f, 5}}}},
