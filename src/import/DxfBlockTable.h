@@ -33,6 +33,15 @@ public:
     // Deepest nesting of inserts that is expanded.
     static constexpr int kMaxDepth = 16;
 
+    DxfBlockTable() = default;
+    DxfBlockTable(const DxfBlockTable&) = delete;
+    DxfBlockTable& operator=(const DxfBlockTable&) = delete;
+
+    void clear()
+    {
+        _blocks.clear();
+        _open = nullptr;
+    }
     void beginBlock(const std::string& name, double baseX, double baseY);
     void endBlock() { _open = nullptr; }
     bool inBlock() const { return _open != nullptr; }

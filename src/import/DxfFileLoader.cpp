@@ -41,7 +41,7 @@ void DxfFileLoader::resetState()
     _closed.clear();
     _pendingClosed = false;
     _gathering = Gathering::None;
-    _blocks = DxfBlockTable();
+    _blocks.clear();
     _pointsLeft = kMaxDrawingPoints;
     _placementsLeft = kMaxDrawingPoints;
     _rejected = false;
