@@ -57,7 +57,7 @@ void buildPrintRegions(const OutlineSet& set, float h, std::vector<OutlineShape>
     for (const OutlineShape& r : set.shapes) {
         if (level && r.z > *level)
             break;
-        if (r.z < h)
+        if (!(r.z >= h)) // below the layer (or no height)
             continue;
         if (!level)
             level = r.z;
