@@ -30,6 +30,7 @@ public:
         }
         if (in.bad())
             fail("read error");
+        _lineNumber = 0;
         if (!_hasVersion || _declaredLayers < 0)
             fail("missing version or layerNum line");
         if (static_cast<int>(_layers.size()) != _declaredLayers)
