@@ -90,17 +90,15 @@ Paths grownSquareRing(float x, float y, float size, float holeX, float holeY, fl
     return grown;
 }
 
-// The 20 mm square ring (10 mm hole) at (x, y) with tops 0.27, 0.45, 0.63; CR LF lines.
+// The 20 mm square ring (10 mm hole) at (x, y) with tops 0.27, 0.45, 0.63, the middle layer repeating the
+// one below; CR LF lines.
 std::string ringContours(float x, float y)
 {
     const std::string outer = squareLoop(1, x, y, 20);
     const std::string hole = squareLoop(1, x + 5, y + 5, 10, true);
-    std::string text = "version:1.0\r\nlayerNum:3\r\n";
-    const char* tops[] = {"0.27", "0.45", "0.63"};
-    for (int i = 0; i < 3; ++i)
-        text += "layer:" + std::to_string(i) + ",z:" + tops[i] + ",loopNum:2,useLastLayer:0\r\n" + outer + "\r\n" +
-                hole + "\r\n";
-    return text;
+    const std::string loops = outer + "\r\n" + hole + "\r\n";
+    return "version:1.0\r\nlayerNum:3\r\nlayer:0,z:0.27,loopNum:2,useLastLayer:0\r\n" + loops +
+           "layer:1,z:0.45,loopNum:0,useLastLayer:1\r\nlayer:2,z:0.63,loopNum:2,useLastLayer:0\r\n" + loops;
 }
 
 class RaroraraProgramTest : public ::testing::Test {
@@ -182,8 +180,8 @@ TEST_F(RaroraraProgramTest, RingContoursPrintInsideTheirRegionWithTheRightFilame
 TEST_F(RaroraraProgramTest, PlainLoopIsPrintedAsOneClosedLine)
 {
     std::string text = ringContours(100, 100);
-    const std::string firstHole = squareLoop(1, 105, 105, 10, true) + "\r\n";
-    text.insert(text.find(firstHole) + firstHole.size(), squareLoop(0, 95, 95, 30) + "\r\n");
+    const std::string lastHole = squareLoop(1, 105, 105, 10, true) + "\r\n";
+    text.insert(text.rfind(lastHole) + lastHole.size(), squareLoop(0, 95, 95, 30) + "\r\n");  // top layer
     writeText(dir.file("ring.gp"), text);
     const ParsedLayers layers = sliceAndRead({modelToken(dir.file("ring.gp"), "gp")});
 
@@ -199,7 +197,7 @@ TEST_F(RaroraraProgramTest, PlainLoopIsPrintedAsOneClosedLine)
             line.push_back(extrusion);
     ASSERT_EQ(line.size(), 4u);
     for (size_t i = 0; i < line.size(); ++i) {
-        EXPECT_EQ(line[i].layer, 0u);
+        EXPECT_EQ(line[i].layer, 2u);
         if (i > 0) {
             EXPECT_EQ(line[i].from.position, line[i - 1].to.position);
         }
