@@ -284,7 +284,11 @@ TEST_F(RaroraraProgramTest, SequenceGroupsPrintOneAfterTheOther)
 
 TEST_F(RaroraraProgramTest, ProgressRisesBelowOneAndExportFinishedComesLast)
 {
-    // Paths with spaces, '*' and ':' pass as they are.
+    // Paths with spaces, '*' and ':' pass as they are; the configuration may have CR LF line ends.
+    std::string crlf;
+    for (char c : readText(config))
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    writeText(config, crlf);
     const std::filesystem::path odd = dir.path() / "a b*c:d";
     std::filesystem::create_directory(odd);
     writeText((odd / "ring 1.gp").string(), ringContours(100, 100));
