@@ -8,10 +8,6 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class Node;
-}
-
 // The layer-by-layer preview of one G-code file and its estimates.
 class GcodeModel {
 public:
@@ -20,8 +16,6 @@ public:
 
     // Builds the layers and the statistics; 0. When building throws, both are dropped and the exception passes.
     int build(const ParsedLayers& layers);
-    // One draw node per layer, tagged with its index (drawing code, with the preview node).
-    void createDrawNodes(engine::Node* parent) const;
     void clearLayers();
     void updateAABB();
 
