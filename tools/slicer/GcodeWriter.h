@@ -40,7 +40,6 @@ public:
     double filamentFor(double pathLengthMm) const;
 
     int tool() const { return _tool; }
-    float z() const { return _z; }
     double x() const { return _x; }
     double y() const { return _y; }
     const std::string& text() const { return _text; }
