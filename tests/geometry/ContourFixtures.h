@@ -2,6 +2,8 @@
 
 #include "geometry/OutlinePaths.h"
 
+#include <algorithm>
+
 namespace testcontours {
 
 // Axis-aligned rectangle in millimetres as a counter-clockwise path in units (clockwise when hole).
@@ -19,11 +21,11 @@ inline Path square(double size, double x = 0.0, double y = 0.0, bool hole = fals
     return rectangle(x, y, x + size, y + size, hole);
 }
 
-// A square of `outer` mm with a centred square hole of `inner` mm.
-inline Paths squareRing(double outer, double inner)
+// A square of `outer` mm with a centred square hole of `inner` mm, its lower left corner at (x, 0).
+inline Paths squareRing(double outer, double inner, double x = 0.0)
 {
     const double margin = (outer - inner) / 2.0;
-    return {square(outer), square(inner, margin, margin, true)};
+    return {square(outer, x), square(inner, x + margin, margin, true)};
 }
 
 } // namespace testcontours
