@@ -24,12 +24,6 @@ void stripsAlongLoops(MeshData& mesh, float secondZ, bool upward, const Color4F&
     }
 }
 
-void setColour(MeshData& mesh, const Color4F& colour)
-{
-    for (MeshVertex& vertex : mesh.vertices)
-        vertex.colour = colour;
-}
-
 // Height offset of a point at distance u from the middle of a circular arc of radius r whose centre lies
 // d below the chord's level line.
 float bendHeight(float u, float r, float d)
@@ -131,7 +125,6 @@ bool LetterBuilder::buildCurvedTop(float inset, const Paths& contours, Paths& in
     capB.flipFaces();
     std::vector<MeshData> strips;
     stripsAlongLoops(capA, bottomZ, true, colour, strips);
-    setColour(capA, colour);
     MeshData* caps[] = {&capA, &capB};
     return mergeMeshes(mesh, caps, 2, strips);
 }
