@@ -4,17 +4,31 @@
 
 #include <cmath>
 
-OutlineShape makeOutlineShape(const Paths& paths, float z, float offset, float endZ, float endOffset, float endWidth)
+namespace {
+
+// A record with these values, pathCount 0 and no component ids.
+OutlineShape outlineRecord(float z, const Paths& paths, int32_t kind, float offset, float width, float adjust,
+                           float endZ, float endOffset, float endWidth)
 {
     OutlineShape shape;
-    shape.pathCount = static_cast<int32_t>(paths.size());
-    shape.kind = 0;
+    shape.kind = kind;
     shape.z = z;
     shape.offset = offset;
+    shape.width = width;
+    shape.adjust = adjust;
     shape.endZ = endZ;
     shape.endOffset = endOffset;
     shape.endWidth = endWidth;
     shape.paths = paths;
+    return shape;
+}
+
+} // namespace
+
+OutlineShape makeOutlineShape(const Paths& paths, float z, float offset, float endZ, float endOffset, float endWidth)
+{
+    OutlineShape shape = outlineRecord(z, paths, 0, offset, 0.0f, 0.0f, endZ, endOffset, endWidth);
+    shape.pathCount = static_cast<int32_t>(paths.size());
     return shape;
 }
 
@@ -287,14 +301,5 @@ void LetterBuilder::addRingOutline(float z, float innerOffset, const Paths& path
 void LetterBuilder::addOutline(float z, const Paths& paths, int32_t kind, float offset, float width, float adjust,
                                float endZ, float endOffset, float endWidth)
 {
-    OutlineShape& shape = outlines.shapes.emplace_back();
-    shape.kind = kind;
-    shape.z = z;
-    shape.offset = offset;
-    shape.width = width;
-    shape.adjust = adjust;
-    shape.endZ = endZ;
-    shape.endOffset = endOffset;
-    shape.endWidth = endWidth;
-    shape.paths = paths;
+    outlines.shapes.push_back(outlineRecord(z, paths, kind, offset, width, adjust, endZ, endOffset, endWidth));
 }

@@ -32,6 +32,14 @@ float bendHeight(float u, float r, float d)
     return d * (r / l - 1.0f);
 }
 
+// The contours inset into `inner` and the flat board over them; false when the inset is empty or the
+// triangulation fails.
+bool buildInsetBoard(const Paths& contours, float inset, Paths& inner, MeshData& board)
+{
+    inner = offsetContours(contours, inset);
+    return !inner.empty() && triangulatePaths(inner, board);
+}
+
 float nudged(float z, double by) { return static_cast<float>(static_cast<double>(z) + by); }
 
 } // namespace
@@ -44,11 +52,8 @@ bool LetterBuilder::buildFillBoard(float inset, const Paths& contours, Paths& in
         return false;
     capA.setZAndColor(z, colour);
     addOutline(z, contours, 1, 0.0f, 0.0f, 0.0f, z, 0.0f, 0.0f);
-    inner = offsetContours(contours, inset);
-    if (inner.empty())
-        return false;
     MeshData capB;
-    if (!triangulatePaths(inner, capB))
+    if (!buildInsetBoard(contours, inset, inner, capB))
         return false;
     const float halfPen = params.penWidth * 0.5f;
     float secondZ = 0.0f;
@@ -113,11 +118,8 @@ bool LetterBuilder::buildCurvedTop(float inset, const Paths& contours, Paths& in
     const float depth = radius - rise;
     for (MeshVertex& vertex : capA.vertices)
         vertex.position.z = height + bendHeight(vertex.position.y - middle, radius, depth);
-    inner = offsetContours(contours, inset);
-    if (inner.empty())
-        return false;
     MeshData capB;
-    if (!triangulatePaths(inner, capB))
+    if (!buildInsetBoard(contours, inset, inner, capB))
         return false;
     const float bottomZ = height - rise;
     topPartBottomZ = wallTopZ = bottomZ;
