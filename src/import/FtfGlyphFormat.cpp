@@ -68,17 +68,24 @@ int loadTable(FT_Face face, FT_ULong tag, std::vector<uint8_t>& out)
     return length ? FT_Load_Sfnt_Table(face, tag, 0, out.data(), &length) : 0;
 }
 
+// Products are formed in 128 bits and results kept within +-2^44, far beyond any real font's values, so that
+// deeply nested or extreme transforms cannot overflow.
+using Wide = __int128;
+constexpr int64_t kValueLimit = int64_t(1) << 44;
+
+int64_t bounded(Wide value) { return static_cast<int64_t>(std::clamp<Wide>(value, -kValueLimit, kValueLimit)); }
+
 // T applied after M.
 FtfTransform compose(const FtfTransform& t, const FtfTransform& m)
 {
     FtfTransform r;
-    r.a = (t.a * m.a + t.c * m.b) >> 6;
-    r.c = (t.a * m.c + t.c * m.d) >> 6;
-    r.b = (t.b * m.a + t.d * m.b) >> 6;
-    r.d = (t.b * m.c + t.d * m.d) >> 6;
-    r.e = ((t.a * m.e + t.c * m.f) >> 6) + t.e;
-    r.f = ((t.b * m.e + t.d * m.f) >> 6) + t.f;
-    r.scale = (t.scale * m.scale) >> 6;
+    r.a = bounded((Wide(t.a) * m.a + Wide(t.c) * m.b) >> 6);
+    r.c = bounded((Wide(t.a) * m.c + Wide(t.c) * m.d) >> 6);
+    r.b = bounded((Wide(t.b) * m.a + Wide(t.d) * m.b) >> 6);
+    r.d = bounded((Wide(t.b) * m.c + Wide(t.d) * m.d) >> 6);
+    r.e = bounded(((Wide(t.a) * m.e + Wide(t.c) * m.f) >> 6) + t.e);
+    r.f = bounded(((Wide(t.b) * m.e + Wide(t.d) * m.f) >> 6) + t.f);
+    r.scale = bounded((Wide(t.scale) * m.scale) >> 6);
     return r;
 }
 
@@ -218,8 +225,8 @@ int applyEdit(const Edit& edit, FTF_RecordList& list)
             break;
         case 2:
             if (p < total) {
-                record.xs[p] += item.dx;
-                record.ys[p] += item.dy;
+                record.xs[p] = bounded(Wide(record.xs[p]) + item.dx);
+                record.ys[p] = bounded(Wide(record.ys[p]) + item.dy);
             }
             break;
         default:
@@ -435,11 +442,11 @@ void ftf_transform_points(const FTF_Data& data, const FtfLoadSize& size, FTF_Rec
         for (size_t i = 0; i < record.xs.size(); ++i) {
             const int64_t x = record.xs[i], y = record.ys[i];
             if (record.r == 0 || i < static_cast<size_t>(record.r)) {
-                record.xs[i] = (t.a * x + t.c * y + t.e) >> s;
-                record.ys[i] = (t.b * x + t.d * y + t.f) >> s;
+                record.xs[i] = bounded((Wide(t.a) * x + Wide(t.c) * y + t.e) >> s);
+                record.ys[i] = bounded((Wide(t.b) * x + Wide(t.d) * y + t.f) >> s);
             } else {
-                record.xs[i] = (x * t.scale * xPpem) >> s;
-                record.ys[i] = -(yPpem * t.scale * y) >> s;
+                record.xs[i] = bounded((Wide(x) * t.scale * xPpem) >> s);
+                record.ys[i] = bounded(-(Wide(yPpem) * t.scale * y) >> s);
             }
         }
     }

@@ -82,9 +82,13 @@ TEST_F(CdrLoaderFolderTest, PaintedPagesBecomeCentredMillimetreOutlines)
     ASSERT_EQ(groups[1].size(), 2u);
     EXPECT_EQ(groups[3].size(), 1u);
     EXPECT_EQ(groups[4].size(), 1u);
-    EXPECT_NE(ClipperLib::Orientation(groups[1][0]), ClipperLib::Orientation(groups[1][1])); // hole kept
-    const double outerArea = std::max(std::fabs(ClipperLib::Area(groups[1][0])), std::fabs(ClipperLib::Area(groups[1][1])));
-    EXPECT_NEAR(outerArea, std::pow(72.0 * kPointMm * 1000.0, 2), 1e5); // units truncated
+    // The hole is kept, clockwise (negative area), inside the counter-clockwise outer square.
+    const double first = ClipperLib::Area(groups[1][0]);
+    const double second = ClipperLib::Area(groups[1][1]);
+    const double outer = std::max(first, second);
+    const double hole = std::min(first, second);
+    EXPECT_NEAR(outer, std::pow(72.0 * kPointMm * 1000.0, 2), 1e5); // units truncated
+    EXPECT_NEAR(hole, -std::pow(36.0 * kPointMm * 1000.0, 2), 1e5);
 
     // Page 1 spans x 0 .. 216 pt and y 0 .. 108 pt (the arc's bottom): the centre is its middle, y flipped.
     EXPECT_NEAR(loader->centre.x, 108.0f * kPointMm, 1e-4f);
@@ -130,13 +134,19 @@ TEST_F(CdrLoaderFolderTest, OtherFilesAreNotDrawings)
         {"empty.cdr", ""},
         {"noise.cdr", noise},
         {"truncated.cdr", riff},
-        {"cmx.cdr", std::string("RIFF\x10\0\0\0CMX1", 12) + noise.substr(0, 8)},
+        {"cmx.cdr", std::string("RIFF\x04\0\0\0CMX1", 12)},
     };
     for (const auto& [name, bytes] : inputs) {
         writeFile(_inputs.file(name), bytes);
         CdrFileLoader loader;
         EXPECT_FALSE(loader.load(_inputs.file(name))) << name;
     }
+    // A bare CMX header is recognised by the CMX branch and then fails to parse; noise is not recognised at all.
+    CdrFileLoader cmxLoader, noiseLoader;
+    EXPECT_FALSE(cmxLoader.load(_inputs.file("cmx.cdr")));
+    EXPECT_EQ(cmxLoader.failure(), LoaderBase::Failure::Corrupt);
+    EXPECT_FALSE(noiseLoader.load(_inputs.file("noise.cdr")));
+    EXPECT_EQ(noiseLoader.failure(), LoaderBase::Failure::CannotRead);
     CdrFileLoader fontLoader;
     EXPECT_FALSE(fontLoader.load(DEJAVU_SANS_PATH));
     CdrFileLoader missingLoader;

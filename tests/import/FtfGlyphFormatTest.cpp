@@ -135,7 +135,9 @@ TEST(FtfRecords, EditsHideReverseAndChangePoints)
 
 TEST(FtfRecords, BrokenGlyphDataIsRejected)
 {
-    const auto selfReference = componentRecord(false, 0, {0});
+    // Refers to itself with a large matrix: 16 levels of products before the nesting limit stops it.
+    const auto selfReference = componentRecord(false, 0, FontBytes().u8(0x4F).u16(0x7FFF).u16(0x7FFF).u16(0x7FFF)
+                                                             .u16(0x7FFF).u16(0x7FFF));
     const auto badReference = outlineRecord(false, 1, {{0, 0}, {5, 5}}, {0, 0x81}, {1});
     const auto lonePoint = outlineRecord(false, 0, {{0, 0}}, {0x81});
     const auto copyLone = componentRecord(false, 2, FontBytes().u8(0x80).u8(0).u8(1).u8(0x00));
