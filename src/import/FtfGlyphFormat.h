@@ -50,7 +50,6 @@ struct FtfTransform {
 // One loaded record: R reference points followed by N outline points.
 struct FTF_Record {
     FtfTransform transform;
-    uint8_t mask = 0;
     bool reverse = false;
     int r = 0;
     int n = 0;
