@@ -70,6 +70,7 @@ public:
     PerLetterFolder(const PerLetterFolder&) = delete;
     PerLetterFolder& operator=(const PerLetterFolder&) = delete;
 
+    const std::string& name() const { return _name; }
     std::string prefix() const { return _name + "/letter"; }
     std::string file(int position) const { return file("letter_" + std::to_string(position) + ".stl"); }
     std::string file(const std::string& name) const { return _path + "/" + name; }
@@ -103,7 +104,7 @@ TEST(AsciiStl, EmptyListAndFacelessLetter)
 TEST(AsciiStl, RelativePathLandsInTheWritableFolder)
 {
     PerLetterFolder folder;
-    ASSERT_TRUE(exportAsciiStl("stl-export-test/all.stl", listOf({testletters::twoFaceLetter()})));
+    ASSERT_TRUE(exportAsciiStl(folder.name() + "/all.stl", listOf({testletters::twoFaceLetter()})));
     EXPECT_EQ(readFile(folder.file("all.stl")), readFile(testsupport::fixturePath("geometry/two_faces.stl")));
 }
 
