@@ -26,4 +26,22 @@ void clearFramebuffer(unsigned char r, unsigned char g, unsigned char b, unsigne
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void resetFrameState()
+{
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+}
+
+void clearDepth() { glClear(GL_DEPTH_BUFFER_BIT); }
+
+unsigned int takeGlError()
+{
+    const GLenum first = glGetError();
+    for (int guard = 0; guard < 32 && glGetError() != GL_NO_ERROR; ++guard) {
+    }
+    return first;
+}
+
 } // namespace engine

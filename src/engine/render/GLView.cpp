@@ -1,0 +1,62 @@
+#include "GLView.h"
+
+#include "GlewSupport.h"
+#include "Node.h"
+#include "engine/core/Director.h"
+
+#include <QOpenGLContext>
+
+namespace engine {
+
+GLView::GLView(QWidget* parent) : QOpenGLWidget(parent), _root(Node::create())
+{
+    _root->retain();
+}
+
+GLView::~GLView()
+{
+    // The tree's GL names belong to this view's context: free them while it is current.
+    QObject::disconnect(_contextConnection);
+    const bool hasContext = _generation != 0 && context();
+    if (hasContext) {
+        makeCurrent();
+        setCurrentGlGeneration(_generation);
+    }
+    _root->release();
+    if (hasContext) {
+        flushGlTrash();
+        forgetGlGeneration(_generation);
+        doneCurrent();
+    }
+}
+
+void GLView::initializeGL()
+{
+    initGlew();
+    _generation = newGlGeneration();
+    _contextConnection = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { onContextLost(); });
+}
+
+void GLView::onContextLost()
+{
+    makeCurrent();
+    setCurrentGlGeneration(_generation);
+    flushGlTrash();
+    forgetGlGeneration(_generation);
+    doneCurrent();
+    _generation = 0;
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("event_come_to_foreground");
+}
+
+void GLView::paintGL()
+{
+    if (_generation == 0)
+        _generation = newGlGeneration();
+    setCurrentGlGeneration(_generation);
+    flushGlTrash();
+    _renderer.renderTree(_root, Size(static_cast<float>(width()), static_cast<float>(height())), _clearColor);
+    _lastGlError = takeGlError();
+    setCurrentGlGeneration(0);
+}
+
+} // namespace engine

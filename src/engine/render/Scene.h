@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+namespace engine {
+
+class GLView;
+
+// A 2D layer laid over a scene's 3D view: a transparent widget as large as the scene.
+class Layer : public QWidget {
+public:
+    explicit Layer(QWidget* parent = nullptr);
+};
+
+// A scene: one GL view with the 3D node tree, under its 2D layers (added last on top).
+class Scene : public QWidget {
+public:
+    explicit Scene(QWidget* parent = nullptr);
+
+    GLView* getGLView() const { return _view; }
+    void addLayer(Layer* layer);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    GLView* _view;
+};
+
+} // namespace engine
