@@ -1,0 +1,93 @@
+#include "MySprite3D.h"
+
+#include "MyEffect3D.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace engine {
+
+MySprite3D* MySprite3D::create()
+{
+    auto* sprite = new MySprite3D();
+    sprite->autorelease();
+    return sprite;
+}
+
+MySprite3D::~MySprite3D()
+{
+    for (EffectEntry& entry : _effects)
+        entry.effect->release();
+}
+
+bool MySprite3D::initWithVertices(std::vector<float> vertices)
+{
+    setForceDepthWrite(true);
+    removeAllMeshes();
+    const std::size_t corners = vertices.size() / MeshVertexData::FLOATS_PER_VERTEX;
+    std::vector<uint32_t> indices(corners);
+    std::iota(indices.begin(), indices.end(), 0u);
+    addMesh(Mesh::create(MeshVertexData::create(std::move(vertices), std::move(indices))));
+    return true;
+}
+
+void MySprite3D::updateVertexData(const std::vector<float>& vertices)
+{
+    if (getMeshes().size() != 1)
+        return;
+    Mesh* mesh = getMeshes().front();
+    std::vector<float>& stored = mesh->getMeshVertexData()->getVertices();
+    if (stored.size() < vertices.size())
+        stored.resize(vertices.size());
+    std::copy(vertices.begin(), vertices.end(), stored.begin());
+    mesh->getMeshVertexData()->updateBufData();
+    mesh->calculateAABB();
+}
+
+void MySprite3D::setLayerHeightColor(const float fractions[10], const Color4F colors[10])
+{
+    for (Mesh* mesh : getMeshes())
+        mesh->setLayerHeightColor(fractions, colors);
+}
+
+void MySprite3D::addEffect(MyEffect3D* effect, int)
+{
+    if (!effect)
+        return;
+    effect->retain();
+    effect->setTarget(this);
+    _effects.push_back({-1, effect});
+    std::stable_sort(_effects.begin(), _effects.end(),
+                     [](const EffectEntry& a, const EffectEntry& b) { return a.order < b.order; });
+}
+
+void MySprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
+{
+    if (selected)
+        for (const EffectEntry& entry : _effects)
+            if (entry.order < 0) {
+                MyEffect3D* effect = entry.effect;
+                effect->retain();
+                renderer->addCommand({getGlobalZOrder(), [effect, transform] {
+                                          effect->draw(transform);
+                                          effect->release();
+                                      }});
+            }
+    if (isOutsideView())
+        return;
+    const float alpha = getDisplayedOpacity() / 255.0f;
+    const Vec4 normal(normalColor.r, normalColor.g, normalColor.b, alpha);
+    const Vec4 chosen(selectedColor.r, selectedColor.g, selectedColor.b, alpha);
+    const Vec4 second(1.0f - selectedColor.r, 1.0f - selectedColor.g, 1.0f - selectedColor.b, alpha);
+    for (Mesh* mesh : getMeshes()) {
+        if (selected)
+            mesh->draw(renderer, getGlobalZOrder(), transform, flags, getLightMask(), chosen, second,
+                       isForceDepthWrite(), 2);
+        else
+            mesh->draw(renderer, getGlobalZOrder(), transform, flags, getLightMask(), normal, isForceDepthWrite(), 0);
+    }
+}
+
+} // namespace engine
