@@ -4,6 +4,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Light.h"
+#include "engine/render/RenderTexture.h"
+
+#include "support/Fixtures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -114,6 +117,29 @@ TEST_F(LetterSpriteGlTest, SelectedSpriteHasAnOutlineAndLooksDifferent)
     const QColor insidePlain = pixelAt(plain, Vec3(0, -10, 32));
     const QColor insideChosen = pixelAt(chosen, Vec3(0, -10, 32));
     EXPECT_NE(insidePlain, insideChosen);
+}
+
+TEST_F(LetterSpriteGlTest, RenderTextureImageShowsTheLetterAndTheViewStaysRight)
+{
+    view.grabFramebuffer();
+    RenderTexture* texture = RenderTexture::create(256, 256);
+    ASSERT_TRUE(view.renderToTexture(texture, static_cast<unsigned short>(CameraFlag::DEFAULT)));
+    EXPECT_EQ(view.getLastGlError(), 0u);
+    testsupport::TempDir folder;
+    ASSERT_TRUE(texture->saveToFile(folder.file("thumb.png")));
+    const QImage thumbnail(QString::fromStdString(folder.file("thumb.png")));
+    ASSERT_EQ(thumbnail.size(), QSize(256, 256));
+    const QColor centre = thumbnail.pixelColor(128, 128);
+    EXPECT_TRUE(centre.red() > 150 || centre.blue() > 150) << centre.name().toStdString();
+    EXPECT_LT(centre.green(), 80);
+    EXPECT_EQ(thumbnail.pixelColor(5, 5), QColor(238, 239, 240));
+    EXPECT_FLOAT_EQ(camera->getViewportSize().width, float(kWidth));
+
+    view.update();
+    const QImage after = view.grabFramebuffer();
+    EXPECT_EQ(view.getLastGlError(), 0u);
+    EXPECT_GT(pixelAt(after, Vec3(0, -10, 8)).red(), 200);
+    EXPECT_GT(pixelAt(after, Vec3(0, -10, 32)).blue(), 200);
 }
 
 TEST_F(LetterSpriteGlTest, SpriteOutsideTheViewIsNotDrawn)

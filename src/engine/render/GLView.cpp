@@ -2,6 +2,7 @@
 
 #include "GlewSupport.h"
 #include "Node.h"
+#include "RenderTexture.h"
 #include "engine/core/Director.h"
 
 #include <QOpenGLContext>
@@ -57,6 +58,31 @@ void GLView::paintGL()
     _renderer.renderTree(_root, Size(static_cast<float>(width()), static_cast<float>(height())), _clearColor);
     _lastGlError = takeGlError();
     setCurrentGlGeneration(0);
+}
+
+} // namespace engine
+
+namespace engine {
+
+bool GLView::renderToTexture(RenderTexture* texture, unsigned short cameraFlags)
+{
+    if (!texture || !isValid())
+        return false;
+    makeCurrent();
+    if (_generation == 0)
+        _generation = newGlGeneration();
+    setCurrentGlGeneration(_generation);
+    const bool drawn = texture->begin();
+    if (drawn) {
+        _renderer.renderTree(_root, Size(float(texture->getWidth()), float(texture->getHeight())), _clearColor,
+                             cameraFlags, true);
+    }
+    const qreal ratio = devicePixelRatioF();
+    texture->end(defaultFramebufferObject(), int(width() * ratio), int(height() * ratio));
+    _lastGlError = takeGlError();
+    setCurrentGlGeneration(0);
+    doneCurrent();
+    return drawn;
 }
 
 } // namespace engine

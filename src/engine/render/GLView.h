@@ -9,6 +9,7 @@
 namespace engine {
 
 class Node;
+class RenderTexture;
 
 // The GL view of a scene: draws the 3D node tree under its root with the tree's cameras.
 // GL objects of the nodes are made at their first draw; when the context goes away they are made again
@@ -22,6 +23,9 @@ public:
     void setClearColor(const Color4F& color) { _clearColor = color; }
     const Color4F& getClearColor() const { return _clearColor; }
     Renderer& getRenderer() { return _renderer; }
+    // Draws the tree with the cameras of `cameraFlags` into `texture`; the view's own framebuffer is bound
+    // again afterwards. False when the view has no context or the texture cannot be drawn into.
+    bool renderToTexture(RenderTexture* texture, unsigned short cameraFlags);
     // The GL error left by the last frame (0 when none).
     unsigned int getLastGlError() const { return _lastGlError; }
 

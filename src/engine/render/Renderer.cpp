@@ -31,7 +31,8 @@ void Renderer::collect(Node* node, std::vector<Camera*>& cameras)
         collect(child, cameras);
 }
 
-void Renderer::renderTree(Node* root, const Size& viewport, const Color4F& clearColor, unsigned short cameraFlags)
+void Renderer::renderTree(Node* root, const Size& viewport, const Color4F& clearColor, unsigned short cameraFlags,
+                          bool offscreen)
 {
     Renderer* previous = s_current;
     s_current = this;
@@ -49,11 +50,14 @@ void Renderer::renderTree(Node* root, const Size& viewport, const Color4F& clear
     for (Camera* camera : cameras) {
         if ((static_cast<unsigned short>(camera->getCameraFlag()) & cameraFlags) == 0)
             continue;
+        const Size kept = camera->getViewportSize();
         camera->setViewportSize(viewport);
         Camera::setVisitingCamera(camera);
         root->visit(this, Mat4::IDENTITY, 0);
         render();
         clearDepth();
+        if (offscreen)
+            camera->setViewportSize(kept);
     }
     Camera::setVisitingCamera(previousCamera);
     _lights.clear();

@@ -34,8 +34,10 @@ public:
     const std::vector<BaseLight*>& getLights() const { return _lights; }
 
     // Clears to `clearColor` and draws the tree under `root` into the bound framebuffer of `viewport`
-    // logical pixels, with only the cameras whose flag is in `cameraFlags`.
-    void renderTree(Node* root, const Size& viewport, const Color4F& clearColor, unsigned short cameraFlags = 0xFFFF);
+    // logical pixels, with only the cameras whose flag is in `cameraFlags`. The cameras keep that viewport
+    // for picking, unless the drawing is `offscreen`.
+    void renderTree(Node* root, const Size& viewport, const Color4F& clearColor, unsigned short cameraFlags = 0xFFFF,
+                    bool offscreen = false);
 
     // The renderer drawing right now (inside `renderTree`), or null.
     static Renderer* getCurrent() { return s_current; }
