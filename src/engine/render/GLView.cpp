@@ -2,16 +2,21 @@
 
 #include "GlewSupport.h"
 #include "Node.h"
+#include "QtInput.h"
 #include "RenderTexture.h"
 #include "engine/core/Director.h"
 
+#include <QKeyEvent>
 #include <QOpenGLContext>
 
 namespace engine {
 
-GLView::GLView(QWidget* parent) : QOpenGLWidget(parent), _root(Node::create())
+GLView::GLView(QWidget* parent)
+    : QOpenGLWidget(parent), _root(Node::create()), _input(std::make_unique<InputDispatcher>(_root))
 {
     _root->retain();
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 GLView::~GLView()
@@ -23,6 +28,7 @@ GLView::~GLView()
         makeCurrent();
         setCurrentGlGeneration(_generation);
     }
+    _input.reset();
     _root->release();
     if (hasContext) {
         flushGlTrash();
@@ -47,6 +53,26 @@ void GLView::onContextLost()
     doneCurrent();
     _generation = 0;
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("event_come_to_foreground");
+}
+
+void GLView::mousePressEvent(QMouseEvent* event) { dispatchMousePress(*_input, *event); }
+
+void GLView::mouseMoveEvent(QMouseEvent* event) { dispatchMouseMove(*_input, *event); }
+
+void GLView::mouseReleaseEvent(QMouseEvent* event) { dispatchMouseRelease(*_input, *event); }
+
+void GLView::wheelEvent(QWheelEvent* event) { dispatchWheel(*_input, *event); }
+
+void GLView::keyPressEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat())
+        _input->key(keyCodeFromQt(*event), true);
+}
+
+void GLView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat())
+        _input->key(keyCodeFromQt(*event), false);
 }
 
 void GLView::paintGL()

@@ -1,6 +1,7 @@
 #include "Node.h"
 
 #include "Camera.h"
+#include "InputDispatcher.h"
 #include "Renderer.h"
 #include "engine/core/Director.h"
 
@@ -44,6 +45,7 @@ Node* Node::create() { return createNode<Node>(); }
 Node::~Node()
 {
     Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
+    InputDispatcher::forgetNodeEverywhere(this);
     for (Node* child : _children) {
         child->_parent = nullptr;
         child->release();

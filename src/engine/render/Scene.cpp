@@ -1,6 +1,7 @@
 #include "Scene.h"
 
 #include "GLView.h"
+#include "QtInput.h"
 
 #include <QResizeEvent>
 
@@ -8,11 +9,12 @@ namespace engine {
 
 Layer::Layer(QWidget* parent) : QWidget(parent)
 {
+    setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-Scene::Scene(QWidget* parent) : QWidget(parent), _view(new GLView(this)) {}
+Scene::Scene(QWidget* parent) : QWidget(parent), _view(new GLView(this)) { setMouseTracking(true); }
 
 void Scene::addLayer(Layer* layer)
 {
@@ -29,5 +31,17 @@ void Scene::resizeEvent(QResizeEvent* event)
             widget->setGeometry(QRect(QPoint(0, 0), event->size()));
     QWidget::resizeEvent(event);
 }
+
+} // namespace engine
+
+namespace engine {
+
+void Scene::mousePressEvent(QMouseEvent* event) { dispatchMousePress(_view->getInputDispatcher(), *event); }
+
+void Scene::mouseMoveEvent(QMouseEvent* event) { dispatchMouseMove(_view->getInputDispatcher(), *event); }
+
+void Scene::mouseReleaseEvent(QMouseEvent* event) { dispatchMouseRelease(_view->getInputDispatcher(), *event); }
+
+void Scene::wheelEvent(QWheelEvent* event) { dispatchWheel(_view->getInputDispatcher(), *event); }
 
 } // namespace engine

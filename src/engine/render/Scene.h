@@ -22,6 +22,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Input that no 2D widget took goes to the 3D view.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     GLView* _view;
