@@ -1,21 +1,12 @@
 #include "engine/math/EngineMath.h"
+#include "support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace engine;
-
-namespace {
-
-void expectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-} // namespace
+using testsupport::expectNear;
 
 TEST(Mat4Test, ProductWithInverseIsIdentity)
 {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+
+#include <cstdint>
+#include <vector>
+
+// How the control points of a CSpline are read.
+enum SplineType : int32_t {
+    SPLINE_LINE = 0,     // straight segment from point 0 to point 1
+    SPLINE_OPEN = 1,     // open smooth curve through all points
+    SPLINE_CLOSED = 2,   // closed smooth curve through all points
+    SPLINE_POLYLINE = 3, // closed polyline, not evaluated here
+    SPLINE_BEZIER = 4,   // one Bezier curve over all points
+    SPLINE_ARC = 5,      // elliptic arc: start, radii, rotation (x, degrees), flags (large, sweep), end
+};
+
+// One curve segment: control points and the type that says how they are read.
+class CSpline {
+public:
+    bool flag = false;
+    int32_t indices[3] = {-1, -1, -1};
+    std::vector<engine::Vec3> points;
+    int32_t type = SPLINE_CLOSED;
+
+    CSpline() = default;
+    CSpline(const CSpline& other) = default;
+    virtual ~CSpline() = default;
+    virtual CSpline& operator=(const CSpline& other);
+
+    // Point of segment i at t in 0..1 with tension c (types 1 and 2; else the zero vector).
+    engine::Vec3 getPoint(int i, float c, float t) const;
+    // Bezier point at t in 0..1 (type 4; else the zero vector).
+    engine::Vec3 getBezierPoint(float t) const;
+    // Length of the control polygon over k segments from point 0, wrapping past the end.
+    float getLength(int k) const;
+    // Removes the second point, or empties a list of fewer than two.
+    void eraseSecondPoint();
+};
+
+// Appends the flattened segments to `out`: a point is taken when out is empty or it lies farther than
+// minDist from the last point. Types 1, 2 and 3 are skipped.
+void flattenSplinePath(const std::vector<CSpline>& splines, std::vector<engine::Vec2>& out, float step,
+                       float minDist);

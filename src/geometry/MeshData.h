@@ -1,0 +1,113 @@
+#pragma once
+
+#include "engine/math/AABB.h"
+#include "engine/math/Color.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Vec3.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+struct triangulateio;
+
+// Flag bits of vertices, edges and faces.
+inline constexpr uint32_t MESH_MARK = 1;     // scratch mark of the running algorithm
+inline constexpr uint32_t MESH_BOUNDARY = 2; // element lies on the open boundary
+
+struct MeshVertex {
+    engine::Vec3 position;
+    engine::Vec3 normal;
+    // Triangulator point marker, component id or a scratch index, depending on the last writer.
+    int32_t component = -1;
+    uint32_t flags = 0;
+    std::vector<int32_t> edgeList;
+    std::vector<int32_t> faceList;
+    engine::Color4F colour;
+
+    void addEdgeIndex(int32_t edge);
+    void addFaceIndex(int32_t face);
+    void removeEdgeIndex(int32_t edge);
+    void removeFaceIndex(int32_t face);
+};
+
+// Runs from va to vb in the winding of face fa, which created it; fb is -1 on a boundary edge.
+struct MeshEdge {
+    int32_t va = -1;
+    int32_t vb = -1;
+    int32_t fa = -1;
+    int32_t fb = -1;
+    uint32_t flags = 0;
+    float length = 0.0f;
+};
+
+// Corners counter-clockwise seen from outside; e[i] joins v[i] and v[(i+1) % 3], nb[i] is the face across it.
+struct MeshFace {
+    std::array<int32_t, 3> v = {-1, -1, -1};
+    std::array<int32_t, 3> e = {-1, -1, -1};
+    engine::Vec3 normal;
+    std::array<int32_t, 3> nb = {-1, -1, -1};
+    uint32_t flags = 0;
+};
+
+// Indexed triangle mesh with its edge list and vertex, edge and face incidence. Millimetres, z up.
+class MeshData {
+public:
+    std::vector<MeshVertex> vertices;
+    std::vector<MeshEdge> edges;
+    std::vector<MeshFace> faces;
+    // Number of connected components from the last labelComponents; -1 until then.
+    int32_t componentCount = -1;
+    float meanEdgeLength = 0.0f;
+    bool meanEdgeLengthValid = false;
+    bool boundaryValid = false;
+    mutable bool boxValid = false;
+    mutable engine::AABB box;
+
+    void clear();
+    // Box of all vertex positions, cached; the empty box for an empty mesh.
+    const engine::AABB& getAABB() const;
+    engine::Vec3 getCenter() const;
+    void computeEdgeLengths();
+
+    // Rebuilds edges, incidence lists and neighbours from the faces.
+    void buildTopology();
+    // Flags boundary edges (fb = -1), their vertices and faces with MESH_BOUNDARY when the marks are stale.
+    void markBoundary();
+    // Relinks the listed faces after edge splits: splitVertexOfEdge gives for each split edge (carrying
+    // MESH_MARK) the new vertex at its middle; the faces' corners are already rewritten.
+    void relinkFaces(std::vector<int32_t> faceIndices, const std::vector<int32_t>& splitVertexOfEdge);
+    int32_t findSharedEdge(int32_t a, int32_t b) const;
+    int32_t oppositeVertex(int32_t face, int32_t edge) const;
+    float faceArea(int32_t face) const;
+    void clearVertexMarks();
+    void clearEdgeMarks();
+    void clearFaceMarks();
+
+    void computeNormals();
+    void updateFaceNormals(std::vector<int32_t> faceIndices);
+    // Reverses every face's winding; edges, neighbours and normals stay as they are.
+    void flipFaces();
+    void setZ(float z);
+    void setZAndColor(float z, const engine::Color4F& colour);
+    // Applies the rotation-and-scale part of m about centre (the translation column is ignored); normals
+    // follow the inverse transpose.
+    void transform(const engine::Mat4& m, const engine::Vec3& centre);
+
+    // Replaces the mesh by a triangulation; false (mesh left empty) when it has no triangles, points,
+    // edges or segments.
+    bool setFromTriangulateIO(const triangulateio& io);
+    // Target becomes the union of the inputs (null entries skipped) with coincident boundary vertices
+    // welded. Inputs get scratch indices in their vertices' component fields.
+    static void merge(MeshData& target, MeshData* const* meshes, int count);
+    // Appends every closed boundary loop as vertex indices and edge indices; returns true.
+    bool extractBoundaryLoops(std::vector<std::vector<int32_t>>& vertexLoops,
+                              std::vector<std::vector<int32_t>>& edgeLoops);
+    int32_t labelComponents();
+    // Copies the faces whose first vertex belongs to component id into out.
+    void extractComponent(int32_t id, MeshData& out) const;
+
+private:
+    void setFaceNormal(MeshFace& face);
+    void normaliseVertexNormalFromFaces(MeshVertex& vertex);
+};

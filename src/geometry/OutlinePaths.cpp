@@ -1,0 +1,326 @@
+#include "geometry/OutlinePaths.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using engine::Vec2;
+using engine::Vec4;
+using ClipperLibX::cInt;
+
+namespace {
+
+constexpr float PLAIN_UNION_TOLERANCE_UNITS = 50.0f;
+constexpr float OFFSET_CLEANUP_MM = 0.05f;
+constexpr float MAX_OFFSET_UNITS = MAX_OUTLINE_MM * 1000.0f;
+constexpr float SLIVER_AREA = 0.05f;
+constexpr float SLIVER_MIN_AREA = 0.005f;
+constexpr float SLIVER_MAX_ANGLE = 2.9670596f;
+
+bool unionEvenOdd(const Paths& a, const Paths* b, Paths& out)
+{
+    ClipperLibX::Clipper clipper(0);
+    clipper.AddPaths(a, ClipperLibX::ptSubject, true);
+    if (b)
+        clipper.AddPaths(*b, ClipperLibX::ptSubject, true);
+    return clipper.Execute(ClipperLibX::ctUnion, out, ClipperLibX::pftEvenOdd, ClipperLibX::pftEvenOdd);
+}
+
+void cleanAndDropEmpty(Paths& paths, float toleranceUnits)
+{
+    for (Path& path : paths)
+        cleanPath(path, toleranceUnits);
+    std::erase_if(paths, [](const Path& path) { return path.empty(); });
+}
+
+// Doubled area of the triangle (a, b, c) as the magnitude of the cross product of b - a and c - a.
+float doubledTriangleArea(const IntPoint& a, const IntPoint& b, const IntPoint& c)
+{
+    const double abx = static_cast<double>(b.X - a.X);
+    const double aby = static_cast<double>(b.Y - a.Y);
+    const double acx = static_cast<double>(c.X - a.X);
+    const double acy = static_cast<double>(c.Y - a.Y);
+    return static_cast<float>(std::fabs(abx * acy - aby * acx));
+}
+
+double squaredDistance(const IntPoint& a, const IntPoint& b)
+{
+    const double dx = static_cast<double>(a.X - b.X);
+    const double dy = static_cast<double>(a.Y - b.Y);
+    return dx * dx + dy * dy;
+}
+
+// Unsigned angle between two vectors in radians; pi/2 when either is (nearly) zero.
+float angleBetween(const Vec2& a, const Vec2& b)
+{
+    const float lengths = a.length() * b.length();
+    if (lengths < 1e-6f)
+        return engine::MATH_PI / 2.0f;
+    return std::acos(std::clamp(a.dot(b) / lengths, -1.0f, 1.0f));
+}
+
+// A three-point polyline is kept unless it is a thin sliver.
+bool isSliverTriangle(const std::vector<Vec2>& polyline)
+{
+    if (polyline.size() != 3)
+        return false;
+    const Vec2& p0 = polyline[0];
+    const Vec2& p1 = polyline[1];
+    const Vec2& p2 = polyline[2];
+    const float area = std::fabs((p0 - p1).cross(p2 - p1));
+    if (area >= SLIVER_AREA)
+        return false;
+    if (area < SLIVER_MIN_AREA)
+        return true;
+    return angleBetween(p0 - p1, p2 - p1) > SLIVER_MAX_ANGLE || angleBetween(p1 - p0, p2 - p0) > SLIVER_MAX_ANGLE;
+}
+
+} // namespace
+
+bool mmToUnits(float mm, cInt& units)
+{
+    if (!std::isfinite(mm) || std::fabs(mm) > MAX_OUTLINE_MM)
+        return false;
+    const float scaled = mm * 1000.0f;
+    units = static_cast<cInt>(scaled);
+    return true;
+}
+
+float unitsToMm(cInt units)
+{
+    return static_cast<float>(static_cast<double>(units) / 1000.0);
+}
+
+bool clipperUnionPaths(const Paths& in, Paths& out, float distanceMm)
+{
+    out.clear();
+    try {
+        if (std::fabs(distanceMm) < 0.0001f) {
+            unionEvenOdd(in, nullptr, out);
+            cleanAndDropEmpty(out, PLAIN_UNION_TOLERANCE_UNITS);
+            return !out.empty();
+        }
+        cInt distanceUnits = 0;
+        if (!mmToUnits(distanceMm, distanceUnits))
+            return false;
+        Paths united;
+        unionEvenOdd(in, nullptr, united);
+        return clipperOffsetPaths(united, out, static_cast<float>(distanceUnits), OFFSET_CLEANUP_MM) && !out.empty();
+    } catch (const ClipperLibX::clipperException&) {
+        out.clear();
+        return false;
+    }
+}
+
+bool clipperUnionTwo(const Paths& a, const Paths& b, Paths& out, ContourSet& polylines)
+{
+    out.clear();
+    polylines.clear();
+    try {
+        unionEvenOdd(a, &b, out);
+    } catch (const ClipperLibX::clipperException&) {
+        out.clear();
+        return false;
+    }
+    polylines.reserve(out.size());
+    for (const Path& path : out) {
+        std::vector<Vec2> polyline;
+        polyline.reserve(path.size());
+        for (const IntPoint& point : path)
+            polyline.emplace_back(unitsToMm(point.X), unitsToMm(point.Y));
+        if (!isSliverTriangle(polyline))
+            polylines.push_back(std::move(polyline));
+    }
+    return true;
+}
+
+bool clipperOffsetPaths(const Paths& in, Paths& out, float distanceUnits, float toleranceMm)
+{
+    out.clear();
+    cInt toleranceUnits = 0;
+    if (!std::isfinite(distanceUnits) || std::fabs(distanceUnits) > MAX_OFFSET_UNITS ||
+        !mmToUnits(toleranceMm, toleranceUnits))
+        return false;
+    try {
+        ClipperLibX::ClipperOffset offset(2.0, 0.25);
+        offset.AddPaths(in, ClipperLibX::jtRound, ClipperLibX::etClosedPolygon);
+        offset.Execute(out, static_cast<double>(distanceUnits));
+    } catch (const ClipperLibX::clipperException&) {
+        out.clear();
+        return false;
+    }
+    cleanAndDropEmpty(out, static_cast<float>(toleranceUnits));
+    return true;
+}
+
+namespace {
+
+// The single forward pass of cleanPath over prev, cur and next with a removal mark per point.
+class PathCleaner {
+public:
+    PathCleaner(const Path& path, float tolerance)
+        : m_path(path), m_count(path.size()), m_removed(path.size(), false),
+          m_areaLimit(2.0f * tolerance * tolerance),
+          m_minDistance(static_cast<double>(static_cast<int64_t>(std::min(tolerance * tolerance, 50.0f)))),
+          m_minNextDistance(static_cast<double>(static_cast<int64_t>(2.0f * tolerance * tolerance))),
+          m_prev(path.size() - 1)
+    {
+    }
+
+    // Marks the points to remove; true when any was marked.
+    bool run()
+    {
+        while (true) {
+            if (!areaStep() || !distanceStep())
+                break;
+            if (!advanceNext())
+                break;
+            m_prev = m_cur;
+            if (++m_cur >= m_count)
+                break;
+        }
+        return std::find(m_removed.begin(), m_removed.end(), true) != m_removed.end();
+    }
+
+    bool removed(size_t index) const { return m_removed[index]; }
+
+private:
+    float crossAt() const { return doubledTriangleArea(m_path[m_prev], m_path[m_cur], m_path[m_next]); }
+
+    // Next unmarked index after next, cyclically; false when it reaches prev.
+    bool advanceNext()
+    {
+        for (size_t steps = 0; steps < m_count; ++steps) {
+            m_next = (m_next + 1) % m_count;
+            if (m_next == m_prev)
+                return false;
+            if (!m_removed[m_next])
+                return true;
+        }
+        return false;
+    }
+
+    // Removes cur and moves on; false when the pass is finished.
+    bool removeCurrent()
+    {
+        m_removed[m_cur] = true;
+        if (++m_cur >= m_count)
+            return false;
+        return advanceNext();
+    }
+
+    bool areaStep()
+    {
+        float area = crossAt();
+        while (area < m_areaLimit) {
+            if (!removeCurrent())
+                return false;
+            area += crossAt();
+        }
+        return true;
+    }
+
+    bool distanceStep()
+    {
+        while (squaredDistance(m_path[m_prev], m_path[m_cur]) < m_minDistance ||
+               squaredDistance(m_path[m_prev], m_path[m_next]) < m_minNextDistance) {
+            if (!removeCurrent())
+                return false;
+        }
+        return true;
+    }
+
+    const Path& m_path;
+    size_t m_count;
+    std::vector<bool> m_removed;
+    float m_areaLimit;
+    double m_minDistance;
+    double m_minNextDistance;
+    size_t m_prev;
+    size_t m_cur = 0;
+    size_t m_next = 1;
+};
+
+} // namespace
+
+void cleanPath(Path& path, float toleranceUnits)
+{
+    if (path.empty())
+        return;
+    if (path.size() < 3) {
+        path.clear();
+        return;
+    }
+    PathCleaner cleaner(path, toleranceUnits);
+    if (!cleaner.run())
+        return;
+    Path kept;
+    kept.reserve(path.size());
+    for (size_t i = 0; i < path.size(); ++i)
+        if (!cleaner.removed(i))
+            kept.push_back(path[i]);
+    if (kept.size() < 3)
+        kept.clear();
+    path = std::move(kept);
+}
+
+void intPathsToPolygons(const Paths& paths, ContourSet& out)
+{
+    out.clear();
+    out.reserve(paths.size());
+    for (const Path& path : paths) {
+        std::vector<Vec2>& polyline = out.emplace_back();
+        polyline.reserve(path.size());
+        for (const IntPoint& point : path)
+            polyline.emplace_back(unitsToMm(point.X), unitsToMm(point.Y));
+    }
+}
+
+namespace {
+
+constexpr float BOUNDS_START = 2147483648.0f;
+
+void growBounds(Vec4& bounds, const std::vector<Vec2>& points)
+{
+    for (const Vec2& p : points) {
+        bounds.x = std::min(bounds.x, p.x);
+        bounds.y = std::min(bounds.y, p.y);
+        bounds.z = std::max(bounds.z, p.x);
+        bounds.w = std::max(bounds.w, p.y);
+    }
+}
+
+} // namespace
+
+Vec4 getPathsBounds(const ContourSet& polylines)
+{
+    Vec4 bounds(BOUNDS_START, BOUNDS_START, -BOUNDS_START, -BOUNDS_START);
+    bool anyPoint = false;
+    for (const std::vector<Vec2>& polyline : polylines) {
+        growBounds(bounds, polyline);
+        anyPoint = anyPoint || !polyline.empty();
+    }
+    return anyPoint ? bounds : Vec4();
+}
+
+Vec4 getPointsBounds(const std::vector<Vec2>& points)
+{
+    if (points.empty())
+        return {};
+    Vec4 bounds(BOUNDS_START, BOUNDS_START, -BOUNDS_START, -BOUNDS_START);
+    growBounds(bounds, points);
+    return bounds;
+}
+
+bool isClockwise(const std::vector<Vec2>& points)
+{
+    if (points.size() < 3)
+        return false;
+    float sum = 0.0f;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Vec2& a = points[i];
+        const Vec2& b = points[(i + 1) % points.size()];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return sum < 0.0f;
+}

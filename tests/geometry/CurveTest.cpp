@@ -1,0 +1,255 @@
+#include "geometry/BSplineCurve.h"
+#include "geometry/CSpline.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+CSpline makeSpline(int type, std::vector<Vec3> points)
+{
+    CSpline spline;
+    spline.type = type;
+    spline.points = std::move(points);
+    return spline;
+}
+
+CSpline makeArc(Vec2 start, Vec2 radii, float rotation, int largeArc, int sweep, Vec2 end)
+{
+    return makeSpline(SPLINE_ARC, {Vec3(start.x, start.y, 0), Vec3(radii.x, radii.y, 0), Vec3(rotation, 0, 0),
+                                   Vec3(static_cast<float>(largeArc), static_cast<float>(sweep), 0),
+                                   Vec3(end.x, end.y, 0)});
+}
+
+std::vector<Vec2> flatten(const std::vector<CSpline>& splines)
+{
+    std::vector<Vec2> out;
+    flattenSplinePath(splines, out, 1.0f, 0.05f);
+    return out;
+}
+
+void expectAllFinite(const std::vector<Vec2>& points)
+{
+    for (const Vec2& p : points)
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << p.x << ", " << p.y;
+}
+
+// Reference Bezier point by repeated linear interpolation.
+Vec3 deCasteljau(std::vector<Vec3> points, float t)
+{
+    for (size_t level = points.size() - 1; level > 0; --level)
+        for (size_t i = 0; i < level; ++i)
+            points[i] = points[i] * (1.0f - t) + points[i + 1] * t;
+    return points[0];
+}
+
+} // namespace
+
+TEST(CSplineTest, CopyKeepsEveryFieldAndSelfAssignmentIsHarmless)
+{
+    CSpline spline = makeSpline(SPLINE_BEZIER, {Vec3(1, 2, 3)});
+    spline.flag = true;
+    spline.indices[1] = 7;
+    CSpline copy;
+    copy = spline;
+    EXPECT_TRUE(copy.flag);
+    EXPECT_EQ(copy.indices[1], 7);
+    EXPECT_EQ(copy.points, spline.points);
+    EXPECT_EQ(copy.type, SPLINE_BEZIER);
+    CSpline& self = copy;
+    copy = self;
+    EXPECT_EQ(copy.points.size(), 1u);
+
+    const CSpline fresh;
+    EXPECT_EQ(fresh.type, SPLINE_CLOSED);
+    EXPECT_EQ(fresh.indices[0], -1);
+    EXPECT_FALSE(fresh.flag);
+}
+
+TEST(CSplineTest, SmoothSegments)
+{
+    const std::vector<Vec3> square = {Vec3(0, 0, 0), Vec3(4, 0, 0), Vec3(4, 4, 0), Vec3(0, 4, 0)};
+    const CSpline closed = makeSpline(SPLINE_CLOSED, square);
+    EXPECT_EQ(closed.getPoint(3, 0.0f, 1.0f), square[0]);
+    EXPECT_EQ(closed.getPoint(1, 0.3f, 0.0f), square[1]);
+
+    // Tension 1: each segment blends only its two end points.
+    const CSpline open = makeSpline(SPLINE_OPEN, {Vec3(0, 0, 0), Vec3(4, 0, 0), Vec3(4, 4, 0), Vec3(9, 9, 0)});
+    const Vec3 middle = open.getPoint(1, 1.0f, 0.5f);
+    EXPECT_NEAR(middle.x, 4.0f, 1e-6f);
+    EXPECT_NEAR(middle.y, 2.0f, 1e-6f);
+
+    const CSpline straight = makeSpline(SPLINE_OPEN, {Vec3(0, 0, 0), Vec3(2, 2, 0)});
+    EXPECT_EQ(straight.getPoint(0, -3.0f, 0.25f), Vec3(0.5f, 0.5f, 0));
+    EXPECT_EQ(makeSpline(SPLINE_BEZIER, square).getPoint(0, 0, 0.5f), Vec3::ZERO);
+    EXPECT_EQ(open.getPoint(3, 0.0f, 0.5f), Vec3::ZERO);
+}
+
+TEST(CSplineTest, BezierPointsAndLength)
+{
+    std::vector<Vec3> points;
+    for (int i = 0; i < 20; ++i)
+        points.emplace_back(static_cast<float>(i), std::sin(static_cast<float>(i)) * 5.0f, static_cast<float>(i % 3));
+    const CSpline bezier = makeSpline(SPLINE_BEZIER, points);
+    EXPECT_EQ(bezier.getBezierPoint(0.0f), points.front());
+    EXPECT_EQ(bezier.getBezierPoint(1.0f), points.back());
+    for (float t : {0.1f, 0.37f, 0.5f, 0.81f}) {
+        const Vec3 expected = deCasteljau(points, t);
+        const Vec3 actual = bezier.getBezierPoint(t);
+        EXPECT_NEAR(actual.x, expected.x, 1e-4f) << t;
+        EXPECT_NEAR(actual.y, expected.y, 1e-4f) << t;
+        EXPECT_NEAR(actual.z, expected.z, 1e-4f) << t;
+    }
+    EXPECT_EQ(makeSpline(SPLINE_CLOSED, points).getBezierPoint(0.5f), Vec3::ZERO);
+
+    const CSpline unitSquare = makeSpline(SPLINE_CLOSED, {Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(1, 1, 0), Vec3(0, 1, 0)});
+    EXPECT_FLOAT_EQ(unitSquare.getLength(4), 4.0f);
+    EXPECT_FLOAT_EQ(unitSquare.getLength(0), 0.0f);
+}
+
+TEST(CSplineTest, EraseSecondPoint)
+{
+    CSpline spline = makeSpline(SPLINE_LINE, {Vec3(1, 0, 0), Vec3(2, 0, 0), Vec3(3, 0, 0)});
+    spline.eraseSecondPoint();
+    EXPECT_EQ(spline.points, (std::vector<Vec3>{Vec3(1, 0, 0), Vec3(3, 0, 0)}));
+    spline.points.resize(1);
+    spline.eraseSecondPoint();
+    EXPECT_TRUE(spline.points.empty());
+}
+
+TEST(FlattenTest, LinesSkipRepeatedPointsAndOnePointRecordsGiveTheirPoint)
+{
+    const std::vector<Vec2> out = flatten({makeSpline(SPLINE_LINE, {Vec3(0, 0, 0), Vec3(3, 0, 0)}),
+                                           makeSpline(SPLINE_LINE, {Vec3(3, 0, 0), Vec3(3, 4, 0)}),
+                                           makeSpline(SPLINE_OPEN, {Vec3(7, 7, 0), Vec3(8, 8, 0)}),
+                                           makeSpline(SPLINE_LINE, {Vec3(5, 5, 0)})});
+    EXPECT_EQ(out, (std::vector<Vec2>{Vec2(0, 0), Vec2(3, 0), Vec2(3, 4), Vec2(5, 5)}));
+}
+
+TEST(FlattenTest, ShortBezierGivesElevenSamplesFirstSkippedWhenRepeated)
+{
+    const CSpline bezier = makeSpline(SPLINE_BEZIER, {Vec3(0, 0, 0), Vec3(1, 2, 0), Vec3(2, 0, 0)});
+    EXPECT_EQ(flatten({bezier}).size(), 11u);
+    const std::vector<Vec2> joined = flatten({makeSpline(SPLINE_LINE, {Vec3(-3, 0, 0), Vec3(0, 0, 0)}), bezier});
+    EXPECT_EQ(joined.size(), 12u);
+    EXPECT_EQ(joined.back(), Vec2(2, 0));
+}
+
+TEST(FlattenTest, HalfCircleArcFollowsSweepFlag)
+{
+    for (int sweep : {0, 1}) {
+        const std::vector<Vec2> arc = flatten({makeArc(Vec2(0, 0), Vec2(1, 1), 0.0f, 0, sweep, Vec2(2, 0))});
+        ASSERT_GE(arc.size(), 11u);
+        EXPECT_NEAR(arc.front().x, 0.0f, 1e-5f);
+        EXPECT_NEAR(arc.back().x, 2.0f, 1e-5f);
+        EXPECT_NEAR(arc.back().y, 0.0f, 1e-5f);
+        // y up: the positive angle direction from (0, 0) runs below the chord.
+        const float expectedY = sweep == 1 ? -1.0f : 1.0f;
+        const Vec2 top = arc[arc.size() / 2];
+        EXPECT_NEAR(top.x, 1.0f, 1e-5f) << sweep;
+        EXPECT_NEAR(top.y, expectedY, 1e-5f) << sweep;
+        for (const Vec2& p : arc)
+            EXPECT_NEAR(p.distance(Vec2(1, 0)), 1.0f, 1e-5f);
+    }
+}
+
+TEST(FlattenTest, DegenerateArcsGiveFiniteOutput)
+{
+    struct Case {
+        const char* name;
+        CSpline arc;
+        size_t expectedPoints;
+    };
+    const Case cases[] = {
+        {"coincident ends", makeArc(Vec2(1, 1), Vec2(2, 2), 0, 0, 1, Vec2(1, 1)), 0},
+        {"zero radius", makeArc(Vec2(0, 0), Vec2(0, 3), 0, 0, 1, Vec2(4, 0)), 2},
+        {"too small radii", makeArc(Vec2(0, 0), Vec2(0.5f, 0.25f), 30, 1, 0, Vec2(10, 0)), 0},
+        {"short record", makeSpline(SPLINE_ARC, {Vec3(0, 0, 0), Vec3(1, 1, 0)}), 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Vec2> out = flatten({c.arc});
+        expectAllFinite(out);
+        if (c.expectedPoints > 0) {
+            EXPECT_EQ(out.size(), c.expectedPoints) << c.name;
+        }
+    }
+    // Radii too small for the chord are scaled up: a half ellipse from (0, 0) to (10, 0).
+    const std::vector<Vec2> grown = flatten({makeArc(Vec2(0, 0), Vec2(1, 1), 0, 0, 1, Vec2(10, 0))});
+    ASSERT_FALSE(grown.empty());
+    EXPECT_NEAR(grown.back().x, 10.0f, 1e-4f);
+    EXPECT_NEAR(grown[grown.size() / 2].y, -5.0f, 1e-3f);
+}
+
+TEST(BSplineCurveTest, ClampedCubicSamplesInteriorSpansAndReachesItsEnd)
+{
+    BSplineCurve curve(3, 5, 9);
+    curve.controlPoints = {Vec2(0, 0), Vec2(1, 2), Vec2(3, 3), Vec2(5, 1), Vec2(6, 0)};
+    curve.weights.assign(5, 1.0f);
+    curve.knots = {0, 0, 0, 0, 0.5f, 1, 1, 1, 1};
+    std::vector<Vec2> out;
+    ASSERT_TRUE(curve.tessellate(out));
+    // Two interior spans of 0.5: 100 samples each, plus the end point.
+    EXPECT_GE(out.size(), 2u * 20u + 1u);
+    EXPECT_EQ(out.front(), Vec2(0, 0));
+    EXPECT_NEAR(out.back().x, 6.0f, 1e-6f);
+    EXPECT_NEAR(out.back().y, 0.0f, 1e-6f);
+}
+
+TEST(BSplineCurveTest, RationalQuadraticQuarterCircle)
+{
+    BSplineCurve curve(2, 3, 6);
+    curve.controlPoints = {Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)};
+    curve.weights = {1.0f, std::sqrt(2.0f) / 2.0f, 1.0f};
+    curve.knots = {0, 0, 0, 1, 1, 1};
+    std::vector<Vec2> out;
+    ASSERT_TRUE(curve.tessellate(out));
+    ASSERT_GE(out.size(), 20u);
+    for (const Vec2& p : out)
+        EXPECT_NEAR(p.length(), 1.0f, 1e-4f);
+    EXPECT_NEAR(out.back().x, 0.0f, 1e-6f);
+    EXPECT_NEAR(out.back().y, 1.0f, 1e-6f);
+}
+
+TEST(BSplineCurveTest, BadRecordsGiveFalseOrFiniteOutput)
+{
+    std::vector<Vec2> out;
+    BSplineCurve degreeZero(0, 2, 3);
+    degreeZero.controlPoints = {Vec2(0, 0), Vec2(1, 1)};
+    degreeZero.knots = {0, 0.5f, 1};
+    EXPECT_FALSE(degreeZero.tessellate(out));
+
+    // The header declares more points than the entity gives: the knots no longer fit the points.
+    BSplineCurve shortOfPoints(2, 40, 43);
+    shortOfPoints.controlPoints = {Vec2(0, 0), Vec2(1, 1), Vec2(2, 0)};
+    shortOfPoints.knots.assign(43, 0.0f);
+    EXPECT_FALSE(shortOfPoints.tessellate(out));
+    EXPECT_TRUE(out.empty());
+
+    // A header count above the points given: the points actually given are used.
+    BSplineCurve overDeclared(2, 40, 43);
+    overDeclared.controlPoints = {Vec2(0, 0), Vec2(1, 1), Vec2(2, 0)};
+    overDeclared.knots = {0, 0, 0, 1, 1, 1};
+    ASSERT_TRUE(overDeclared.tessellate(out));
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), Vec2(2, 0));
+    out.clear();
+
+    BSplineCurve negativeHeader(2, -5, -1);
+    EXPECT_FALSE(negativeHeader.tessellate(out));
+
+    // Unclamped uniform knots: only the spans whose control points exist are sampled.
+    BSplineCurve unclamped(2, 4, 7);
+    unclamped.controlPoints = {Vec2(0, 0), Vec2(1, 2), Vec2(2, 2), Vec2(3, 0)};
+    unclamped.weights = {1, 0, -2, std::numeric_limits<float>::quiet_NaN()};
+    unclamped.knots = {0, 1, 2, 3, 4, 5, 6};
+    ASSERT_TRUE(unclamped.tessellate(out));
+    EXPECT_GE(out.size(), 2u * 20u);
+    expectAllFinite(out);
+    EXPECT_NEAR(out.front().x, 0.5f, 1e-5f);
+    EXPECT_NEAR(out.back().x, 2.5f, 1e-5f);
+}
