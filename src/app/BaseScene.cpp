@@ -2,6 +2,7 @@
 
 #include "AppDocument.h"
 #include "engine/math/Plane.h"
+#include "geometry/MeshData.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 
@@ -93,6 +94,20 @@ float BaseScene::getPixelWorldSize()
 }
 
 void BaseScene::onModelChanged(int) {}
+
+bool BaseScene::hitTestMesh(const Vec2& screen, const MeshData* mesh) const
+{
+    if (!mesh)
+        return false;
+    engine::Ray ray;
+    screenToRay(ray, screen);
+    for (const MeshFace& face : mesh->faces) {
+        const auto at = [&](int corner) { return mesh->vertices[static_cast<std::size_t>(face.v[corner])].position; };
+        if (ray.intersects(at(0), at(1), at(2)))
+            return true;
+    }
+    return false;
+}
 
 void BaseScene::trackballRotate(float x1, float y1, float x2, float y2, Vec3& axis, float& angle) const
 {

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+class MeshData;
+
 namespace engine {
 class AmbientLight;
 class Camera;
@@ -43,6 +45,8 @@ public:
     virtual float getZoomFactor() const { return cameraDistance / 350.0f; }
     virtual void updateSceneBounds() {}
     virtual void pushUndoSnapshot() {}
+    // Whether the pick ray under a screen point crosses a face of the mesh (the first hit in face order).
+    virtual bool hitTestMesh(const engine::Vec2& screen, const MeshData* mesh) const;
     // One step of the virtual trackball between two points in normalised coordinates (-1..1, y up).
     void trackballRotate(float x1, float y1, float x2, float y2, engine::Vec3& axis, float& angle) const;
     void showMessageDlg(const std::string& title, const std::string& content);

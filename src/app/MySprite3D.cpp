@@ -1,6 +1,7 @@
 #include "MySprite3D.h"
 
 #include "MyEffect3D.h"
+#include "geometry/MeshData.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
@@ -14,6 +15,21 @@ MySprite3D* MySprite3D::create()
     auto* sprite = new MySprite3D();
     sprite->autorelease();
     return sprite;
+}
+
+std::vector<float> MySprite3D::buildVertexData(const MeshData& body, const MeshData& plate, AABB* box)
+{
+    std::vector<float> floats;
+    floats.reserve((body.faces.size() + plate.faces.size()) * 3 * MeshVertexData::FLOATS_PER_VERTEX);
+    for (const MeshData* mesh : {&body, &plate})
+        for (const MeshFace& face : mesh->faces)
+            for (int32_t corner : face.v) {
+                const Vec3& p = mesh->vertices[static_cast<std::size_t>(corner)].position;
+                floats.insert(floats.end(), {p.x, p.y, p.z, face.normal.x, face.normal.y, face.normal.z});
+                if (box)
+                    box->expand(p);
+            }
+    return floats;
 }
 
 MySprite3D::~MySprite3D()

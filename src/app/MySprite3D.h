@@ -5,6 +5,8 @@
 
 #include <vector>
 
+class MeshData;
+
 namespace engine {
 
 class MyEffect3D;
@@ -16,6 +18,10 @@ class MySprite3D : public Sprite3D {
 public:
     static MySprite3D* create();
     ~MySprite3D() override;
+
+    // The triangle list of a letter: for the body and then the support plate, every face's three corners,
+    // each as its position followed by the face normal; `box` grows by every corner.
+    static std::vector<float> buildVertexData(const MeshData& body, const MeshData& plate, AABB* box = nullptr);
 
     // Replaces the sprite's mesh by a triangle list of 6 floats per corner; an empty list gives a sprite
     // that draws nothing.
