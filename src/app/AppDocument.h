@@ -2,6 +2,8 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vec3.h"
+#include "geometry/CSpline.h"
+#include "geometry/OutlinePaths.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,6 +23,9 @@ public:
     static std::optional<engine::Color3B> readStoredColor(const std::string& key);
 
     float pixelWorldSize = 1.0f;
+    CSpline sketchSpline;
+    OutlineGroups sourceOutlines;
+    ContourSet workingOutlines;
     engine::Vec3 viewDirection{0.0f, 0.0f, -1.0f};
     engine::Vec3 cameraPosition{0.0f, 0.0f, 500.0f};
     int32_t nextModelId = 0;

@@ -20,6 +20,8 @@ TEST(AppDocumentTest, OneInstanceWithItsDefaults)
     EXPECT_EQ(document->trailingValue, -1);
     EXPECT_EQ(document->appVersion, "1.2.0.0");
     EXPECT_TRUE(document->autoLogin);
+    EXPECT_EQ(document->sketchSpline.type, SPLINE_CLOSED);
+    EXPECT_TRUE(document->sourceOutlines.empty());
 }
 
 TEST(AppDocumentTest, StoredColourNeedsThreeBytes)
