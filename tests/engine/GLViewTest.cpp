@@ -3,7 +3,10 @@
 #include "app/BackGroundDrawNode3d.h"
 #include "engine/core/Director.h"
 #include "engine/render/Camera.h"
+#include "engine/render/BillBoard.h"
 #include "engine/render/GLView.h"
+#include "engine/render/Label.h"
+#include "engine/render/Texture2D.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -81,6 +84,46 @@ TEST_F(GLViewTest, AxesAreDrawnWhereTheCameraProjectsThem)
     EXPECT_TRUE(hasColourNear(image, camera->project(Vec3(0, 200, 0)), 1));
     EXPECT_TRUE(hasColourNear(image, camera->project(Vec3(-80, -80, 0)), 2));
     EXPECT_FALSE(hasColourNear(image, camera->project(Vec3(200, 25, 0)), 0));
+}
+
+TEST_F(GLViewTest, BillboardsAndLabelsFaceTheCamera)
+{
+    GLView view;
+    view.resize(kWidth, kHeight);
+    populate(view);
+    auto* camera = static_cast<Camera*>(view.getRoot()->getChildByTag(1));
+    camera->setPosition3D(Vec3(0, -400, 300));
+    camera->lookAt(Vec3::ZERO, Vec3::UNIT_Z);
+    std::vector<uint8_t> magenta(16 * 16 * 4);
+    for (std::size_t i = 0; i < magenta.size(); i += 4) {
+        magenta[i] = 255;
+        magenta[i + 2] = 255;
+        magenta[i + 3] = 255;
+    }
+    BillBoard* board = BillBoard::create(Texture2D::create(magenta, 16, 16), Size(40, 40));
+    board->setPosition3D(Vec3(-100, 0, 50));
+    view.getRoot()->addChild(board);
+    Label* label = Label::create("XYZ", 32, Color3B(0, 0, 0));
+    label->setPosition3D(Vec3(100, 0, 50));
+    view.getRoot()->addChild(label);
+    view.show();
+    ASSERT_TRUE(waitUntilValid(view));
+    const QImage image = view.grabFramebuffer();
+    EXPECT_EQ(view.getLastGlError(), 0u);
+    const Vec2 centre = camera->project(Vec3(-100, 0, 50));
+    const Vec2 corner = camera->project(Vec3(-100 + 18, 0, 50 + 18 * 0.8f));
+    for (const Vec2 at : {centre, corner}) {
+        const QColor c = image.pixelColor(int(at.x), int(at.y));
+        EXPECT_GT(c.red(), 200);
+        EXPECT_GT(c.blue(), 200);
+        EXPECT_LT(c.green(), 60);
+    }
+    const Vec2 text = camera->project(Vec3(100, 0, 50));
+    int dark = 0;
+    for (int dy = -10; dy <= 10; ++dy)
+        for (int dx = -30; dx <= 30; ++dx)
+            dark += image.pixelColor(int(text.x) + dx, int(text.y) + dy).lightness() < 80;
+    EXPECT_GT(dark, 10);
 }
 
 TEST_F(GLViewTest, RepeatedViewsLeaveNoErrorBehind)
