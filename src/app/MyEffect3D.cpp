@@ -6,6 +6,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite3D.h"
 
+#include "engine/render/GlewSupport.h"
+
 #include <GL/glew.h>
 
 namespace engine {
@@ -75,7 +77,7 @@ void MyEffect3DOutline::draw(const Mat4& transform)
     glCullFace(scale < 0.0f ? GL_BACK : GL_FRONT);
     glEnable(GL_DEPTH_TEST);
     if (_glProgramState->apply(transform) && data->bindForDraw()) {
-        glDrawElements(GL_TRIANGLES, data->getIndexCount(), GL_UNSIGNED_INT, nullptr);
+        drawIndexedTriangles(data->getIndexCount());
         if (Renderer* renderer = Renderer::getCurrent()) {
             renderer->addDrawnBatches(1);
             renderer->addDrawnVertices(data->getIndexCount());

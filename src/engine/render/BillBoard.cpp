@@ -3,6 +3,7 @@
 #include "Camera.h"
 #include "GLProgram.h"
 #include "GLProgramState.h"
+#include "GlewSupport.h"
 #include "Renderer.h"
 #include "Texture2D.h"
 
@@ -104,7 +105,7 @@ void BillBoard::onDraw(const Mat4& model)
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    drawVertices(GL_TRIANGLE_STRIP, 4);
     glDepthMask(GL_TRUE);
     if (!blendWasOn)
         glDisable(GL_BLEND);

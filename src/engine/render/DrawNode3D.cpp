@@ -3,6 +3,8 @@
 #include "GLProgram.h"
 #include "Renderer.h"
 
+#include "GlewSupport.h"
+
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -206,9 +208,9 @@ void DrawNode3D::onDraw(const Mat4& transform, uint32_t)
         dirty = false;
     }
     if (drawMode == 1)
-        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+        drawIndexedTriangles(indexCount);
     else
-        glDrawArrays(drawMode == 2 ? GL_LINE_STRIP : GL_LINES, 0, vertexCount);
+        drawVertices(drawMode == 2 ? GL_LINE_STRIP : GL_LINES, vertexCount);
     glBindVertexArray(0);
 
     if (Renderer* renderer = Renderer::getCurrent()) {

@@ -16,7 +16,7 @@ GLView::GLView(QWidget* parent)
 {
     _root->retain();
     setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 GLView::~GLView()

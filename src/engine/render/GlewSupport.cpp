@@ -4,6 +4,10 @@
 
 #include <cstdio>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace engine {
 
 bool initGlew()
@@ -32,6 +36,26 @@ void resetFrameState()
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+}
+
+// Mesa's software rasteriser keeps a few bytes from its JIT-compiled vertex fetch until the process
+// ends; they are not ours to free, so leak checks skip what a draw call allocates.
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMARIX_DRIVER_ALLOCATIONS __lsan::ScopedDisabler driverAllocations
+#else
+#define LUMARIX_DRIVER_ALLOCATIONS
+#endif
+
+void drawIndexedTriangles(int count)
+{
+    LUMARIX_DRIVER_ALLOCATIONS;
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+}
+
+void drawVertices(unsigned int primitive, int count)
+{
+    LUMARIX_DRIVER_ALLOCATIONS;
+    glDrawArrays(primitive, 0, count);
 }
 
 void clearDepth() { glClear(GL_DEPTH_BUFFER_BIT); }

@@ -6,6 +6,8 @@
 #include "Light.h"
 #include "Renderer.h"
 
+#include "GlewSupport.h"
+
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -228,7 +230,7 @@ void Mesh::onDraw(const Mat4& transform, unsigned int lightMask, const Vec4& col
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
-    glDrawElements(GL_TRIANGLES, _data->getIndexCount(), GL_UNSIGNED_INT, nullptr);
+    drawIndexedTriangles(_data->getIndexCount());
     MeshVertexData::unbind();
     if (Renderer* renderer = Renderer::getCurrent()) {
         renderer->addDrawnBatches(1);
