@@ -1,7 +1,7 @@
 // Building a letter sprite's triangle list and rewriting it in place, for a 200,000-face letter.
 #include "app/MySprite3D.h"
 #include "engine/core/Ref.h"
-#include "geometry/MeshData.h"
+#include "geometry/LetterModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,31 +34,29 @@ MeshData largeLetter()
 
 void BM_SpriteBuild(benchmark::State& state)
 {
-    const MeshData body = largeLetter();
-    const MeshData plate;
+    LetterModel letter;
+    letter.body = largeLetter();
     for (auto _ : state) {
-        engine::MySprite3D* sprite = engine::MySprite3D::create();
-        sprite->initWithVertices(engine::MySprite3D::buildVertexData(body, plate));
+        engine::MySprite3D* sprite = engine::MySprite3D::create(letter);
         benchmark::DoNotOptimize(sprite);
         engine::AutoreleasePool::getInstance().clear();
     }
-    state.SetItemsProcessed(state.iterations() * int64_t(body.faces.size()));
+    state.SetItemsProcessed(state.iterations() * int64_t(letter.body.faces.size()));
 }
 BENCHMARK(BM_SpriteBuild)->Unit(benchmark::kMillisecond);
 
 void BM_SpriteUpdateVertices(benchmark::State& state)
 {
-    MeshData body = largeLetter();
-    const MeshData plate;
-    engine::MySprite3D* sprite = engine::MySprite3D::create();
+    LetterModel letter;
+    letter.body = largeLetter();
+    engine::MySprite3D* sprite = engine::MySprite3D::create(letter);
     sprite->retain();
-    sprite->initWithVertices(engine::MySprite3D::buildVertexData(body, plate));
     for (auto _ : state) {
-        for (MeshVertex& vertex : body.vertices)
+        for (MeshVertex& vertex : letter.body.vertices)
             vertex.position.x += 0.01f;
-        sprite->updateVertexData(engine::MySprite3D::buildVertexData(body, plate));
+        sprite->updateVertices(letter);
     }
-    state.SetItemsProcessed(state.iterations() * int64_t(body.faces.size()));
+    state.SetItemsProcessed(state.iterations() * int64_t(letter.body.faces.size()));
     sprite->release();
     engine::AutoreleasePool::getInstance().clear();
 }

@@ -3,6 +3,8 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vec3.h"
 #include "geometry/CSpline.h"
+#include "geometry/LayerColorTable.h"
+#include "geometry/LetterModel.h"
 #include "geometry/OutlinePaths.h"
 
 #include <cstdint>
@@ -24,6 +26,7 @@ public:
 
     float pixelWorldSize = 1.0f;
     CSpline sketchSpline;
+    LetterList letters;
     OutlineGroups sourceOutlines;
     ContourSet workingOutlines;
     engine::Vec3 viewDirection{0.0f, 0.0f, -1.0f};
@@ -43,9 +46,14 @@ public:
     std::string projectPath;
     bool autoLogin = true;
     float outlineScale = 1.0f;
+    LayerColorTable layerColors;
+
+    // Extruder colours from the preferences "LYCOLOR_LEFT" and "LYCOLOR_RIGHT" (the table's own when not
+    // stored); every band then spans the whole height in the right colour on the right extruder.
+    void loadLayerColors();
 
 private:
-    AppDocument() = default;
+    AppDocument() { loadLayerColors(); }
 };
 
 // Set by the update check when a newer version is available; read and cleared by the editor.

@@ -1,6 +1,7 @@
 #include "BaseScene.h"
 
 #include "AppDocument.h"
+#include "Model3DDrawNode.h"
 #include "engine/math/Plane.h"
 #include "geometry/MeshData.h"
 #include "engine/render/Camera.h"
@@ -93,7 +94,14 @@ float BaseScene::getPixelWorldSize()
     return _lastPixelWorldSize;
 }
 
-void BaseScene::onModelChanged(int) {}
+void BaseScene::onModelChanged(int index)
+{
+    const std::vector<LetterModel>& letters = AppDocument::getInstance()->letters.letters;
+    if (index < 0 || !modelNode || index >= static_cast<int>(letters.size()))
+        return;
+    modelNode->refreshModelMesh(letters[std::size_t(index)]);
+    modelNode->refreshModelColors(letters[std::size_t(index)]);
+}
 
 bool BaseScene::hitTestMesh(const Vec2& screen, const MeshData* mesh) const
 {

@@ -11,6 +11,7 @@
 #include <string>
 
 class MeshData;
+class Model3DDrawNode;
 
 namespace engine {
 class AmbientLight;
@@ -41,6 +42,7 @@ public:
     virtual engine::Vec2 worldToScreen(const engine::Vec3& world) const;
     // World length of one pixel on the ground; the last good value when the ground is not in view.
     virtual float getPixelWorldSize();
+    // Redraws letter `index` of the document after the gizmo changed it.
     virtual void onModelChanged(int index);
     virtual float getZoomFactor() const { return cameraDistance / 350.0f; }
     virtual void updateSceneBounds() {}
@@ -56,6 +58,8 @@ public:
     engine::DirectionLight* directionLight = nullptr;
     engine::PointLight* pointLight = nullptr;
     engine::SpotLight* spotLight = nullptr;
+    // Set by a subclass that shows its letters here; not owned.
+    Model3DDrawNode* modelNode = nullptr;
     engine::Camera* camera = nullptr;
     engine::Vec3 cameraTarget;
     engine::Camera* pickCamera = nullptr;

@@ -1,5 +1,6 @@
 #include "MySprite3D.h"
 
+#include "AppDocument.h"
 #include "MyEffect3D.h"
 #include "geometry/MeshData.h"
 #include "engine/render/Mesh.h"
@@ -32,8 +33,62 @@ std::vector<float> MySprite3D::buildVertexData(const MeshData& body, const MeshD
     return floats;
 }
 
+MySprite3D* MySprite3D::create(const LetterModel& letter)
+{
+    MySprite3D* sprite = create();
+    return sprite->initWithModel(letter) ? sprite : nullptr;
+}
+
+bool MySprite3D::initWithModel(const LetterModel& letter)
+{
+    if (!initWithVertices(buildVertexData(letter.body, letter.plate)))
+        return false;
+    setLayerHeightColor(letter);
+    return true;
+}
+
+void MySprite3D::updateVertices(const LetterModel& letter) { updateVertexData(buildVertexData(letter.body, letter.plate)); }
+
+void MySprite3D::rebuildFromModel(const LetterModel& letter)
+{
+    setVisible(false);
+    if (getMeshes().empty()) {
+        initWithModel(letter);
+    } else {
+        std::vector<float> vertices = buildVertexData(letter.body, letter.plate);
+        std::vector<uint32_t> indices(vertices.size() / MeshVertexData::FLOATS_PER_VERTEX);
+        std::iota(indices.begin(), indices.end(), 0u);
+        Mesh* mesh = getMeshes().back();
+        mesh->getMeshVertexData()->getVertices() = std::move(vertices);
+        mesh->getMeshVertexData()->getIndices() = std::move(indices);
+        mesh->getMeshVertexData()->updateBufData();
+        mesh->calculateAABB();
+    }
+    setVisible(true);
+}
+
+void MySprite3D::setLayerHeightColor(const LetterModel& letter)
+{
+    setLayerHeightColor(letter.bandFraction.data(), letter.bandColour.data());
+}
+
+void MySprite3D::releaseBusy()
+{
+    if (!_releasesBusy)
+        return;
+    _releasesBusy = false;
+    AppDocument::getInstance()->busy = false;
+}
+
+void MySprite3D::cleanup()
+{
+    releaseBusy();
+    Sprite3D::cleanup();
+}
+
 MySprite3D::~MySprite3D()
 {
+    releaseBusy();
     for (EffectEntry& entry : _effects)
         entry.effect->release();
 }

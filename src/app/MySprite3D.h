@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class LetterModel;
 class MeshData;
 
 namespace engine {
@@ -17,7 +18,20 @@ class MyEffect3D;
 class MySprite3D : public Sprite3D {
 public:
     static MySprite3D* create();
+    // A sprite of the letter's body and support plate; an empty letter gives a sprite that draws nothing.
+    static MySprite3D* create(const LetterModel& letter);
     ~MySprite3D() override;
+
+    bool initWithModel(const LetterModel& letter);
+    // Moves, turns or scales the drawn letter in place (same triangle count).
+    void updateVertices(const LetterModel& letter);
+    // Refills vertices and indices after the letter's geometry was rebuilt; hidden meanwhile.
+    void rebuildFromModel(const LetterModel& letter);
+    void setLayerHeightColor(const LetterModel& letter);
+    // While set, the document's busy flag is cleared when the sprite is removed or destroyed (the end of a
+    // delete animation, or the node cleared before the animation ended).
+    void setReleasesBusyOnRemoval(bool value) { _releasesBusy = value; }
+    void cleanup() override;
 
     // The triangle list of a letter: for the body and then the support plate, every face's three corners,
     // each as its position followed by the face normal; `box` grows by every corner.
@@ -49,7 +63,10 @@ public:
 private:
     MySprite3D() = default;
 
+    void releaseBusy();
+
     std::vector<EffectEntry> _effects;
+    bool _releasesBusy = false;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "StlImport.h"
 
 #include "engine/core/FileUtils.h"
+#include "geometry/LetterModel.h"
 #include "geometry/MeshData.h"
 #include "geometry/StlLoader.h"
 
@@ -35,4 +36,9 @@ bool loadStlMesh(MeshData& mesh, const engine::Vec3& offset, const std::string& 
         loaded.computeEdgeLengths();
     mesh = std::move(loaded);
     return true;
+}
+
+bool loadStlModel(LetterModel& letter, const engine::Vec3& offset, const std::string& path)
+{
+    return loadStlMesh(letter.body, offset, path);
 }

@@ -34,3 +34,22 @@ TEST(AppDocumentTest, StoredColourNeedsThreeBytes)
     store->deleteValueForKey("LYCOLOR_TEST");
     EXPECT_FALSE(AppDocument::readStoredColor("LYCOLOR_TEST").has_value());
 }
+
+TEST(AppDocumentTest, LayerColoursComeFromTheStoredExtruderColours)
+{
+    UserDefault* store = UserDefault::getInstance();
+    AppDocument* document = AppDocument::getInstance();
+    store->setDataForKey("LYCOLOR_RIGHT", {10, 20, 30});
+    store->setDataForKey("LYCOLOR_LEFT", {1});
+    const Color3B leftBefore = document->layerColors.leftColour;
+    document->loadLayerColors();
+    EXPECT_EQ(document->layerColors.rightColour, Color3B(10, 20, 30));
+    EXPECT_EQ(document->layerColors.leftColour, leftBefore);
+    for (int i = 0; i < COLOUR_BAND_COUNT; ++i) {
+        EXPECT_FLOAT_EQ(document->layerColors.fraction[std::size_t(i)], 1.0f);
+        EXPECT_EQ(document->layerColors.extruder[std::size_t(i)], 0);
+        EXPECT_EQ(document->layerColors.colour[std::size_t(i)], engine::Color4F(10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1.0f));
+    }
+    store->deleteValueForKey("LYCOLOR_RIGHT");
+    store->deleteValueForKey("LYCOLOR_LEFT");
+}
