@@ -1,6 +1,7 @@
 // Qt input on a view becomes the engine's touches, mouse events and key codes.
 #include "engine/render/GLView.h"
 #include "engine/render/QtInput.h"
+#include "engine/render/Scene.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -60,5 +61,29 @@ TEST(QtInputTest, LeftButtonIsTouchZeroAtTheViewLocation)
     EXPECT_EQ(touches[0], Vec2(30, 20));
     EXPECT_EQ(touches[1], Vec2(40, 25));
     EXPECT_EQ(scrolls, -2);
+    AutoreleasePool::getInstance().clear();
+}
+
+TEST(QtInputTest, InputNoLayerTakesReachesTheView)
+{
+    Scene scene;
+    scene.resize(200, 100);
+    auto* layer = new Layer();
+    scene.addLayer(layer);
+    std::vector<int> keys;
+    int touches = 0;
+    EventListenerKeyboard* keyboard = EventListenerKeyboard::create();
+    keyboard->onKeyPressed = [&](EventKeyboard::KeyCode code, Event*) { keys.push_back(int(code)); };
+    EventListenerTouchOneByOne* touch = EventListenerTouchOneByOne::create();
+    touch->onTouchBegan = [&](Touch*, Event*) { return ++touches > 0; };
+    scene.getGLView()->getInputDispatcher().addEventListenerWithFixedPriority(keyboard, 1);
+    scene.getGLView()->getInputDispatcher().addEventListenerWithFixedPriority(touch, 1);
+
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(30, 20), QPointF(30, 20), Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(layer, &press);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, {});
+    QCoreApplication::sendEvent(layer, &key);
+    EXPECT_EQ(touches, 1);
+    EXPECT_EQ(keys, std::vector<int>{23});
     AutoreleasePool::getInstance().clear();
 }

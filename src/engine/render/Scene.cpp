@@ -3,6 +3,7 @@
 #include "GLView.h"
 #include "QtInput.h"
 
+#include <QKeyEvent>
 #include <QResizeEvent>
 
 namespace engine {
@@ -43,5 +44,17 @@ void Scene::mouseMoveEvent(QMouseEvent* event) { dispatchMouseMove(_view->getInp
 void Scene::mouseReleaseEvent(QMouseEvent* event) { dispatchMouseRelease(_view->getInputDispatcher(), *event); }
 
 void Scene::wheelEvent(QWheelEvent* event) { dispatchWheel(_view->getInputDispatcher(), *event); }
+
+void Scene::keyPressEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat())
+        _view->getInputDispatcher().key(keyCodeFromQt(*event), true);
+}
+
+void Scene::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat())
+        _view->getInputDispatcher().key(keyCodeFromQt(*event), false);
+}
 
 } // namespace engine
