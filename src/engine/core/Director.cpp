@@ -14,7 +14,11 @@ Director* Director::getInstance()
     return instance;
 }
 
-Director::Director() = default;
+Director::Director()
+{
+    _scheduler.schedule([this](float dt) { _actionManager.update(dt); }, &_actionManager, 0.0f, false,
+                        "engine.actions");
+}
 
 void Director::setAnimationInterval(float interval)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Action.h"
 #include "EventDispatcher.h"
 #include "Scheduler.h"
 #include "engine/math/Color.h"
@@ -25,8 +26,8 @@ public:
     virtual void drawScene(Scene* scene) = 0;
 };
 
-// Process-wide owner of the scheduler, the event dispatcher and the running scene. One frame: timers and
-// posted functions, then a scene replacement that was asked for, then the running scene is drawn and the
+// Process-wide owner of the scheduler, the action manager, the event dispatcher and the running scene.
+// One frame: timers (the actions among them) and posted functions, then a scene replacement that was asked for, then the running scene is drawn and the
 // autorelease pool drained. Once started, a timer at the animation interval runs the frames.
 class Director {
 public:
@@ -34,6 +35,7 @@ public:
 
     Scheduler* getScheduler() { return &_scheduler; }
     EventDispatcher* getEventDispatcher() { return &_eventDispatcher; }
+    ActionManager* getActionManager() { return &_actionManager; }
     float getAnimationInterval() const { return _animationInterval; }
     void setAnimationInterval(float interval);
 
@@ -68,6 +70,7 @@ private:
     void onFrameTimer();
 
     Scheduler _scheduler;
+    ActionManager _actionManager;
     EventDispatcher _eventDispatcher;
     float _animationInterval = 1.0f / 60.0f;
     Size _winSize{1920.0f, 1080.0f};
