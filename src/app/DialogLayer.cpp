@@ -179,12 +179,12 @@ bool DialogLayer::event(QEvent* event)
 {
     if (event->type() == QEvent::ParentChange)
         fillParent();
-    return QWidget::event(event);
+    return engine::Layer::event(event);
 }
 
 void DialogLayer::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    engine::Layer::showEvent(event);
     fillParent();
     layoutDialog();
     setFocus();

@@ -4,7 +4,7 @@
 #include "engine/math/Geometry.h"
 #include "engine/math/Vec2.h"
 
-#include <QWidget>
+#include "engine/render/Scene.h"
 
 #include <functional>
 #include <string>
@@ -17,7 +17,7 @@ class QPushButton;
 // is shown, with a panel (background image or layout), a row of buttons, a title and a content text.
 // A button press reports the button to `callback` and closes the dialog; receivers tell buttons apart
 // by their tag.
-class DialogLayer : public QWidget {
+class DialogLayer : public engine::Layer {
 public:
     // The sender and, for dialogs that return a record, a pointer to it (null otherwise).
     using Callback = std::function<void(QWidget* sender, void* data)>;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "engine/render/Scene.h"
 
 #include <atomic>
 #include <functional>
@@ -8,10 +8,6 @@
 
 class QLabel;
 class QProgressBar;
-
-namespace engine {
-class Scene;
-}
 
 // Loading progress in percent, shared by the splash and its loading worker so that either may end first.
 using SplashProgress = std::shared_ptr<std::atomic<float>>;
@@ -22,7 +18,7 @@ void runLoadingWorker(const SplashProgress& progress);
 // The splash: logs out, shows "qidongye.ui" with its loading bar and company line, and once a second
 // checks whether loading is done; then, or at the latest at the 42nd tick, it hands over to the next
 // scene exactly once.
-class StartScene : public QWidget {
+class StartScene : public engine::Layer {
 public:
     static constexpr float TICK_INTERVAL = 1.0f;
     static constexpr float TICK_LIMIT = 20.0f;
