@@ -1,7 +1,7 @@
+#include "app/AppDelegate.h"
 #include "engine/render/SurfaceFormat.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
@@ -9,10 +9,6 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName("Lumarix");
     QApplication::setOrganizationName("Lumarix");
-
-    QMainWindow window;
-    window.setWindowTitle("Lumarix");
-    window.setFixedSize(1920, 1080);
-    window.show();
-    return QApplication::exec();
+    AppDelegate delegate;
+    return delegate.run();
 }

@@ -1,0 +1,82 @@
+#include "AboutLayer.h"
+
+#include "AppDocument.h"
+#include "LanguageTable.h"
+#include "engine/core/Application.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/WidgetHelpers.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+AboutLayer::UrlOpener& urlOpener()
+{
+    static AboutLayer::UrlOpener opener = [](const std::string& url) {
+        QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+    };
+    return opener;
+}
+
+std::string copyrightLine()
+{
+    if (engine::Application::getCurrentLanguage() == engine::LanguageType::CHINESE)
+        return "版权所有 © 2026 Lumarix 团队";
+    return "© 2026 The Lumarix team";
+}
+
+} // namespace
+
+void AboutLayer::setUrlOpener(UrlOpener opener) { urlOpener() = std::move(opener); }
+
+AboutLayer* AboutLayer::create(const std::string& backgroundImage, const engine::Size& size)
+{
+    auto* about = new AboutLayer();
+    if (!about->initWithBackground(backgroundImage, size)) {
+        delete about;
+        return nullptr;
+    }
+    return about;
+}
+
+bool AboutLayer::initWithBackground(const std::string& /*backgroundImage*/, const engine::Size& size)
+{
+    QWidget* panel = engine::loadLayout("AboutLayer");
+    if (!panel)
+        return false;
+    setPanel(panel);
+    if (size != engine::Size::ZERO)
+        setContentSize(size);
+    auto text = [panel](const char* name, const std::string& value) {
+        engine::findWidget<QLabel>(panel, name)->setText(QString::fromStdString(value));
+    };
+    text("TextTitle", getText("ABOUT_TITLE"));
+    text("TextVersion", getText("ABOUT_VERSION") + AppDocument::getInstance()->displayVersion);
+    text("TextTel", getText("ABOUT_TEL"));
+    text("TextCopyRight", copyrightLine());
+    text("Text_1", "Lumarix");
+    auto* version = engine::findWidget<QLabel>(panel, "TextVersion");
+    version->move(engine::findWidget<QLabel>(panel, "Text_1")->x(), version->y());
+    const std::pair<const char*, int> buttons[] = {
+        {"ButtonGuanWang", TAG_WEB_SITE}, {"ButtonWeibo", TAG_SOCIAL_PAGE}, {"ButtonClose", TAG_CLOSE}};
+    for (const auto& [name, tag] : buttons) {
+        auto* button = engine::findWidget<QPushButton>(panel, name);
+        engine::setTag(button, tag);
+        connectButton(button);
+    }
+    return true;
+}
+
+void AboutLayer::buttonCallback(QWidget* sender)
+{
+    if (callback)
+        callback(sender, nullptr);
+    switch (engine::getTag(sender)) {
+    case TAG_WEB_SITE: urlOpener()(WEB_SITE_URL); break;
+    case TAG_SOCIAL_PAGE: urlOpener()(SOCIAL_PAGE_URL); break;
+    default: engine::removeWithCleanup(this);
+    }
+}

@@ -1,0 +1,77 @@
+#include "AppDelegate.h"
+
+#include "BaseScene.h"
+#include "DropDownList.h"
+#include "MessageDlg.h"
+#include "ResolutionPolicy.h"
+#include "StartScene.h"
+#include "MainSceneFactory.h"
+#include "engine/core/Director.h"
+#include "engine/render/Scene.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/SceneHostWindow.h"
+#include "engine/ui/ScreenFit.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace {
+
+// Our own widget classes that layout files may name.
+void registerLayoutWidgets()
+{
+    engine::registerLayoutWidget("DropDownList", [](QWidget* parent) {
+        DropDownList* dropDown = DropDownList::create("", "image/dropdownlistbtn.png", "image/dropdownlistbtn_h.png");
+        dropDown->setParent(parent);
+        return dropDown;
+    });
+}
+
+// The scenes' message box: centred over the scene, nobody waits for it.
+void installMessageBox()
+{
+    BaseScene::setMessageDlgFactory([](BaseScene* scene, const std::string& title, const std::string& content) {
+        MessageDlg* dialog = MessageDlg::create(title, content);
+        if (!dialog)
+            return;
+        QWidget* host = scene->parentWidget() ? scene->parentWidget() : scene;
+        dialog->setParent(host);
+        dialog->show();
+        dialog->raise();
+    });
+}
+
+} // namespace
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate() = default;
+
+int AppDelegate::run()
+{
+    if (!applicationDidFinishLaunching())
+        return 1;
+    return QApplication::exec();
+}
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    engine::Director* director = engine::Director::getInstance();
+    if (QScreen* screen = QApplication::primaryScreen())
+        engine::setScreenFitScale(engine::fitScaleForArea(screen->availableGeometry().size()));
+    _window = std::make_unique<engine::SceneHostWindow>();
+    director->setAnimationInterval(1.0f / 60.0f);
+    director->setContentScaleFactor(contentScaleFactorForFrameHeight(float(_window->height())));
+    registerLayoutWidgets();
+    installMessageBox();
+    StartScene::setNextSceneFactory(createMainScene);
+
+    StartScene* splash = StartScene::create();
+    if (!splash)
+        return false;
+    auto* scene = new engine::Scene();
+    scene->addLayer(splash);
+    director->runWithScene(scene);
+    _window->show();
+    return true;
+}

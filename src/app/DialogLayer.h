@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/math/Color.h"
+#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
+
+#include "engine/render/Scene.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+// Base of the pop-up dialogs: a layer over the whole scene that takes every mouse and key event while it
+// is shown, with a panel (background image or layout), a row of buttons, a title and a content text.
+// A button press reports the button to `callback` and closes the dialog; receivers tell buttons apart
+// by their tag.
+class DialogLayer : public engine::Layer {
+public:
+    // The sender and, for dialogs that return a record, a pointer to it (null otherwise).
+    using Callback = std::function<void(QWidget* sender, void* data)>;
+
+    // A parentless dialog, or null when it has neither a background image nor a content size.
+    static DialogLayer* create(const std::string& backgroundImage, const engine::Size& size);
+
+    virtual bool initWithBackground(const std::string& backgroundImage, const engine::Size& size);
+    void setTitle(int fontSize, const engine::Color3B& color, const std::string& text);
+    void setContentText(int fontSize, int paddingX, int paddingY, const engine::Color3B& color, const std::string& text);
+    bool addButton(const std::string& normalImage, const std::string& selectedImage, const std::string& title, int tag);
+    virtual void buttonCallback(QWidget* sender);
+
+    // Size of the dialog's panel in design pixels.
+    engine::Size getContentSize() const { return _contentSize; }
+    // Places the panel by its lower-left corner in engine coordinates; centred until then.
+    void setPosition(const engine::Vec2& position);
+
+    QWidget* getMenu() const { return _menu; }
+    QLabel* getBackground() const { return _background; }
+    QLabel* getTitleLabel() const { return _titleLabel; }
+    QLabel* getContentLabel() const { return _contentLabel; }
+
+    Callback callback;
+    int paddingX = 0;
+    int paddingY = 0;
+
+protected:
+    DialogLayer();
+
+    void setContentSize(const engine::Size& size) { _contentSize = size; }
+    // Lays out background, buttons, title and content when the dialog is shown; dialogs built from a
+    // layout file replace it.
+    virtual void layoutDialog();
+    // A layout file's root as the dialog's panel; its size becomes the content size.
+    void setPanel(QWidget* panel);
+    QWidget* getPanel() const { return _panel; }
+    // Runs buttonCallback when the button is clicked.
+    void connectButton(QPushButton* button);
+
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void fillParent();
+    void placePanel();
+
+    engine::Size _contentSize;
+    QWidget* _menu = nullptr;
+    QLabel* _background = nullptr;
+    QLabel* _titleLabel = nullptr;
+    QLabel* _contentLabel = nullptr;
+    QWidget* _panel = nullptr;
+    std::vector<QPushButton*> _buttons;
+    bool _hasPosition = false;
+    engine::Vec2 _position;
+};

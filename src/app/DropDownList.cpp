@@ -1,0 +1,142 @@
+#include "DropDownList.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/ui/ScreenFit.h"
+#include "engine/ui/WidgetHelpers.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+constexpr const char* kListBackground = "image/xialakuang.png";
+
+// Keeps the drop-down's state right when its popup list closes itself (a click outside it).
+class PopupCloseWatcher : public QObject {
+public:
+    PopupCloseWatcher(DropDownList* owner) : QObject(owner), _owner(owner) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && _owner->isOpen)
+            _owner->close();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    DropDownList* _owner;
+};
+
+} // namespace
+
+DropDownList* DropDownList::create(const std::string& text, const std::string& normalImage,
+                                   const std::string& selectedImage)
+{
+    auto* dropDown = new DropDownList();
+    if (!dropDown->initWithLabel(text, normalImage, selectedImage)) {
+        delete dropDown;
+        return nullptr;
+    }
+    return dropDown;
+}
+
+// Closed first, so that the list hiding on its way out does not call back into this widget.
+DropDownList::~DropDownList() { isOpen = false; }
+
+bool DropDownList::initWithLabel(const std::string& text, const std::string& normalImage,
+                                 const std::string& selectedImage)
+{
+    setObjectName("DropDown");
+    const float scale = engine::Director::getInstance()->getContentScaleFactor();
+    const QPixmap face = engine::loadImage(normalImage);
+    _buttonSize = engine::Size(float(face.width()) * scale, float(face.height()) * scale);
+    const QSize windowSize(engine::toWindowPixels(_buttonSize.width), engine::toWindowPixels(_buttonSize.height));
+
+    button = new QPushButton(this);
+    button->setCheckable(true);
+    button->setStyleSheet(engine::imageButtonStyle(normalImage, selectedImage));
+    button->setGeometry(QRect(QPoint(0, 0), windowSize));
+    connect(button, &QPushButton::clicked, this, [this] { open(); });
+
+    label = new QLabel(QString::fromStdString(text), this);
+    label->setFont(engine::fontOfSize(16.0f));
+    engine::setTextColor(label, engine::Color3B(102, 102, 102));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setGeometry(QRect(QPoint(engine::toWindowPixels(10.0f), 0), windowSize));
+    resize(windowSize);
+
+    // The list opens as a popup just below the button, as large as its background image.
+    listView = new QListWidget(this);
+    listView->setWindowFlags(Qt::Popup);
+    const QPixmap background = engine::loadImage(kListBackground);
+    listView->resize(engine::toWindowPixels(float(background.width())),
+                     engine::toWindowPixels(float(background.height())));
+    listView->setStyleSheet(QString("QListWidget { border-image: url(\"%1\"); }")
+                                .arg(QString::fromStdString(engine::FileUtils::getInstance()->fullPathForFilename(kListBackground))));
+    listView->setSpacing(0);
+    listView->installEventFilter(new PopupCloseWatcher(this));
+    connect(listView, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { onListEvent(listView->row(item)); });
+    return true;
+}
+
+void DropDownList::addItem(int fontSize, const std::string& text, const std::string& /*fontFile*/)
+{
+    auto* item = new QListWidgetItem(QString::fromStdString(text), listView);
+    item->setSizeHint(QSize(engine::toWindowPixels(_buttonSize.width), engine::toWindowPixels(ROW_HEIGHT)));
+    item->setFont(engine::fontOfSize(float(fontSize)));
+    item->setForeground(QColor(66, 66, 66));
+}
+
+void DropDownList::setItemColor(int row, int r, int g, int b)
+{
+    if (QListWidgetItem* item = listView->item(row))
+        item->setForeground(QColor(r, g, b));
+}
+
+void DropDownList::setSelectedIndex(int index)
+{
+    if (index < 0 || index >= listView->count())
+        return;
+    if (index != selectedIndex)
+        setItemColor(selectedIndex, 66, 66, 66);
+    selectedIndex = index;
+    label->setText(listView->item(index)->text());
+}
+
+std::string DropDownList::getSelectedText() const { return label->text().toStdString(); }
+
+void DropDownList::open()
+{
+    if (isOpen)
+        return;
+    button->setChecked(true);
+    isOpen = true;
+    listView->move(mapToGlobal(QPoint(0, height() - engine::toWindowPixels(5.0f))));
+    listView->show();
+    setItemColor(selectedIndex, 0, 151, 249);
+}
+
+void DropDownList::onListEvent(int row)
+{
+    if (row >= 0) {
+        label->setText(listView->item(row)->text());
+        if (row != selectedIndex)
+            setItemColor(selectedIndex, 66, 66, 66);
+        selectedIndex = row;
+        if (changeCallback)
+            changeCallback();
+    }
+    close();
+}
+
+void DropDownList::close()
+{
+    isOpen = false;
+    if (listView)
+        listView->hide();
+    if (button)
+        button->setChecked(false);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/math/Geometry.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// A combo box named "DropDown": a button showing the chosen text that opens a list of texts below it.
+// Every pick calls `changeCallback`, a pick of the current item included; a click outside closes the list.
+class DropDownList : public QWidget {
+public:
+    static constexpr float ROW_HEIGHT = 36.0f;
+
+    // A parentless widget, or null.
+    static DropDownList* create(const std::string& text, const std::string& normalImage, const std::string& selectedImage);
+    bool initWithLabel(const std::string& text, const std::string& normalImage, const std::string& selectedImage);
+    ~DropDownList() override;
+
+    void addItem(int fontSize, const std::string& text, const std::string& fontFile);
+    void setSelectedIndex(int index);
+    std::string getSelectedText() const;
+    void open();
+    void close();
+    // A row of the open list was picked.
+    void onListEvent(int row);
+
+    QListWidget* listView = nullptr;
+    QLabel* label = nullptr;
+    QPushButton* button = nullptr;
+    bool isOpen = false;
+    int selectedIndex = 0;
+    std::function<void()> changeCallback;
+
+protected:
+    DropDownList() = default;
+
+private:
+    void setItemColor(int row, int r, int g, int b);
+
+    engine::Size _buttonSize;
+};

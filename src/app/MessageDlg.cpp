@@ -1,0 +1,37 @@
+#include "MessageDlg.h"
+
+#include "LanguageTable.h"
+#include "engine/ui/Layout.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+MessageDlg* MessageDlg::create(const std::string& title, const std::string& content)
+{
+    auto* dialog = new MessageDlg();
+    if (!dialog->initWithText(title, content)) {
+        delete dialog;
+        return nullptr;
+    }
+    return dialog;
+}
+
+bool MessageDlg::initWithText(const std::string& title, const std::string& content)
+{
+    QWidget* panel = engine::loadLayout("messageDlg");
+    if (!panel)
+        return false;
+    setPanel(panel);
+    engine::findWidget<QLabel>(panel, "TextTitle")->setText(QString::fromStdString(title));
+    engine::findWidget<QLabel>(panel, "TextContent")->setText(QString::fromStdString(content));
+    auto* ok = engine::findWidget<QPushButton>(panel, "ButtonOK");
+    ok->setText(QString::fromStdString(getText("TIP_OK")));
+    engine::setTag(ok, TAG_OK);
+    connectButton(ok);
+    // Layouts carry no language: the caption comes from the language table.
+    auto* cancel = engine::findWidget<QPushButton>(panel, "ButtonCancel");
+    cancel->setText(QString::fromStdString(getText("TIP_CANCEL")));
+    engine::setTag(cancel, TAG_CANCEL);
+    connectButton(cancel);
+    return true;
+}

@@ -1,0 +1,3 @@
+#include "UpdateCheck.h"
+
+int checkUpdateOnline() { return 0; }

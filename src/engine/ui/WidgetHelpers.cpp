@@ -1,0 +1,68 @@
+#include "WidgetHelpers.h"
+
+#include "ScreenFit.h"
+#include "engine/core/FileUtils.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+QPixmap loadImage(const std::string& name)
+{
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    return path.empty() ? QPixmap() : QPixmap(QString::fromStdString(path));
+}
+
+QFont fontOfSize(float designPixelSize)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(std::max(1, toWindowPixels(designPixelSize)));
+    return font;
+}
+
+void setTextColor(QWidget* widget, const Color3B& color)
+{
+    QPalette palette = widget->palette();
+    const QColor qcolor(color.r, color.g, color.b);
+    palette.setColor(QPalette::WindowText, qcolor);
+    palette.setColor(QPalette::ButtonText, qcolor);
+    palette.setColor(QPalette::Text, qcolor);
+    widget->setPalette(palette);
+}
+
+Color3B getTextColor(const QWidget* widget)
+{
+    const QColor color = widget->palette().color(QPalette::WindowText);
+    return Color3B(uint8_t(color.red()), uint8_t(color.green()), uint8_t(color.blue()));
+}
+
+QString imageButtonStyle(const std::string& normal, const std::string& selected, const std::string& disabled)
+{
+    const FileUtils* files = FileUtils::getInstance();
+    const QString normalPath = QString::fromStdString(files->fullPathForFilename(normal));
+    auto pathOr = [&](const std::string& name) {
+        const std::string path = name.empty() ? std::string() : files->fullPathForFilename(name);
+        return path.empty() ? normalPath : QString::fromStdString(path);
+    };
+    return QString("QPushButton { border-image: url(\"%1\"); }"
+                   "QPushButton:pressed, QPushButton:checked { border-image: url(\"%2\"); }"
+                   "QPushButton:disabled { border-image: url(\"%3\"); }")
+        .arg(normalPath, pathOr(selected), pathOr(disabled));
+}
+
+Size designSizeOf(const QWidget* widget)
+{
+    return Size(std::round(toDesignPixels(widget->width())), std::round(toDesignPixels(widget->height())));
+}
+
+void removeWithCleanup(QWidget* widget)
+{
+    widget->hide();
+    widget->deleteLater();
+}
+
+} // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/math/Color.h"
+#include "engine/math/Geometry.h"
+
+#include <QFont>
+#include <QPixmap>
+#include <QString>
+
+#include <string>
+
+class QWidget;
+
+namespace engine {
+
+// An image of the resource folder ("image/btn1.png"); a null pixmap when it cannot be read.
+QPixmap loadImage(const std::string& name);
+// The application font at a size in design pixels, scaled to the window.
+QFont fontOfSize(float designPixelSize);
+void setTextColor(QWidget* widget, const Color3B& color);
+Color3B getTextColor(const QWidget* widget);
+// Style sheet of a push button drawn by images: normal, selected (while pressed or checked) and disabled
+// (the normal image when a name is empty).
+QString imageButtonStyle(const std::string& normal, const std::string& selected, const std::string& disabled = {});
+// A widget's size in design pixels.
+Size designSizeOf(const QWidget* widget);
+// The engine's "remove from parent with clean-up" for a widget: hidden at once, deleted by the event loop.
+void removeWithCleanup(QWidget* widget);
+
+} // namespace engine
