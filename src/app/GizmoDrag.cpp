@@ -17,6 +17,8 @@ constexpr float HALF_DEGREE = 0.008726646f;
 constexpr float MIN_SCALE_STEP = 0.5f;
 constexpr float MAX_SCALE_STEP = 2.0f;
 constexpr float PLATE_CATCH = 0.1f;
+// Rotation steps are whole degrees; their float sum may miss a whole turn by this much.
+constexpr float FULL_TURN_SLACK = 0.001f;
 
 Vec3 unitAxis(int axis)
 {
@@ -96,9 +98,9 @@ float rotationStep(const Vec3& fromDirection, const Vec3& toDirection)
 
 float wrapRotation(float angle)
 {
-    if (angle > TWO_PI)
+    if (angle > TWO_PI - FULL_TURN_SLACK)
         return angle - TWO_PI;
-    if (angle < -TWO_PI)
+    if (angle < -TWO_PI + FULL_TURN_SLACK)
         return angle + TWO_PI;
     return angle;
 }

@@ -33,7 +33,7 @@ engine::Vec3 ringPointTowards(const RingPoints& ring, const engine::Vec3& centre
 
 // Signed turn about +z from one direction (from the centre) to another.
 float rotationStep(const engine::Vec3& fromDirection, const engine::Vec3& toDirection);
-// Brings an accumulated angle back by a full turn once it passes +-2 pi.
+// Brings an accumulated angle back by a full turn once it reaches +-2 pi.
 float wrapRotation(float angle);
 // Read-out of an angle in whole degrees.
 std::string degreesText(float radians);

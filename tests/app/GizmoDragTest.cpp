@@ -68,6 +68,11 @@ TEST(GizmoRotate, AccumulatedAngleWrapsAndReadsInDegrees)
     EXPECT_NEAR(wrapRotation(6.4f), 6.4f - 6.2831855f, 1e-6f);
     EXPECT_NEAR(wrapRotation(-6.4f), -6.4f + 6.2831855f, 1e-6f);
     EXPECT_FLOAT_EQ(wrapRotation(3.0f), 3.0f);
+    // Thirty-six steps of ten degrees make a whole turn, whatever the rounding of their sum.
+    float sum = 0.0f;
+    for (int i = 0; i < 36; ++i)
+        sum = wrapRotation(sum + 10.0f * 0.017453292f);
+    EXPECT_NEAR(sum, 0.0f, 1e-4f);
     EXPECT_EQ(degreesText(1.5707964f), "90");
     EXPECT_EQ(degreesText(-0.7853982f), "-45");
     EXPECT_EQ(degreesText(0.0f), "0");
