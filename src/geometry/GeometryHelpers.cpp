@@ -82,17 +82,28 @@ int nearestVertexInsideCorner(const std::vector<Vec2>& P, const Corner& corner)
 
 } // namespace
 
-Vec2 polygonInteriorPoint(const std::vector<Vec2>& P)
+Vec2 polygonInteriorPoint(const std::vector<Vec2>& P, Vec2& cornerPoint)
 {
-    if (P.empty())
+    if (P.empty()) {
+        cornerPoint = Vec2::ZERO;
         return Vec2::ZERO;
+    }
     Corner leftmost;
     const Corner corner = findSharpestConvexCorner(P, leftmost);
-    if (corner.at < 0)
+    if (corner.at < 0) {
+        cornerPoint = P[leftmost.at];
         return stepInto(P[leftmost.at], (P[leftmost.prev] + P[leftmost.next]) / 2.0f - P[leftmost.at]);
+    }
     const int inside = nearestVertexInsideCorner(P, corner);
     const Vec2 d = inside >= 0 ? P[inside] - P[corner.at] : (P[corner.prev] + P[corner.next]) / 2.0f - P[corner.at];
+    cornerPoint = P[corner.at];
     return stepInto(P[corner.at], d);
+}
+
+Vec2 polygonInteriorPoint(const std::vector<Vec2>& P)
+{
+    Vec2 corner;
+    return polygonInteriorPoint(P, corner);
 }
 
 Vec3 projectPointOnPlane(const Vec3& P, const Vec3& Q, const Vec3& N)

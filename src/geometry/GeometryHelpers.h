@@ -11,6 +11,8 @@
 engine::Vec3 polylineCentroid(const std::vector<engine::Vec3>& points);
 // A point inside a clockwise polygon, 0.5 from one of its corners (hole marker for triangulation).
 engine::Vec2 polygonInteriorPoint(const std::vector<engine::Vec2>& polygon);
+// The same point, and in `corner` the polygon corner it was stepped in from.
+engine::Vec2 polygonInteriorPoint(const std::vector<engine::Vec2>& polygon, engine::Vec2& corner);
 // Foot of the perpendicular from P on the plane through Q with normal N.
 engine::Vec3 projectPointOnPlane(const engine::Vec3& P, const engine::Vec3& Q, const engine::Vec3& N);
 // Signed angle from O->A to O->B about axis N after projecting both on the plane through O, in [-pi, pi].

@@ -24,6 +24,8 @@ struct MeshVertex {
     std::vector<int32_t> edgeList;
     std::vector<int32_t> faceList;
     engine::Color4F colour;
+    // Copy of the position kept while the position itself is moved (refreshModelPositionCopies).
+    engine::Vec3 keptPosition;
 
     void addEdgeIndex(int32_t edge);
     void addFaceIndex(int32_t face);

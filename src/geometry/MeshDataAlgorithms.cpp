@@ -34,6 +34,7 @@ MeshVertex copyWithoutIncidence(const MeshVertex& source)
     copy.component = source.component;
     copy.flags = source.flags;
     copy.colour = source.colour;
+    copy.keptPosition = source.keptPosition;
     return copy;
 }
 

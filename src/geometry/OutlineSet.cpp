@@ -1,0 +1,204 @@
+#include "geometry/OutlineSet.h"
+
+#include "geometry/MeshData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+using engine::Mat4;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr float UNITS_PER_MM = 1000.0f;
+// Past this many points a path's vote is taken as soon as it has one.
+constexpr size_t ENOUGH_POINTS = 16;
+constexpr float NEAR_HEIGHT_MM = 5.0f;
+constexpr double NEAR_DISTANCE_SQUARED_MM = 0.0001;
+
+// Millimetres to whole units, halves away from zero.
+int64_t roundToUnits(float mm) { return std::llround(static_cast<double>(mm) * UNITS_PER_MM); }
+
+IntPoint transformUnits(const Mat4& m, const Vec3& centre, const IntPoint& p)
+{
+    Vec3 point = Vec3(static_cast<float>(p.X) / UNITS_PER_MM, static_cast<float>(p.Y) / UNITS_PER_MM, 0.0f) - centre;
+    m.transformPoint(&point);
+    point += centre;
+    return {roundToUnits(point.x), roundToUnits(point.y)};
+}
+
+void transformPaths(Paths& paths, const Mat4& m, const Vec3& centre)
+{
+    for (Path& path : paths)
+        for (IntPoint& point : path)
+            point = transformUnits(m, centre, point);
+}
+
+struct UnitKey {
+    int64_t x;
+    int64_t y;
+    int64_t z;
+    bool operator==(const UnitKey&) const = default;
+};
+
+struct UnitKeyHash {
+    size_t operator()(const UnitKey& key) const
+    {
+        size_t h = std::hash<int64_t>()(key.x);
+        h = h * 1000003u ^ std::hash<int64_t>()(key.y);
+        return h * 1000003u ^ std::hash<int64_t>()(key.z);
+    }
+};
+
+// Which mesh vertex sits at which rounded position, and which component a path runs through.
+class ComponentVoter {
+public:
+    ComponentVoter(const MeshData& mesh, int32_t componentCount) : _mesh(mesh), _componentCount(componentCount)
+    {
+        _vertexAt.reserve(mesh.vertices.size());
+        for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+            const Vec3& p = mesh.vertices[i].position;
+            _vertexAt.emplace(UnitKey{roundToUnits(p.x), roundToUnits(p.y), roundToUnits(p.z)},
+                              static_cast<int32_t>(i));
+        }
+    }
+
+    // The component with most votes (the lower id on a tie), or -1 without any vote.
+    int32_t componentOf(const Path& path, float z) const
+    {
+        std::vector<int32_t> votes(static_cast<size_t>(std::max(_componentCount, 0)), 0);
+        if (!voteExactly(path, z, votes))
+            voteNearby(path, z, votes);
+        int32_t best = -1;
+        for (int32_t id = 0; id < _componentCount; ++id)
+            if (votes[id] > 0 && (best < 0 || votes[id] > votes[best]))
+                best = id;
+        return best;
+    }
+
+private:
+    bool addVote(int32_t vertex, std::vector<int32_t>& votes) const
+    {
+        const int32_t id = _mesh.vertices[vertex].component;
+        if (id < 0 || id >= _componentCount)
+            return false;
+        ++votes[id];
+        return true;
+    }
+
+    bool voteExactly(const Path& path, float z, std::vector<int32_t>& votes) const
+    {
+        const int64_t zUnits = roundToUnits(z);
+        bool voted = false;
+        for (size_t i = 0; i < path.size() && !(voted && i >= ENOUGH_POINTS); ++i) {
+            auto found = _vertexAt.find({path[i].X, path[i].Y, zUnits});
+            if (found == _vertexAt.end())
+                found = _vertexAt.find({path[i].X, path[i].Y, 0});
+            if (found != _vertexAt.end())
+                voted = addVote(found->second, votes) || voted;
+        }
+        return voted;
+    }
+
+    void voteNearby(const Path& path, float z, std::vector<int32_t>& votes) const
+    {
+        bool voted = false;
+        for (size_t i = 0; i < path.size() && !(voted && i >= ENOUGH_POINTS); ++i) {
+            const int32_t vertex = nearestVertexIndex(path[i], z);
+            if (vertex >= 0)
+                voted = addVote(vertex, votes) || voted;
+        }
+    }
+
+    // The first vertex in index order within the near distance horizontally and height window.
+    int32_t nearestVertexIndex(const IntPoint& point, float z) const
+    {
+        const double x = static_cast<double>(point.X) / UNITS_PER_MM;
+        const double y = static_cast<double>(point.Y) / UNITS_PER_MM;
+        for (size_t i = 0; i < _mesh.vertices.size(); ++i) {
+            const Vec3& p = _mesh.vertices[i].position;
+            if (std::fabs(p.z - z) >= NEAR_HEIGHT_MM)
+                continue;
+            const double dx = p.x - x;
+            const double dy = p.y - y;
+            if (dx * dx + dy * dy < NEAR_DISTANCE_SQUARED_MM)
+                return static_cast<int32_t>(i);
+        }
+        return -1;
+    }
+
+    const MeshData& _mesh;
+    int32_t _componentCount;
+    std::unordered_map<UnitKey, int32_t, UnitKeyHash> _vertexAt;
+};
+
+void assignComponents(OutlineShape& shape, const ComponentVoter& voter)
+{
+    shape.components.resize(shape.paths.size());
+    for (size_t i = 0; i < shape.paths.size(); ++i)
+        shape.components[i] = voter.componentOf(shape.paths[i], shape.z);
+}
+
+// A copy of the record holding only the paths of one component.
+OutlineShape restrictToComponent(const OutlineShape& shape, int32_t id)
+{
+    OutlineShape restricted = shape;
+    restricted.paths.clear();
+    restricted.components = {id};
+    for (size_t i = 0; i < shape.paths.size() && i < shape.components.size(); ++i)
+        if (shape.components[i] == id)
+            restricted.paths.push_back(shape.paths[i]);
+    return restricted;
+}
+
+} // namespace
+
+bool OutlineShape::isFirstPathClockwise() const
+{
+    if (paths.empty())
+        return false;
+    std::vector<Vec2> points;
+    points.reserve(paths.front().size());
+    for (const IntPoint& p : paths.front())
+        points.emplace_back(static_cast<float>(p.X), static_cast<float>(p.Y));
+    return isClockwise(points);
+}
+
+void OutlineSet::transform(const Mat4& m) { transformAbout(m, Vec3::ZERO); }
+
+void OutlineSet::transformAbout(const Mat4& m, const Vec3& centre)
+{
+    for (OutlineShape& shape : shapes)
+        transformPaths(shape.paths, m, centre);
+    transformPaths(base.paths, m, centre);
+}
+
+void OutlineSet::reversePaths()
+{
+    for (OutlineShape& shape : shapes)
+        for (Path& path : shape.paths)
+            std::reverse(path.begin(), path.end());
+}
+
+void OutlineSet::assignMeshComponents(const MeshData& mesh, int32_t componentCount)
+{
+    const ComponentVoter voter(mesh, componentCount);
+    for (OutlineShape& shape : shapes)
+        assignComponents(shape, voter);
+    assignComponents(base, voter);
+}
+
+void OutlineSet::extractComponent(int32_t id, std::vector<OutlineShape>& outShapes, OutlineShape& outBase) const
+{
+    outShapes.clear();
+    outBase = restrictToComponent(base, id);
+    if (outBase.paths.empty())
+        return;
+    for (const OutlineShape& shape : shapes) {
+        OutlineShape restricted = restrictToComponent(shape, id);
+        if (!restricted.paths.empty())
+            outShapes.push_back(std::move(restricted));
+    }
+}

@@ -1,0 +1,77 @@
+#include "import/DxfBlockTable.h"
+
+#include "import/ArcPoints.h"
+
+#include <algorithm>
+#include <cmath>
+
+void DxfBlockTable::beginBlock(const std::string& name, double baseX, double baseY)
+{
+    Block& block = _blocks[name];
+    block = Block{baseX, baseY, {}};
+    _open = &block;
+}
+
+void DxfBlockTable::addShape(DxfShape shape) { _open->items.emplace_back(std::move(shape)); }
+
+void DxfBlockTable::addInsert(DxfInsert insert) { _open->items.emplace_back(std::move(insert)); }
+
+DxfBlockTable::Affine DxfBlockTable::Affine::then(const Affine& outer) const
+{
+    return {outer.a * a + outer.b * c,          outer.a * b + outer.b * d,
+            outer.c * a + outer.d * c,          outer.c * b + outer.d * d,
+            outer.a * tx + outer.b * ty + outer.tx, outer.c * tx + outer.d * ty + outer.ty};
+}
+
+engine::Vec2 DxfBlockTable::Affine::apply(engine::Vec2 point) const
+{
+    return {static_cast<float>(a * point.x + b * point.y + tx), static_cast<float>(c * point.x + d * point.y + ty)};
+}
+
+bool DxfBlockTable::expand(const DxfInsert& insert, long long& placementsLeft,
+                           const std::function<bool(DxfShape&&)>& emit) const
+{
+    Expansion expansion{placementsLeft, emit};
+    return expandAt(insert, Affine{}, insert.layer, 1, expansion);
+}
+
+bool DxfBlockTable::expandAt(const DxfInsert& insert, const Affine& outer, const std::string& outerLayer, int depth,
+                             Expansion& expansion) const
+{
+    const auto found = _blocks.find(insert.block);
+    if (found == _blocks.end())
+        return true;
+    const Block& block = found->second;
+    const std::string& layer = insert.layer == "0" ? outerLayer : insert.layer;
+    const double angle = insert.angle * arcpoints::kDegree;
+    const double cosA = std::cos(angle);
+    const double sinA = std::sin(angle);
+    for (int row = 0; row < std::max(1, insert.rows); ++row) {
+        for (int column = 0; column < std::max(1, insert.columns); ++column) {
+            // Block coordinates: move the base point to the origin, scale, shift to the array cell, rotate,
+            // then move to the insertion point.
+            const double cellX = column * insert.columnSpacing - block.baseX * insert.scaleX;
+            const double cellY = row * insert.rowSpacing - block.baseY * insert.scaleY;
+            const Affine local{cosA * insert.scaleX, -sinA * insert.scaleY,
+                               sinA * insert.scaleX, cosA * insert.scaleY,
+                               cosA * cellX - sinA * cellY + insert.x, sinA * cellX + cosA * cellY + insert.y};
+            if (--expansion.placementsLeft < 0)
+                return false;
+            const Affine placed = local.then(outer);
+            for (const auto& item : block.items) {
+                if (const auto* shape = std::get_if<DxfShape>(&item)) {
+                    DxfShape copy{{}, shape->layer == "0" ? layer : shape->layer, shape->closed};
+                    copy.points.reserve(shape->points.size());
+                    for (const engine::Vec2& point : shape->points)
+                        copy.points.push_back(placed.apply(point));
+                    if (!expansion.emit(std::move(copy)))
+                        return false;
+                } else if (depth < kMaxDepth) {
+                    if (!expandAt(std::get<DxfInsert>(item), placed, layer, depth + 1, expansion))
+                        return false;
+                }
+            }
+        }
+    }
+    return true;
+}

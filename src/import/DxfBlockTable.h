@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/math/Vec2.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+// One flattened DXF entity: its points in millimetres, its layer, and whether the entity is closed in itself
+// (a closed polyline or a circle), which keeps it out of the joining of open ends.
+struct DxfShape {
+    std::vector<engine::Vec2> points;
+    std::string layer;
+    bool closed = false;
+};
+
+// One INSERT of a block: position, scale, rotation (degrees) and an array of rows x columns.
+struct DxfInsert {
+    std::string block;
+    std::string layer;
+    double x = 0.0, y = 0.0;
+    double scaleX = 1.0, scaleY = 1.0;
+    double angle = 0.0;
+    int columns = 1, rows = 1;
+    double columnSpacing = 0.0, rowSpacing = 0.0;
+};
+
+// The block definitions of a drawing and the placing of their contents by INSERT entities.
+class DxfBlockTable {
+public:
+    // Deepest nesting of inserts that is expanded.
+    static constexpr int kMaxDepth = 16;
+
+    DxfBlockTable() = default;
+    DxfBlockTable(const DxfBlockTable&) = delete;
+    DxfBlockTable& operator=(const DxfBlockTable&) = delete;
+
+    void clear()
+    {
+        _blocks.clear();
+        _open = nullptr;
+    }
+    void beginBlock(const std::string& name, double baseX, double baseY);
+    void endBlock() { _open = nullptr; }
+    bool inBlock() const { return _open != nullptr; }
+    // Entities between beginBlock and endBlock belong to the open block.
+    void addShape(DxfShape shape);
+    void addInsert(DxfInsert insert);
+
+    // Hands every shape the insert places to `emit`, in drawing coordinates; entities on layer "0" take the
+    // layer of the insert that places them. Every placed copy of a block uses one of `placementsLeft`; stops
+    // with false when they run out or as soon as `emit` returns false.
+    bool expand(const DxfInsert& insert, long long& placementsLeft,
+                const std::function<bool(DxfShape&&)>& emit) const;
+
+private:
+    struct Block {
+        double baseX = 0.0, baseY = 0.0;
+        std::vector<std::variant<DxfShape, DxfInsert>> items;
+    };
+    // x' = a x + b y + tx, y' = c x + d y + ty
+    struct Affine {
+        double a = 1.0, b = 0.0, c = 0.0, d = 1.0, tx = 0.0, ty = 0.0;
+        Affine then(const Affine& outer) const;
+        engine::Vec2 apply(engine::Vec2 point) const;
+    };
+
+    struct Expansion {
+        long long& placementsLeft;
+        const std::function<bool(DxfShape&&)>& emit;
+    };
+    bool expandAt(const DxfInsert& insert, const Affine& outer, const std::string& outerLayer, int depth,
+                  Expansion& expansion) const;
+
+    std::map<std::string, Block> _blocks;
+    Block* _open = nullptr;
+};

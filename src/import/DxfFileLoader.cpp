@@ -1,0 +1,327 @@
+#include "import/DxfFileLoader.h"
+
+#include "geometry/BSplineCurve.h"
+#include "import/ArcPoints.h"
+#include "import/DxfPolylineJoin.h"
+#include "import/DxfPrecheck.h"
+
+#include <dl_dxf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <numbers>
+
+namespace {
+
+// Knot range at which a spline's tessellation (about one sample per 0.005 of parameter) stays within an
+// entity's point budget; longer knot vectors are scaled down, which leaves the curve's shape unchanged.
+constexpr float kMaxKnotRange = 0.005f * arcpoints::kMaxEntityPoints;
+
+void limitKnotRange(std::vector<float>& knots)
+{
+    if (knots.empty())
+        return;
+    const float first = knots.front();
+    const float range = knots.back() - first;
+    if (!(range > kMaxKnotRange))
+        return;
+    for (float& knot : knots)
+        knot = (knot - first) * (kMaxKnotRange / range);
+}
+
+} // namespace
+
+void DxfFileLoader::resetState()
+{
+    polylines.clear();
+    _pending.clear();
+    _layerNames.clear();
+    _closed.clear();
+    _pendingClosed = false;
+    _gathering = Gathering::None;
+    _blocks.clear();
+    _pointsLeft = kMaxDrawingPoints;
+    _placementsLeft = kMaxDrawingPoints;
+    _rejected = false;
+    clearFailure();
+}
+
+bool DxfFileLoader::load(std::string path)
+{
+    resetState();
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return fail(Failure::CannotRead);
+    const DxfPrecheckResult check = precheckDxf(in);
+    if (in.bad())
+        return fail(Failure::CannotRead);
+    if (!check.ok)
+        return fail(Failure::Corrupt, check.line);
+    in.clear();
+    in.seekg(0);
+    bool read = false;
+    try {
+        // The stream form of the reader leaves the process locale alone.
+        auto reader = std::make_unique<DL_Dxf>();
+        read = reader->in(in, this);
+        beginEntity();
+    } catch (const std::exception&) {
+        read = false;
+    }
+    if (!read || _rejected) {
+        resetState();
+        return fail(Failure::Corrupt);
+    }
+    return true;
+}
+
+void DxfFileLoader::beginEntity()
+{
+    finishGathered();
+    finishPolyline();
+}
+
+void DxfFileLoader::addLine(const DL_LineData& data)
+{
+    beginEntity();
+    _entityLayer = getAttributes().getLayer();
+    _pending.push_back({static_cast<float>(data.x1), static_cast<float>(data.y1)});
+    _pending.push_back({static_cast<float>(data.x2), static_cast<float>(data.y2)});
+}
+
+void DxfFileLoader::addArc(const DL_ArcData& data)
+{
+    beginEntity();
+    _entityLayer = getAttributes().getLayer();
+    const double start = data.angle1 * arcpoints::kDegree;
+    const double end = (data.angle1 > data.angle2 ? data.angle2 + 360.0 : data.angle2) * arcpoints::kDegree;
+    arcpoints::appendArc(_pending, data.cx, data.cy, data.radius, start, end - start);
+}
+
+void DxfFileLoader::addCircle(const DL_CircleData& data)
+{
+    beginEntity();
+    _entityLayer = getAttributes().getLayer();
+    arcpoints::appendCircle(_pending, data.cx, data.cy, data.radius);
+    _pendingClosed = true;
+}
+
+void DxfFileLoader::addEllipse(const DL_EllipseData& data)
+{
+    beginEntity();
+    _entityLayer = getAttributes().getLayer();
+    if (data.mx == 0.0 && data.my == 0.0)
+        return;
+    arcpoints::appendEllipse(_pending, data.cx, data.cy, data.mx, data.my, data.ratio, data.angle1, data.angle2);
+}
+
+void DxfFileLoader::addPolyline(const DL_PolylineData& data)
+{
+    beginEntity();
+    _entityLayer = getAttributes().getLayer();
+    _gathering = Gathering::Polyline;
+    _vertices.clear();
+    _polylineClosed = (data.flags & 1) != 0;
+}
+
+void DxfFileLoader::addVertex(const DL_VertexData& data)
+{
+    if (_gathering == Gathering::Polyline) {
+        _vertices.push_back({data.x, data.y, data.bulge});
+        return;
+    }
+    if (_pending.empty())
+        _entityLayer = getAttributes().getLayer();
+    _pending.push_back({static_cast<float>(data.x), static_cast<float>(data.y)});
+}
+
+void DxfFileLoader::addSpline(const DL_SplineData& data)
+{
+    beginEntity();
+    _entityLayer = getAttributes().getLayer();
+    _gathering = Gathering::Spline;
+    _spline = GatheredSpline();
+    _spline.degree = static_cast<int>(data.degree);
+    _spline.flags = data.flags;
+}
+
+void DxfFileLoader::addControlPoint(const DL_ControlPointData& data)
+{
+    if (_gathering != Gathering::Spline)
+        return;
+    _spline.controlPoints.push_back({static_cast<float>(data.x), static_cast<float>(data.y)});
+    _spline.weights.push_back(static_cast<float>(data.w));
+}
+
+void DxfFileLoader::addFitPoint(const DL_FitPointData& data)
+{
+    if (_gathering == Gathering::Spline)
+        _spline.fitPoints.push_back({static_cast<float>(data.x), static_cast<float>(data.y)});
+}
+
+void DxfFileLoader::addKnot(const DL_KnotData& data)
+{
+    if (_gathering == Gathering::Spline)
+        _spline.knots.push_back(static_cast<float>(data.k));
+}
+
+void DxfFileLoader::addBlock(const DL_BlockData& data)
+{
+    beginEntity();
+    _blocks.beginBlock(data.name, data.bpx, data.bpy);
+}
+
+void DxfFileLoader::endBlock()
+{
+    beginEntity();
+    _blocks.endBlock();
+}
+
+void DxfFileLoader::addInsert(const DL_InsertData& data)
+{
+    beginEntity();
+    DxfInsert insert{data.name, getAttributes().getLayer(), data.ipx, data.ipy, data.sx, data.sy, data.angle,
+                     data.cols, data.rows, data.colSp, data.rowSp};
+    if (_blocks.inBlock()) {
+        _blocks.addInsert(std::move(insert));
+        return;
+    }
+    if (!_blocks.expand(insert, _placementsLeft, [this](DxfShape&& shape) { return addToDrawing(std::move(shape)); }))
+        reject();
+}
+
+void DxfFileLoader::endEntity() { beginEntity(); }
+
+void DxfFileLoader::endSequence() { beginEntity(); }
+
+void DxfFileLoader::endSection()
+{
+    // An old-style polyline reports a section end after every vertex: keep gathering until its sequence ends.
+    if (_gathering == Gathering::None)
+        finishPolyline();
+}
+
+void DxfFileLoader::finishGathered()
+{
+    const Gathering gathered = _gathering;
+    _gathering = Gathering::None;
+    if (gathered == Gathering::Polyline)
+        finishPolylineVertices();
+    else if (gathered == Gathering::Spline)
+        finishSpline();
+}
+
+void DxfFileLoader::finishPolylineVertices()
+{
+    const size_t count = _vertices.size();
+    for (size_t i = 0; i < count; ++i) {
+        const PolylineVertex& vertex = _vertices[i];
+        _pending.push_back({static_cast<float>(vertex.x), static_cast<float>(vertex.y)});
+        const bool closingEdge = i + 1 == count;
+        if (closingEdge && (!_polylineClosed || count < 2))
+            break;
+        const PolylineVertex& next = _vertices[closingEdge ? 0 : i + 1];
+        arcpoints::appendBulge(_pending, vertex.x, vertex.y, next.x, next.y, vertex.bulge);
+    }
+    _pendingClosed = _polylineClosed;
+    _vertices.clear();
+}
+
+void DxfFileLoader::finishSpline()
+{
+    _pendingClosed = (_spline.flags & 1) != 0;
+    if (_spline.controlPoints.empty()) {
+        _pending = std::move(_spline.fitPoints);
+        return;
+    }
+    if (!std::all_of(_spline.knots.begin(), _spline.knots.end(), [](float k) { return std::isfinite(k); })) {
+        reject();
+        return;
+    }
+    limitKnotRange(_spline.knots);
+    BSplineCurve curve(_spline.degree, static_cast<int>(_spline.controlPoints.size()),
+                       static_cast<int>(_spline.knots.size()));
+    curve.controlPoints = std::move(_spline.controlPoints);
+    curve.weights = std::move(_spline.weights);
+    curve.knots = std::move(_spline.knots);
+    if (!curve.tessellate(_pending))
+        reject();
+}
+
+void DxfFileLoader::finishPolyline()
+{
+    if (_pending.empty())
+        return;
+    DxfShape shape{std::move(_pending), _entityLayer, _pendingClosed};
+    _pending.clear();
+    _pendingClosed = false;
+    addShape(std::move(shape));
+}
+
+void DxfFileLoader::addShape(DxfShape shape)
+{
+    if (!_blocks.inBlock())
+        addToDrawing(std::move(shape));
+    else if (spendPoints(shape.points.size()))
+        _blocks.addShape(std::move(shape));
+}
+
+bool DxfFileLoader::addToDrawing(DxfShape&& shape)
+{
+    if (!spendPoints(shape.points.size()))
+        return false;
+    for (const engine::Vec2& point : shape.points) {
+        if (!isUsableCoordinate(point.x) || !isUsableCoordinate(point.y)) {
+            reject();
+            return false;
+        }
+    }
+    polylines.push_back(std::move(shape.points));
+    _layerNames.push_back(std::move(shape.layer));
+    _closed.push_back(shape.closed);
+    return true;
+}
+
+bool DxfFileLoader::spendPoints(size_t count)
+{
+    _pointsLeft -= static_cast<long long>(count);
+    if (_pointsLeft < 0)
+        reject();
+    return !_rejected;
+}
+
+void DxfFileLoader::reject()
+{
+    _rejected = true;
+    _pending.clear();
+}
+
+void DxfFileLoader::joinOpenPolylines() { ::joinOpenPolylines(polylines, _layerNames, _closed); }
+
+bool DxfFileLoader::getOutlines(OutlineGroups& groups)
+{
+    joinOpenPolylines();
+    groups.clear();
+    if (polylines.empty() || !hasPoints())
+        return fail(Failure::NothingToImport);
+    centrePolylines();
+    Paths group;
+    const std::string* groupLayer = &_layerNames.front();
+    for (size_t i = 0; i < polylines.size(); ++i) {
+        if (_layerNames[i] != *groupLayer) {
+            groups.push_back(std::move(group));
+            group.clear();
+            groupLayer = &_layerNames[i];
+        }
+        Path path;
+        if (!polylineToPath(polylines[i], path)) {
+            groups.clear();
+            return fail(Failure::Corrupt);
+        }
+        group.push_back(std::move(path));
+    }
+    groups.push_back(std::move(group));
+    return true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/math/Vec3.h"
+#include "geometry/OutlinePaths.h"
+
+#include <string>
+
+// One imported drawing: a loader reads the file, keeps its flattened polylines in millimetres and turns them
+// into outline groups (one `Paths` per letter) in 0.001 mm units. One loader serves one import.
+class LoaderBase {
+public:
+    // Why the last load or getOutlines failed, for the import command's message.
+    enum class Failure { None, CannotRead, Corrupt, NothingToImport };
+
+    virtual ~LoaderBase() = default;
+
+    // Reads the file at the UTF-8 path; true on success.
+    virtual bool load(std::string path) = 0;
+    // Empties `groups`, then appends one `Paths` per letter group, centred as the polylines. Call once,
+    // after a successful load: it centres the polylines in place.
+    virtual bool getOutlines(OutlineGroups& groups) = 0;
+
+    // Coordinates a drawing may hold, in millimetres: finite and within the range of outline units.
+    static bool isUsableCoordinate(double value);
+
+    Failure failure() const { return _failure; }
+    // 1-based line of a corrupt file where known, else 0.
+    int failureLine() const { return _failureLine; }
+
+    ContourSet polylines;
+    float width = 0.0f;
+    float height = 0.0f;
+    engine::Vec3 centre;
+
+protected:
+    // Records the reason and returns false.
+    bool fail(Failure failure, int line = 0);
+    void clearFailure() { fail(Failure::None); }
+
+    bool hasPoints() const;
+    // Moves every polyline by minus the centre of the box of all points, recording width, height and centre.
+    void centrePolylines();
+    // The polyline in units, each point that equals the previous kept one left out; false (with the path
+    // partly filled) when a coordinate cannot be converted.
+    static bool polylineToPath(const std::vector<engine::Vec2>& polyline, Path& path);
+private:
+    Failure _failure = Failure::None;
+    int _failureLine = 0;
+};

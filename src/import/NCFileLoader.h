@@ -1,0 +1,28 @@
+#pragma once
+
+#include "import/LoaderBase.h"
+
+#include <string_view>
+
+// Loader of NC cutting programs: tool 2 starts an outline, G0/G1 moves add its points, G2/G3 arcs are
+// flattened into it. A whole file is one letter group.
+class NCFileLoader : public LoaderBase {
+public:
+    bool load(std::string path) override;
+    bool getOutlines(OutlineGroups& groups) override;
+
+private:
+    // Reads one program line; false when it holds a coordinate that cannot be read.
+    bool readLine(std::string_view line);
+    void moveRapid(engine::Vec2 target);
+    void moveCut(engine::Vec2 target);
+    void appendCutPoint(engine::Vec2 point);
+
+    bool _enabled = false;
+    bool _drawn = false;
+    engine::Vec2 _current;
+};
+
+// Reads a number from text[pos]: optional sign, digits with an optional "." (".5" and "5." are numbers),
+// optional exponent. On success advances pos past it.
+bool parseNcNumber(std::string_view text, size_t& pos, double& value);

@@ -1,0 +1,125 @@
+#include "import/TextOutline.h"
+
+#include "app/TextConversion.h"
+#include "engine/core/FileUtils.h"
+#include "import/FreeTypeGlyphSource.h"
+#include "import/GlyphContourWalk.h"
+
+bool TextOutline::build(const TextOutlineParams& params, OutlineGroups& groups)
+{
+    groups.clear();
+    const std::wstring wide = toWide(params.text);
+    _text.assign(wide.begin(), wide.end());
+    if (_text.empty())
+        return false;
+    _fontPath = engine::FileUtils::getInstance()->fullPathForFilename(params.fontFile);
+    _size = params.size;
+    _spacing = params.spacing;
+    if (!loadFace())
+        return false;
+    layoutCharacters();
+    flattenCharacters();
+    for (const GlyphOutline& glyph : _glyphs) {
+        Paths paths;
+        if (unionCharContours(glyph, paths))
+            groups.push_back(std::move(paths));
+    }
+    return true;
+}
+
+void TextOutline::takeContours(ContourSet& contours) const
+{
+    contours.clear();
+    for (const GlyphOutline& glyph : _glyphs)
+        contours.insert(contours.end(), glyph.polylines.begin(), glyph.polylines.end());
+}
+
+bool TextOutline::loadFace()
+{
+    // The source, and with it everything of FreeType, lives only while the glyphs are copied out.
+    std::vector<unsigned char> fontBytes;
+    if (!_fontPath.empty())
+        fontBytes = engine::FileUtils::getInstance()->getDataFromFile(_fontPath);
+    const auto source = FreeTypeGlyphSource::open(std::move(fontBytes));
+    if (!source)
+        return false;
+    _glyphs.assign(_text.size(), GlyphOutline());
+    return source->setup(_size, kScreenDpi) && setupFace(*source);
+}
+
+bool TextOutline::setupFace(GlyphSource& source)
+{
+    for (size_t i = 0; i < _text.size(); ++i)
+        loadGlyphContours(source, i);
+    return true;
+}
+
+void TextOutline::loadGlyphContours(GlyphSource& source, size_t index)
+{
+    GlyphData data;
+    if (!source.loadGlyph(_text[index], data))
+        return;
+    const float scale = source.unitScale();
+    GlyphOutline& glyph = _glyphs[index];
+    glyph.advance = data.advance * scale;
+    glyph.height = data.height * scale;
+    glyph.segmentContours = walkGlyphContours(data.points, data.tags, data.contourEnds, scale);
+}
+
+void TextOutline::layoutCharacters()
+{
+    // Spacing moves characters in whole millimetres.
+    const int spacingMm = static_cast<int>((_spacing * 25.4) / kScreenDpi);
+    float total = 0.0f;
+    for (const GlyphOutline& glyph : _glyphs)
+        total += static_cast<float>(spacingMm) + glyph.advance;
+    _origins.assign(_glyphs.size(), engine::Vec3());
+    if (_glyphs.empty())
+        return;
+    _origins[0] = engine::Vec3(-total / 2.0f, -_glyphs[0].height / 2.0f, 0.0f);
+    for (size_t i = 1; i < _glyphs.size(); ++i) {
+        _origins[i] = _origins[i - 1];
+        _origins[i].x += static_cast<float>(spacingMm) + _glyphs[i - 1].advance;
+    }
+}
+
+void TextOutline::flattenCharacters()
+{
+    for (size_t i = 0; i < _glyphs.size(); ++i) {
+        GlyphOutline& glyph = _glyphs[i];
+        glyph.polylines.clear();
+        for (const auto& contour : glyph.segmentContours) {
+            std::vector<engine::Vec2> polyline;
+            flattenSplinePath(contour, polyline, 1.0f, 0.05f);
+            for (engine::Vec2& point : polyline) {
+                point.x += _origins[i].x;
+                point.y += _origins[i].y;
+            }
+            glyph.polylines.push_back(std::move(polyline));
+        }
+    }
+}
+
+bool TextOutline::unionCharContours(const GlyphOutline& glyph, Paths& paths) const
+{
+    Paths subject;
+    for (const auto& polyline : glyph.polylines) {
+        Path path;
+        for (const engine::Vec2& point : polyline) {
+            IntPoint unitPoint;
+            if (!mmToUnits(point.x, unitPoint.X) || !mmToUnits(point.y, unitPoint.Y))
+                return false;
+            path.push_back(unitPoint);
+        }
+        subject.push_back(std::move(path));
+    }
+    paths.clear();
+    try {
+        ClipperLibX::Clipper clipper;
+        clipper.AddPaths(subject, ClipperLibX::ptSubject, true);
+        clipper.Execute(ClipperLibX::ctUnion, paths, ClipperLibX::pftNonZero, ClipperLibX::pftNonZero);
+    } catch (const ClipperLibX::clipperException&) {
+        paths.clear();
+    }
+    return !paths.empty();
+}

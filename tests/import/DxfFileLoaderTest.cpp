@@ -1,0 +1,231 @@
+#include "import/DxfFileLoader.h"
+#include "import/NCFileLoader.h"
+#include "import/OutlineFile.h"
+
+#include "DxfTestFile.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <random>
+
+namespace {
+
+using Polyline = std::vector<engine::Vec2>;
+
+class DxfFileLoaderTest : public testing::Test {
+protected:
+    // Loads the file and builds its groups; polylines() then gives the points back in drawing coordinates.
+    void loadAndGroup(const DxfTestFile& file)
+    {
+        ASSERT_TRUE(_loader.load(file.write(_dir.file("drawing.dxf"))));
+        ASSERT_TRUE(_loader.getOutlines(_groups));
+    }
+
+    ContourSet polylines() const
+    {
+        ContourSet moved = _loader.polylines;
+        for (Polyline& polyline : moved)
+            for (engine::Vec2& point : polyline)
+                point += engine::Vec2(_loader.centre.x, _loader.centre.y);
+        return moved;
+    }
+
+    static bool near(const engine::Vec2& a, const engine::Vec2& b, float tolerance = 1e-3f)
+    {
+        return a.distance(b) <= tolerance;
+    }
+
+    static float maxDistance(const Polyline& polyline, const engine::Vec2& centre)
+    {
+        float distance = 0.0f;
+        for (const engine::Vec2& point : polyline)
+            distance = std::max(distance, point.distance(centre));
+        return distance;
+    }
+
+    testsupport::TempDir _dir;
+    DxfFileLoader _loader;
+    OutlineGroups _groups;
+};
+
+TEST_F(DxfFileLoaderTest, TwoLettersOnTwoLayersGiveTwoGroupsOfTwoPaths)
+{
+    DxfTestFile file;
+    // Letter 1: a square with two outward-bulged sides (closing side included) around a circular hole.
+    file.lwPolyline("L1", {{0, 0}, {30, 0, 0.4}, {30, 30}, {0, 30, 0.4}}, true).circle("L1", 15, 15, 5);
+    // Letter 2: a stadium of line, arc, weighted spline and line, out of order, around a rotated elliptic hole.
+    file.line("L2", 50, 0, 70, 0)
+        .ellipse("L2", 60, 10, 3, 3, 0.5, 0, 2 * M_PI)
+        .arc("L2", 70, 10, 10, -90, 90)
+        .spline("L2", 3, {0, 0, 0, 0, 1, 1, 1, 1}, {{70, 20}, {63, 25, 2}, {57, 25, 2}, {50, 20}})
+        .line("L2", 50, 0, 50, 20);
+    loadAndGroup(file);
+    ASSERT_EQ(_groups.size(), 2u);
+    EXPECT_EQ(_groups[0].size(), 2u);
+    EXPECT_EQ(_groups[1].size(), 2u);
+
+    const ContourSet drawing = polylines();
+    ASSERT_EQ(drawing.size(), 4u);
+    const engine::Vec4 square = getPointsBounds(drawing[0]);
+    EXPECT_NEAR(square.x, -6.0f, 0.01f); // sagitta of bulge 0.4 over a 30 mm side
+    EXPECT_NEAR(square.z, 36.0f, 0.01f);
+    EXPECT_EQ(drawing[1].size(), 62u); // circle of radius 5
+
+    // The chain closes on its start: line, arc, spline (rational: its middle reaches y = 24.29), line.
+    const Polyline& stadium = drawing[2];
+    EXPECT_TRUE(near(stadium.front(), stadium.back()));
+    EXPECT_NEAR(getPointsBounds(stadium).w, 170.0f / 7.0f, 0.01f);
+    EXPECT_NEAR(getPointsBounds(stadium).z, 80.0f, 0.01f);
+
+    const Polyline& ellipse = drawing[3];
+    EXPECT_NEAR(maxDistance(ellipse, {60, 10}), std::hypot(3.0f, 3.0f), 1e-3f);
+    EXPECT_TRUE(std::any_of(ellipse.begin(), ellipse.end(), [](const engine::Vec2& p) { return near(p, {63, 13}); }));
+    // Every point on the ellipse with semi-axes 4.24 along (1, 1) and 2.12 along (-1, 1).
+    for (const engine::Vec2& point : ellipse) {
+        const engine::Vec2 offset = point - engine::Vec2(60, 10);
+        const float along = (offset.x + offset.y) / 6.0f;
+        const float across = (offset.y - offset.x) / 3.0f;
+        EXPECT_NEAR(along * along + across * across, 1.0f, 1e-3f);
+    }
+}
+
+TEST_F(DxfFileLoaderTest, ShuffledReversedLinesJoinIntoOneClosedPath)
+{
+    const std::vector<engine::Vec2> corners{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    std::vector<std::pair<engine::Vec2, engine::Vec2>> sides;
+    for (size_t i = 0; i < 4; ++i)
+        sides.push_back({corners[i], corners[(i + 1) % 4]});
+    std::mt19937 random(7);
+    for (int round = 0; round < 8; ++round) {
+        std::shuffle(sides.begin(), sides.end(), random);
+        DxfTestFile file;
+        for (auto [from, to] : sides) {
+            if (random() % 2)
+                std::swap(from, to);
+            file.line("0", from.x, from.y, to.x, to.y);
+        }
+        DxfFileLoader loader;
+        OutlineGroups groups;
+        ASSERT_TRUE(loader.load(file.write(_dir.file("square.dxf"))));
+        ASSERT_TRUE(loader.getOutlines(groups));
+        ASSERT_EQ(loader.polylines.size(), 1u);
+        EXPECT_EQ(loader.polylines[0].front(), loader.polylines[0].back());
+        ASSERT_EQ(groups.size(), 1u);
+        ASSERT_EQ(groups[0].size(), 1u);
+        EXPECT_EQ(std::abs(ClipperLibX::Area(groups[0][0])), 1e8);
+    }
+}
+
+TEST_F(DxfFileLoaderTest, OldStylePolylineIsReadWholeWithItsBulges)
+{
+    DxfTestFile file;
+    file.polyline("P", {{0, 0}, {20, 0, 1.0}, {20, 10}, {0, 10}}, true).line("P", 100, 100, 110, 100);
+    loadAndGroup(file);
+    const ContourSet drawing = polylines();
+    ASSERT_EQ(drawing.size(), 2u);
+    EXPECT_GT(drawing[0].size(), 4u);
+    EXPECT_NEAR(getPointsBounds(drawing[0]).z, 25.0f, 0.01f); // a half circle on the right side
+    ASSERT_EQ(_groups.size(), 1u);
+}
+
+TEST_F(DxfFileLoaderTest, SplineGivenByFitPointsOnlyIsTheirPolyline)
+{
+    DxfTestFile file;
+    file.spline("S", 3, {}, {}, {{0, 0}, {5, 5}, {10, 0}});
+    loadAndGroup(file);
+    EXPECT_EQ(polylines(), (ContourSet{{{0, 0}, {5, 5}, {10, 0}}}));
+}
+
+TEST_F(DxfFileLoaderTest, BlocksAppearWhereInsertedOnly)
+{
+    DxfTestFile file;
+    file.beginBlock("RECT", 5, 0).lwPolyline("0", {{5, 0}, {15, 0}, {15, 5}, {5, 5}}, true).endBlock();
+    file.beginBlock("NESTED").insert("0", "RECT", 0, 0, 0).endBlock();
+    file.beginBlock("UNUSED").circle("X", 0, 0, 3).endBlock();
+    file.insert("A", "RECT", 100, 0, 90)
+        .insert("B", "RECT", 200, 0, 0, 2.0, 2, 50)
+        .insert("C", "NESTED", 300, 0, 0);
+    loadAndGroup(file);
+    const ContourSet drawing = polylines();
+    ASSERT_EQ(drawing.size(), 4u);
+    // Rotated by 90 degrees about the insertion point, the block's base point on it.
+    const Polyline rotated{{100, 0}, {100, 10}, {95, 10}, {95, 0}};
+    ASSERT_EQ(drawing[0].size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(near(drawing[0][i], rotated[i])) << i;
+    EXPECT_TRUE(near(drawing[1][2], {220, 10}));  // scaled by 2
+    EXPECT_TRUE(near(drawing[2][0], {250, 0}));   // second column
+    EXPECT_TRUE(near(drawing[3][0], {300, 0}));   // nested insert
+    ASSERT_EQ(_groups.size(), 3u);                // layers A, B and C (layer 0 takes the insert's layer)
+    EXPECT_EQ(_groups[1].size(), 2u);
+}
+
+TEST_F(DxfFileLoaderTest, ClosedPolylinesSharingAVertexStaySeparate)
+{
+    DxfTestFile file;
+    file.lwPolyline("T", {{0, 0}, {10, 0}, {5, 5}}, true).lwPolyline("T", {{5, 5}, {10, 10}, {0, 10}}, true);
+    loadAndGroup(file);
+    EXPECT_EQ(_loader.polylines.size(), 2u);
+    ASSERT_EQ(_groups.size(), 1u);
+    EXPECT_EQ(_groups[0].size(), 2u);
+}
+
+TEST_F(DxfFileLoaderTest, ArcAndCircleChordCounts)
+{
+    DxfTestFile file;
+    file.circle("0", 0, 0, 1).circle("0", 0, 0, 100).arc("0", 0, 0, 10, 350, 10).circle("0", 0, 0, 1e5);
+    loadAndGroup(file);
+    ASSERT_EQ(_loader.polylines.size(), 4u);
+    EXPECT_EQ(_loader.polylines[0].size(), 12u);
+    EXPECT_EQ(_loader.polylines[1].size(), 1256u);
+    EXPECT_EQ(_loader.polylines[3].size(), 100000u); // wider chords instead of 1.2 million points
+    const ContourSet drawing = polylines();
+    const Polyline& arc = drawing[2];
+    EXPECT_EQ(arc.size(), 7u); // 20 degrees of radius 10: 6 chords (the minimum)
+    EXPECT_TRUE(near(arc[3], {10, 0}));
+}
+
+TEST_F(DxfFileLoaderTest, ReadingEndsAtTheEndOfFileRecord)
+{
+    DxfTestFile file;
+    file.line("0", 0, 0, 1, 1);
+    const std::string path = _dir.file("trailing.dxf");
+    std::ofstream(path, std::ios::binary) << file.text() << "\n\n999\nafter the end\n";
+    ASSERT_TRUE(_loader.load(path));
+    ASSERT_TRUE(_loader.getOutlines(_groups));
+    EXPECT_EQ(_loader.polylines.size(), 1u);
+}
+
+TEST_F(DxfFileLoaderTest, FileWithoutEntitiesHasNothingToImport)
+{
+    DxfFileLoader loader;
+    OutlineGroups groups;
+    ASSERT_TRUE(loader.load(DxfTestFile().write(_dir.file("empty.dxf"))));
+    EXPECT_FALSE(loader.getOutlines(groups));
+    EXPECT_EQ(loader.failure(), LoaderBase::Failure::NothingToImport);
+}
+
+TEST_F(DxfFileLoaderTest, FixtureWithCarriageReturnsReads)
+{
+    OutlineFile file(testsupport::fixturePath("import/square_crlf.DXF"));
+    ASSERT_NE(file.loader(), nullptr);
+    OutlineGroups groups;
+    ASSERT_TRUE(file.loader()->load(file.path()));
+    ASSERT_TRUE(file.loader()->getOutlines(groups));
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].size(), 1u);
+}
+
+TEST(OutlineFile, ChoosesTheLoaderByExtension)
+{
+    EXPECT_NE(dynamic_cast<NCFileLoader*>(OutlineFile("a/b.NC").loader()), nullptr);
+    EXPECT_NE(dynamic_cast<DxfFileLoader*>(OutlineFile("drawing.dxf").loader()), nullptr);
+    EXPECT_EQ(OutlineFile("drawing.svg").loader(), nullptr);
+    EXPECT_EQ(OutlineFile("dxf").loader(), nullptr);
+}
+
+} // namespace
