@@ -303,29 +303,36 @@ CentreArc toCentreForm(const std::vector<Vec3>& P, float rx, float ry)
     return arc;
 }
 
-// No arc between equal end points, a straight segment for a zero radius, else samples along the ellipse.
 void Flattener::addArc(const std::vector<Vec3>& P)
 {
-    if (P[0].x == P[4].x && P[0].y == P[4].y)
+    std::vector<Vec2> samples;
+    sampleArcSegment(P, m_step, MAX_SAMPLES, samples);
+    for (const Vec2& sample : samples)
+        candidate(sample);
+}
+
+} // namespace
+
+void sampleArcSegment(const std::vector<Vec3>& P, float step, int maxSamples, std::vector<Vec2>& out)
+{
+    if (P.size() < 5 || (P[0].x == P[4].x && P[0].y == P[4].y))
         return;
     const float rx = std::fabs(P[1].x);
     const float ry = std::fabs(P[1].y);
     if (rx == 0.0f || ry == 0.0f) {
-        candidate(P[0]);
-        candidate(P[4]);
+        out.emplace_back(P[0].x, P[0].y);
+        out.emplace_back(P[4].x, P[4].y);
         return;
     }
     const CentreArc arc = toCentreForm(P, rx, ry);
-    const int n = sampleCount(arc.rx + arc.ry, m_step);
+    const int n = std::min(sampleCount(arc.rx + arc.ry, step), maxSamples);
     for (int i = 0; i <= n; ++i) {
         const float a = arc.theta1 + static_cast<float>(i) * arc.dtheta / static_cast<float>(n);
         const float X = arc.rx * std::cos(a);
         const float Y = arc.ry * std::sin(a);
-        candidate(Vec2(arc.cosPhi * X - arc.sinPhi * Y + arc.cx, arc.sinPhi * X + arc.cosPhi * Y + arc.cy));
+        out.emplace_back(arc.cosPhi * X - arc.sinPhi * Y + arc.cx, arc.sinPhi * X + arc.cosPhi * Y + arc.cy);
     }
 }
-
-} // namespace
 
 void flattenSplinePath(const std::vector<CSpline>& splines, std::vector<Vec2>& out, float step, float minDist)
 {

@@ -43,3 +43,8 @@ public:
 // minDist from the last point. Types 1, 2 and 3 are skipped.
 void flattenSplinePath(const std::vector<CSpline>& splines, std::vector<engine::Vec2>& out, float step,
                        float minDist);
+
+// Points of an elliptic arc segment (type 5 points): nothing between equal end points, the two ends for a
+// zero radius, else n + 1 samples of the ellipse, n = (rx + ry) / step truncated, at least 10, at most maxSamples.
+void sampleArcSegment(const std::vector<engine::Vec3>& points, float step, int maxSamples,
+                      std::vector<engine::Vec2>& out);

@@ -1,8 +1,11 @@
 #include "import/FreeTypeGlyphSource.h"
 
+#include <algorithm>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_ADVANCES_H
 
 namespace {
 
@@ -22,14 +25,19 @@ std::unique_ptr<FreeTypeGlyphSource> FreeTypeGlyphSource::open(std::vector<unsig
         source->_face = nullptr;
         return nullptr;
     }
+    if (ftf_face_init(source->_face, source->_compact, source->_isCompact) != 0)
+        return nullptr;
     // A face is usable only when its "A" is an outline glyph.
-    if (!source->loadUnscaled(FT_Get_Char_Index(source->_face, 'A')))
+    GlyphData probe;
+    const FT_UInt probeIndex = FT_Get_Char_Index(source->_face, 'A');
+    if (source->_isCompact ? !source->loadCompactGlyph(probeIndex, probe) : !source->loadUnscaled(probeIndex))
         return nullptr;
     return source;
 }
 
 FreeTypeGlyphSource::~FreeTypeGlyphSource()
 {
+    ftf_face_done(_compact);
     if (_face)
         FT_Done_Face(_face);
     if (_library)
@@ -70,6 +78,8 @@ bool FreeTypeGlyphSource::setup(int size, int dpi)
 bool FreeTypeGlyphSource::loadGlyph(char32_t character, GlyphData& glyph)
 {
     glyph = GlyphData();
+    if (_isCompact)
+        return loadCompactGlyph(FT_Get_Char_Index(_face, character), glyph);
     if (!loadUnscaled(FT_Get_Char_Index(_face, character)))
         return false;
     const FT_GlyphSlot slot = _face->glyph;
@@ -82,5 +92,25 @@ bool FreeTypeGlyphSource::loadGlyph(char32_t character, GlyphData& glyph)
     glyph.contourEnds.assign(outline.contours, outline.contours + outline.n_contours);
     glyph.advance = static_cast<float>(slot->advance.x);
     glyph.height = static_cast<float>(slot->metrics.height);
+    return true;
+}
+
+bool FreeTypeGlyphSource::loadCompactGlyph(unsigned glyphIndex, GlyphData& glyph) const
+{
+    FT_Fixed fontAdvance = 0;
+    if (FT_Get_Advance(_face, glyphIndex, FT_LOAD_NO_SCALE, &fontAdvance) != 0)
+        fontAdvance = 0;
+    FtfGlyph compact;
+    if (ftf_read_simple_glyph(_compact, glyphIndex, FtfLoadSize(), static_cast<int>(fontAdvance), compact) != 0)
+        return false;
+    for (size_t i = 0; i < compact.xs.size(); ++i)
+        glyph.points.push_back({static_cast<float>(compact.xs[i]), static_cast<float>(compact.ys[i])});
+    glyph.tags = compact.tags;
+    glyph.contourEnds = compact.contourEnds;
+    glyph.advance = static_cast<float>(compact.advance);
+    if (!compact.ys.empty()) {
+        const auto [low, high] = std::minmax_element(compact.ys.begin(), compact.ys.end());
+        glyph.height = static_cast<float>(*high - *low);
+    }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/FtfGlyphFormat.h"
 #include "import/GlyphSource.h"
 
 #include <memory>
@@ -8,7 +9,8 @@
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
 
-// Glyphs of a TrueType or OpenType font read with FreeType. The source owns its own FreeType library and the
+// Glyphs of a TrueType or OpenType font read with FreeType; fonts of the compact glyph format get their outlines
+// from its own reader. The source owns its own FreeType library and the
 // font bytes, which outlive the face; nothing of FreeType is shared between sources.
 class FreeTypeGlyphSource : public GlyphSource {
 public:
@@ -28,9 +30,12 @@ public:
 private:
     FreeTypeGlyphSource() = default;
     bool loadUnscaled(unsigned glyphIndex);
+    bool loadCompactGlyph(unsigned glyphIndex, GlyphData& glyph) const;
 
     std::vector<unsigned char> _fontBytes;
     FT_LibraryRec_* _library = nullptr;
     FT_FaceRec_* _face = nullptr;
     float _unitScale = 0.0f;
+    FTF_Data _compact;
+    bool _isCompact = false;
 };

@@ -22,6 +22,9 @@ public:
 
     // Coordinates a drawing may hold, in millimetres: finite and within the range of outline units.
     static bool isUsableCoordinate(double value);
+    // The polyline in units, each point that equals the previous kept one left out; false (with the path
+    // partly filled) when a coordinate cannot be converted.
+    static bool polylineToPath(const std::vector<engine::Vec2>& polyline, Path& path);
 
     Failure failure() const { return _failure; }
     // 1-based line of a corrupt file where known, else 0.
@@ -40,9 +43,6 @@ protected:
     bool hasPoints() const;
     // Moves every polyline by minus the centre of the box of all points, recording width, height and centre.
     void centrePolylines();
-    // The polyline in units, each point that equals the previous kept one left out; false (with the path
-    // partly filled) when a coordinate cannot be converted.
-    static bool polylineToPath(const std::vector<engine::Vec2>& polyline, Path& path);
 private:
     Failure _failure = Failure::None;
     int _failureLine = 0;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -53,10 +55,13 @@ LetterList listOf(std::vector<LetterModel> letters)
     return list;
 }
 
-// A folder under the writable path for the per-letter files, removed afterwards.
+// A folder under the writable path for the per-letter files, removed afterwards. Its name holds the
+// process id: tests run as parallel processes that share the writable path.
 class PerLetterFolder {
 public:
-    PerLetterFolder() : _path(engine::FileUtils::getInstance()->getWritablePath() + "stl-export-test")
+    PerLetterFolder()
+        : _name("stl-export-test-" + std::to_string(getpid())),
+          _path(engine::FileUtils::getInstance()->getWritablePath() + _name)
     {
         fs::remove_all(_path);
         fs::create_directories(_path);
@@ -65,11 +70,13 @@ public:
     PerLetterFolder(const PerLetterFolder&) = delete;
     PerLetterFolder& operator=(const PerLetterFolder&) = delete;
 
-    static std::string prefix() { return "stl-export-test/letter"; }
+    const std::string& name() const { return _name; }
+    std::string prefix() const { return _name + "/letter"; }
     std::string file(int position) const { return file("letter_" + std::to_string(position) + ".stl"); }
     std::string file(const std::string& name) const { return _path + "/" + name; }
 
 private:
+    std::string _name;
     std::string _path;
 };
 
@@ -97,7 +104,7 @@ TEST(AsciiStl, EmptyListAndFacelessLetter)
 TEST(AsciiStl, RelativePathLandsInTheWritableFolder)
 {
     PerLetterFolder folder;
-    ASSERT_TRUE(exportAsciiStl("stl-export-test/all.stl", listOf({testletters::twoFaceLetter()})));
+    ASSERT_TRUE(exportAsciiStl(folder.name() + "/all.stl", listOf({testletters::twoFaceLetter()})));
     EXPECT_EQ(readFile(folder.file("all.stl")), readFile(testsupport::fixturePath("geometry/two_faces.stl")));
 }
 
@@ -117,7 +124,7 @@ TEST(BinaryStl, BodyThenPlateLittleEndian)
     LetterModel letter;
     letter.body = testletters::fanMesh(10);
     letter.plate = testletters::fanMesh(4, -1.0f);
-    ASSERT_TRUE(exportBinaryStlPerLetter({0}, PerLetterFolder::prefix(), listOf({letter}), false));
+    ASSERT_TRUE(exportBinaryStlPerLetter({0}, folder.prefix(), listOf({letter}), false));
 
     const std::string bytes = readFile(folder.file(0));
     ASSERT_EQ(bytes.size(), 784u);
@@ -154,12 +161,12 @@ TEST(BinaryStl, SkippedLettersKeepTheirPositionNumbers)
     letters[1].outlines.shapes.emplace_back();
     const LetterList list = listOf(letters);
 
-    ASSERT_TRUE(exportBinaryStlPerLetter({2, 1, 0}, PerLetterFolder::prefix(), list, true));
+    ASSERT_TRUE(exportBinaryStlPerLetter({2, 1, 0}, folder.prefix(), list, true));
     EXPECT_EQ(fs::file_size(folder.file(0)), 84u + 3 * 50);
     EXPECT_FALSE(fs::exists(folder.file(1)));
     EXPECT_EQ(fs::file_size(folder.file(2)), 84u + 1 * 50);
 
-    ASSERT_TRUE(exportBinaryStlPerLetter({1}, PerLetterFolder::prefix(), list, false));
+    ASSERT_TRUE(exportBinaryStlPerLetter({1}, folder.prefix(), list, false));
     EXPECT_EQ(fs::file_size(folder.file(0)), 84u + 2 * 50);
 }
 

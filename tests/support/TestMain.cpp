@@ -21,10 +21,12 @@ namespace {
 // widget tests draw offscreen and GL tests use software GLX on the X display.
 void prepareEnvironment()
 {
+    // Test programs run in parallel: another one may be creating the same folders, so no call may throw.
     const std::string home = LUMARIX_TEST_HOME;
+    std::error_code ignored;
     for (const char* folder : {"config", "data", "cache", "runtime"})
-        std::filesystem::create_directories(home + "/" + folder);
-    std::filesystem::permissions(home + "/runtime", std::filesystem::perms::owner_all);
+        std::filesystem::create_directories(home + "/" + folder, ignored);
+    std::filesystem::permissions(home + "/runtime", std::filesystem::perms::owner_all, ignored);
     setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);

@@ -10,6 +10,12 @@ Director* Director::getInstance()
     return instance;
 }
 
+Director::Director()
+{
+    _scheduler.schedule([this](float dt) { _actionManager.update(dt); }, &_actionManager, 0.0f, false,
+                        "engine.actions");
+}
+
 void Director::mainLoop(float dt)
 {
     _scheduler.update(dt);

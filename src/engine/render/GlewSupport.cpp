@@ -4,6 +4,10 @@
 
 #include <cstdio>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace engine {
 
 bool initGlew()
@@ -24,6 +28,44 @@ void clearFramebuffer(unsigned char r, unsigned char g, unsigned char b, unsigne
 {
     glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void resetFrameState()
+{
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+}
+
+// Mesa's software rasteriser keeps a few bytes from its JIT-compiled vertex fetch until the process
+// ends; they are not ours to free, so leak checks skip what a draw call allocates.
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMARIX_DRIVER_ALLOCATIONS __lsan::ScopedDisabler driverAllocations
+#else
+#define LUMARIX_DRIVER_ALLOCATIONS
+#endif
+
+void drawIndexedTriangles(int count)
+{
+    LUMARIX_DRIVER_ALLOCATIONS;
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+}
+
+void drawVertices(unsigned int primitive, int count)
+{
+    LUMARIX_DRIVER_ALLOCATIONS;
+    glDrawArrays(primitive, 0, count);
+}
+
+void clearDepth() { glClear(GL_DEPTH_BUFFER_BIT); }
+
+unsigned int takeGlError()
+{
+    const GLenum first = glGetError();
+    for (int guard = 0; guard < 32 && glGetError() != GL_NO_ERROR; ++guard) {
+    }
+    return first;
 }
 
 } // namespace engine

@@ -1,0 +1,46 @@
+// Whole-text letter builds, one case per top finish, so that builder changes can be compared.
+#include "GlyphOutlines.h"
+
+#include "geometry/builder/LetterBuilder.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const OutlineGroups& benchText()
+{
+    static const OutlineGroups groups =
+        testsupport::glyphOutlines(testsupport::glyphFontPath(), "HELLO WORLD 0123456789", 100.0f);
+    return groups;
+}
+
+engine::Vec4 textBounds(const OutlineGroups& groups)
+{
+    ContourSet all;
+    for (const Paths& group : groups) {
+        ContourSet polylines;
+        intPathsToPolygons(group, polylines);
+        all.insert(all.end(), polylines.begin(), polylines.end());
+    }
+    return getPathsBounds(all);
+}
+
+void buildText(benchmark::State& state, int32_t topMode)
+{
+    const OutlineGroups& groups = benchText();
+    LetterParams params;
+    params.topMode = topMode;
+    params.outlineBounds = textBounds(groups);
+    LetterBuilder builder;
+    for (auto _ : state) {
+        std::vector<LetterModel> letters;
+        builder.build(groups, letters, params);
+        benchmark::DoNotOptimize(letters.data());
+    }
+}
+
+BENCHMARK_CAPTURE(buildText, ringCapTop, TOP_NONE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(buildText, fillTop, TOP_FILL)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(buildText, curvedTop, TOP_CURVED)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,148 @@
+#include "BaseScene.h"
+
+#include "AppDocument.h"
+#include "Model3DDrawNode.h"
+#include "engine/math/Plane.h"
+#include "geometry/MeshData.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+
+#include <algorithm>
+#include <cmath>
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+BaseScene::MessageDlgFactory& messageDlgFactory()
+{
+    static BaseScene::MessageDlgFactory factory;
+    return factory;
+}
+
+// Below this length the cross product of two trackball points gives no usable axis.
+constexpr float kTinyAxis = 1e-7f;
+
+} // namespace
+
+void BaseScene::setMessageDlgFactory(MessageDlgFactory factory) { messageDlgFactory() = std::move(factory); }
+
+BaseScene::BaseScene(QWidget* parent) : engine::Layer(parent) {}
+
+BaseScene::~BaseScene()
+{
+    for (engine::Node* light : std::initializer_list<engine::Node*>{spotLight, pointLight, directionLight, ambientLight})
+        if (light)
+            light->release();
+}
+
+void BaseScene::initLights()
+{
+    ambientLight = engine::AmbientLight::create(engine::Color3B(100, 100, 100));
+    directionLight = engine::DirectionLight::create(Vec3(-1.0f, -1.0f, -1.0f), engine::Color3B(150, 150, 150));
+    pointLight = engine::PointLight::create(Vec3(0.0f, 0.0f, 500.0f), engine::Color3B(100, 100, 100), 10000.0f);
+    for (engine::BaseLight* light : std::initializer_list<engine::BaseLight*>{ambientLight, directionLight, pointLight}) {
+        light->retain();
+        light->setEnabled(light != pointLight);
+        if (layer3D)
+            layer3D->addChild(light);
+    }
+}
+
+void BaseScene::screenToRay(engine::Ray& ray, const Vec2& screen) const
+{
+    const Vec3 nearPoint = pickCamera->unproject(Vec3(screen.x, screen.y, -1.0f));
+    const Vec3 farPoint = pickCamera->unproject(Vec3(screen.x, screen.y, 1.0f));
+    ray.set(nearPoint, farPoint - nearPoint);
+}
+
+std::optional<Vec3> BaseScene::screenToPlane(const Vec2& screen, const Vec3& planePoint) const
+{
+    engine::Ray ray;
+    screenToRay(ray, screen);
+    const engine::Plane plane(AppDocument::getInstance()->viewDirection, planePoint);
+    Vec3 hit;
+    if (!ray.intersects(plane, &hit))
+        return std::nullopt;
+    return hit;
+}
+
+std::optional<Vec3> BaseScene::screenToGround(const Vec2& screen) const
+{
+    const Vec3 nearPoint = pickCamera->unproject(Vec3(screen.x, screen.y, -1.0f));
+    const Vec3 farPoint = pickCamera->unproject(Vec3(screen.x, screen.y, 1.0f));
+    const Vec3 d = farPoint - nearPoint;
+    if (std::fabs(d.z) < 1e-6f * d.length())
+        return std::nullopt;
+    const float t = -nearPoint.z / d.z;
+    if (t < 0.0f)
+        return std::nullopt;
+    Vec3 hit = nearPoint + d * t;
+    hit.z = 0.0f;
+    return hit;
+}
+
+Vec2 BaseScene::worldToScreen(const Vec3& world) const { return pickCamera->project(world); }
+
+float BaseScene::getPixelWorldSize()
+{
+    const std::optional<Vec3> first = screenToGround(Vec2(0.0f, 0.0f));
+    const std::optional<Vec3> second = screenToGround(Vec2(0.0f, 1.0f));
+    if (first && second)
+        _lastPixelWorldSize = (*first - *second).length();
+    return _lastPixelWorldSize;
+}
+
+void BaseScene::onModelChanged(int index)
+{
+    const std::vector<LetterModel>& letters = AppDocument::getInstance()->letters.letters;
+    if (index < 0 || !modelNode || index >= static_cast<int>(letters.size()))
+        return;
+    modelNode->refreshModelMesh(letters[std::size_t(index)]);
+    modelNode->refreshModelColors(letters[std::size_t(index)]);
+}
+
+bool BaseScene::hitTestMesh(const Vec2& screen, const MeshData* mesh) const
+{
+    if (!mesh)
+        return false;
+    engine::Ray ray;
+    screenToRay(ray, screen);
+    for (const MeshFace& face : mesh->faces) {
+        const auto at = [&](int corner) { return mesh->vertices[static_cast<std::size_t>(face.v[corner])].position; };
+        if (ray.intersects(at(0), at(1), at(2)))
+            return true;
+    }
+    return false;
+}
+
+void BaseScene::trackballRotate(float x1, float y1, float x2, float y2, Vec3& axis, float& angle) const
+{
+    const float r = trackballRadius;
+    const Vec3 up = cameraRotation * Vec3(0.0f, 1.0f, 0.0f);
+    const Vec3 right = cameraRotation * Vec3(1.0f, 0.0f, 0.0f);
+    const Vec3 forward = cameraRotation * Vec3(0.0f, 0.0f, -1.0f);
+    const auto lift = [&](float x, float y) {
+        const float d = std::sqrt(x * x + y * y);
+        const float z = r * 0.7071067811865476f > d ? std::sqrt(r * r - d * d)
+                                                    : (r / 1.4142135623730951f) * (r / 1.4142135623730951f) / d;
+        return right * x + up * y - forward * z;
+    };
+    const Vec3 p1 = lift(x1, y1);
+    const Vec3 p2 = lift(x2, y2);
+    const Vec3 cross = Vec3::cross(p2, p1);
+    if (cross.length() < kTinyAxis) {
+        axis = Vec3(0.0f, 0.0f, 1.0f);
+        angle = 0.0f;
+        return;
+    }
+    axis = cross.getNormalized();
+    angle = std::asin(std::clamp((p2 - p1).length() / (2.0f * r), -1.0f, 1.0f));
+}
+
+void BaseScene::showMessageDlg(const std::string& title, const std::string& content)
+{
+    if (messageDlgFactory())
+        messageDlgFactory()(this, title, content);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+#include "engine/render/Scene.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class MeshData;
+class Model3DDrawNode;
+
+namespace engine {
+class AmbientLight;
+class Camera;
+class DirectionLight;
+class Node;
+class PointLight;
+class SpotLight;
+} // namespace engine
+
+// Common base of the 3D workspaces: lights, camera and orbit state, picking (screen rays, points on the
+// ground or on a plane facing the viewer, projection), the virtual trackball, the message box and the
+// hooks through which the transform gizmo reports changes. Screen points are view pixels, y down.
+class BaseScene : public engine::Layer {
+public:
+    // Shows a message box over a scene; installed by the application shell.
+    using MessageDlgFactory = std::function<void(BaseScene* scene, const std::string& title, const std::string& content)>;
+    static void setMessageDlgFactory(MessageDlgFactory factory);
+
+    explicit BaseScene(QWidget* parent = nullptr);
+    ~BaseScene() override;
+
+    virtual void initLights();
+    void screenToRay(engine::Ray& ray, const engine::Vec2& screen) const;
+    // Empty when the ray runs parallel to the plane or meets it behind the eye.
+    virtual std::optional<engine::Vec3> screenToPlane(const engine::Vec2& screen, const engine::Vec3& planePoint) const;
+    virtual std::optional<engine::Vec3> screenToGround(const engine::Vec2& screen) const;
+    virtual engine::Vec2 worldToScreen(const engine::Vec3& world) const;
+    // World length of one pixel on the ground; the last good value when the ground is not in view.
+    virtual float getPixelWorldSize();
+    // Redraws letter `index` of the document after the gizmo changed it.
+    virtual void onModelChanged(int index);
+    virtual float getZoomFactor() const { return cameraDistance / 350.0f; }
+    virtual void updateSceneBounds() {}
+    virtual void pushUndoSnapshot() {}
+    // Whether the pick ray under a screen point crosses a face of the mesh (the first hit in face order).
+    virtual bool hitTestMesh(const engine::Vec2& screen, const MeshData* mesh) const;
+    // One step of the virtual trackball between two points in normalised coordinates (-1..1, y up).
+    void trackballRotate(float x1, float y1, float x2, float y2, engine::Vec3& axis, float& angle) const;
+    void showMessageDlg(const std::string& title, const std::string& content);
+
+    engine::Node* layer3D = nullptr;
+    engine::AmbientLight* ambientLight = nullptr;
+    engine::DirectionLight* directionLight = nullptr;
+    engine::PointLight* pointLight = nullptr;
+    engine::SpotLight* spotLight = nullptr;
+    // Set by a subclass that shows its letters here; not owned.
+    Model3DDrawNode* modelNode = nullptr;
+    engine::Camera* camera = nullptr;
+    engine::Vec3 cameraTarget;
+    engine::Camera* pickCamera = nullptr;
+    float cameraDistance = 500.0f;
+    float trackballRadius = 1.0f;
+    engine::Quaternion cameraRotation;
+    engine::Quaternion targetRotation;
+    int activeTouchId = -1;
+    float pinchStartDistance = 0.0f;
+    float pinchStartSpan = 0.0f;
+    bool pinchActive = false;
+
+private:
+    float _lastPixelWorldSize = 1.0f;
+};

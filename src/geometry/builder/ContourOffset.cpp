@@ -1,0 +1,42 @@
+#include "geometry/builder/ContourOffset.h"
+
+#include "geometry/Triangulation.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float CLEAN_UP_MM = 0.05f;
+
+} // namespace
+
+Paths offsetContours(const Paths& contours, float d)
+{
+    Paths out;
+    ClipperLibX::cInt units = 0;
+    if (mmToUnits(d, units))
+        clipperOffsetPaths(contours, out, static_cast<float>(units), CLEAN_UP_MM);
+    return out;
+}
+
+Paths offsetContoursExact(const Paths& contours, double d)
+{
+    Paths out;
+    clipperOffsetPaths(contours, out, static_cast<float>(std::trunc(d * 1000.0)), CLEAN_UP_MM);
+    return out;
+}
+
+bool triangulatePaths(const Paths& contours, MeshData& mesh)
+{
+    ContourSet polylines;
+    intPathsToPolygons(contours, polylines);
+    return triangulateContours(polylines, mesh, "npQYYz");
+}
+
+bool triangulateRing(const Paths& a, const Paths& b, MeshData& mesh)
+{
+    Paths band;
+    ContourSet polylines;
+    clipperUnionTwo(a, b, band, polylines);
+    return triangulateContours(polylines, mesh, "npQYYz");
+}

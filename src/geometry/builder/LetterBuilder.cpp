@@ -1,0 +1,305 @@
+#include "geometry/builder/LetterBuilder.h"
+
+#include "geometry/builder/CutOutlines.h"
+
+#include <cmath>
+
+namespace {
+
+// A record with these values, pathCount 0 and no component ids.
+OutlineShape outlineRecord(float z, const Paths& paths, int32_t kind, float offset, float width, float adjust,
+                           float endZ, float endOffset, float endWidth)
+{
+    OutlineShape shape;
+    shape.kind = kind;
+    shape.z = z;
+    shape.offset = offset;
+    shape.width = width;
+    shape.adjust = adjust;
+    shape.endZ = endZ;
+    shape.endOffset = endOffset;
+    shape.endWidth = endWidth;
+    shape.paths = paths;
+    return shape;
+}
+
+} // namespace
+
+OutlineShape makeOutlineShape(const Paths& paths, float z, float offset, float endZ, float endOffset, float endWidth)
+{
+    OutlineShape shape = outlineRecord(z, paths, 0, offset, 0.0f, 0.0f, endZ, endOffset, endWidth);
+    shape.pathCount = static_cast<int32_t>(paths.size());
+    return shape;
+}
+
+void finishLetterOutlines(LetterModel& letter)
+{
+    const int32_t count = letter.body.labelComponents();
+    letter.outlines.assignMeshComponents(letter.body, count);
+    for (OutlineShape& shape : letter.outlines.shapes) {
+        if (shape.kind == 0) {
+            if (shape.adjust > 0.0f) {
+                shape.offset += shape.adjust;
+                shape.endOffset += shape.adjust;
+            }
+        } else {
+            shape.width += shape.adjust;
+            shape.endWidth += shape.adjust;
+        }
+    }
+}
+
+bool mergeLetterBody(MeshData& bottomPart, MeshData& topPart, std::vector<MeshData>& wallMeshes, MeshData& body)
+{
+    std::vector<MeshData*> inputs;
+    inputs.reserve(wallMeshes.size() + 2);
+    for (MeshData& wall : wallMeshes)
+        inputs.push_back(&wall);
+    inputs.push_back(&bottomPart);
+    inputs.push_back(&topPart);
+    MeshData::merge(body, inputs.data(), static_cast<int>(inputs.size()));
+    return true;
+}
+
+namespace {
+
+bool hasOpenEdge(MeshData& mesh)
+{
+    mesh.markBoundary();
+    for (const MeshEdge& edge : mesh.edges)
+        if (edge.flags & MESH_BOUNDARY)
+            return true;
+    return false;
+}
+
+// Finishes that later builders provide; until then a character asking for one fails.
+bool finishesAvailable(const LetterParams& params)
+{
+    const bool topKnown = params.topMode != TOP_STEP && params.topMode != TOP_FILLET && params.topMode != TOP_BUMP;
+    return params.arcMode == 0 && topKnown && params.bottomMode != BOTTOM_STEP;
+}
+
+} // namespace
+
+bool LetterBuilder::build(const OutlineGroups& groups, std::vector<LetterModel>& letters,
+                          const LetterParams& buildParams)
+{
+    params = buildParams;
+    if (groups.empty())
+        return false;
+    bool failed = false;
+    for (const Paths& contours : groups) {
+        startCharacter();
+        const float lean = leanOffset();
+        if (contours.empty())
+            continue;
+        LetterModel letter;
+        if (buildCharacter(contours, lean, letter, failed))
+            letters.push_back(std::move(letter));
+    }
+    return failed;
+}
+
+void LetterBuilder::startCharacter()
+{
+    const float H = params.charHeight;
+    wallBottomZ = 0.0f;
+    bottomPartTopZ = 0.0f;
+    wallTopZ = H;
+    topPartBottomZ = H;
+    if (params.topStepHeight < 0.0f)
+        params.topMode = TOP_NONE;
+    if (params.bottomStepHeight < 0.0f)
+        params.bottomMode = BOTTOM_NONE;
+    else if (params.bottomMode == BOTTOM_FILL)
+        bottomPartTopZ = params.bottomFillHeight;
+    else if (params.bottomMode == BOTTOM_WIDEN)
+        bottomPartTopZ = 0.5f;
+    if (params.topMode == TOP_FILL) {
+        topPartBottomZ = H - params.topFillHeight;
+    } else if (params.topMode == TOP_FILLET) {
+        wallTopZ = H - params.topFillHeight;
+        topPartBottomZ = static_cast<float>(static_cast<double>(wallTopZ) - 3.5);
+    }
+}
+
+bool LetterBuilder::buildCharacter(const Paths& contours, float lean, LetterModel& letter, bool& failed)
+{
+    outlines.shapes.clear();
+    if (!finishesAvailable(params)) {
+        failed = true;
+        return false;
+    }
+    CharacterWork work;
+    if (!prepareContours(contours, work.bottomShift, work.topShift, work.bottomContours, work.topContours,
+                         work.baseContours, lean))
+        failed = true;
+    const bool bottomBuilt = buildBottomPart(work, lean);
+    if (work.bottomPart.faces.empty()) {
+        failed = true;
+        return false;
+    }
+    const bool topBuilt = buildTopPart(work, lean);
+    if (work.topPart.faces.empty()) {
+        failed = true;
+        return false;
+    }
+    const bool wallsBuilt = buildWalls(work.bottomPart, work.topPart, work.baseContours, work.bottomContours,
+                                       work.bottomInner, work.topContours, work.topInner, work.wallMeshes);
+    if (!bottomBuilt || !topBuilt || !wallsBuilt)
+        failed = true;
+    mergeLetterBody(work.bottomPart, work.topPart, work.wallMeshes, letter.body);
+    letter.outlines = outlines;
+    finishLetterOutlines(letter);
+    if (letter.body.faces.empty()) {
+        failed = true;
+        return false;
+    }
+    finishLetter(work, letter);
+    if (hasOpenEdge(letter.body))
+        failed = true;
+    return true;
+}
+
+bool LetterBuilder::buildBottomPart(CharacterWork& work, float lean)
+{
+    const engine::Color4F& colour = params.colorTable.colour[0];
+    switch (params.bottomMode) {
+    case BOTTOM_FILL:
+        return buildFillBoard(-params.wallWidth, work.bottomContours, work.bottomInner, work.bottomPart, 0.0f, false,
+                              colour);
+    case BOTTOM_WIDEN:
+        if (params.widenOutward)
+            return buildBottomWidenOutward(work.bottomShift, work.baseContours, work.bottomContours, 0.0f,
+                                           work.bottomPart, work.bottomInner, colour);
+        return buildBottomWidenInward(work.bottomShift, work.baseContours, work.bottomContours, 0.0f, work.bottomPart,
+                                      work.bottomInner, colour);
+    default:
+        if (!buildRingCap(work.bottomShift, work.baseContours, work.bottomContours,
+                          work.bottomShift - params.wallWidth, 0.0f, lean, work.bottomPart, work.bottomInner, false))
+            return false;
+        work.bottomPart.flipFaces();
+        return true;
+    }
+}
+
+bool LetterBuilder::buildTopPart(CharacterWork& work, float lean)
+{
+    const engine::Color4F& colour = params.colorTable.colour[COLOUR_BAND_COUNT - 1];
+    const float H = params.charHeight;
+    switch (params.topMode) {
+    case TOP_FILL:
+        return buildFillBoard(-params.wallWidth, work.topContours, work.topInner, work.topPart, H, true, colour);
+    case TOP_CURVED:
+        return buildCurvedTop(-params.wallWidth, work.topContours, work.topInner, work.topPart, H, colour);
+    default:
+        return buildRingCap(work.topShift, work.baseContours, work.topContours, work.topShift - params.wallWidth, H,
+                            lean, work.topPart, work.topInner, true);
+    }
+}
+
+void LetterBuilder::finishLetter(CharacterWork& work, LetterModel& letter)
+{
+    if (params.bottomMode != BOTTOM_FILL)
+        letter.holePoints = computeHolePoints(work.bottomInner);
+    fillCutOutlines(letter, work.bottomContours, work.topContours, work.bottomInner, work.topInner,
+                    work.topCutInner);
+    if (params.topMode == TOP_STEP || params.topMode == TOP_FILLET) {
+        letter.topMarkLow = topMarkLow;
+        letter.topMarkHigh = topMarkHigh;
+    }
+    if (params.bottomStepOn) {
+        letter.bottomMarkLow = bottomMarkLow;
+        letter.bottomMarkHigh = bottomMarkHigh;
+    }
+    if (params.topMode == TOP_FILLET || params.outestHeight > 0.0f) {
+        letter.outlines.shapes.clear();
+        letter.outlines.base = outlines.base;
+        finishLetterOutlines(letter);
+    }
+}
+
+float LetterBuilder::leanOffset() const
+{
+    if (!params.leanOn)
+        return 0.0f;
+    const float t = static_cast<float>(std::tan(static_cast<double>(params.leanAngle) * 0.017453292));
+    const float H = params.charHeight;
+    float span = 0.0f;
+    if (params.bottomMode == BOTTOM_FILL) {
+        if (params.topMode == TOP_FILL)
+            span = topPartBottomZ - params.bottomFillHeight;
+        else if (params.topMode == TOP_FILLET)
+            span = H - params.bottomFillHeight - params.topFillHeight;
+        else
+            span = H - params.bottomFillHeight;
+    } else {
+        if (params.topMode == TOP_FILL)
+            span = topPartBottomZ;
+        else if (params.topMode == TOP_FILLET)
+            span = wallTopZ - params.leanDistance;
+        else
+            span = H - params.leanDistance;
+    }
+    return t * span;
+}
+
+namespace {
+
+// One subject set united with even-odd filling, without clean-up or offset.
+Paths plainUnion(const Paths& in)
+{
+    ClipperLibX::Clipper clipper;
+    clipper.AddPaths(in, ClipperLibX::ptSubject, true);
+    Paths out;
+    clipper.Execute(ClipperLibX::ctUnion, out, ClipperLibX::pftEvenOdd, ClipperLibX::pftEvenOdd);
+    return out;
+}
+
+} // namespace
+
+bool LetterBuilder::prepareContours(const Paths& characterContours, float& bottomShift, float& topShift,
+                                    Paths& bottomContours, Paths& topContours, Paths& baseContours, float lean)
+{
+    bottomShift = 0.0f;
+    topShift = 0.0f;
+    Paths united;
+    clipperUnionPaths(characterContours, united, 0.0f);
+    const bool sameCount = united.size() == characterContours.size();
+    float baseZ = 0.0f;
+    if (params.leanOn && params.leanPlacement) {
+        clipperUnionPaths(united, bottomContours, 0.0f);
+        clipperUnionPaths(bottomContours, topContours, lean);
+        baseContours = bottomContours;
+        topShift = lean;
+    } else if (params.leanOn) {
+        clipperUnionPaths(united, topContours, 0.0f);
+        clipperUnionPaths(topContours, bottomContours, lean);
+        baseContours = topContours;
+        bottomShift = lean;
+        baseZ = wallTopZ;
+    } else {
+        clipperUnionPaths(united, bottomContours, 0.0f);
+        topContours = plainUnion(bottomContours);
+        baseContours = bottomContours;
+    }
+    outlines.base = makeOutlineShape(baseContours, baseZ, 0.0f, 0.0f, 0.0f, 0.0f);
+    return sameCount;
+}
+
+void LetterBuilder::addRingOutline(float z, float innerOffset, const Paths& paths, float outerOffset, float adjust,
+                                   float endZ, float endOffset, float endWidth)
+{
+    const float span = outerOffset - innerOffset;
+    const bool plain = 1.3f * params.penWidth > std::fabs(span);
+    if (plain)
+        addOutline(z, paths, 0, innerOffset, 0.0f, 0.0f, endZ, endOffset, 0.0f);
+    else
+        addOutline(z, paths, 1, innerOffset, span, adjust, endZ, endOffset, endWidth);
+}
+
+void LetterBuilder::addOutline(float z, const Paths& paths, int32_t kind, float offset, float width, float adjust,
+                               float endZ, float endOffset, float endWidth)
+{
+    outlines.shapes.push_back(outlineRecord(z, paths, kind, offset, width, adjust, endZ, endOffset, endWidth));
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "geometry/LetterModel.h"
+#include "geometry/MeshData.h"
+#include "geometry/OutlinePaths.h"
+#include "geometry/OutlineSet.h"
+#include "geometry/builder/LetterParams.h"
+
+#include "engine/math/Color.h"
+
+#include <vector>
+
+// An outline record of kind 0 with the given heights and offsets, width 0 and no correction.
+OutlineShape makeOutlineShape(const Paths& paths, float z, float offset, float endZ, float endOffset, float endWidth);
+// Gives the letter's outline records the body components of their paths, then applies their corrections.
+void finishLetterOutlines(LetterModel& letter);
+// The body: the wall meshes in order, then the bottom part, then the top part, welded. Returns true.
+bool mergeLetterBody(MeshData& bottomPart, MeshData& topPart, std::vector<MeshData>& wallMeshes, MeshData& body);
+
+// Turns one contour set per character and the construction parameters into closed letter bodies with
+// their outline records, cut outlines and hole points. Reused for every build; not thread-safe.
+class LetterBuilder {
+public:
+    LetterParams params;
+    float wallBottomZ = 0.0f;
+    float wallTopZ = 0.0f;
+    float bottomPartTopZ = 0.0f;
+    float topPartBottomZ = 0.0f;
+    float topMarkLow = 0.0f;
+    float topMarkHigh = 0.0f;
+    float bottomMarkLow = 0.0f;
+    float bottomMarkHigh = 0.0f;
+    OutlineSet outlines;
+
+    // Appends one letter per built character, in order. Returns true when a character failed: its
+    // contours merged in the union (still appended), a part could not be built or its body is open
+    // (appended, so that nothing vanishes). False for an empty outline list.
+    bool build(const OutlineGroups& groups, std::vector<LetterModel>& letters, const LetterParams& buildParams);
+
+    // The bottom, top and base contours of a character with the lean shift at either end. False when the
+    // union changed the number of contours.
+    bool prepareContours(const Paths& characterContours, float& bottomShift, float& topShift, Paths& bottomContours,
+                         Paths& topContours, Paths& baseContours, float lean);
+    // Horizontal lean offset in mm over the leaning span; 0 without lean.
+    float leanOffset() const;
+
+    // Appends a ring record, or a plain one when the ring is narrower than 1.3 pen widths.
+    void addRingOutline(float z, float innerOffset, const Paths& paths, float outerOffset, float adjust, float endZ,
+                        float endOffset, float endWidth);
+    void addOutline(float z, const Paths& paths, int32_t kind, float offset, float width, float adjust, float endZ,
+                    float endOffset, float endWidth);
+
+    // Ends of a letter: each fills the part mesh and the inner contours the walls continue from.
+    bool buildFillBoard(float inset, const Paths& contours, Paths& inner, MeshData& mesh, float z, bool topSide,
+                        const engine::Color4F& colour);
+    bool buildRingCap(float shift, const Paths& base, const Paths& endContours, float ringOffset, float z, float lean,
+                      MeshData& mesh, Paths& inner, bool topSide);
+    bool buildCurvedTop(float inset, const Paths& contours, Paths& inner, MeshData& mesh, float height,
+                        const engine::Color4F& colour);
+    bool buildBottomWidenOutward(float shift, const Paths& base, const Paths& bottomContours, float z, MeshData& mesh,
+                                 Paths& inner, const engine::Color4F& colour);
+    bool buildBottomWidenInward(float shift, const Paths& base, const Paths& bottomContours, float z, MeshData& mesh,
+                                Paths& inner, const engine::Color4F& colour);
+
+    // Side walls between the two parts. False when a wall could not be built (the body would be open).
+    bool buildWalls(MeshData& bottomPart, MeshData& topPart, const Paths& baseContours, const Paths& bottomContours,
+                    const Paths& bottomInner, const Paths& topContours, const Paths& topInner,
+                    std::vector<MeshData>& wallMeshes);
+    // Vertical walls along the bottom part's boundary loops. `complete` turns false for a loop that
+    // follows no contour. Returns whether the bottom part has a boundary loop.
+    bool buildStraightWalls(MeshData& bottomPart, MeshData& topPart, const Paths& outerContours,
+                            const Paths& innerContours, std::vector<MeshData>& wallMeshes, float outerTopZ,
+                            float innerTopZ, bool& complete);
+    // Slanted band from ring A at zA to ring B at zB; checks for touching rings unless the walls lean.
+    bool stitchRings(float zA, const Paths& ringA, const Paths& ringB, float zB, MeshData& mesh) const;
+
+    // The letter's four cut-outline lists for the plotter export.
+    void fillCutOutlines(LetterModel& letter, const Paths& bottomContours, const Paths& topContours,
+                         const Paths& bottomInner, const Paths& topInner, const Paths& topCutInner) const;
+    // Lifts the raised mesh's component along the outermost contour by outestHeight.
+    void raiseOutestContour(const Paths& contours, MeshData& countedMesh, MeshData& raisedMesh) const;
+
+private:
+    // Per character: the contour sets and part meshes handed between the steps.
+    struct CharacterWork {
+        float bottomShift = 0.0f;
+        float topShift = 0.0f;
+        Paths baseContours;
+        Paths bottomContours;
+        Paths topContours;
+        Paths bottomInner;
+        Paths topInner;
+        Paths topCutInner;
+        MeshData bottomPart;
+        MeshData topPart;
+        std::vector<MeshData> wallMeshes;
+    };
+
+    void startCharacter();
+    // Builds one character into letter; false when it is to be dropped. `failed` collects the flag.
+    bool buildCharacter(const Paths& contours, float lean, LetterModel& letter, bool& failed);
+    bool buildBottomPart(CharacterWork& work, float lean);
+    bool buildTopPart(CharacterWork& work, float lean);
+    void finishLetter(CharacterWork& work, LetterModel& letter);
+    bool buildLeaningWalls(MeshData& bottomPart, MeshData& topPart, const Paths& baseContours,
+                           const Paths& bottomContours, const Paths& bottomInner, const Paths& topContours,
+                           const Paths& topInner, std::vector<MeshData>& wallMeshes);
+    // Vertical strips of the straight zone below or above the leaning walls.
+    void addStraightZone(MeshData& bottomPart, MeshData& topPart, const Paths& bottomContours,
+                         const Paths& bottomInner, const Paths& topContours, const Paths& topInner, float outerTop,
+                         float innerTop, std::vector<MeshData>& wallMeshes);
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "import/DrawingDocumentParser.h"
+#include "import/SvgLoader.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace librevenge {
+class RVNGStringVector;
+} // namespace librevenge
+
+// Imports CorelDRAW documents (CDR, or CMX content under the same extension): the document is painted into
+// SVG pages in memory, wrapped into one XHTML text and read by the SVG reader; nothing is written to disk.
+class CdrFileLoader : public SvgLoader {
+public:
+    // Reads CDR, then CMX.
+    CdrFileLoader();
+    // Reads with the given formats, tried in order.
+    explicit CdrFileLoader(std::vector<std::unique_ptr<DrawingDocumentParser>> parsers);
+
+    bool load(std::string path) override;
+    bool getOutlines(OutlineGroups& groups) override;
+
+    // The XHTML page that holds the SVG pages, in order, the first of them read as the drawing.
+    static std::string assembleXhtml(const librevenge::RVNGStringVector& pages);
+
+private:
+    std::vector<std::unique_ptr<DrawingDocumentParser>> _parsers;
+};

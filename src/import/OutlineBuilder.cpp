@@ -1,0 +1,111 @@
+#include "import/OutlineBuilder.h"
+
+#include <algorithm>
+
+namespace {
+
+ClipperLibX::PolyFillType fillTypeOf(int32_t rule)
+{
+    switch (rule) {
+    case 1: return ClipperLibX::pftNonZero;
+    case 2: return ClipperLibX::pftPositive;
+    case 3: return ClipperLibX::pftNegative;
+    default: return ClipperLibX::pftEvenOdd;
+    }
+}
+
+bool unite(const Paths& subject, ClipperLibX::PolyFillType fillType, Paths& out)
+{
+    out.clear();
+    try {
+        ClipperLibX::Clipper clipper;
+        clipper.AddPaths(subject, ClipperLibX::ptSubject, true);
+        clipper.Execute(ClipperLibX::ctUnion, out, fillType, fillType);
+        return true;
+    } catch (const ClipperLibX::clipperException&) {
+        out.clear();
+        return false;
+    }
+}
+
+} // namespace
+
+bool OutlineBuilder::build(const std::vector<ShapeGroup>& shapes, OutlineGroups& groups)
+{
+    groups.clear();
+    polylines.clear();
+    const bool anyPath = std::any_of(shapes.begin(), shapes.end(), [](const auto& shape) { return !shape.paths.empty(); });
+    if (!anyPath) {
+        _failure = LoaderBase::Failure::NothingToImport;
+        return false;
+    }
+    const GroupPolylines flattened = flattenGroups(shapes);
+    computeCentre(flattened);
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        Paths paths;
+        if (!unionPaths(flattened[i], shapes[i], paths)) {
+            groups.clear();
+            polylines.clear();
+            _failure = LoaderBase::Failure::Corrupt;
+            return false;
+        }
+        groups.push_back(std::move(paths));
+    }
+    return true;
+}
+
+OutlineBuilder::GroupPolylines OutlineBuilder::flattenGroups(const std::vector<ShapeGroup>& shapes) const
+{
+    GroupPolylines flattened(shapes.size());
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        for (const SvgPath& path : shapes[i].paths) {
+            ContourSet subpaths;
+            for (const auto& subpath : path.subpaths) {
+                std::vector<engine::Vec2> polyline;
+                flattenSplinePath(subpath, polyline, 1.0f, 0.05f);
+                for (engine::Vec2& point : polyline)
+                    point = engine::Vec2(point.x * kPointMm, -(point.y * kPointMm));
+                subpaths.push_back(std::move(polyline));
+            }
+            flattened[i].push_back(std::move(subpaths));
+        }
+    }
+    return flattened;
+}
+
+void OutlineBuilder::computeCentre(const GroupPolylines& flattened)
+{
+    ContourSet all;
+    for (const auto& group : flattened)
+        for (const ContourSet& path : group)
+            all.insert(all.end(), path.begin(), path.end());
+    const engine::Vec4 bounds = getPathsBounds(all);
+    centre = engine::Vec3((bounds.x + bounds.z) / 2.0f, (bounds.y + bounds.w) / 2.0f, 0.0f);
+}
+
+bool OutlineBuilder::unionPaths(const std::vector<ContourSet>& paths, const ShapeGroup& shape, Paths& out)
+{
+    Paths subject;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        Paths united;
+        if (!flattenPath(paths[i], shape.paths[i].fillRule, united))
+            return false;
+        subject.insert(subject.end(), united.begin(), united.end());
+    }
+    return unite(subject, ClipperLibX::pftEvenOdd, out);
+}
+
+bool OutlineBuilder::flattenPath(const ContourSet& subpaths, int32_t fillRule, Paths& out)
+{
+    Paths subject;
+    for (std::vector<engine::Vec2> polyline : subpaths) {
+        for (engine::Vec2& point : polyline)
+            point -= engine::Vec2(centre.x, centre.y);
+        Path path;
+        if (!LoaderBase::polylineToPath(polyline, path))
+            return false;
+        polylines.push_back(std::move(polyline));
+        subject.push_back(std::move(path));
+    }
+    return unite(subject, fillTypeOf(fillRule), out);
+}

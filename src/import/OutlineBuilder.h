@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/math/Vec3.h"
+#include "import/LoaderBase.h"
+#include "import/SvgLoader.h"
+
+#include <vector>
+
+// Turns shape groups (page units: points, y down) into outline groups and millimetre polylines (y up),
+// centred on the middle of the polylines' bounding box. One object serves one build.
+class OutlineBuilder {
+public:
+    // Millimetres per point.
+    static constexpr float kPointMm = 0.35277778f;
+
+    // Empties `groups`, then appends one `Paths` per shape group, empty groups included: the even-odd union of
+    // its paths, each path united with its own fill rule. False when no group holds a path or a coordinate
+    // is out of range.
+    bool build(const std::vector<ShapeGroup>& shapes, OutlineGroups& groups);
+    LoaderBase::Failure failure() const { return _failure; }
+
+    ContourSet polylines;
+    engine::Vec3 centre;
+
+private:
+    // Flattened subpaths in millimetres (y up), not yet centred: per group, per path, per subpath.
+    using GroupPolylines = std::vector<std::vector<ContourSet>>;
+    GroupPolylines flattenGroups(const std::vector<ShapeGroup>& shapes) const;
+    void computeCentre(const GroupPolylines& flattened);
+    bool unionPaths(const std::vector<ContourSet>& paths, const ShapeGroup& shape, Paths& out);
+    bool flattenPath(const ContourSet& subpaths, int32_t fillRule, Paths& out);
+
+    LoaderBase::Failure _failure = LoaderBase::Failure::None;
+};

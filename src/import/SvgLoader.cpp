@@ -1,0 +1,139 @@
+#include "import/SvgLoader.h"
+
+#include "import/OutlineBuilder.h"
+
+#include <tinyxml2.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+bool isNamed(const tinyxml2::XMLElement& element, const char* name, const char* prefixedName)
+{
+    return std::strcmp(element.Name(), name) == 0 || std::strcmp(element.Name(), prefixedName) == 0;
+}
+
+// The leading number of an attribute ("2.0000in" reads 2); false when absent or not starting with a number.
+bool leadingNumber(const tinyxml2::XMLElement& element, const char* name, float& value)
+{
+    const char* text = element.Attribute(name);
+    if (!text)
+        return false;
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r')
+        ++text;
+    if (*text == '+')
+        ++text;
+    const auto [end, error] = std::from_chars(text, text + std::strlen(text), value, std::chars_format::general);
+    return error == std::errc() && std::isfinite(value);
+}
+
+// a strictly inside b: every side strictly inside.
+bool strictlyInside(const engine::Vec4& a, const engine::Vec4& b)
+{
+    return a.x > b.x && a.y > b.y && a.z < b.z && a.w < b.w;
+}
+
+} // namespace
+
+bool SvgLoader::loadSvg(const std::string& path)
+{
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (document.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS)
+        return fail(Failure::CannotRead);
+    return readDocument(document);
+}
+
+bool SvgLoader::loadSvgText(std::string_view text)
+{
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
+        return fail(Failure::Corrupt);
+    return readDocument(document);
+}
+
+bool SvgLoader::readDocument(const tinyxml2::XMLDocument& document)
+{
+    _groups.clear();
+    const tinyxml2::XMLElement* root = document.FirstChildElement();
+    const tinyxml2::XMLElement* body = root ? root->FirstChildElement("body") : nullptr;
+    const tinyxml2::XMLElement* page = nullptr;
+    for (const tinyxml2::XMLElement* child = body ? body->FirstChildElement() : nullptr; child && !page;
+         child = child->NextSiblingElement())
+        if (isNamed(*child, "svg", "svg:svg"))
+            page = child;
+    if (!page || !leadingNumber(*page, "width", width) || !leadingNumber(*page, "height", height))
+        return fail(Failure::Corrupt);
+    for (const tinyxml2::XMLElement* child = page->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        if (isNamed(*child, "g", "svg:g")) {
+            _groups.emplace_back();
+            parseGroup(*child);
+        } else if (isNamed(*child, "path", "svg:path")) {
+            addPath(*child);
+        }
+    }
+    clearFailure();
+    return true;
+}
+
+void SvgLoader::parseGroup(const tinyxml2::XMLElement& group)
+{
+    for (const tinyxml2::XMLElement* child = group.FirstChildElement(); child; child = child->NextSiblingElement()) {
+        if (isNamed(*child, "g", "svg:g")) {
+            _groups.emplace_back();
+            parseGroup(*child);
+        } else if (isNamed(*child, "path", "svg:path")) {
+            addPath(*child);
+        }
+    }
+}
+
+void SvgLoader::addPath(const tinyxml2::XMLElement& pathElement)
+{
+    const char* style = pathElement.Attribute("style");
+    const char* data = pathElement.Attribute("d");
+    SvgPath path;
+    parseSvgPath(style ? style : "", data ? data : "", path);
+    const engine::Vec4 rect = svgPathRect(path);
+    const int found = findGroup(rect);
+    if (found >= 0) {
+        ShapeGroup& group = _groups[static_cast<size_t>(found)];
+        if (group.paths.size() == 1)
+            group.box = svgPathOBB(group.paths.front());
+        const engine::OBB2D box = svgPathOBB(path);
+        if (group.box.intersects(box)) {
+            if (strictlyInside(group.rect, rect)) {
+                group.rect = rect;
+                group.box = box;
+            }
+            group.paths.push_back(std::move(path));
+            return;
+        }
+    }
+    ShapeGroup group;
+    group.rect = rect;
+    group.paths.push_back(std::move(path));
+    _groups.push_back(std::move(group));
+}
+
+int SvgLoader::findGroup(const engine::Vec4& rect) const
+{
+    for (size_t i = 0; i < _groups.size(); ++i) {
+        const ShapeGroup& group = _groups[i];
+        if (!group.paths.empty() && (strictlyInside(rect, group.rect) || strictlyInside(group.rect, rect)))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool SvgLoader::buildOutlines(OutlineGroups& groups)
+{
+    OutlineBuilder builder;
+    if (!builder.build(_groups, groups))
+        return fail(builder.failure());
+    polylines = std::move(builder.polylines);
+    centre = builder.centre;
+    clearFailure();
+    return true;
+}

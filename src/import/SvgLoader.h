@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/math/OBB2D.h"
+#include "engine/math/Vec4.h"
+#include "import/LoaderBase.h"
+#include "import/SvgPath.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tinyxml2 {
+class XMLDocument;
+class XMLElement;
+} // namespace tinyxml2
+
+// One letter of a drawing: its paths, and the extent and oriented box it is compared by (page units, y down).
+struct ShapeGroup {
+    std::vector<SvgPath> paths;
+    engine::Vec4 rect;
+    engine::OBB2D box;
+};
+
+// Reads the first page of an XHTML document holding SVG pages (html > body > svg) and sorts its paths into
+// shape groups, one per letter, by how their extents nest and overlap. Texts, images and transforms are not
+// read. The base of the loaders that receive drawings as SVG.
+class SvgLoader : public LoaderBase {
+public:
+    const std::vector<ShapeGroup>& shapeGroups() const { return _groups; }
+
+    // Reads the document from a file, or from text; true when a page with a numeric width and height was found.
+    bool loadSvg(const std::string& path);
+    bool loadSvgText(std::string_view text);
+
+protected:
+    // The shape groups as outline groups; the polylines become the builder's on success.
+    bool buildOutlines(OutlineGroups& groups);
+
+private:
+    bool readDocument(const tinyxml2::XMLDocument& document);
+    void parseGroup(const tinyxml2::XMLElement& group);
+    void addPath(const tinyxml2::XMLElement& pathElement);
+    // The first group with a path whose rect strictly contains, or lies strictly inside, `rect`; -1 if none.
+    int findGroup(const engine::Vec4& rect) const;
+
+    std::vector<ShapeGroup> _groups;
+};

@@ -1,0 +1,255 @@
+#include "import/SvgPath.h"
+
+#include "geometry/OutlinePaths.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace {
+
+// Most samples an elliptic arc gives for comparing extents.
+constexpr int kMaxArcComparePoints = 100000;
+
+using engine::Vec2;
+using engine::Vec3;
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// Reads the path data: a cursor over the text with commas counting as blanks.
+class PathScanner {
+public:
+    explicit PathScanner(std::string_view text) : _text(text) {}
+
+    void skipBlanks()
+    {
+        while (_pos < _text.size() && (isBlank(_text[_pos]) || _text[_pos] == ','))
+            ++_pos;
+    }
+    bool atEnd()
+    {
+        skipBlanks();
+        return _pos >= _text.size();
+    }
+    char takeLetter() { return _text[_pos++]; }
+
+    // `count` finite numbers, or nothing with the position unchanged.
+    bool numbers(float* out, int count)
+    {
+        const size_t start = _pos;
+        for (int i = 0; i < count; ++i) {
+            if (!number(out[i])) {
+                _pos = start;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    size_t position() const { return _pos; }
+    void setPosition(size_t pos) { _pos = pos; }
+    std::string_view rest() const { return _text.substr(_pos); }
+
+private:
+    bool number(float& value)
+    {
+        skipBlanks();
+        size_t begin = _pos;
+        if (begin < _text.size() && _text[begin] == '+' && begin + 1 < _text.size() && _text[begin + 1] != '-')
+            ++begin;
+        const char* first = _text.data() + begin;
+        const char* last = _text.data() + _text.size();
+        const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+        if (error != std::errc() || !std::isfinite(value))
+            return false;
+        _pos = static_cast<size_t>(end - _text.data());
+        return true;
+    }
+
+    std::string_view _text;
+    size_t _pos = 0;
+};
+
+// How many numbers one instance of a command reads; 0 for close, nullopt for an unknown letter.
+std::optional<int> numberCount(char upper)
+{
+    switch (upper) {
+    case 'M': case 'L': case 'T': return 2;
+    case 'Z': return 0;
+    case 'H': case 'V': return 1;
+    case 'C': return 6;
+    case 'S': case 'Q': return 4;
+    case 'A': return 7;
+    default: return std::nullopt;
+    }
+}
+
+Vec3 at(float x, float y) { return Vec3(x, y, 0.0f); }
+
+CSpline segment(int32_t type, std::vector<Vec3> points)
+{
+    CSpline spline;
+    spline.type = type;
+    spline.points = std::move(points);
+    return spline;
+}
+
+// The drawing state while one path's data is read.
+class PathBuilder {
+public:
+    explicit PathBuilder(SvgPath& path) : _path(path) {}
+
+    void apply(char letter, float* v)
+    {
+        const bool relative = letter >= 'a' && letter <= 'z';
+        const char upper = relative ? static_cast<char>(letter - 'a' + 'A') : letter;
+        const float dx = relative ? _current.x : 0.0f;
+        const float dy = relative ? _current.y : 0.0f;
+        Vec2 newCubic, newQuad;
+        bool keepsCubic = false, keepsQuad = false;
+        switch (upper) {
+        case 'M':
+            storePending();
+            _current = _start = Vec2(v[0] + dx, v[1] + dy);
+            break;
+        case 'L': line(Vec2(v[0] + dx, v[1] + dy)); break;
+        case 'H': line(Vec2(v[0] + dx, _current.y)); break;
+        case 'V': line(Vec2(_current.x, v[0] + dy)); break;
+        case 'Z':
+            storePending();
+            _current = _start;
+            break;
+        case 'C':
+        case 'S': {
+            const Vec2 c1 = upper == 'C' ? Vec2(v[0] + dx, v[1] + dy) : _current * 2.0f - _prevCubic;
+            const float* rest = upper == 'C' ? v + 2 : v;
+            const Vec2 c2(rest[0] + dx, rest[1] + dy), end(rest[2] + dx, rest[3] + dy);
+            draw(segment(SPLINE_BEZIER, {at(_current.x, _current.y), at(c1.x, c1.y), at(c2.x, c2.y),
+                                         at(end.x, end.y)}), end);
+            newCubic = c2;
+            keepsCubic = true;
+            break;
+        }
+        case 'Q':
+        case 'T': {
+            const Vec2 c1 = upper == 'Q' ? Vec2(v[0] + dx, v[1] + dy) : _current * 2.0f - _prevQuad;
+            const float* rest = upper == 'Q' ? v + 2 : v;
+            const Vec2 end(rest[0] + dx, rest[1] + dy);
+            draw(segment(SPLINE_BEZIER, {at(_current.x, _current.y), at(c1.x, c1.y), at(end.x, end.y)}), end);
+            newQuad = c1;
+            keepsQuad = true;
+            break;
+        }
+        case 'A': {
+            const Vec2 end(v[5] + dx, v[6] + dy);
+            draw(segment(SPLINE_ARC, {at(_current.x, _current.y), at(v[0], v[1]), at(v[2], 0.0f),
+                                      at(v[3], v[4]), at(end.x, end.y)}), end);
+            break;
+        }
+        default: break;
+        }
+        _prevCubic = keepsCubic ? newCubic : _current;
+        _prevQuad = keepsQuad ? newQuad : _current;
+    }
+
+    // A non-empty pending subpath becomes the path's next subpath.
+    void storePending()
+    {
+        if (!_pending.empty())
+            _path.subpaths.push_back(std::move(_pending));
+        _pending.clear();
+    }
+
+private:
+    void line(const Vec2& end) { draw(segment(SPLINE_LINE, {at(_current.x, _current.y), at(end.x, end.y)}), end); }
+    void draw(CSpline spline, const Vec2& end)
+    {
+        _pending.push_back(std::move(spline));
+        _current = end;
+    }
+
+    SvgPath& _path;
+    std::vector<CSpline> _pending;
+    Vec2 _current, _start, _prevCubic, _prevQuad;
+};
+
+int32_t fillRuleOf(std::string_view style)
+{
+    const std::string rule = getStyleValue(style, "fill-rule");
+    if (rule == "nonzero")
+        return 1;
+    if (rule == "positive")
+        return 2;
+    if (rule == "negative")
+        return 3;
+    return 0;
+}
+
+} // namespace
+
+std::string getStyleValue(std::string_view style, std::string_view key)
+{
+    const size_t found = style.find(key);
+    if (found == std::string_view::npos)
+        return {};
+    std::string_view after = style.substr(found + key.size());
+    after = after.substr(0, after.find(';'));
+    std::string value;
+    for (char c : after)
+        if (c != ':' && !isBlank(c))
+            value += c;
+    return value;
+}
+
+bool parseSvgPath(std::string_view style, std::string_view data, SvgPath& path)
+{
+    path = SvgPath();
+    path.fillRule = fillRuleOf(style);
+    PathScanner scanner(data);
+    PathBuilder builder(path);
+    float values[7];
+    bool complete = true;
+    while (!scanner.atEnd()) {
+        const size_t commandStart = scanner.position();
+        const char letter = scanner.takeLetter();
+        const std::optional<int> count = numberCount(static_cast<char>(letter & ~0x20));
+        if (!count || !scanner.numbers(values, *count)) {
+            scanner.setPosition(commandStart);
+            std::fprintf(stderr, "parse failed at \"%s\"\n", std::string(scanner.rest()).c_str());
+            complete = false;
+            break;
+        }
+        builder.apply(letter, values);
+        // Further number groups repeat the command (after a move: further moves).
+        while (*count > 0 && scanner.numbers(values, *count))
+            builder.apply(letter, values);
+    }
+    builder.storePending();
+    return complete;
+}
+
+std::vector<engine::Vec2> flattenSvgPath(const SvgPath& path)
+{
+    std::vector<Vec2> points;
+    for (const auto& subpath : path.subpaths) {
+        for (const CSpline& spline : subpath) {
+            if (spline.type == SPLINE_ARC) {
+                sampleArcSegment(spline.points, 0.5f, kMaxArcComparePoints, points);
+                continue;
+            }
+            for (size_t i = 0; i < spline.points.size(); ++i) {
+                const Vec2 point(spline.points[i].x, spline.points[i].y);
+                if (i == 0 && !points.empty() && points.back() == point)
+                    continue;
+                points.push_back(point);
+            }
+        }
+    }
+    return points;
+}
+
+engine::Vec4 svgPathRect(const SvgPath& path) { return getPointsBounds(flattenSvgPath(path)); }
+
+engine::OBB2D svgPathOBB(const SvgPath& path) { return engine::OBB2D(flattenSvgPath(path)); }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/math/OBB2D.h"
+#include "engine/math/Vec4.h"
+#include "geometry/CSpline.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One path element of a drawing page: its subpaths as curve segments in page units (points, y down) and its
+// fill rule (0 even-odd, 1 non-zero, 2 positive, 3 negative).
+struct SvgPath {
+    std::vector<std::vector<CSpline>> subpaths;
+    int32_t fillRule = 0;
+};
+
+// The value of `key` in a "style" attribute ("fill-rule: evenodd; ..."); empty when the key is absent.
+std::string getStyleValue(std::string_view style, std::string_view key);
+
+// Parses the style and path data into `path` (replaced). Straight segments, quadratic and cubic Beziers and
+// elliptic arcs; Z, a move after drawn segments and the end of the data each end a subpath. On text it cannot
+// read, it reports "parse failed at" with the rest on standard error, keeps what it read before and returns
+// false. Numbers are read in the C locale; non-finite and out-of-range numbers are not accepted.
+bool parseSvgPath(std::string_view style, std::string_view data, SvgPath& path);
+
+// Points for comparing extents: every segment's points (control points included), elliptic arcs sampled.
+std::vector<engine::Vec2> flattenSvgPath(const SvgPath& path);
+// (min x, min y, max x, max y) of the points; zeros when there are none.
+engine::Vec4 svgPathRect(const SvgPath& path);
+engine::OBB2D svgPathOBB(const SvgPath& path);

@@ -1,0 +1,156 @@
+#include "ContourFixtures.h"
+#include "Fixtures.h"
+#include "GlyphOutlines.h"
+#include "LetterChecks.h"
+
+#include "geometry/StlExport.h"
+#include "geometry/builder/LetterBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+// How many separate closed surfaces a letter body has: with both ends open (ring caps, widened bottoms)
+// every contour's wall is a band of its own; with one end closed the body is one shell; closed at both
+// ends it is an outer shell around one inner hollow.
+enum class Ends { BothOpen, OneClosed, BothClosed };
+
+struct BodyCase {
+    const char* name;
+    Ends ends;
+    std::function<void(LetterParams&)> setUp;
+};
+
+int expectedParts(Ends ends, const Paths& contours)
+{
+    switch (ends) {
+    case Ends::BothOpen:
+        return static_cast<int>(contours.size());
+    case Ends::OneClosed:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
+const BodyCase bodyCases[] = {
+    {"RingCaps", Ends::BothOpen, [](LetterParams&) {}},
+    {"RaisedOutermost", Ends::BothOpen, [](LetterParams& p) { p.outestHeight = 2.0f; }},
+    {"FillTopAndBottom", Ends::BothClosed,
+     [](LetterParams& p) {
+         p.topMode = TOP_FILL;
+         p.bottomMode = BOTTOM_FILL;
+     }},
+    {"FillsEndingOffLevel", Ends::BothClosed,
+     [](LetterParams& p) {
+         p.topMode = TOP_FILL;
+         p.topFillHeight = 4.3f;
+         p.bottomMode = BOTTOM_FILL;
+         p.bottomFillHeight = 2.4f;
+     }},
+    {"FillBottomOfFullHeight", Ends::OneClosed,
+     [](LetterParams& p) {
+         p.charHeight = 8.0f;
+         p.bottomMode = BOTTOM_FILL;
+         p.bottomFillHeight = 8.0f;
+     }},
+    {"CurvedTop", Ends::OneClosed,
+     [](LetterParams& p) {
+         p.topMode = TOP_CURVED;
+         p.topFillHeight = 2.0f;
+     }},
+    {"WidenOutward", Ends::BothOpen, [](LetterParams& p) { p.bottomMode = BOTTOM_WIDEN; }},
+    {"WidenInward", Ends::BothOpen,
+     [](LetterParams& p) {
+         p.bottomMode = BOTTOM_WIDEN;
+         p.widenOutward = false;
+     }},
+    {"LeanWithPlacement", Ends::BothOpen,
+     [](LetterParams& p) {
+         p.leanOn = true;
+         p.leanAngle = 5.0f;
+         p.leanPlacement = true;
+     }},
+    {"LeanWithStraightZone", Ends::BothOpen,
+     [](LetterParams& p) {
+         p.leanOn = true;
+         p.leanAngle = 5.0f;
+         p.leanDistance = 2.0f;
+     }},
+    {"LeanUnderFillTop", Ends::OneClosed,
+     [](LetterParams& p) {
+         p.leanOn = true;
+         p.leanAngle = 5.0f;
+         p.topMode = TOP_FILL;
+     }},
+    {"LeanOverFillBottom", Ends::OneClosed,
+     [](LetterParams& p) {
+         p.leanOn = true;
+         p.leanAngle = 5.0f;
+         p.bottomMode = BOTTOM_FILL;
+     }},
+    {"TallThickWalls", Ends::BothOpen,
+     [](LetterParams& p) {
+         p.charHeight = 12.0f;
+         p.wallWidth = 2.0f;
+         p.penWidth = 0.4f;
+     }},
+};
+
+struct ShapeCase {
+    const char* name;
+    std::function<Paths()> contours;
+};
+
+Paths glyph(const char* text) { return testsupport::glyphOutlines(testsupport::glyphFontPath(), text, 60.0f).at(0); }
+
+const ShapeCase shapeCases[] = {
+    {"A", [] { return glyph("A"); }},
+    {"O", [] { return glyph("O"); }},
+    {"B", [] { return glyph("B"); }},
+    {"Eight", [] { return glyph("8"); }},
+    {"SquareRing", [] { return testcontours::squareRing(20.0, 10.0); }},
+};
+
+engine::Vec4 boundsOf(const Paths& contours)
+{
+    ContourSet polylines;
+    intPathsToPolygons(contours, polylines);
+    return getPathsBounds(polylines);
+}
+
+class LetterBodyTest : public testing::TestWithParam<std::tuple<BodyCase, ShapeCase>> {};
+
+TEST_P(LetterBodyTest, BuildsOneClosedSolid)
+{
+    const auto& [bodyCase, shapeCase] = GetParam();
+    const Paths contours = shapeCase.contours();
+    LetterParams params;
+    bodyCase.setUp(params);
+    params.outlineBounds = boundsOf(contours);
+    LetterBuilder builder;
+    std::vector<LetterModel> letters;
+    EXPECT_FALSE(builder.build({contours}, letters, params));
+    ASSERT_EQ(letters.size(), 1u);
+    const int parts = expectedParts(bodyCase.ends, contours);
+    testsupport::expectClosedSolid(letters[0].body, parts);
+
+    testsupport::TempDir folder;
+    const std::string stl = folder.file("letter.stl");
+    std::FILE* file = std::fopen(stl.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(writeBinaryStl(letters[0], file, 1.0f));
+    ASSERT_EQ(std::fclose(file), 0);
+    testsupport::admeshCheck(stl, parts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, LetterBodyTest, testing::Combine(testing::ValuesIn(bodyCases), testing::ValuesIn(shapeCases)),
+                         [](const testing::TestParamInfo<LetterBodyTest::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+} // namespace

@@ -1,0 +1,218 @@
+#include "ContourFixtures.h"
+#include "LetterChecks.h"
+
+#include "geometry/builder/CutOutlines.h"
+#include "geometry/builder/LetterBuilder.h"
+#include "geometry/builder/LetterWalls.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using testcontours::square;
+using testcontours::squareRing;
+
+namespace {
+
+bool insideBox(const engine::Vec2& p, double minX, double minY, double maxX, double maxY)
+{
+    return p.x > minX && p.x < maxX && p.y > minY && p.y < maxY;
+}
+
+TEST(LetterBuilder, EmptyOutlineListLeavesTheLettersAlone)
+{
+    LetterBuilder builder;
+    std::vector<LetterModel> letters(1);
+    letters[0].name = "kept";
+    EXPECT_FALSE(builder.build({}, letters, LetterParams()));
+    ASSERT_EQ(letters.size(), 1u);
+    EXPECT_EQ(letters[0].name, "kept");
+}
+
+TEST(LetterBuilder, MergedContoursAreFlaggedButBuilt)
+{
+    LetterBuilder builder;
+    std::vector<LetterModel> letters;
+    EXPECT_TRUE(builder.build({{square(10.0), square(10.0, 10.0)}}, letters, LetterParams()));
+    ASSERT_EQ(letters.size(), 1u);
+    testsupport::expectClosedSolid(letters[0].body, 1);
+    const engine::AABB& box = letters[0].body.getAABB();
+    EXPECT_FLOAT_EQ(box._max.x - box._min.x, 20.0f);
+}
+
+TEST(LetterBuilder, LettersFollowTheCharactersAndSkipEmptyOnes)
+{
+    LetterBuilder builder;
+    std::vector<LetterModel> letters;
+    EXPECT_FALSE(builder.build({{square(10.0)}, {}, squareRing(20.0, 10.0, 30.0)}, letters, LetterParams()));
+    ASSERT_EQ(letters.size(), 2u);
+    EXPECT_FLOAT_EQ(letters[0].body.getAABB()._max.x, 10.0f);
+    EXPECT_FLOAT_EQ(letters[1].body.getAABB()._min.x, 30.0f);
+    // Ring caps: one hole point per separate region of the bottom ring's inner contours.
+    EXPECT_EQ(letters[0].holePoints.size(), 1u);
+    EXPECT_EQ(letters[1].holePoints.size(), 1u);
+    for (const ContourSet* cut : {&letters[1].bottomOuterCut, &letters[1].topOuterCut, &letters[1].bottomInnerCut,
+                                  &letters[1].topInnerCut})
+        EXPECT_EQ(cut->size(), 2u);
+}
+
+struct FailingCase {
+    const char* name;
+    std::function<void(LetterParams&)> setUp;
+};
+
+class UnavailableFinish : public testing::TestWithParam<FailingCase> {};
+
+TEST_P(UnavailableFinish, FailsTheCharacterWithoutALetter)
+{
+    LetterParams params;
+    GetParam().setUp(params);
+    LetterBuilder builder;
+    std::vector<LetterModel> letters;
+    EXPECT_TRUE(builder.build({{square(20.0)}}, letters, params));
+    EXPECT_TRUE(letters.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(LetterBuilder, UnavailableFinish,
+                         testing::Values(FailingCase{"StepTop", [](LetterParams& p) { p.topMode = TOP_STEP; }},
+                                         FailingCase{"FilletTop", [](LetterParams& p) { p.topMode = TOP_FILLET; }},
+                                         FailingCase{"BumpTop", [](LetterParams& p) { p.topMode = TOP_BUMP; }},
+                                         FailingCase{"StepBottom",
+                                                     [](LetterParams& p) { p.bottomMode = BOTTOM_STEP; }},
+                                         FailingCase{"Arched", [](LetterParams& p) { p.arcMode = 1; }},
+                                         FailingCase{"FlatCurvedTop",
+                                                     [](LetterParams& p) {
+                                                         p.topMode = TOP_CURVED;
+                                                         p.topFillHeight = 0.0f;
+                                                         p.outlineBounds = engine::Vec4(0, 0, 20, 20);
+                                                     }},
+                                         FailingCase{"WallsThickerThanTheLetter",
+                                                     [](LetterParams& p) { p.wallWidth = 11.0f; }}),
+                         [](const testing::TestParamInfo<FailingCase>& info) { return info.param.name; });
+
+TEST(LetterBuilder, NegativeStepHeightsFallBackToRingCaps)
+{
+    LetterParams params;
+    params.topMode = TOP_STEP;
+    params.topStepHeight = -1.0f;
+    params.bottomMode = BOTTOM_STEP;
+    params.bottomStepHeight = -0.5f;
+    LetterBuilder builder;
+    std::vector<LetterModel> letters;
+    EXPECT_FALSE(builder.build({{square(20.0)}}, letters, params));
+    ASSERT_EQ(letters.size(), 1u);
+    EXPECT_NEAR(testsupport::signedVolume(letters[0].body), 76.0 * 20.0, 1e-3);
+}
+
+TEST(LetterBuilder, RaisedOutermostLettersCarryOnlyTheirBaseRecord)
+{
+    LetterParams params;
+    params.outestHeight = 0.5f;
+    LetterBuilder builder;
+    std::vector<LetterModel> letters;
+    EXPECT_FALSE(builder.build({squareRing(20.0, 10.0)}, letters, params));
+    ASSERT_EQ(letters.size(), 1u);
+    EXPECT_TRUE(letters[0].outlines.shapes.empty());
+    EXPECT_EQ(letters[0].outlines.base.paths.size(), 2u);
+}
+
+TEST(LetterBuilder, WallsReportALoopThatFollowsNoContour)
+{
+    LetterBuilder builder;
+    builder.wallTopZ = builder.topPartBottomZ = 20.0f;
+    const Paths contours{square(20.0)};
+    MeshData bottom;
+    MeshData top;
+    Paths bottomInner;
+    Paths topInner;
+    ASSERT_TRUE(builder.buildRingCap(0.0f, contours, contours, -1.0f, 0.0f, 0.0f, bottom, bottomInner, false));
+    ASSERT_TRUE(builder.buildRingCap(0.0f, contours, contours, -1.0f, 20.0f, 0.0f, top, topInner, true));
+    const Paths elsewhere{square(20.0, 50.0)};
+    std::vector<MeshData> walls;
+    EXPECT_FALSE(builder.buildWalls(bottom, top, contours, contours, elsewhere, contours, topInner, walls));
+}
+
+TEST(CutOutlines, OuterContourNeedsStrictContainment)
+{
+    EXPECT_EQ(findOuterContour({}), -1);
+    EXPECT_EQ(findOuterContour({square(5.0)}), 0);
+    EXPECT_EQ(findOuterContour({square(5.0, 5.0, 5.0, true), square(20.0)}), 1);
+    EXPECT_EQ(findOuterContour({square(10.0), square(10.0, 15.0)}), -1);
+    EXPECT_EQ(findOuterContour({testcontours::rectangle(0, 0, 20, 20), testcontours::rectangle(0, 5, 10, 10, true)}),
+              -1);
+}
+
+TEST(CutOutlines, OneHolePointPerSeparateRegion)
+{
+    const std::vector<engine::Vec2> apart = computeHolePoints({square(10.0), square(10.0, 20.0)});
+    ASSERT_EQ(apart.size(), 2u);
+    const bool firstLeft = apart[0].x < 10.0f;
+    EXPECT_TRUE(insideBox(apart[firstLeft ? 0 : 1], 0, 0, 10, 10));
+    EXPECT_TRUE(insideBox(apart[firstLeft ? 1 : 0], 20, 0, 30, 10));
+
+    const std::vector<engine::Vec2> ring = computeHolePoints(squareRing(20.0, 10.0));
+    ASSERT_EQ(ring.size(), 1u);
+    EXPECT_TRUE(insideBox(ring[0], 0, 0, 20, 20));
+    EXPECT_FALSE(insideBox(ring[0], 5, 5, 15, 15));
+    EXPECT_TRUE(computeHolePoints({}).empty());
+}
+
+TEST(CutOutlines, ContourComponentOnlyAtTheGivenHeights)
+{
+    MeshData mesh;
+    for (const engine::Vec3& p : {engine::Vec3(0, 0, 5), engine::Vec3(0, 0, 2), engine::Vec3(1, 0, 2)}) {
+        MeshVertex& vertex = mesh.vertices.emplace_back();
+        vertex.position = p;
+        vertex.component = static_cast<int32_t>(mesh.vertices.size());
+    }
+    EXPECT_EQ(findContourComponent({{0, 0}}, mesh, 2.0f, 3.0f), 2);
+    EXPECT_EQ(findContourComponent({{0, 0}}, mesh, 7.0f, 8.0f), -1);
+}
+
+struct CutCase {
+    int32_t topMode;
+    int32_t bottomMode;
+    bool bottomCuts;
+    bool topOuter;
+    bool topInner;
+};
+
+class CutLists : public testing::TestWithParam<CutCase> {};
+
+TEST_P(CutLists, FilledByTheFinishes)
+{
+    LetterBuilder builder;
+    builder.params.topMode = GetParam().topMode;
+    builder.params.bottomMode = GetParam().bottomMode;
+    LetterModel letter;
+    const Paths contours{square(20.0)};
+    const Paths inner{square(18.0, 1.0, 1.0)};
+    builder.fillCutOutlines(letter, contours, contours, inner, inner, inner);
+    EXPECT_EQ(letter.bottomOuterCut.empty(), !GetParam().bottomCuts);
+    EXPECT_EQ(letter.bottomInnerCut.empty(), !GetParam().bottomCuts);
+    EXPECT_EQ(letter.topOuterCut.empty(), !GetParam().topOuter);
+    EXPECT_EQ(letter.topInnerCut.empty(), !GetParam().topInner);
+}
+
+INSTANTIATE_TEST_SUITE_P(CutOutlines, CutLists,
+                         testing::Values(CutCase{TOP_NONE, BOTTOM_NONE, true, true, true},
+                                         CutCase{TOP_STEP, BOTTOM_FILL, false, true, true},
+                                         CutCase{TOP_FILL, BOTTOM_WIDEN, true, false, false},
+                                         CutCase{TOP_FILLET, BOTTOM_STEP, true, false, true},
+                                         CutCase{TOP_BUMP, BOTTOM_NONE, true, false, false},
+                                         CutCase{TOP_CURVED, BOTTOM_NONE, true, false, false}));
+
+TEST(LetterWalls, PathShapesDifferByMoreThanTwentyPoints)
+{
+    Path long_;
+    for (int i = 0; i < 60; ++i)
+        long_.push_back({i, i * i});
+    Path shorter(long_.begin(), long_.begin() + 39);
+    const Paths set{square(1.0), long_};
+    EXPECT_TRUE(samePathShape(set, set));
+    EXPECT_TRUE(samePathShape(set, {square(1.0), Path(long_.begin(), long_.begin() + 40)}));
+    EXPECT_FALSE(samePathShape(set, {square(1.0), shorter}));
+    EXPECT_FALSE(samePathShape(set, {square(1.0)}));
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+#include "import/SvgLoader.h"
+
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TestSvgLoader : public SvgLoader {
+public:
+    bool load(std::string path) override { return loadSvg(path); }
+    bool getOutlines(OutlineGroups& groups) override { return buildOutlines(groups); }
+};
+
+std::string document(const std::string& pageContent, const std::string& size = "width=\"2in\" height=\"2in\"")
+{
+    return "<?xml version=\"1.0\"?>\n<html xmlns:svg=\"http://www.w3.org/2000/svg\"><body>\n"
+           "<svg:svg " + size + ">\n" + pageContent + "</svg:svg>\n</body></html>\n";
+}
+
+std::string square(float x, float y, float size)
+{
+    const auto n = [](float v) { return std::to_string(v); };
+    return "<svg:path d=\"M" + n(x) + " " + n(y) + " L" + n(x + size) + " " + n(y) + " L" + n(x + size) + " " +
+           n(y + size) + " L" + n(x) + " " + n(y + size) + " Z\"/>\n";
+}
+
+TEST(SvgLoaderGrouping, HoleJoinsItsLetterAndTheOuterRectWins)
+{
+    TestSvgLoader loader;
+    ASSERT_TRUE(loader.loadSvgText(document(square(20, 20, 10) + square(0, 0, 50))));
+    ASSERT_EQ(loader.shapeGroups().size(), 1u);
+    const ShapeGroup& group = loader.shapeGroups()[0];
+    ASSERT_EQ(group.paths.size(), 2u);
+    EXPECT_EQ(group.paths[0].subpaths[0][0].points[0].x, 20.0f); // in the order they appear
+    EXPECT_EQ(group.rect.x, 0.0f);
+    EXPECT_EQ(group.rect.z, 50.0f);
+}
+
+TEST(SvgLoaderGrouping, SeparateOrPartlyOverlappingLettersStayApart)
+{
+    TestSvgLoader loader;
+    ASSERT_TRUE(loader.loadSvgText(document(square(0, 0, 50) + square(40, 10, 50) + square(200, 0, 10))));
+    EXPECT_EQ(loader.shapeGroups().size(), 3u);
+}
+
+TEST(SvgLoaderGrouping, NestedBoxesThatDoNotTouchStayApart)
+{
+    // A thin diagonal bar whose rect encloses a small square in the empty corner: rects nest, boxes do not meet.
+    TestSvgLoader loader;
+    const std::string bar = "<svg:path d=\"M0 0 L2 0 L100 98 L100 100 L98 100 L0 2 Z\"/>\n";
+    ASSERT_TRUE(loader.loadSvgText(document(bar + square(70, 10, 10))));
+    EXPECT_EQ(loader.shapeGroups().size(), 2u);
+}
+
+TEST(SvgLoaderDocument, GroupsYieldEmptyGroupsAndNestedPathsAreRead)
+{
+    TestSvgLoader loader;
+    const std::string page = "<svg:g id=\"Group1000\" >\n<svg:g>\n" + square(0, 0, 10) + "</svg:g>\n</svg:g>\n" +
+                             "<svg:text>A</svg:text>\n" + square(100, 0, 10);
+    ASSERT_TRUE(loader.loadSvgText(document(page)));
+    const auto& groups = loader.shapeGroups();
+    ASSERT_EQ(groups.size(), 4u);
+    EXPECT_TRUE(groups[0].paths.empty());
+    EXPECT_TRUE(groups[1].paths.empty());
+    EXPECT_EQ(groups[2].paths.size(), 1u);
+    EXPECT_EQ(groups[3].paths.size(), 1u);
+    EXPECT_EQ(loader.width, 2.0f); // the leading number; the unit is not read
+}
+
+TEST(SvgLoaderDocument, ReadsTheFirstPageOfAFile)
+{
+    TestSvgLoader loader;
+    ASSERT_TRUE(loader.load(testsupport::fixturePath("import/two_pages.xhtml")));
+    ASSERT_EQ(loader.shapeGroups().size(), 1u);
+    EXPECT_EQ(loader.shapeGroups()[0].paths[0].fillRule, 1);
+    EXPECT_EQ(loader.height, 100.0f);
+}
+
+TEST(SvgLoaderDocument, RejectsDocumentsWithoutAUsablePage)
+{
+    const std::string cases[] = {
+        "<html><body><svg:svg width=\"1\" height=\"1\"></body></html>", // malformed
+        "<html><head/></html>",                                          // no body
+        "<html><body><p/></body></html>",                                // no page
+        document("", "width=\"abc\" height=\"1\""),
+        document("", "width=\"1\""),
+        document("", "width=\"nan\" height=\"1\""),
+        "",
+    };
+    for (const std::string& text : cases) {
+        TestSvgLoader loader;
+        EXPECT_FALSE(loader.loadSvgText(text)) << text;
+        EXPECT_TRUE(loader.shapeGroups().empty());
+        EXPECT_NE(loader.failure(), LoaderBase::Failure::None);
+    }
+    TestSvgLoader loader;
+    EXPECT_FALSE(loader.load(testsupport::fixturePath("import/missing.xhtml")));
+}
+
+TEST(SvgLoaderDocument, OnlyGroupsWithoutPathsGiveNothingToImport)
+{
+    TestSvgLoader loader;
+    ASSERT_TRUE(loader.loadSvgText(document("<svg:g><svg:text>A</svg:text></svg:g>")));
+    OutlineGroups groups{Paths{Path{IntPoint(1, 1)}}};
+    EXPECT_FALSE(loader.getOutlines(groups));
+    EXPECT_TRUE(groups.empty());
+    EXPECT_EQ(loader.failure(), LoaderBase::Failure::NothingToImport);
+}
+
+TEST(SvgLoaderOutlines, SquareIsCentredOnItsMiddle)
+{
+    TestSvgLoader loader;
+    ASSERT_TRUE(loader.loadSvgText(document("<svg:g/>" + square(0, 0, 10))));
+    OutlineGroups groups;
+    ASSERT_TRUE(loader.getOutlines(groups));
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_TRUE(groups[0].empty()); // the group element's own, empty
+    ASSERT_EQ(groups[1].size(), 1u);
+    const float half = 5.0f * 0.35277778f;
+    EXPECT_NEAR(loader.centre.x, half, 1e-5f);
+    EXPECT_NEAR(loader.centre.y, -half, 1e-5f);
+    for (const IntPoint& point : groups[1][0]) {
+        EXPECT_NEAR(std::abs(static_cast<double>(point.X)), half * 1000.0, 1.0);
+        EXPECT_NEAR(std::abs(static_cast<double>(point.Y)), half * 1000.0, 1.0);
+    }
+}
+
+TEST(OrientedBox, EnclosesAndTestsOverlap)
+{
+    const engine::OBB2D diamond({{0, -1}, {1, 0}, {0, 1}, {-1, 0}});
+    EXPECT_NEAR(diamond.halfU * diamond.halfV * 4.0f, 2.0f, 1e-5f); // the rotated square, not its 2 x 2 box
+    EXPECT_TRUE(diamond.intersects(engine::OBB2D({{1, 0}, {3, 0}, {3, 2}})));       // touching
+    EXPECT_FALSE(diamond.intersects(engine::OBB2D({{0.6f, 0.6f}, {2, 2}, {2, 0.6f}}))); // off its edge
+    EXPECT_TRUE(engine::OBB2D().intersects(engine::OBB2D({{-1, -1}, {1, 1}, {1, -1}})));
+}
+
+} // namespace

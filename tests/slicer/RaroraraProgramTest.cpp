@@ -1,0 +1,386 @@
+#include "SlicerInputs.h"
+
+#include "geometry/OutlinePaths.h"
+#include "slicing/GcodeParser.h"
+#include "slicing/GcodeStats.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <sstream>
+
+using namespace slicertest;
+
+namespace {
+
+constexpr float kPathWidth = 0.4f;
+constexpr double kFilamentArea = std::numbers::pi * 0.875 * 0.875;
+
+// One extruding move: the tool's filament position rose while the head moved.
+struct Extrusion {
+    size_t layer;
+    GcodeMove from;
+    GcodeMove to;
+    double filament() const { return to.e - from.e; }
+};
+
+std::vector<Extrusion> extrusions(const ParsedLayers& layers)
+{
+    std::vector<Extrusion> found;
+    std::optional<GcodeMove> previous;
+    for (size_t l = 0; l < layers.size(); ++l)
+        for (const GcodePath& path : layers[l])
+            for (const GcodeMove& move : path.moves) {
+                if (previous && previous->extruderCode == move.extruderCode && move.e > previous->e &&
+                    (move.position.x != previous->position.x || move.position.y != previous->position.y))
+                    found.push_back({l, *previous, move});
+                previous = move;
+            }
+    return found;
+}
+
+std::vector<std::string> layerComments(const std::string& gcode)
+{
+    std::vector<std::string> values;
+    std::istringstream lines(gcode);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with(";layer:"))
+            values.push_back(line.substr(7));
+    return values;
+}
+
+size_t countOccurrences(const std::string& text, const std::string& what)
+{
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+// Even-odd inside test against paths in millimetres (the boundary counts as inside).
+bool insideRegion(const Paths& region, float x, float y)
+{
+    const IntPoint p{std::llround(x * 1000.0), std::llround(y * 1000.0)};
+    int crossings = 0;
+    for (const Path& path : region) {
+        const int where = ClipperLibX::PointInPolygon(p, path);
+        if (where == -1)
+            return true;
+        crossings += where;
+    }
+    return crossings % 2 == 1;
+}
+
+Paths grownSquareRing(float x, float y, float size, float holeX, float holeY, float holeSize, float by)
+{
+    auto square = [](float sx, float sy, float s) {
+        auto u = [](float mm) { return std::llround(mm * 1000.0); };
+        return Path{{u(sx), u(sy)}, {u(sx + s), u(sy)}, {u(sx + s), u(sy + s)}, {u(sx), u(sy + s)}};
+    };
+    Path hole = square(holeX, holeY, holeSize);
+    std::reverse(hole.begin(), hole.end());
+    ClipperLibX::ClipperOffset offset;
+    offset.AddPaths({square(x, y, size), hole}, ClipperLibX::jtMiter, ClipperLibX::etClosedPolygon);
+    Paths grown;
+    offset.Execute(grown, by * 1000.0);
+    return grown;
+}
+
+// The 20 mm square ring (10 mm hole) at (x, y) with tops 0.27, 0.45, 0.63, the middle layer repeating the
+// one below; CR LF lines.
+std::string ringContours(float x, float y)
+{
+    const std::string outer = squareLoop(1, x, y, 20);
+    const std::string hole = squareLoop(1, x + 5, y + 5, 10, true);
+    const std::string loops = outer + "\r\n" + hole + "\r\n";
+    return "version:1.0\r\nlayerNum:3\r\nlayer:0,z:0.27,loopNum:2,useLastLayer:0\r\n" + loops +
+           "layer:1,z:0.45,loopNum:0,useLastLayer:1\r\nlayer:2,z:0.63,loopNum:2,useLastLayer:0\r\n" + loops;
+}
+
+class RaroraraProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override { writeConfig(config, [](SlicerConfig& c) { c.infill.density = 1.0f; }); }
+
+    ProgramRun slice(const std::vector<std::string>& modelTokens, const std::string& output)
+    {
+        std::vector<std::string> arguments{"-G", output, "--config", config, "--maxsize", "600x600x100"};
+        for (const std::string& token : modelTokens) {
+            arguments.push_back("--model");
+            arguments.push_back(token);
+        }
+        return runSlicerProgram(arguments, dir.path().string());
+    }
+
+    // Slices and reads the result back; the run must succeed.
+    ParsedLayers sliceAndRead(const std::vector<std::string>& modelTokens)
+    {
+        const ProgramRun run = slice(modelTokens, gcode);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        ParsedLayers layers;
+        GcodeParser parser;
+        EXPECT_EQ(parser.loadFile(gcode, layers), 0);
+        toolChanges = parser.toolChanges();
+        return layers;
+    }
+
+    testsupport::TempDir dir;
+    std::string config = dir.file("config-fdm.cfg");
+    std::string gcode = dir.file("out.g");
+    int toolChanges = 0;
+};
+
+} // namespace
+
+TEST_F(RaroraraProgramTest, RingContoursPrintInsideTheirRegionWithTheRightFilament)
+{
+    writeText(dir.file("ring.gp"), ringContours(100, 100));
+    const ParsedLayers layers = sliceAndRead({modelToken(dir.file("ring.gp"), "gp")});
+
+    EXPECT_EQ(layerComments(readText(gcode)), (std::vector<std::string>{"0.27", "0.18", "0.18"}));
+    ASSERT_EQ(layers.size(), 3u);
+    const float tops[] = {0.27f, 0.45f, 0.63f};
+    const Paths region = grownSquareRing(100, 100, 20, 105, 105, 10, kPathWidth / 2.0f);
+    double modelFilament = 0.0;
+    for (const Extrusion& extrusion : extrusions(layers)) {
+        if (!extrusion.to.isModel)
+            continue;
+        modelFilament += extrusion.filament();
+        EXPECT_FLOAT_EQ(extrusion.to.position.z, tops[extrusion.layer]);
+        EXPECT_TRUE(insideRegion(region, extrusion.to.position.x, extrusion.to.position.y))
+            << extrusion.to.position.x << "," << extrusion.to.position.y;
+        EXPECT_TRUE(insideRegion(region, extrusion.from.position.x, extrusion.from.position.y));
+    }
+    const double expected = 300.0 * 0.63 / kFilamentArea;
+    EXPECT_NEAR(modelFilament, expected, 0.15 * expected);
+
+    // The tool's filament never runs back from one layer to the next beyond a retraction.
+    double previousMax = 0.0;
+    for (const ParsedLayer& layer : layers) {
+        double minE = 1e30, maxE = 0.0;
+        for (const GcodePath& path : layer)
+            for (const GcodeMove& move : path.moves) {
+                minE = std::min(minE, move.e);
+                maxE = std::max(maxE, move.e);
+            }
+        EXPECT_GE(minE, previousMax - 1.3 - 1e-4);
+        EXPECT_GE(maxE, previousMax);
+        previousMax = maxE;
+    }
+
+    GcodeStats stats;
+    stats.compute(layers);
+    EXPECT_GT(stats.minutes, 0.0f);
+    EXPECT_GT(stats.metresT0 * 1000.0f, 0.9 * modelFilament);
+}
+
+TEST_F(RaroraraProgramTest, PlainLoopIsPrintedAsOneClosedLine)
+{
+    std::string text = ringContours(100, 100);
+    const std::string lastHole = squareLoop(1, 105, 105, 10, true) + "\r\n";
+    text.insert(text.rfind(lastHole) + lastHole.size(), squareLoop(0, 95, 95, 30) + "\r\n");  // top layer
+    writeText(dir.file("ring.gp"), text);
+    const ParsedLayers layers = sliceAndRead({modelToken(dir.file("ring.gp"), "gp")});
+
+    auto onSquare = [](const GcodeMove& m) {
+        const float x = m.position.x, y = m.position.y;
+        const bool onX = std::fabs(x - 95) < 1e-3f || std::fabs(x - 125) < 1e-3f;
+        const bool onY = std::fabs(y - 95) < 1e-3f || std::fabs(y - 125) < 1e-3f;
+        return (onX && y > 94.99f && y < 125.01f) || (onY && x > 94.99f && x < 125.01f);
+    };
+    std::vector<Extrusion> line;
+    for (const Extrusion& extrusion : extrusions(layers))
+        if (onSquare(extrusion.from) && onSquare(extrusion.to))
+            line.push_back(extrusion);
+    ASSERT_EQ(line.size(), 4u);
+    for (size_t i = 0; i < line.size(); ++i) {
+        EXPECT_EQ(line[i].layer, 2u);
+        if (i > 0) {
+            EXPECT_EQ(line[i].from.position, line[i - 1].to.position);
+        }
+    }
+    EXPECT_EQ(line.back().to.position, line.front().from.position);
+}
+
+TEST_F(RaroraraProgramTest, BinaryStlCubeGivesSquareLayersOfThePlannedHeights)
+{
+    writeCubeStl(dir.file("cube.stl"), 10, 100, 100);
+    const ParsedLayers layers = sliceAndRead({modelToken(dir.file("cube.stl"), "stl")});
+
+    std::vector<std::string> expected{"0.27"};
+    expected.insert(expected.end(), 54, "0.18");
+    EXPECT_EQ(layerComments(readText(gcode)), expected);
+    ASSERT_EQ(layers.size(), 55u);
+    std::vector<std::array<float, 4>> bounds(55, {1e9f, 1e9f, -1e9f, -1e9f});
+    for (const Extrusion& extrusion : extrusions(layers)) {
+        if (!extrusion.to.isModel)
+            continue;
+        EXPECT_NEAR(extrusion.to.position.z, 0.27f + 0.18f * extrusion.layer, 1e-4f);
+        auto& b = bounds[extrusion.layer];
+        b = {std::min(b[0], extrusion.to.position.x), std::min(b[1], extrusion.to.position.y),
+             std::max(b[2], extrusion.to.position.x), std::max(b[3], extrusion.to.position.y)};
+    }
+    for (const auto& b : bounds) {
+        EXPECT_NEAR(b[0], 100.2f, 1e-3f);
+        EXPECT_NEAR(b[1], 100.2f, 1e-3f);
+        EXPECT_NEAR(b[2], 109.8f, 1e-3f);
+        EXPECT_NEAR(b[3], 109.8f, 1e-3f);
+    }
+}
+
+TEST_F(RaroraraProgramTest, ColourChangeSwitchesToolOnceAtItsHeightAndWastesAsSupport)
+{
+    writeConfig(config, [](SlicerConfig& c) {
+        c.wasteWall.enable = true;
+        c.wasteWall.posY = -250.0f;
+        c.wasteWall.sizeX = 100.0f;
+    });
+    writeCubeStl(dir.file("cube.stl"), 10, 100, 100);
+    const ParsedLayers layers =
+        sliceAndRead({modelToken(dir.file("cube.stl"), "stl", 0, "*zExtruders:0,0;5,1;10,1;10,1;")});
+
+    EXPECT_EQ(countOccurrences(readText(gcode), "M108 T1"), 1u);
+    EXPECT_EQ(toolChanges, 1);
+    // Layer 27 (top 5.13 mm) is the first whose middle lies at 5 mm or above.
+    bool wasteOnChangeLayer = false;
+    for (const Extrusion& extrusion : extrusions(layers)) {
+        const uint8_t expectedCode = extrusion.layer >= 27 ? 1 : 2;
+        if (extrusion.to.isModel)
+            EXPECT_EQ(extrusion.to.extruderCode, expectedCode) << extrusion.layer;
+        else if (extrusion.layer == 27 && extrusion.to.extruderCode == 1)
+            wasteOnChangeLayer = true;
+    }
+    EXPECT_TRUE(wasteOnChangeLayer);
+}
+
+TEST_F(RaroraraProgramTest, SequenceGroupsPrintOneAfterTheOther)
+{
+    writeText(dir.file("a.gp"), ringContours(100, 100));
+    writeText(dir.file("b.gp"), ringContours(200, 100));
+    const ParsedLayers layers =
+        sliceAndRead({modelToken(dir.file("b.gp"), "gp", 1), modelToken(dir.file("a.gp"), "gp", 0)});
+
+    EXPECT_EQ(layerComments(readText(gcode)), (std::vector<std::string>{"0.27", "0.18", "0.18", "0.27", "0.18", "0.18"}));
+    size_t lastOfA = 0, firstOfB = SIZE_MAX;
+    const auto found = extrusions(layers);
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (!found[i].to.isModel)
+            continue;
+        if (found[i].to.position.x < 150.0f)
+            lastOfA = i;
+        else
+            firstOfB = std::min(firstOfB, i);
+    }
+    EXPECT_LT(lastOfA, firstOfB);
+    bool liftedBetween = false;
+    for (const GcodePath& path : layers[3])
+        for (const GcodeMove& move : path.moves)
+            liftedBetween = liftedBetween || move.position.z > 0.63f;
+    EXPECT_TRUE(liftedBetween);
+}
+
+TEST_F(RaroraraProgramTest, ProgressRisesBelowOneAndExportFinishedComesLast)
+{
+    // Paths with spaces, '*' and ':' pass as they are; the configuration may have CR LF line ends.
+    std::string crlf;
+    for (char c : readText(config))
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    writeText(config, crlf);
+    const std::filesystem::path odd = dir.path() / "a b*c:d";
+    std::filesystem::create_directory(odd);
+    writeText((odd / "ring 1.gp").string(), ringContours(100, 100));
+    const std::string output = (odd / "out put.g").string();
+    const ProgramRun run = slice({modelToken((odd / "ring 1.gp").string(), "gp")}, output);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    std::istringstream lines(run.out);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(lines, line);)
+        all.push_back(line);
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(all.back(), "export finished");
+    float previous = -1.0f;
+    for (size_t i = 0; i + 1 < all.size(); ++i) {
+        ASSERT_TRUE(all[i].starts_with("progress:")) << all[i];
+        const float value = std::stof(all[i].substr(9));
+        EXPECT_GT(value, previous);
+        EXPECT_LT(value, 1.0f);
+        previous = value;
+    }
+    EXPECT_FALSE(readText(output).empty());
+    EXPECT_FALSE(std::filesystem::exists(output + ".part"));
+}
+
+TEST_F(RaroraraProgramTest, SameInputGivesTheSameBytes)
+{
+    writeText(dir.file("ring.gp"), ringContours(100, 100));
+    writeCubeStl(dir.file("cube.stl"), 10, 150, 100);
+    const std::vector<std::string> models{modelToken(dir.file("ring.gp"), "gp"),
+                                          modelToken(dir.file("cube.stl"), "stl", 0, "*zExtruders:0,0;3,1;")};
+    ASSERT_EQ(slice(models, dir.file("first.g")).exitCode, 0);
+    ASSERT_EQ(slice(models, dir.file("second.g")).exitCode, 0);
+    const std::string first = readText(dir.file("first.g"));
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, readText(dir.file("second.g")));
+}
+
+TEST_F(RaroraraProgramTest, BadInputFailsWithoutOutput)
+{
+    const std::string goodRing = ringContours(100, 100);
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    auto configWith = [&](const std::string& from, const std::string& to) {
+        return [=, this] { writeText(config, replaced(readText(config), from, to)); };
+    };
+    std::string cube;
+    {
+        writeCubeStl(dir.file("cube.stl"), 10, 100, 100);
+        cube = readText(dir.file("cube.stl"));
+    }
+    struct Case {
+        std::string name;
+        std::function<void()> prepare;
+        std::vector<std::string> arguments;
+    };
+    const std::string ring = dir.file("ring.gp");
+    const std::string stl = dir.file("model.stl");
+    const std::vector<std::string> standard{"-G", gcode, "--config", config, "--maxsize", "600x600x100", "--model",
+                                            modelToken(ring, "gp")};
+    const std::vector<std::string> standardStl{"-G", gcode, "--config", config, "--maxsize", "600x600x100",
+                                               "--model", modelToken(stl, "stl")};
+    auto with = [](std::vector<std::string> arguments, std::vector<std::string> more) {
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return arguments;
+    };
+    const Case cases[] = {
+        {"unknown option", [] {}, with(standard, {"--fast", "1"})},
+        {"no config", [] {}, {"-G", gcode, "--maxsize", "600x600x100", "--model", modelToken(ring, "gp")}},
+        {"config missing a key", configWith("pathWidth = 0.4\n", ""), standard},
+        {"layer height too small", configWith("layerHeight = 0.18", "layerHeight = 0.001"), standard},
+        {"config nan", configWith("pathWidth = 0.4", "pathWidth = nan"), standard},
+        {"unknown enum name", configWith("stopPos = homing", "stopPos = home"), standard},
+        {"contour truncated", [&] { writeText(ring, goodRing.substr(0, goodRing.size() - 20)); }, standard},
+        {"contour layers missing", [&] { writeText(ring, goodRing.substr(0, goodRing.find("layer:2"))); }, standard},
+        {"contour falling z", [&] { writeText(ring, replaced(goodRing, "z:0.63", "z:0.40")); }, standard},
+        {"contour nan", [&] { writeText(ring, replaced(goodRing, "100,100;", "nan,100;")); }, standard},
+        {"missing model", [] {}, with(standard, {"--model", modelToken(dir.file("none.gp"), "gp")})},
+        {"ascii stl", [&] { writeText(stl, "solid cube\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n"); }, standardStl},
+        {"short stl", [&] { writeText(stl, cube.substr(0, cube.size() - 10)); }, standardStl},
+    };
+    for (const Case& c : cases) {
+        writeConfig(config);
+        writeText(ring, goodRing);
+        c.prepare();
+        const ProgramRun run = runSlicerProgram(c.arguments, dir.path().string());
+        EXPECT_NE(run.exitCode, 0) << c.name;
+        EXPECT_FALSE(run.err.empty()) << c.name;
+        EXPECT_EQ(run.out.find("export finished"), std::string::npos) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(gcode)) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(gcode + ".part")) << c.name;
+    }
+}

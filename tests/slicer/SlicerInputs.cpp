@@ -1,0 +1,124 @@
+#include "SlicerInputs.h"
+
+#include "slicing/SlicerConfigFile.h"
+#include "slicing/SlicerProcess.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace slicertest {
+
+std::string slicerProgram() { return SlicerProcess::defaultProgram(); }
+
+ProgramRun runSlicerProgram(const std::vector<std::string>& arguments, const std::string& folder)
+{
+    std::vector<std::string> argv{"rarorara.exe"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (std::string& argument : argv)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+
+    const std::string outPath = folder + "/stdout.txt";
+    const std::string errPath = folder + "/stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    const std::string program = slicerProgram();
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ProgramRun run;
+    if (spawned != 0)
+        return run;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readText(outPath);
+    run.err = readText(errPath);
+    return run;
+}
+
+void writeConfig(const std::string& path, const std::function<void(SlicerConfig&)>& edit)
+{
+    SlicerConfig::initEnumNames();
+    SlicerConfig config;
+    if (edit)
+        edit(config);
+    SlicerConfig::write(std::make_shared<slicerConfig::DiskFile>(path), config);
+}
+
+void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+namespace {
+
+void putFloat(std::string& out, float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, 4);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((bits >> (8 * i)) & 0xff));
+}
+
+} // namespace
+
+void writeCubeStl(const std::string& path, float size, float x, float y)
+{
+    const float c[8][3] = {{x, y, 0},        {x + size, y, 0},        {x + size, y + size, 0},        {x, y + size, 0},
+                           {x, y, size},     {x + size, y, size},     {x + size, y + size, size},     {x, y + size, size}};
+    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    std::string bytes(80, ' ');
+    const uint32_t count = 12;
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<char>((count >> (8 * i)) & 0xff));
+    for (const auto& face : faces) {
+        for (int i = 0; i < 3; ++i)
+            putFloat(bytes, 0.0f);  // normal, not read
+        for (int v : face)
+            for (float coordinate : c[v])
+                putFloat(bytes, coordinate);
+        bytes += std::string(2, '\0');
+    }
+    writeText(path, bytes);
+}
+
+std::string squareLoop(int flag, float x, float y, float size, bool clockwise)
+{
+    std::vector<std::pair<float, float>> points{{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
+    if (clockwise)
+        std::swap(points[1], points[3]);
+    points.push_back(points.front());
+    std::ostringstream line;
+    line << "loopFlag:" << flag << ",loopPnts:";
+    for (const auto& [px, py] : points)
+        line << px << "," << py << ";";
+    return line.str();
+}
+
+std::string modelToken(const std::string& file, const std::string& format, int sequence, const std::string& extra)
+{
+    return "file:" + file + "*extruder:0*type:model*format:" + format + "*sequence:" + std::to_string(sequence) +
+           "*preExtrudeLen:300*decShellZ:17.5" + extra;
+}
+
+} // namespace slicertest

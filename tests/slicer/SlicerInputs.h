@@ -1,0 +1,39 @@
+#pragma once
+
+#include "slicing/SlicerConfig.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Inputs for runs of the stand-in slicer, and a way to run it.
+namespace slicertest {
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built slicer with the arguments (argv[0] added), its output and error captured through files
+// in `folder`.
+ProgramRun runSlicerProgram(const std::vector<std::string>& arguments, const std::string& folder);
+std::string slicerProgram();
+
+// A configuration file from the defaults, changed by `edit` before writing.
+void writeConfig(const std::string& path, const std::function<void(SlicerConfig&)>& edit = {});
+void writeText(const std::string& path, const std::string& text);
+std::string readText(const std::string& path);
+
+// A binary STL cube of the given size standing on the plate at (x, y).
+void writeCubeStl(const std::string& path, float size, float x, float y);
+
+// A square of the given size at (x, y), in millimetres as a contour file writes it ("x,y;" per point, the
+// first point repeated). Counter-clockwise, or clockwise for a hole.
+std::string squareLoop(int flag, float x, float y, float size, bool clockwise = false);
+
+// "--model" token of a file with the usual fields and `extra` fields behind them.
+std::string modelToken(const std::string& file, const std::string& format, int sequence = 0,
+                       const std::string& extra = "");
+
+} // namespace slicertest

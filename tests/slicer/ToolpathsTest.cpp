@@ -1,0 +1,67 @@
+#include "Toolpaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using rarorara::buildToolpaths;
+using rarorara::SliceSettings;
+
+namespace {
+
+Path rectangleUm(double x, double y, double width, double height)
+{
+    auto u = [](double mm) { return static_cast<ClipperLibX::cInt>(std::llround(mm * 1000.0)); };
+    return {{u(x), u(y)}, {u(x + width), u(y)}, {u(x + width), u(y + height)}, {u(x), u(y + height)}};
+}
+
+double totalLength(const Paths& paths, bool closed)
+{
+    double length = 0.0;
+    for (const Path& path : paths)
+        for (size_t i = 1; i < path.size() + (closed ? 1 : 0); ++i) {
+            const IntPoint& a = path[i - 1];
+            const IntPoint& b = path[i % path.size()];
+            length += std::hypot(double(b.X - a.X), double(b.Y - a.Y)) / 1000.0;
+        }
+    return length;
+}
+
+} // namespace
+
+TEST(ToolpathsTest, PerimetersAndInfillFollowTheSettings)
+{
+    SliceSettings settings;
+    settings.shellCount = 2;
+    struct Case {
+        float density;
+        bool expectInfill;
+    };
+    for (const Case& c : {Case{0.0f, false}, Case{0.5f, true}, Case{1.0f, true}}) {
+        settings.infillDensity = c.density;
+        const auto paths = buildToolpaths({rectangleUm(0, 0, 10, 10)}, settings, 0);
+        EXPECT_EQ(paths.perimeters.size(), 2u);
+        EXPECT_EQ(!paths.infill.empty(), c.expectInfill) << c.density;
+        // Full density covers the area inside the perimeters: 8.4 x 8.4 mm at 0.4 mm spacing.
+        if (c.density == 1.0f) {
+            EXPECT_NEAR(totalLength(paths.infill, false) * 0.4, 8.4 * 8.4, 0.1 * 8.4 * 8.4);
+        }
+    }
+}
+
+TEST(ToolpathsTest, ThinPartsArePrintedRatherThanDropped)
+{
+    SliceSettings settings;
+    settings.shellCount = 3;
+    settings.infillDensity = 1.0f;
+    // 0.3 mm: a quarter-width inset still fits; 0.15 mm: printed along its outline.
+    for (double width : {0.3, 0.15}) {
+        const auto paths = buildToolpaths({rectangleUm(0, 0, width, 10)}, settings, 1);
+        ASSERT_EQ(paths.perimeters.size(), 1u) << width;
+        for (const IntPoint& p : paths.perimeters[0]) {
+            EXPECT_GE(p.X, 0);
+            EXPECT_LE(p.X, std::llround(width * 1000));
+        }
+        EXPECT_GT(totalLength(paths.perimeters, true), 18.0) << width;
+    }
+}

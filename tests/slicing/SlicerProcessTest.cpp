@@ -1,0 +1,130 @@
+#include "slicing/SlicerProcess.h"
+
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace {
+
+std::string fakeChild() { return (std::filesystem::path(SlicerProcess::defaultProgram()).parent_path() / "fake_slicer_child").string(); }
+
+// Starts the fake child with the steps and collects the next progress value, if any.
+std::optional<float> firstProgress(const std::vector<std::string>& steps)
+{
+    std::vector<std::string> argv{"rarorara.exe"};
+    argv.insert(argv.end(), steps.begin(), steps.end());
+    SlicerProcess runner;
+    EXPECT_TRUE(runner.start(fakeChild(), argv));
+    for (int i = 0; i < 20; ++i) {
+        float value = -1.0f;
+        if (runner.readProgress(value))
+            return value;
+    }
+    return std::nullopt;
+}
+
+int openDescriptorCount()
+{
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
+
+} // namespace
+
+TEST(SlicerProcessTest, ProgressLinesByTheProtocolsRules)
+{
+    struct Case {
+        std::vector<std::string> steps;
+        std::optional<float> expected;
+    };
+    const Case cases[] = {
+        {{"out:progress:0.2\\nprogress:0.4"}, 0.4f},
+        {{"out:progress:0.9\\nexport finished"}, 0.9f},
+        {{"out:export finished"}, 100.0f},
+        {{"raw:progress:0.", "sleep:150", "out:35"}, 0.35f},
+        {{"raw:progress:0.5\r\n"}, 0.5f},
+        {{"out:progress:abc"}, 0.0f},
+        {{"out:progress:1.2e-05"}, 1.2e-05f},
+        {{"out:some other text", "exit:0"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<float> value = firstProgress(c.steps);
+        ASSERT_EQ(value.has_value(), c.expected.has_value()) << c.steps.front();
+        if (value) {
+            EXPECT_FLOAT_EQ(*value, *c.expected) << c.steps.front();
+        }
+    }
+}
+
+TEST(SlicerProcessTest, SilenceGivesFalseAndTheNextValueStillArrives)
+{
+    SlicerProcess runner;
+    ASSERT_TRUE(runner.start(fakeChild(), {"rarorara.exe", "sleep:1500", "out:progress:0.7"}));
+    float value = -1.0f;
+    EXPECT_FALSE(runner.readProgress(value));
+    EXPECT_EQ(value, -1.0f);
+    EXPECT_EQ(runner.poll(), 1);
+    EXPECT_TRUE(runner.readProgress(value));
+    EXPECT_FLOAT_EQ(value, 0.7f);
+}
+
+TEST(SlicerProcessTest, ExitIsPolledAndItsCodeKept)
+{
+    SlicerProcess runner;
+    ASSERT_TRUE(runner.start(fakeChild(), {"rarorara.exe", "exit:3"}));
+    ASSERT_TRUE(runner.waitForExit(5000));
+    EXPECT_EQ(runner.exitCode(), 3);
+    EXPECT_EQ(runner.poll(), -1);
+    float value = 0.0f;
+    EXPECT_FALSE(runner.readProgress(value));
+
+    SlicerProcess polled;
+    ASSERT_TRUE(polled.start(fakeChild(), {"rarorara.exe", "sleep:50", "exit:0"}));
+    int result = 1;
+    for (int i = 0; i < 200 && result == 1; ++i)
+        result = polled.poll();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(polled.exitCode(), 0);
+    EXPECT_EQ(polled.poll(), -1);
+}
+
+TEST(SlicerProcessTest, MissingProgramLeavesNothingOpen)
+{
+    const int before = openDescriptorCount();
+    SlicerProcess runner;
+    EXPECT_FALSE(runner.start("/no/such/rarorara", {"rarorara.exe"}));
+    EXPECT_EQ(runner.poll(), -1);
+    EXPECT_EQ(openDescriptorCount(), before);
+}
+
+TEST(SlicerProcessTest, ArgumentsArriveIntact)
+{
+    testsupport::TempDir dir;
+    const std::string argsFile = dir.file("args.txt");
+    const std::string model = "file:/tmp/my letters/a*b:c.stl*extruder:0";
+    SlicerProcess runner;
+    ASSERT_TRUE(runner.start(fakeChild(), {"rarorara.exe", "args:" + argsFile, "--model", model, "$(touch x); rm"}));
+    ASSERT_TRUE(runner.waitForExit(5000));
+    std::ifstream in(argsFile);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"rarorara.exe", "args:" + argsFile, "--model", model, "$(touch x); rm"}));
+}
+
+TEST(SlicerProcessTest, DestroyedRunnerLeavesNoChild)
+{
+    pid_t pid = -1;
+    {
+        SlicerProcess runner;
+        ASSERT_TRUE(runner.start(fakeChild(), {"rarorara.exe", "sleep:60000"}));
+        pid = runner.pid();
+        EXPECT_EQ(kill(pid, 0), 0);
+    }
+    EXPECT_EQ(kill(pid, 0), -1); // reaped: no zombie left
+    EXPECT_EQ(errno, ESRCH);
+}

@@ -1,0 +1,172 @@
+#include "GcodeWriter.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+namespace rarorara {
+
+namespace {
+
+constexpr double kRetractTravel = 2.0;  // mm
+
+void appendNumber(std::string& out, char letter, double value, int decimals)
+{
+    char buffer[64];
+    buffer[0] = ' ';
+    buffer[1] = letter;
+    if (std::fabs(value) < 0.5 * std::pow(10.0, -decimals))
+        value = 0.0;  // no "-0.000"
+    const auto result = std::to_chars(buffer + 2, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    out.append(buffer, result.ptr);
+}
+
+} // namespace
+
+GcodeWriter::GcodeWriter(const SliceSettings& settings) : _settings(settings)
+{
+    const double radius = settings.filamentDiameter / 2.0;
+    _filamentArea = std::numbers::pi * radius * radius;
+}
+
+void GcodeWriter::comment(const std::string& text) { _text += ";" + text + "\n"; }
+
+void GcodeWriter::beginLayer(float thicknessMm, float z, bool firstLayer)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, thicknessMm);
+    _text += ";layer:";
+    _text.append(buffer, result.ptr);
+    _text += "\n";
+    _thickness = thicknessMm;
+    _flowFactor = _settings.extrusionRatio * (firstLayer ? _settings.firstExtrusionRatio : 1.0f);
+    _layerZ = z;
+}
+
+void GcodeWriter::beginSupport() { _text += ";support-start:\n"; }
+void GcodeWriter::endSupport() { _text += ";support-end:\n"; }
+
+void GcodeWriter::writeMove(const char* command, float speedMmPerS, bool withXY, bool withZ, const double* e)
+{
+    _text += command;
+    _text += " F";
+    _text += std::to_string(std::lround(speedMmPerS * 60.0f));
+    if (withXY) {
+        appendNumber(_text, 'X', _x, 3);
+        appendNumber(_text, 'Y', _y, 3);
+    }
+    if (withZ)
+        appendNumber(_text, 'Z', _z, 3);
+    if (e)
+        appendNumber(_text, 'E', *e, 5);
+    _text += "\n";
+}
+
+void GcodeWriter::retract(float length)
+{
+    if (!_positioned || length <= _retracted[_tool])
+        return;
+    _e[_tool] -= length - _retracted[_tool];
+    _retracted[_tool] = length;
+    writeMove("G1", static_cast<float>(_settings.retractSpeed[_tool]), false, false, &_e[_tool]);
+}
+
+void GcodeWriter::prime()
+{
+    if (_retracted[_tool] <= 0.0f)
+        return;
+    _e[_tool] += _retracted[_tool];
+    _retracted[_tool] = 0.0f;
+    writeMove("G1", static_cast<float>(_settings.primeSpeed[_tool]), false, false, &_e[_tool]);
+}
+
+void GcodeWriter::travelTo(double x, double y)
+{
+    const bool far = std::hypot(x - _x, y - _y) > kRetractTravel;
+    if (!_positioned) {
+        // The first move names every axis, so that nothing before it is left undefined.
+        _x = x;
+        _y = y;
+        _z = _layerZ;
+        writeMove("G0", static_cast<float>(_settings.travelSpeed), true, true, nullptr);
+        _positioned = true;
+        return;
+    }
+    if (far)
+        retract(_settings.travelRetractLength[_tool]);
+    const bool descend = _layerZ < _z;
+    if (_layerZ > _z) {
+        _z = _layerZ;
+        writeMove("G0", _settings.travelZSpeed, false, true, nullptr);
+    }
+    if (x != _x || y != _y) {
+        _x = x;
+        _y = y;
+        writeMove("G0", static_cast<float>(_settings.travelSpeed), true, false, nullptr);
+    }
+    if (descend) {
+        _z = _layerZ;
+        writeMove("G0", _settings.travelZSpeed, false, true, nullptr);
+    }
+}
+
+void GcodeWriter::extrudeTo(double x, double y, float speed)
+{
+    if (_z != _layerZ)
+        travelTo(_x, _y);
+    prime();
+    _e[_tool] += filamentFor(std::hypot(x - _x, y - _y));
+    _x = x;
+    _y = y;
+    writeMove("G1", speed, true, false, &_e[_tool]);
+}
+
+double GcodeWriter::filamentFor(double pathLengthMm) const
+{
+    return pathLengthMm * _settings.pathWidth * _thickness * _flowFactor / _filamentArea;
+}
+
+void GcodeWriter::printLoop(const Path& loop, float speed)
+{
+    if (loop.size() < 2)
+        return;
+    travelTo(unitsToMm(loop.front().X), unitsToMm(loop.front().Y));
+    for (size_t i = 1; i <= loop.size(); ++i) {
+        const IntPoint& p = loop[i % loop.size()];
+        extrudeTo(unitsToMm(p.X), unitsToMm(p.Y), speed);
+    }
+}
+
+void GcodeWriter::printLine(const Path& line, float speed)
+{
+    if (line.size() < 2)
+        return;
+    travelTo(unitsToMm(line.front().X), unitsToMm(line.front().Y));
+    for (size_t i = 1; i < line.size(); ++i)
+        extrudeTo(unitsToMm(line[i].X), unitsToMm(line[i].Y), speed);
+}
+
+void GcodeWriter::selectTool(int tool)
+{
+    _tool = tool;
+    _text += tool == 1 ? "M108 T1\n" : "M108 T0\n";
+}
+
+void GcodeWriter::changeTool(int tool)
+{
+    if (tool == _tool)
+        return;
+    retract(_settings.changeRetractLength[_tool]);
+    selectTool(tool);
+}
+
+void GcodeWriter::liftTo(float z)
+{
+    if (z <= _z)
+        return;
+    retract(_settings.travelRetractLength[_tool]);
+    _z = z;
+    writeMove("G0", _settings.travelZSpeed, false, true, nullptr);
+}
+
+} // namespace rarorara

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "SliceSettings.h"
+
+#include "geometry/OutlinePaths.h"
+
+#include <array>
+#include <string>
+
+namespace rarorara {
+
+// Writes the G-code dialect of the slicer into a text: ";layer:" comments, G0 travels, G1 extrusions with an
+// absolute E per tool, "M108 Tn" tool changes and support blocks. Coordinates in millimetres.
+class GcodeWriter {
+public:
+    explicit GcodeWriter(const SliceSettings& settings);
+
+    void comment(const std::string& text);
+    // Starts a layer of the given thickness whose moves run at z (mm).
+    void beginLayer(float thicknessMm, float z, bool firstLayer);
+    void beginSupport();
+    void endSupport();
+
+    // Moves to (x, y) at the layer's z without extruding; retracts first on travels over 2 mm.
+    void travelTo(double x, double y);
+    // Extrudes a straight line to (x, y) with the given feed (mm/s).
+    void extrudeTo(double x, double y, float speed);
+    // Extrudes along a closed loop or an open line, travelling to its start first.
+    void printLoop(const Path& loop, float speed);
+    void printLine(const Path& line, float speed);
+
+    // Names the tool at the start of the program.
+    void selectTool(int tool);
+    // Puts the current tool away (retract) and selects `tool`.
+    void changeTool(int tool);
+    // Lifts to z without moving in x and y.
+    void liftTo(float z);
+
+    // Filament (mm) that a path of the given length takes on the current layer.
+    double filamentFor(double pathLengthMm) const;
+
+    int tool() const { return _tool; }
+    double x() const { return _x; }
+    double y() const { return _y; }
+    const std::string& text() const { return _text; }
+
+private:
+    void retract(float length);
+    void prime();
+    void writeMove(const char* command, float speedMmPerS, bool withXY, bool withZ, const double* e);
+
+    const SliceSettings& _settings;
+    std::string _text;
+    double _filamentArea = 0.0;
+    float _thickness = 0.0f;
+    float _flowFactor = 1.0f;
+    double _x = 0.0;
+    double _y = 0.0;
+    float _z = 0.0f;
+    float _layerZ = 0.0f;
+    bool _positioned = false;
+    int _tool = 0;
+    std::array<double, 2> _e{};
+    std::array<float, 2> _retracted{};
+};
+
+} // namespace rarorara

@@ -1,0 +1,152 @@
+#include "ModelLayers.h"
+
+#include "SlicerError.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace rarorara {
+
+namespace {
+
+Paths evenOddUnion(const Paths& loops)
+{
+    ClipperLibX::Clipper clipper;
+    clipper.AddPaths(loops, ClipperLibX::ptSubject, true);
+    Paths region;
+    clipper.Execute(ClipperLibX::ctUnion, region, ClipperLibX::pftEvenOdd, ClipperLibX::pftEvenOdd);
+    return region;
+}
+
+IntPoint toUnits(double x, double y) { return {std::llround(x * 1000.0), std::llround(y * 1000.0)}; }
+
+bool pointLess(const IntPoint& a, const IntPoint& b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; }
+
+// Where the edge a-b crosses the height z; the ends are ordered so that both triangles sharing the edge
+// find the same point.
+IntPoint edgeCrossing(engine::Vec3 a, engine::Vec3 b, double z)
+{
+    if (std::tie(b.x, b.y, b.z) < std::tie(a.x, a.y, a.z))
+        std::swap(a, b);
+    const double t = (z - a.z) / (static_cast<double>(b.z) - a.z);
+    return toUnits(a.x + (static_cast<double>(b.x) - a.x) * t, a.y + (static_cast<double>(b.y) - a.y) * t);
+}
+
+using Segment = std::pair<IntPoint, IntPoint>;
+
+std::vector<Segment> cutMesh(const std::vector<Triangle>& triangles, double z)
+{
+    std::vector<Segment> segments;
+    for (const Triangle& triangle : triangles) {
+        std::vector<IntPoint> points;
+        for (int i = 0; i < 3; ++i) {
+            const engine::Vec3& a = triangle[i];
+            const engine::Vec3& b = triangle[(i + 1) % 3];
+            if ((a.z >= z) != (b.z >= z))
+                points.push_back(edgeCrossing(a, b, z));
+        }
+        if (points.size() == 2 && !(points[0] == points[1]))
+            segments.emplace_back(points[0], points[1]);
+    }
+    return segments;
+}
+
+// Joins segments that share end points into loops.
+Paths chainSegments(const std::vector<Segment>& segments)
+{
+    std::map<IntPoint, std::vector<size_t>, decltype(&pointLess)> byPoint(&pointLess);
+    for (size_t i = 0; i < segments.size(); ++i) {
+        byPoint[segments[i].first].push_back(i);
+        byPoint[segments[i].second].push_back(i);
+    }
+    std::vector<bool> used(segments.size(), false);
+    Paths loops;
+    for (size_t start = 0; start < segments.size(); ++start) {
+        if (used[start])
+            continue;
+        used[start] = true;
+        Path loop{segments[start].first, segments[start].second};
+        for (bool extended = true; extended && !(loop.back() == loop.front());) {
+            extended = false;
+            for (size_t next : byPoint[loop.back()]) {
+                if (used[next])
+                    continue;
+                used[next] = true;
+                const Segment& s = segments[next];
+                loop.push_back(s.first == loop.back() ? s.second : s.first);
+                extended = true;
+                break;
+            }
+        }
+        if (loop.back() == loop.front())
+            loop.pop_back();
+        if (loop.size() >= 3)
+            loops.push_back(std::move(loop));
+    }
+    return loops;
+}
+
+} // namespace
+
+std::vector<ModelLayer> layersFromContours(const std::vector<ContourLayer>& contours)
+{
+    std::vector<ModelLayer> layers;
+    int previousTop = 0;
+    for (const ContourLayer& contour : contours) {
+        ModelLayer layer;
+        layer.topUm = contour.topUm;
+        layer.thicknessUm = contour.topUm - previousTop;
+        previousTop = contour.topUm;
+        Paths rings;
+        for (const ContourLoop& loop : contour.loops) {
+            if (loop.points.size() < 2)
+                continue;
+            (loop.flag == 1 ? rings : layer.lines).push_back(loop.points);
+        }
+        layer.region = evenOddUnion(rings);
+        layers.push_back(std::move(layer));
+    }
+    return layers;
+}
+
+std::vector<int> planLayerTops(float heightMm, float firstLayerHeight, float layerHeight)
+{
+    const int height = static_cast<int>(std::lround(heightMm * 1000.0));
+    const int first = static_cast<int>(std::lround(firstLayerHeight * 1000.0));
+    const int step = std::max(1, static_cast<int>(std::lround(layerHeight * 1000.0)));
+    std::vector<int> tops;
+    if (height <= 0)
+        return tops;
+    tops.push_back(first);
+    while (tops.back() + step <= height + step / 2)
+        tops.push_back(tops.back() + step);
+    return tops;
+}
+
+std::vector<ModelLayer> layersFromMesh(const std::vector<Triangle>& triangles, float firstLayerHeight,
+                                       float layerHeight)
+{
+    float top = 0.0f;
+    for (const Triangle& triangle : triangles)
+        for (const engine::Vec3& v : triangle)
+            top = std::max(top, v.z);
+    const std::vector<int> tops = planLayerTops(top, firstLayerHeight, layerHeight);
+    if (tops.empty())
+        throw SlicerError("the STL model has no height above the plate");
+
+    std::vector<ModelLayer> layers;
+    int previousTop = 0;
+    for (int layerTop : tops) {
+        ModelLayer layer;
+        layer.topUm = layerTop;
+        layer.thicknessUm = layerTop - previousTop;
+        previousTop = layerTop;
+        const double middle = (layerTop - layer.thicknessUm / 2.0) / 1000.0;
+        layer.region = evenOddUnion(chainSegments(cutMesh(triangles, middle)));
+        layers.push_back(std::move(layer));
+    }
+    return layers;
+}
+
+} // namespace rarorara

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+
+namespace rarorara {
+
+// The settings the slicer uses, taken from the configuration file.
+struct SliceSettings {
+    float filamentDiameter = 1.75f;
+    float extrusionRatio = 1.0f;
+    float layerHeight = 0.18f;
+    float firstLayerHeight = 0.27f;
+    float pathWidth = 0.4f;
+    int baseSpeed = 80;          // mm/s
+    int travelSpeed = 120;       // mm/s
+    float travelZSpeed = 7.0f;   // mm/s
+    int firstLayerMaxSpeed = 20; // mm/s
+    int shellCount = 2;
+    float firstExtrusionRatio = 1.0f;
+    float infillDensity = 0.15f;
+    int infillStartAngle = 45;   // degrees
+    int infillCrossAngle = 90;   // degrees, added on every other layer
+    std::array<float, 2> travelRetractLength{1.3f, 1.3f};  // per tool, on travels
+    std::array<float, 2> changeRetractLength{1.3f, 1.3f};  // per tool, when the tool is put away
+    std::array<int, 2> retractSpeed{30, 30};
+    std::array<int, 2> primeSpeed{30, 30};
+
+    struct WasteWall {
+        bool enable = false;
+        float length = 10.0f;  // mm of filament at a tool change
+        int speed = 80;
+        float posX = 0.0f;     // from the plate centre
+        float posY = -200.0f;
+        float sizeX = 500.0f;
+        float sizeY = 1.0f;
+    } wasteWall;
+    struct WasteExtrude {
+        bool enable = false;
+        float length = 10.0f;     // mm of filament at a tool change
+        int speed = 50;
+        float distModel = 10.0f;  // mm beside the model
+    } wasteExtrude;
+};
+
+} // namespace rarorara
