@@ -7,9 +7,8 @@
 #include "engine/render/RenderTexture.h"
 
 #include "support/Fixtures.h"
+#include "support/GlViewWait.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -65,11 +64,7 @@ protected:
         sprite->addEffect(outline, 5);
         view.getRoot()->addChild(sprite, 1, 7);
         view.show();
-        QElapsedTimer clock;
-        clock.start();
-        while (!view.isValid() && clock.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        ASSERT_TRUE(view.isValid());
+        ASSERT_TRUE(testsupport::waitUntilValid(view));
     }
     void TearDown() override { AutoreleasePool::getInstance().clear(); }
 

@@ -8,8 +8,8 @@
 #include "engine/render/Label.h"
 #include "engine/render/Texture2D.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "support/GlViewWait.h"
+
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include <memory>
 
 using namespace engine;
+using testsupport::waitUntilValid;
 
 namespace {
 
@@ -37,15 +38,6 @@ void populate(GLView& view)
     DrawNode3D* strip = DrawNode3D::create(2);
     strip->drawLine(Vec3(50, -50, 1), Vec3(90, -90, 1), Color4F(1, 1, 0, 1));
     view.getRoot()->addChild(strip);
-}
-
-bool waitUntilValid(GLView& view)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!view.isValid() && clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return view.isValid();
 }
 
 // Whether a pixel near `at` is clearly of the given channel (smoothed lines blend with the background).

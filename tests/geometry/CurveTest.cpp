@@ -1,6 +1,8 @@
 #include "geometry/BSplineCurve.h"
 #include "geometry/CSpline.h"
 
+#include "support/SplineMaker.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,16 +10,9 @@
 
 using engine::Vec2;
 using engine::Vec3;
+using testsupport::makeSpline;
 
 namespace {
-
-CSpline makeSpline(int type, std::vector<Vec3> points)
-{
-    CSpline spline;
-    spline.type = type;
-    spline.points = std::move(points);
-    return spline;
-}
 
 CSpline makeArc(Vec2 start, Vec2 radii, float rotation, int largeArc, int sweep, Vec2 end)
 {

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <new>
 
 namespace engine {
 
@@ -49,30 +48,12 @@ int DrawNode3D::grownCapacity(int capacity, int count, int n)
 
 bool DrawNode3D::ensureCapacity(int n)
 {
-    const int capacity = grownCapacity(vertexCapacity, vertexCount, n);
-    if (capacity == vertexCapacity)
-        return true;
-    try {
-        vertices.resize(static_cast<std::size_t>(capacity));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    vertexCapacity = capacity;
-    return true;
+    return growArray(vertices, vertexCapacity, vertexCount, n);
 }
 
 bool DrawNode3D::growIndices(int m)
 {
-    const int capacity = grownCapacity(indexCapacity, indexCount, m);
-    if (capacity == indexCapacity)
-        return true;
-    try {
-        indices.resize(static_cast<std::size_t>(capacity));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    indexCapacity = capacity;
-    return true;
+    return growArray(indices, indexCapacity, indexCount, m);
 }
 
 void DrawNode3D::ensureIndexedCapacity(int n, int m)
@@ -193,7 +174,7 @@ void DrawNode3D::onDraw(const Mat4& transform, uint32_t)
     glEnable(GL_BLEND);
     // The framebuffer stays opaque: alpha adds up instead of being blended away.
     glBlendFuncSeparate(blendFunc.src, blendFunc.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glLineWidth(lineWidth);
+    setLineWidth(lineWidth);
 
     prepareGlObjects();
     glBindVertexArray(_vao);

@@ -7,6 +7,7 @@
 #include "engine/math/Vec3.h"
 
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace engine {
@@ -45,6 +46,21 @@ public:
 
     // Growth of one array: capacity + max(capacity, n) when count + n does not fit.
     static int grownCapacity(int capacity, int count, int n);
+    // Makes room in an array for n more elements after count; false (unchanged) when memory cannot be had.
+    template <typename T>
+    static bool growArray(std::vector<T>& array, int& capacity, int count, int n)
+    {
+        const int grown = grownCapacity(capacity, count, n);
+        if (grown == capacity)
+            return true;
+        try {
+            array.resize(static_cast<std::size_t>(grown));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        capacity = grown;
+        return true;
+    }
 
     std::vector<V3F_C4B> vertices; // size == vertexCapacity
     std::vector<uint32_t> indices; // size == indexCapacity

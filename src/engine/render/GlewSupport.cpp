@@ -46,6 +46,13 @@ void resetFrameState()
 #define LUMARIX_DRIVER_ALLOCATIONS
 #endif
 
+void setLineWidth(float width)
+{
+    GLint flags = 0;
+    glGetIntegerv(GL_CONTEXT_FLAGS, &flags);
+    glLineWidth((flags & GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT) ? 1.0f : width);
+}
+
 void drawIndexedTriangles(int count)
 {
     LUMARIX_DRIVER_ALLOCATIONS;

@@ -21,6 +21,9 @@ void drawIndexedTriangles(int count);
 // Draws the first `count` vertices of the bound arrays as `primitive` (a GL primitive type).
 void drawVertices(unsigned int primitive, int count);
 
+// Sets the width of lines; forward-compatible contexts take no line wider than one pixel.
+void setLineWidth(float width);
+
 // Takes every pending GL error; returns the first one (0 when none).
 unsigned int takeGlError();
 

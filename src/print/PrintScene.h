@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/BaseScene.h"
+
+// The print workspace: the letters on the build plate of the chosen printer.
+class PrintScene : public BaseScene {
+public:
+    // The workspace's name, by which shared tools tell it from the editor.
+    static constexpr const char* SCENE_NAME = "printScene";
+
+    // A new workspace; null when its initialisation fails.
+    static PrintScene* create();
+    bool init();
+
+    // Build volume in millimetres: width, depth and height.
+    void getPlateSize(float& width, float& depth, float& height) const;
+
+protected:
+    PrintScene() = default;
+};
