@@ -1,5 +1,6 @@
 // Qt input on a view becomes the engine's touches, mouse events and key codes.
 #include "engine/render/GLView.h"
+#include "engine/render/Node.h"
 #include "engine/render/QtInput.h"
 #include "engine/render/Scene.h"
 
@@ -85,5 +86,27 @@ TEST(QtInputTest, InputNoLayerTakesReachesTheView)
     QCoreApplication::sendEvent(layer, &key);
     EXPECT_EQ(touches, 1);
     EXPECT_EQ(keys, std::vector<int>{23});
+    AutoreleasePool::getInstance().clear();
+}
+
+TEST(QtInputTest, HeldKeyRepeatsPressesAndReleasesOnce)
+{
+    Node* root = Node::create();
+    InputDispatcher dispatcher(root);
+    std::vector<std::pair<int, bool>> events;
+    EventListenerKeyboard* keyboard = EventListenerKeyboard::create();
+    keyboard->onKeyPressed = [&](EventKeyboard::KeyCode code, Event*) { events.push_back({int(code), true}); };
+    keyboard->onKeyReleased = [&](EventKeyboard::KeyCode code, Event*) { events.push_back({int(code), false}); };
+    dispatcher.addEventListenerWithFixedPriority(keyboard, 1);
+
+    // Qt's auto-repeat: press, then release/press pairs marked as repeats, then the real release.
+    dispatchKey(dispatcher, QKeyEvent(QEvent::KeyPress, Qt::Key_Left, {}));
+    for (int i = 0; i < 3; ++i) {
+        dispatchKey(dispatcher, QKeyEvent(QEvent::KeyRelease, Qt::Key_Left, {}, QString(), true));
+        dispatchKey(dispatcher, QKeyEvent(QEvent::KeyPress, Qt::Key_Left, {}, QString(), true));
+    }
+    dispatchKey(dispatcher, QKeyEvent(QEvent::KeyRelease, Qt::Key_Left, {}));
+    const std::vector<std::pair<int, bool>> expected{{26, true}, {26, true}, {26, true}, {26, true}, {26, false}};
+    EXPECT_EQ(events, expected);
     AutoreleasePool::getInstance().clear();
 }

@@ -63,17 +63,9 @@ void GLView::mouseReleaseEvent(QMouseEvent* event) { dispatchMouseRelease(*_inpu
 
 void GLView::wheelEvent(QWheelEvent* event) { dispatchWheel(*_input, *event); }
 
-void GLView::keyPressEvent(QKeyEvent* event)
-{
-    if (!event->isAutoRepeat())
-        _input->key(keyCodeFromQt(*event), true);
-}
+void GLView::keyPressEvent(QKeyEvent* event) { dispatchKey(*_input, *event); }
 
-void GLView::keyReleaseEvent(QKeyEvent* event)
-{
-    if (!event->isAutoRepeat())
-        _input->key(keyCodeFromQt(*event), false);
-}
+void GLView::keyReleaseEvent(QKeyEvent* event) { dispatchKey(*_input, *event); }
 
 void GLView::paintGL()
 {

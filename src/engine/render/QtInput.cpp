@@ -92,4 +92,11 @@ void dispatchWheel(InputDispatcher& dispatcher, const QWheelEvent& event)
     dispatcher.mouse(mouse);
 }
 
+void dispatchKey(InputDispatcher& dispatcher, const QKeyEvent& event)
+{
+    const bool pressed = event.type() == QEvent::KeyPress;
+    if (pressed || !event.isAutoRepeat())
+        dispatcher.key(keyCodeFromQt(event), pressed);
+}
+
 } // namespace engine

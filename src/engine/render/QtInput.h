@@ -17,5 +17,8 @@ void dispatchMousePress(InputDispatcher& dispatcher, const QMouseEvent& event);
 void dispatchMouseMove(InputDispatcher& dispatcher, const QMouseEvent& event);
 void dispatchMouseRelease(InputDispatcher& dispatcher, const QMouseEvent& event);
 void dispatchWheel(InputDispatcher& dispatcher, const QWheelEvent& event);
+// Key presses, auto-repeated ones included (a held arrow key keeps nudging); only the final release
+// of a held key is delivered, not the releases Qt interleaves with its repeats.
+void dispatchKey(InputDispatcher& dispatcher, const QKeyEvent& event);
 
 } // namespace engine

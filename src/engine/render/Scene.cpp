@@ -45,16 +45,8 @@ void Scene::mouseReleaseEvent(QMouseEvent* event) { dispatchMouseRelease(_view->
 
 void Scene::wheelEvent(QWheelEvent* event) { dispatchWheel(_view->getInputDispatcher(), *event); }
 
-void Scene::keyPressEvent(QKeyEvent* event)
-{
-    if (!event->isAutoRepeat())
-        _view->getInputDispatcher().key(keyCodeFromQt(*event), true);
-}
+void Scene::keyPressEvent(QKeyEvent* event) { dispatchKey(_view->getInputDispatcher(), *event); }
 
-void Scene::keyReleaseEvent(QKeyEvent* event)
-{
-    if (!event->isAutoRepeat())
-        _view->getInputDispatcher().key(keyCodeFromQt(*event), false);
-}
+void Scene::keyReleaseEvent(QKeyEvent* event) { dispatchKey(_view->getInputDispatcher(), *event); }
 
 } // namespace engine
