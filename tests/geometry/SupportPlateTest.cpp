@@ -1,18 +1,16 @@
 #include "ContourFixtures.h"
-#include "Fixtures.h"
 #include "GlyphOutlines.h"
 #include "LetterChecks.h"
+#include "MeshStlChecks.h"
 
-#include "geometry/StlExport.h"
 #include "geometry/SupportPlateBuilder.h"
 #include "geometry/builder/LetterBuilder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 using testcontours::rectangle;
 using testcontours::square;
+using testletters::expectMeshChecksOut;
 
 namespace {
 
@@ -38,19 +36,6 @@ PlateResult buildPlate(const Paths& contours, const std::vector<int32_t>& ids)
     return result;
 }
 
-void expectPlateChecksOut(const MeshData& plate, int parts)
-{
-    testsupport::expectClosedSolid(plate, parts);
-    LetterModel letter;
-    letter.body = plate;
-    testsupport::TempDir folder;
-    const std::string stl = folder.file("plate.stl");
-    std::FILE* file = std::fopen(stl.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    EXPECT_TRUE(writeBinaryStl(letter, file, 1.0f));
-    ASSERT_EQ(std::fclose(file), 0);
-    testsupport::admeshCheck(stl, parts);
-}
 
 TEST(SupportPlate, DotAndStemGetOneCounterClockwiseBridge)
 {
@@ -58,7 +43,7 @@ TEST(SupportPlate, DotAndStemGetOneCounterClockwiseBridge)
     ASSERT_EQ(result.bridges.size(), 1u);
     const Path expected{{400, 4800}, {1600, 4800}, {1600, 6200}, {400, 6200}};
     EXPECT_EQ(result.bridges[0], expected);
-    expectPlateChecksOut(result.plate, 1);
+    expectMeshChecksOut(result.plate, 1);
     EXPECT_NEAR(testsupport::signedVolume(result.plate), 0.2 * 1.2 * 1.4, 1e-4);
 }
 
@@ -213,7 +198,7 @@ TEST_P(SupportPlateGlyphs, BridgesAreCounterClockwiseStripsAndThePlateIsClosed)
     MeshData plate = letters[0].plate;
     plate.buildTopology();
     const int parts = plate.labelComponents();
-    expectPlateChecksOut(letters[0].plate, parts);
+    expectMeshChecksOut(letters[0].plate, parts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Glyphs, SupportPlateGlyphs, testing::Values("i", "j", "%", "ä", ":"),

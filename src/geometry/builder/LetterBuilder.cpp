@@ -85,6 +85,8 @@ bool finishesAvailable(const LetterParams& params)
 bool LetterBuilder::build(const OutlineGroups& groups, std::vector<LetterModel>& letters,
                           const LetterParams& buildParams)
 {
+    if (buildParams.arcMode != 0)
+        return buildArched(groups, letters, buildParams);
     params = buildParams;
     if (groups.empty())
         return false;
