@@ -43,4 +43,35 @@ BENCHMARK_CAPTURE(buildText, ringCapTop, TOP_NONE)->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(buildText, fillTop, TOP_FILL)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(buildText, curvedTop, TOP_CURVED)->Unit(benchmark::kMillisecond);
 
+void buildArchedText(benchmark::State& state)
+{
+    LetterParams params;
+    params.arcMode = 1;
+    params.charHeight = 20.0f;
+    params.arcMargin = 2.0f;
+    params.arcDepth = 1.0f;
+    LetterBuilder builder;
+    for (auto _ : state) {
+        std::vector<LetterModel> letters;
+        builder.build(benchText(), letters, params);
+        benchmark::DoNotOptimize(letters.data());
+    }
+}
+
+void buildTextWithPlate(benchmark::State& state)
+{
+    static const OutlineGroups groups = testsupport::glyphOutlines(testsupport::glyphFontPath(), "ij%ä:", 100.0f);
+    LetterParams params;
+    params.supportPlate = true;
+    LetterBuilder builder;
+    for (auto _ : state) {
+        std::vector<LetterModel> letters;
+        builder.build(groups, letters, params);
+        benchmark::DoNotOptimize(letters.data());
+    }
+}
+
+BENCHMARK(buildArchedText)->Unit(benchmark::kMillisecond);
+BENCHMARK(buildTextWithPlate)->Unit(benchmark::kMillisecond);
+
 } // namespace

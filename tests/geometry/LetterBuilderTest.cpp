@@ -79,7 +79,6 @@ INSTANTIATE_TEST_SUITE_P(LetterBuilder, UnavailableFinish,
                                          FailingCase{"BumpTop", [](LetterParams& p) { p.topMode = TOP_BUMP; }},
                                          FailingCase{"StepBottom",
                                                      [](LetterParams& p) { p.bottomMode = BOTTOM_STEP; }},
-                                         FailingCase{"Arched", [](LetterParams& p) { p.arcMode = 1; }},
                                          FailingCase{"FlatCurvedTop",
                                                      [](LetterParams& p) {
                                                          p.topMode = TOP_CURVED;

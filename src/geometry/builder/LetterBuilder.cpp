@@ -1,5 +1,6 @@
 #include "geometry/builder/LetterBuilder.h"
 
+#include "geometry/SupportPlateBuilder.h"
 #include "geometry/builder/CutOutlines.h"
 
 #include <cmath>
@@ -84,6 +85,8 @@ bool finishesAvailable(const LetterParams& params)
 bool LetterBuilder::build(const OutlineGroups& groups, std::vector<LetterModel>& letters,
                           const LetterParams& buildParams)
 {
+    if (buildParams.arcMode != 0)
+        return buildArched(groups, letters, buildParams);
     params = buildParams;
     if (groups.empty())
         return false;
@@ -151,6 +154,8 @@ bool LetterBuilder::buildCharacter(const Paths& contours, float lean, LetterMode
     mergeLetterBody(work.bottomPart, work.topPart, work.wallMeshes, letter.body);
     letter.outlines = outlines;
     finishLetterOutlines(letter);
+    if (params.supportPlate)
+        addSupportPlate(letter, work.bottomContours, params.wallWidth);
     if (letter.body.faces.empty()) {
         failed = true;
         return false;

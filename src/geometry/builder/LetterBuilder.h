@@ -36,6 +36,8 @@ public:
     // contours merged in the union (still appended), a part could not be built or its body is open
     // (appended, so that nothing vanishes). False for an empty outline list.
     bool build(const OutlineGroups& groups, std::vector<LetterModel>& letters, const LetterParams& buildParams);
+    // The build of letters whose walls bulge outward in a circular arc between straight zones at both ends.
+    bool buildArched(const OutlineGroups& groups, std::vector<LetterModel>& letters, const LetterParams& buildParams);
 
     // The bottom, top and base contours of a character with the lean shift at either end. False when the
     // union changed the number of contours.
@@ -80,6 +82,22 @@ public:
     // Lifts the raised mesh's component along the outermost contour by outestHeight.
     void raiseOutestContour(const Paths& contours, MeshData& countedMesh, MeshData& raisedMesh) const;
 
+    // Heights and circle of the arched wall.
+    struct ArcFrame {
+        float margin = 0.0f;
+        float low = 0.0f;
+        float high = 0.0f;
+        float span = 0.0f;
+        float depth = 0.0f;
+        double radius = 0.0;
+        double centreDistance = 0.0;
+        int levels = 0;
+    };
+    // The frame of the current working heights and arc parameters.
+    ArcFrame arcFrame() const;
+    // Outward offset of arc level `level` (1 to levels).
+    float arcOffset(const ArcFrame& frame, int level) const;
+
 private:
     // Per character: the contour sets and part meshes handed between the steps.
     struct CharacterWork {
@@ -102,6 +120,9 @@ private:
     bool buildBottomPart(CharacterWork& work, float lean);
     bool buildTopPart(CharacterWork& work, float lean);
     void finishLetter(CharacterWork& work, LetterModel& letter);
+    bool buildArchedCharacter(const Paths& contours, LetterModel& letter, bool& failed);
+    // The wall levels of the arc with their records; false when a level's band could not be built.
+    bool buildArcLevels(const ArcFrame& frame, CharacterWork& work);
     bool buildLeaningWalls(MeshData& bottomPart, MeshData& topPart, const Paths& baseContours,
                            const Paths& bottomContours, const Paths& bottomInner, const Paths& topContours,
                            const Paths& topInner, std::vector<MeshData>& wallMeshes);

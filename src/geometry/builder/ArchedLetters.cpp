@@ -1,0 +1,204 @@
+#include "geometry/SupportPlateBuilder.h"
+#include "geometry/builder/CutOutlines.h"
+#include "geometry/builder/LetterBuilder.h"
+#include "geometry/builder/RingStitching.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float MIN_ARC_DEPTH = 0.5f;
+constexpr float RING_NUDGE = 0.005f;
+constexpr int MIN_ARC_LEVELS = 16;
+
+// Vertical strips from lowZ to highZ along the cap's loops that follow the outer and the inner contours.
+void straightZone(MeshData& cap, const Paths& outer, const Paths& inner, float lowZ, float highZ, MeshData& outerWall,
+                  MeshData& innerWall)
+{
+    ContourPointMap outerMap;
+    ContourPointMap innerMap;
+    indexContourPoints(outer, outerMap);
+    indexContourPoints(inner, innerMap);
+    std::vector<MeshData> outerStrips;
+    std::vector<MeshData> innerStrips;
+    collectBoundaryLoops(outerStrips, cap, outerMap, lowZ, highZ);
+    collectBoundaryLoops(innerStrips, cap, innerMap, lowZ, highZ);
+    mergeMeshes(outerWall, nullptr, 0, outerStrips);
+    mergeMeshes(innerWall, nullptr, 0, innerStrips);
+    outerWall.flipFaces();
+    innerWall.flipFaces();
+}
+
+bool hasOpenEdge(MeshData& mesh)
+{
+    mesh.markBoundary();
+    return std::any_of(mesh.edges.begin(), mesh.edges.end(),
+                       [](const MeshEdge& edge) { return (edge.flags & MESH_BOUNDARY) != 0; });
+}
+
+} // namespace
+
+bool LetterBuilder::buildArched(const OutlineGroups& groups, std::vector<LetterModel>& letters,
+                                const LetterParams& buildParams)
+{
+    params = buildParams;
+    if (groups.empty())
+        return false;
+    bool failed = false;
+    for (const Paths& contours : groups) {
+        if (contours.empty())
+            continue;
+        LetterModel letter;
+        if (buildArchedCharacter(contours, letter, failed))
+            letters.push_back(std::move(letter));
+    }
+    return failed;
+}
+
+bool LetterBuilder::buildArchedCharacter(const Paths& contours, LetterModel& letter, bool& failed)
+{
+    outlines.shapes.clear();
+    const float H = params.charHeight;
+    wallBottomZ = bottomPartTopZ = 0.0f;
+    wallTopZ = topPartBottomZ = H;
+    CharacterWork work;
+    if (!prepareContours(contours, work.bottomShift, work.topShift, work.bottomContours, work.topContours,
+                         work.baseContours, 0.0f)) {
+        failed = true;
+        return false;
+    }
+    const ArcFrame frame = arcFrame();
+    if (!(frame.span > 0.0f)) {
+        failed = true;
+        return false;
+    }
+    work.baseContours = work.bottomContours;
+    outlines.base = makeOutlineShape(work.baseContours, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    const float wall = params.wallWidth;
+    if (buildRingCap(0.0f, work.baseContours, work.bottomContours, -wall, wallBottomZ, 0.0f, work.bottomPart,
+                     work.bottomInner, false))
+        work.bottomPart.flipFaces();
+    if (work.bottomPart.faces.empty()) {
+        failed = true;
+        return false;
+    }
+    buildRingCap(0.0f, work.baseContours, work.topContours, -wall, wallTopZ, 0.0f, work.topPart, work.topInner, true);
+    if (work.topPart.faces.empty()) {
+        failed = true;
+        return false;
+    }
+
+    const int S = frame.levels;
+    work.wallMeshes.resize(2 * static_cast<size_t>(S) + 4);
+    const bool ring = !(params.penWidth * 1.3f > wall);
+    const float ringWidth = ring ? params.penWidth : 0.0f;
+    if (frame.margin > 0.0f) {
+        straightZone(work.bottomPart, work.bottomContours, work.bottomInner, wallBottomZ, frame.low,
+                     work.wallMeshes[0], work.wallMeshes[1]);
+        addOutline(frame.low, work.bottomContours, ring ? 1 : 0, 0.0f, ringWidth, 0.0f, 0.0f, 0.0f, ringWidth);
+        straightZone(work.topPart, work.topContours, work.topInner, frame.high, wallTopZ, work.wallMeshes[2 * S + 2],
+                     work.wallMeshes[2 * S + 3]);
+    } else if (!outlines.shapes.empty()) {
+        outlines.shapes.pop_back();
+    }
+    if (!buildArcLevels(frame, work))
+        failed = true;
+
+    mergeLetterBody(work.bottomPart, work.topPart, work.wallMeshes, letter.body);
+    letter.outlines = outlines;
+    finishLetterOutlines(letter);
+    if (params.supportPlate)
+        addSupportPlate(letter, work.bottomContours, params.wallWidth);
+    if (letter.body.faces.empty()) {
+        failed = true;
+        return false;
+    }
+    if (params.bottomMode != BOTTOM_FILL)
+        letter.holePoints = computeHolePoints(work.bottomInner);
+    fillCutOutlines(letter, work.bottomContours, work.topContours, work.bottomInner, work.topInner, work.topInner);
+    if (hasOpenEdge(letter.body))
+        failed = true;
+    return true;
+}
+
+LetterBuilder::ArcFrame LetterBuilder::arcFrame() const
+{
+    ArcFrame frame;
+    frame.margin = params.arcMargin;
+    frame.low = wallBottomZ + frame.margin;
+    frame.high = wallTopZ - frame.margin;
+    frame.span = frame.high - frame.low;
+    const float D = frame.span;
+    frame.depth = std::min(std::max(params.arcDepth, MIN_ARC_DEPTH), D * 0.6f * 0.5f);
+    const double depth = frame.depth;
+    const double span = D;
+    frame.radius = ((span * 0.5 * 0.5 * span) / depth + depth) * 0.5;
+    frame.centreDistance = frame.radius - depth;
+    frame.levels = std::max(2 * static_cast<int>(D * 0.5f), MIN_ARC_LEVELS);
+    return frame;
+}
+
+float LetterBuilder::arcOffset(const ArcFrame& frame, int level) const
+{
+    const float D = frame.span;
+    const float h = static_cast<float>(level) * D / static_cast<float>(frame.levels);
+    const float x = std::fabs(h - D / 2.0f);
+    const float R = static_cast<float>(frame.radius);
+    return std::sqrt(R * R - x * x) - static_cast<float>(frame.centreDistance);
+}
+
+bool LetterBuilder::buildArcLevels(const ArcFrame& frame, CharacterWork& work)
+{
+    const int S = frame.levels;
+    const float wall = params.wallWidth;
+    const bool ring = !(params.penWidth * 1.3f > wall);
+    const float ringWidth = ring ? params.penWidth : 0.0f;
+    Paths previousOuter = work.bottomContours;
+    Paths previousInner = work.bottomInner;
+    float previousZ = frame.low;
+    float previousOffset = 0.0f;
+    bool complete = true;
+    for (int r = 1; r <= S; ++r) {
+        // The last rings are exactly the top cap's contours, so that they weld.
+        float o = 0.0f;
+        float z = frame.high;
+        Paths outer = work.topContours;
+        Paths inner = work.topInner;
+        if (r < S) {
+            o = arcOffset(frame, r);
+            if (std::fabs(o - previousOffset) < RING_NUDGE)
+                o = o > previousOffset ? previousOffset + RING_NUDGE : previousOffset - RING_NUDGE;
+            z = frame.low + static_cast<float>(r) * frame.span / static_cast<float>(S);
+            clipperUnionPaths(work.baseContours, outer, o);
+            clipperUnionPaths(work.baseContours, inner, o - wall);
+        }
+        MeshData& outerWall = work.wallMeshes[2 * r];
+        MeshData& innerWall = work.wallMeshes[2 * r + 1];
+        stitchRings(previousZ, previousOuter, outer, z, outerWall);
+        stitchRings(previousZ, previousInner, inner, z, innerWall);
+        if (outerWall.vertices.empty() || innerWall.vertices.empty())
+            complete = false;
+        // The band's winding follows whether the ring grows or shrinks; comparing z with the middle
+        // height misjudges the level that lands a float step beside it.
+        if (o > previousOffset)
+            outerWall.flipFaces();
+        else
+            innerWall.flipFaces();
+        OutlineShape shape;
+        shape.kind = ring ? 1 : 0;
+        shape.z = z;
+        shape.offset = o;
+        shape.width = ringWidth;
+        shape.endZ = previousZ;
+        shape.endOffset = previousOffset;
+        shape.endWidth = ringWidth;
+        shape.paths = outer;
+        outlines.shapes.push_back(std::move(shape));
+        previousOuter = std::move(outer);
+        previousInner = std::move(inner);
+        previousZ = z;
+        previousOffset = o;
+    }
+    return complete;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Fixtures.h"
+#include "LetterChecks.h"
+
+#include "geometry/LetterModel.h"
+#include "geometry/StlExport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace testletters {
+
+// The mesh checked as a closed solid of `parts` pieces, then written as binary STL and read by admesh.
+inline void expectMeshChecksOut(const MeshData& mesh, int parts)
+{
+    testsupport::expectClosedSolid(mesh, parts);
+    LetterModel letter;
+    letter.body = mesh;
+    testsupport::TempDir folder;
+    const std::string stl = folder.file("mesh.stl");
+    std::FILE* file = std::fopen(stl.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(writeBinaryStl(letter, file, 1.0f));
+    ASSERT_EQ(std::fclose(file), 0);
+    testsupport::admeshCheck(stl, parts);
+}
+
+} // namespace testletters
