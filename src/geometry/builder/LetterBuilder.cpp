@@ -75,8 +75,11 @@ bool hasOpenEdge(MeshData& mesh)
 // Finishes that later builders provide; until then a character asking for one fails.
 bool finishesAvailable(const LetterParams& params)
 {
-    const bool topKnown = params.topMode != TOP_STEP && params.topMode != TOP_FILLET && params.topMode != TOP_BUMP;
-    return params.arcMode == 0 && topKnown && params.bottomMode != BOTTOM_STEP;
+    const bool plainStep = params.topMode == TOP_STEP && params.variant == 1 && !params.leanOn;
+    const bool topKnown = plainStep || (params.topMode != TOP_STEP && params.topMode != TOP_FILLET &&
+                                        params.topMode != TOP_BUMP);
+    const bool bottomKnown = params.bottomMode != BOTTOM_STEP || params.variant == 1;
+    return params.arcMode == 0 && topKnown && bottomKnown;
 }
 
 } // namespace
@@ -174,6 +177,8 @@ bool LetterBuilder::buildBottomPart(CharacterWork& work, float lean)
                                            work.bottomPart, work.bottomInner, colour);
         return buildBottomWidenInward(work.bottomShift, work.baseContours, work.bottomContours, 0.0f, work.bottomPart,
                                       work.bottomInner, colour);
+    case BOTTOM_STEP:
+        return buildBottomStep(work.bottomContours, work.bottomInner, work.bottomPart);
     default:
         if (!buildRingCap(work.bottomShift, work.baseContours, work.bottomContours,
                           work.bottomShift - params.wallWidth, 0.0f, lean, work.bottomPart, work.bottomInner, false))
@@ -192,6 +197,8 @@ bool LetterBuilder::buildTopPart(CharacterWork& work, float lean)
         return buildFillBoard(-params.wallWidth, work.topContours, work.topInner, work.topPart, H, true, colour);
     case TOP_CURVED:
         return buildCurvedTop(-params.wallWidth, work.topContours, work.topInner, work.topPart, H, colour);
+    case TOP_STEP:
+        return buildTopStep(work.baseContours, work.topContours, work.topInner, work.topCutInner, work.topPart);
     default:
         return buildRingCap(work.topShift, work.baseContours, work.topContours, work.topShift - params.wallWidth, H,
                             lean, work.topPart, work.topInner, true);

@@ -62,6 +62,17 @@ public:
     bool buildBottomWidenInward(float shift, const Paths& base, const Paths& bottomContours, float z, MeshData& mesh,
                                 Paths& inner, const engine::Color4F& colour);
 
+    // Sloped surface from `start` at startZ to `end` at endZ through offsets of `source`, one ring per
+    // 0.05 mm of offset change. False when an offset merged or split contours (point count jump).
+    bool buildRingStack(const Paths& source, const Paths& start, const Paths& end, float startOffset,
+                        float endOffset, float startZ, float endZ, MeshData& mesh) const;
+    // Step top of straight walls: the wall ring, the inner wall down to the lip and the sloped lip.
+    bool buildTopStep(const Paths& baseContours, const Paths& topContours, Paths& topInner, Paths& topCutInner,
+                      MeshData& mesh);
+
+    // Step bottom: the floor ring, the outer and inner walls up to the lip and the sloped lip.
+    bool buildBottomStep(const Paths& bottomContours, Paths& bottomInner, MeshData& mesh);
+
     // Side walls between the two parts. False when a wall could not be built (the body would be open).
     bool buildWalls(MeshData& bottomPart, MeshData& topPart, const Paths& baseContours, const Paths& bottomContours,
                     const Paths& bottomInner, const Paths& topContours, const Paths& topInner,

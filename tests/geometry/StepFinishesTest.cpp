@@ -1,0 +1,176 @@
+#include "ContourFixtures.h"
+
+#include "geometry/builder/ContourOffset.h"
+#include "geometry/builder/LetterBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using testcontours::squareRing;
+
+namespace {
+
+constexpr float PLAIN_ZV = 15.306597f;
+constexpr float PLAIN_ZC = 14.806597f;
+
+struct Built {
+    LetterBuilder builder;
+    std::vector<LetterModel> letters;
+};
+
+// A band 10 mm wide: room for the lips of both sides.
+void buildSquareRing(Built& built, const LetterParams& params)
+{
+    EXPECT_FALSE(built.builder.build({squareRing(40.0, 20.0)}, built.letters, params));
+    ASSERT_EQ(built.letters.size(), 1u);
+}
+
+LetterParams stepTopParams()
+{
+    LetterParams params;
+    params.topMode = TOP_STEP;
+    return params;
+}
+
+TEST(StepTop, DefaultThinWallHeightsAndMarks)
+{
+    Built built;
+    ASSERT_NO_FATAL_FAILURE(buildSquareRing(built, stepTopParams()));
+    EXPECT_NEAR(built.builder.topPartBottomZ, PLAIN_ZC, 1e-4);
+    EXPECT_NEAR(built.letters[0].topMarkLow, PLAIN_ZC, 1e-4);
+    EXPECT_FLOAT_EQ(built.letters[0].topMarkHigh, 18.0f);
+}
+
+struct RecordRow {
+    float z;
+    int32_t kind;
+    float offset;
+    float width;
+    float adjust;
+    float endZ;
+    float endOffset;
+    float endWidth;
+};
+
+TEST(StepTop, DefaultThinWallRecordsInAppendOrder)
+{
+    Built built;
+    ASSERT_NO_FATAL_FAILURE(buildSquareRing(built, stepTopParams()));
+    const float a2 = 0.388f;
+    const RecordRow rows[] = {
+        {20.0f, 0, 0.0f, 0.0f, 0.0f, 18.0f, 0.0f, 0.0f},
+        {PLAIN_ZC, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+        {PLAIN_ZC, 1, 0.0f, -1.04f, a2, 0.0f, 0.0f, -1.04f},
+        {PLAIN_ZV, 1, 0.0f, -1.04f, a2, PLAIN_ZC, 0.0f, 0.0f},
+        {PLAIN_ZV, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+        {PLAIN_ZV, 0, -1.04f, 0.0f, a2, PLAIN_ZC, -1.04f, 0.0f},
+        {18.0f, 0, 0.0f, 0.0f, 0.0f, PLAIN_ZC, 0.0f, 0.0f},
+        {18.0f, 0, -3.7f, 0.0f, 0.4f, PLAIN_ZV, -1.04f, 0.0f},
+    };
+    // The bottom ring cap appends the first record, the step top the next eight.
+    const std::vector<OutlineShape>& shapes = built.builder.outlines.shapes;
+    ASSERT_GE(shapes.size(), 9u);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i + 1);
+        const OutlineShape& shape = shapes[i + 1];
+        const RecordRow& row = rows[i];
+        EXPECT_NEAR(shape.z, row.z, 1e-4);
+        EXPECT_EQ(shape.kind, row.kind);
+        EXPECT_NEAR(shape.offset, row.offset, 1e-5);
+        EXPECT_NEAR(shape.width, row.width, 1e-5);
+        EXPECT_NEAR(shape.adjust, row.adjust, 1e-5);
+        EXPECT_NEAR(shape.endZ, row.endZ, 1e-4);
+        EXPECT_NEAR(shape.endOffset, row.endOffset, 1e-5);
+        EXPECT_NEAR(shape.endWidth, row.endWidth, 1e-5);
+    }
+    // The nudged heights lie just below their levels.
+    EXPECT_LT(shapes[2].z, shapes[3].z);
+    EXPECT_LT(shapes[4].z, shapes[5].z);
+}
+
+struct StepWidthCase {
+    float wallWidth;
+    float stepWidth;
+    float lowMark;
+};
+
+class StepTopWidths : public testing::TestWithParam<StepWidthCase> {};
+
+TEST_P(StepTopWidths, LipSlopeStartsWhereTheWidthsSay)
+{
+    LetterParams params = stepTopParams();
+    params.wallWidth = GetParam().wallWidth;
+    params.topStepWidth = GetParam().stepWidth;
+    Built built;
+    ASSERT_NO_FATAL_FAILURE(buildSquareRing(built, params));
+    EXPECT_NEAR(built.letters[0].topMarkLow, GetParam().lowMark, 1e-4);
+}
+
+// Thick wall with step width 0.1: no upper slope (zV = zL). Thin wall with a step narrower than its
+// widening: the slope still reaches 0.5 mm past the widened wall.
+INSTANTIATE_TEST_SUITE_P(StepTop, StepTopWidths,
+                         testing::Values(StepWidthCase{1.2f, 0.1f, 17.5f},
+                                         StepWidthCase{1.0f, 0.3f, 18.0f - 0.5f / 0.83909963f - 0.5f}));
+
+TEST(StepBottom, HeightsMarksAndLipEdge)
+{
+    LetterParams params;
+    params.bottomMode = BOTTOM_STEP;
+    params.bottomStepHeight = 2.0f;
+    params.bottomStepOn = true;
+    Built built;
+    ASSERT_NO_FATAL_FAILURE(buildSquareRing(built, params));
+    EXPECT_FLOAT_EQ(built.builder.wallBottomZ, 2.6f);
+    EXPECT_FLOAT_EQ(built.builder.bottomPartTopZ, 2.6f);
+    EXPECT_FLOAT_EQ(built.letters[0].bottomMarkLow, 2.0f);
+    EXPECT_FLOAT_EQ(built.letters[0].bottomMarkHigh, 3.2f);
+    // The floor ring, five thin-wall rows, then the two closing rows: the last one is the lip's inner edge.
+    const std::vector<OutlineShape>& shapes = built.builder.outlines.shapes;
+    ASSERT_GE(shapes.size(), 8u);
+    EXPECT_NEAR(shapes[7].z, 3.2f, 1e-5);
+    EXPECT_NEAR(shapes[7].offset, -1.04f - 1.8f * 0.57735027f, 1e-4);
+    EXPECT_NEAR(shapes[7].endOffset, -1.2f, 1e-5);
+}
+
+Path circle(double radius, int points)
+{
+    Path path;
+    for (int i = 0; i < points; ++i) {
+        const double angle = 2.0 * std::numbers::pi * i / points;
+        path.push_back({static_cast<ClipperLibX::cInt>(radius * 1000.0 * std::cos(angle)),
+                        static_cast<ClipperLibX::cInt>(radius * 1000.0 * std::sin(angle))});
+    }
+    return path;
+}
+
+TEST(RingStack, SlopesBetweenTheEndSetsAtTheirHeights)
+{
+    LetterBuilder builder;
+    const Paths source = {circle(10.0, 200)};
+    const Paths start = offsetContours(source, -1.0f);
+    const Paths end = offsetContours(source, -2.0f);
+    MeshData mesh;
+    ASSERT_TRUE(builder.buildRingStack(source, start, end, -1.0f, -2.0f, 3.0f, 4.0f, mesh));
+    ASSERT_FALSE(mesh.faces.empty());
+    float low = 10.0f;
+    float high = 0.0f;
+    for (const MeshVertex& vertex : mesh.vertices) {
+        low = std::min(low, vertex.position.z);
+        high = std::max(high, vertex.position.z);
+    }
+    EXPECT_FLOAT_EQ(low, 3.0f);
+    EXPECT_FLOAT_EQ(high, 4.0f);
+}
+
+TEST(RingStack, PointCountJumpOfMoreThanSixtyPerPathFails)
+{
+    LetterBuilder builder;
+    const Paths source = {circle(10.0, 200)};
+    const Paths start = {testcontours::square(10.0, -5.0, -5.0)};
+    MeshData mesh;
+    EXPECT_FALSE(builder.buildRingStack(source, start, offsetContours(source, -1.0f), -0.5f, -1.0f, 0.0f, 1.0f, mesh));
+}
+
+} // namespace
