@@ -120,6 +120,19 @@ const BodyCase bodyCases[] = {
          p.wallWidth = 2.0f;
          p.penWidth = 0.4f;
      }},
+    {"FilletTop", Ends::BothOpen, [](LetterParams& p) { p.topMode = TOP_FILLET; }},
+    {"FilletTopThickWall", Ends::BothOpen,
+     [](LetterParams& p) {
+         p.topMode = TOP_FILLET;
+         p.wallWidth = 3.0f;
+     }},
+    {"FilletTopLeaningOverFillBottom", Ends::OneClosed,
+     [](LetterParams& p) {
+         p.topMode = TOP_FILLET;
+         p.bottomMode = BOTTOM_FILL;
+         p.leanOn = true;
+         p.leanAngle = 5.0f;
+     }},
     {"TallThickWalls", Ends::BothOpen,
      [](LetterParams& p) {
          p.charHeight = 12.0f;

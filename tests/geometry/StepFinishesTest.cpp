@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -132,6 +133,73 @@ TEST(StepBottom, HeightsMarksAndLipEdge)
     EXPECT_NEAR(shapes[7].z, 3.2f, 1e-5);
     EXPECT_NEAR(shapes[7].offset, -1.04f - 1.8f * 0.57735027f, 1e-4);
     EXPECT_NEAR(shapes[7].endOffset, -1.2f, 1e-5);
+}
+
+struct FilletCase {
+    float wallWidth;
+    float lowMark;
+};
+
+class FilletTopMarks : public testing::TestWithParam<FilletCase> {};
+
+TEST_P(FilletTopMarks, MarkTheInnerSkinAndTheTop)
+{
+    LetterParams params;
+    params.topMode = TOP_FILLET;
+    params.wallWidth = GetParam().wallWidth;
+    Built built;
+    ASSERT_NO_FATAL_FAILURE(buildSquareRing(built, params));
+    EXPECT_NEAR(built.letters[0].topMarkLow, GetParam().lowMark, 1e-4);
+    EXPECT_FLOAT_EQ(built.letters[0].topMarkHigh, 20.0f);
+    // Fillet letters keep only their base record.
+    EXPECT_TRUE(built.letters[0].outlines.shapes.empty());
+}
+
+// Wall 1: inner skin up to 72 degrees, zF = 14.5 + 2 sin 72. Wall 3: no inner skin, zF = 14.5.
+INSTANTIATE_TEST_SUITE_P(FilletTop, FilletTopMarks,
+                         testing::Values(FilletCase{1.0f, 16.402113f}, FilletCase{3.0f, 14.5f}));
+
+TEST(FilletTop, LeanThatEatsTheWallFailsTheCharacter)
+{
+    LetterParams params;
+    params.topMode = TOP_FILLET;
+    params.leanOn = true;
+    params.leanAngle = 16.0f;
+    LetterBuilder builder;
+    std::vector<LetterModel> letters;
+    EXPECT_TRUE(builder.build({squareRing(40.0, 20.0)}, letters, params));
+    EXPECT_TRUE(letters.empty());
+}
+
+std::vector<float> distinctHeights(const MeshData& mesh)
+{
+    std::vector<float> heights;
+    for (const MeshVertex& vertex : mesh.vertices)
+        heights.push_back(vertex.position.z);
+    std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+    return heights;
+}
+
+// R 1 divides the quarter circle into 18 steps (first ring at 30 degrees), R 3 into 30 (second ring at 24
+// degrees); a step becomes a ring once its inset has grown by 0.1 mm.
+TEST(FilletArc, ProfileStepsFollowTheRadius)
+{
+    LetterBuilder builder;
+    const Paths contours = squareRing(40.0, 20.0);
+    MeshData small;
+    ASSERT_TRUE(builder.buildFilletArc(contours, 1.0f, 90.0f, 0.0f, 10.0f, small));
+    const std::vector<float> smallLevels = distinctHeights(small);
+    ASSERT_EQ(smallLevels.size(), 8u);
+    EXPECT_FLOAT_EQ(smallLevels[0], 10.0f);
+    EXPECT_NEAR(smallLevels[1], 10.5f, 1e-5);
+    EXPECT_FLOAT_EQ(smallLevels.back(), 11.0f);
+    MeshData large;
+    ASSERT_TRUE(builder.buildFilletArc(contours, 3.0f, 90.0f, 0.0f, 10.0f, large));
+    const std::vector<float> largeLevels = distinctHeights(large);
+    ASSERT_GE(largeLevels.size(), 3u);
+    EXPECT_NEAR(largeLevels[2], 10.0f + 3.0f * std::sin(24.0f * std::numbers::pi_v<float> / 180.0f), 1e-5);
+    EXPECT_FLOAT_EQ(largeLevels.back(), 13.0f);
 }
 
 Path circle(double radius, int points)

@@ -76,8 +76,9 @@ bool hasOpenEdge(MeshData& mesh)
 bool finishesAvailable(const LetterParams& params)
 {
     const bool plainStep = params.topMode == TOP_STEP && params.variant == 1 && !params.leanOn;
-    const bool topKnown = plainStep || (params.topMode != TOP_STEP && params.topMode != TOP_FILLET &&
-                                        params.topMode != TOP_BUMP);
+    const bool fillet = params.topMode == TOP_FILLET && params.variant == 1;
+    const bool topKnown = plainStep || fillet || (params.topMode != TOP_STEP && params.topMode != TOP_FILLET &&
+                                                  params.topMode != TOP_BUMP);
     const bool bottomKnown = params.bottomMode != BOTTOM_STEP || params.variant == 1;
     return params.arcMode == 0 && topKnown && bottomKnown;
 }
@@ -199,6 +200,8 @@ bool LetterBuilder::buildTopPart(CharacterWork& work, float lean)
         return buildCurvedTop(-params.wallWidth, work.topContours, work.topInner, work.topPart, H, colour);
     case TOP_STEP:
         return buildTopStep(work.baseContours, work.topContours, work.topInner, work.topCutInner, work.topPart);
+    case TOP_FILLET:
+        return buildFilletTop(work.topContours, work.topInner, work.topCutInner, work.topPart);
     default:
         return buildRingCap(work.topShift, work.baseContours, work.topContours, work.topShift - params.wallWidth, H,
                             lean, work.topPart, work.topInner, true);

@@ -73,6 +73,16 @@ public:
     // Step bottom: the floor ring, the outer and inner walls up to the lip and the sloped lip.
     bool buildBottomStep(const Paths& bottomContours, Paths& bottomInner, MeshData& mesh);
 
+    // Fillet top: the wall curving over inward in a quarter circle of radius topFillHeight.
+    bool buildFilletTop(const Paths& topContours, Paths& topInner, Paths& topCutInner, MeshData& mesh);
+    // Curved surface from the contours offset by baseOffset at baseZ, inset by R(1 - cos t) and raised by
+    // R sin t up to the angle (degrees). False when a ring merged or split contours.
+    bool buildFilletArc(const Paths& contours, float radius, float angle, float baseOffset, float baseZ,
+                        MeshData& mesh) const;
+    // The fillet's part near the top: the lip below the top edge and the inner surface down to zF.
+    bool buildFilletInner(float oF, const Paths& topContours, const Paths& topInner, float zF, MeshData& mesh,
+                          Paths& topCutInner);
+
     // Side walls between the two parts. False when a wall could not be built (the body would be open).
     bool buildWalls(MeshData& bottomPart, MeshData& topPart, const Paths& baseContours, const Paths& bottomContours,
                     const Paths& bottomInner, const Paths& topContours, const Paths& topInner,
