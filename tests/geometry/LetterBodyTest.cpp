@@ -133,6 +133,18 @@ const BodyCase bodyCases[] = {
          p.leanOn = true;
          p.leanAngle = 5.0f;
      }},
+    {"BumpTop", Ends::BothOpen,
+     [](LetterParams& p) {
+         p.topMode = TOP_BUMP;
+         p.bumpHeight = 1.5f;
+     }},
+    {"BumpTopOverWidenedBottom", Ends::BothOpen,
+     [](LetterParams& p) {
+         p.topMode = TOP_BUMP;
+         p.bumpHeight = 1.5f;
+         p.bottomMode = BOTTOM_WIDEN;
+         p.wallWidth = 2.0f;
+     }},
     {"TallThickWalls", Ends::BothOpen,
      [](LetterParams& p) {
          p.charHeight = 12.0f;

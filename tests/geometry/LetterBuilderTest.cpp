@@ -79,7 +79,6 @@ INSTANTIATE_TEST_SUITE_P(LetterBuilder, UnavailableFinish,
                                                          p.topMode = TOP_STEP;
                                                          p.topStepWidth = 12.0f;
                                                      }},
-                                         FailingCase{"BumpTop", [](LetterParams& p) { p.topMode = TOP_BUMP; }},
                                          FailingCase{"Arched", [](LetterParams& p) { p.arcMode = 1; }},
                                          FailingCase{"FlatCurvedTop",
                                                      [](LetterParams& p) {

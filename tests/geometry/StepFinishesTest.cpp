@@ -171,6 +171,42 @@ TEST(FilletTop, LeanThatEatsTheWallFailsTheCharacter)
     EXPECT_TRUE(letters.empty());
 }
 
+struct BumpCase {
+    float wallWidth;
+    float partBottom;
+    float overhang;
+};
+
+class BumpTopWalls : public testing::TestWithParam<BumpCase> {};
+
+TEST_P(BumpTopWalls, RaisedPartIsAtLeastTwoMillimetresWide)
+{
+    LetterParams params;
+    params.topMode = TOP_BUMP;
+    params.bumpHeight = 1.5f;
+    params.wallWidth = GetParam().wallWidth;
+    Built built;
+    ASSERT_NO_FATAL_FAILURE(buildSquareRing(built, params));
+    EXPECT_FLOAT_EQ(built.builder.topPartBottomZ, GetParam().partBottom);
+    EXPECT_FLOAT_EQ(built.builder.wallTopZ, 18.5f);
+    // After the bottom ring's record: the raised part, its step and the rim.
+    const std::vector<OutlineShape>& shapes = built.builder.outlines.shapes;
+    ASSERT_GE(shapes.size(), 4u);
+    const float bw = std::max(2.0f, GetParam().wallWidth);
+    EXPECT_FLOAT_EQ(shapes[1].z, 20.0f);
+    EXPECT_FLOAT_EQ(shapes[1].offset, -bw);
+    EXPECT_FLOAT_EQ(shapes[1].width, GetParam().overhang);
+    EXPECT_GT(shapes[2].z, 18.5f);
+    EXPECT_FLOAT_EQ(shapes[2].endZ, 18.5f);
+    EXPECT_FLOAT_EQ(shapes[3].z, 18.5f);
+    EXPECT_FLOAT_EQ(shapes[3].width, -GetParam().wallWidth);
+}
+
+// A 1 mm wall: the raised part overhangs it by 1 mm and the part reaches down to the rim. A 2.5 mm wall:
+// raised part and wall coincide.
+INSTANTIATE_TEST_SUITE_P(BumpTop, BumpTopWalls,
+                         testing::Values(BumpCase{1.0f, 18.5f, 1.0f}, BumpCase{2.5f, 20.0f, 0.0f}));
+
 std::vector<float> distinctHeights(const MeshData& mesh)
 {
     std::vector<float> heights;

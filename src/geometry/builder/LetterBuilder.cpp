@@ -77,8 +77,7 @@ bool finishesAvailable(const LetterParams& params)
 {
     const bool plainStep = params.topMode == TOP_STEP && params.variant == 1 && !params.leanOn;
     const bool fillet = params.topMode == TOP_FILLET && params.variant == 1;
-    const bool topKnown = plainStep || fillet || (params.topMode != TOP_STEP && params.topMode != TOP_FILLET &&
-                                                  params.topMode != TOP_BUMP);
+    const bool topKnown = plainStep || fillet || (params.topMode != TOP_STEP && params.topMode != TOP_FILLET);
     const bool bottomKnown = params.bottomMode != BOTTOM_STEP || params.variant == 1;
     return params.arcMode == 0 && topKnown && bottomKnown;
 }
@@ -202,6 +201,8 @@ bool LetterBuilder::buildTopPart(CharacterWork& work, float lean)
         return buildTopStep(work.baseContours, work.topContours, work.topInner, work.topCutInner, work.topPart);
     case TOP_FILLET:
         return buildFilletTop(work.topContours, work.topInner, work.topCutInner, work.topPart);
+    case TOP_BUMP:
+        return buildBumpTop(work.topContours, work.topInner, work.topPart);
     default:
         return buildRingCap(work.topShift, work.baseContours, work.topContours, work.topShift - params.wallWidth, H,
                             lean, work.topPart, work.topInner, true);

@@ -83,6 +83,9 @@ public:
     bool buildFilletInner(float oF, const Paths& topContours, const Paths& topInner, float zF, MeshData& mesh,
                           Paths& topCutInner);
 
+    // Bump top: a 1.2 mm rim bumpHeight below the top, the inner part of the wall (at least 2 mm) at the top.
+    bool buildBumpTop(const Paths& topContours, Paths& topInner, MeshData& mesh);
+
     // Side walls between the two parts. False when a wall could not be built (the body would be open).
     bool buildWalls(MeshData& bottomPart, MeshData& topPart, const Paths& baseContours, const Paths& bottomContours,
                     const Paths& bottomInner, const Paths& topContours, const Paths& topInner,
