@@ -104,6 +104,20 @@ const BodyCase bodyCases[] = {
          p.wallWidth = 1.2f;
          p.topStepWidth = 0.1f;
      }},
+    {"LeaningStepTopPlaced", Ends::BothOpen,
+     [](LetterParams& p) {
+         p.topMode = TOP_STEP;
+         p.leanOn = true;
+         p.leanAngle = 5.0f;
+         p.leanPlacement = true;
+     }},
+    {"LeaningStepTopWithStraightZone", Ends::OpenUnderLip,
+     [](LetterParams& p) {
+         p.topMode = TOP_STEP;
+         p.leanOn = true;
+         p.leanAngle = 5.0f;
+         p.leanDistance = 2.0f;
+     }},
     {"StepTopOverStepBottom", Ends::OpenUnderLip,
      [](LetterParams& p) {
          p.topMode = TOP_STEP;

@@ -115,6 +115,44 @@ INSTANTIATE_TEST_SUITE_P(StepTop, StepTopWidths,
                          testing::Values(StepWidthCase{1.2f, 0.1f, 17.5f},
                                          StepWidthCase{1.0f, 0.3f, 18.0f - 0.5f / 0.83909963f - 0.5f}));
 
+TEST(LeaningStepTop, WallsMeetThePartAtTheLowerLipLevel)
+{
+    LetterParams params = stepTopParams();
+    params.leanOn = true;
+    params.leanAngle = 5.0f;
+    Built built;
+    ASSERT_NO_FATAL_FAILURE(buildSquareRing(built, params));
+    // zS = zL - cos 5 x (tan 5 x step height + step width).
+    const float zS = 18.0f - 0.9961947f * (0.0874887f * 2.0f + 2.4f);
+    EXPECT_NEAR(built.builder.wallTopZ, zS, 1e-4);
+    EXPECT_NEAR(built.builder.topPartBottomZ, zS, 1e-4);
+    EXPECT_NEAR(built.letters[0].topMarkLow, zS, 1e-4);
+    EXPECT_FLOAT_EQ(built.letters[0].topMarkHigh, 18.0f);
+}
+
+// With placement the lip may not merge or drop more than 3 contours against the wall's inner edge:
+// small squares beside a ring vanish at the ledge offset.
+class LeaningStepVanishingContours : public testing::TestWithParam<int> {};
+
+TEST_P(LeaningStepVanishingContours, MoreThanThreeLostContoursFailTheCharacter)
+{
+    Paths contours = squareRing(40.0, 20.0);
+    const int squares = GetParam();
+    for (int i = 0; i < squares; ++i)
+        contours.push_back(testcontours::square(3.0, 50.0 + 10.0 * i, 0.0));
+    LetterParams params = stepTopParams();
+    params.leanOn = true;
+    params.leanAngle = 5.0f;
+    params.leanPlacement = true;
+    LetterBuilder builder;
+    std::vector<LetterModel> letters;
+    const bool tooMany = squares > 3;
+    EXPECT_EQ(builder.build({contours}, letters, params), tooMany);
+    EXPECT_EQ(letters.empty(), tooMany);
+}
+
+INSTANTIATE_TEST_SUITE_P(LeaningStepTop, LeaningStepVanishingContours, testing::Values(3, 4));
+
 TEST(StepBottom, HeightsMarksAndLipEdge)
 {
     LetterParams params;

@@ -75,9 +75,9 @@ bool hasOpenEdge(MeshData& mesh)
 // Finishes that later builders provide; until then a character asking for one fails.
 bool finishesAvailable(const LetterParams& params)
 {
-    const bool plainStep = params.topMode == TOP_STEP && params.variant == 1 && !params.leanOn;
+    const bool step = params.topMode == TOP_STEP && params.variant == 1;
     const bool fillet = params.topMode == TOP_FILLET && params.variant == 1;
-    const bool topKnown = plainStep || fillet || (params.topMode != TOP_STEP && params.topMode != TOP_FILLET);
+    const bool topKnown = step || fillet || (params.topMode != TOP_STEP && params.topMode != TOP_FILLET);
     const bool bottomKnown = params.bottomMode != BOTTOM_STEP || params.variant == 1;
     return params.arcMode == 0 && topKnown && bottomKnown;
 }
@@ -198,6 +198,9 @@ bool LetterBuilder::buildTopPart(CharacterWork& work, float lean)
     case TOP_CURVED:
         return buildCurvedTop(-params.wallWidth, work.topContours, work.topInner, work.topPart, H, colour);
     case TOP_STEP:
+        if (params.leanOn)
+            return buildTopStepLeaning(work.baseContours, work.topContours, work.topInner, work.topCutInner,
+                                       work.topPart);
         return buildTopStep(work.baseContours, work.topContours, work.topInner, work.topCutInner, work.topPart);
     case TOP_FILLET:
         return buildFilletTop(work.topContours, work.topInner, work.topCutInner, work.topPart);

@@ -73,6 +73,9 @@ public:
     // Step bottom: the floor ring, the outer and inner walls up to the lip and the sloped lip.
     bool buildBottomStep(const Paths& bottomContours, Paths& bottomInner, MeshData& mesh);
 
+    // Step top of leaning walls; topContours is replaced by the part's lower outer edge.
+    bool buildTopStepLeaning(const Paths& baseContours, Paths& topContours, Paths& topInner, Paths& topCutInner,
+                             MeshData& mesh);
     // Fillet top: the wall curving over inward in a quarter circle of radius topFillHeight.
     bool buildFilletTop(const Paths& topContours, Paths& topInner, Paths& topCutInner, MeshData& mesh);
     // Curved surface from the contours offset by baseOffset at baseZ, inset by R(1 - cos t) and raised by
