@@ -1,4 +1,5 @@
 #include "ContourFixtures.h"
+#include "LetterChecks.h"
 
 #include "geometry/builder/ContourOffset.h"
 #include "geometry/builder/LetterBuilder.h"
@@ -152,6 +153,21 @@ TEST_P(LeaningStepVanishingContours, MoreThanThreeLostContoursFailTheCharacter)
 }
 
 INSTANTIATE_TEST_SUITE_P(LeaningStepTop, LeaningStepVanishingContours, testing::Values(3, 4));
+
+TEST(AlternativeSteps, BuildAClosedBody)
+{
+    LetterParams params = stepTopParams();
+    params.variant = 2;
+    params.bottomMode = BOTTOM_STEP;
+    params.bottomStepHeight = 2.0f;
+    params.bottomStepWidth = 1.0f;
+    Built built;
+    ASSERT_NO_FATAL_FAILURE(buildSquareRing(built, params));
+    testsupport::expectClosedSolid(built.letters[0].body, 2);
+    EXPECT_FLOAT_EQ(built.builder.wallBottomZ, 4.0f);
+    // zL - 1.8 x (step width + pen - wall).
+    EXPECT_NEAR(built.builder.topPartBottomZ, 18.0f - 1.8f * 2.2f, 1e-5);
+}
 
 TEST(StepBottom, HeightsMarksAndLipEdge)
 {

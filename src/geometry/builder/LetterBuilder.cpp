@@ -75,11 +75,8 @@ bool hasOpenEdge(MeshData& mesh)
 // Finishes that later builders provide; until then a character asking for one fails.
 bool finishesAvailable(const LetterParams& params)
 {
-    const bool step = params.topMode == TOP_STEP && params.variant == 1;
-    const bool fillet = params.topMode == TOP_FILLET && params.variant == 1;
-    const bool topKnown = step || fillet || (params.topMode != TOP_STEP && params.topMode != TOP_FILLET);
-    const bool bottomKnown = params.bottomMode != BOTTOM_STEP || params.variant == 1;
-    return params.arcMode == 0 && topKnown && bottomKnown;
+    const bool topKnown = params.topMode != TOP_FILLET || params.variant == 1;
+    return params.arcMode == 0 && topKnown;
 }
 
 } // namespace
@@ -178,6 +175,8 @@ bool LetterBuilder::buildBottomPart(CharacterWork& work, float lean)
         return buildBottomWidenInward(work.bottomShift, work.baseContours, work.bottomContours, 0.0f, work.bottomPart,
                                       work.bottomInner, colour);
     case BOTTOM_STEP:
+        if (params.variant != 1)
+            return buildBottomStepAlt(work.bottomContours, work.bottomInner, work.bottomPart);
         return buildBottomStep(work.bottomContours, work.bottomInner, work.bottomPart);
     default:
         if (!buildRingCap(work.bottomShift, work.baseContours, work.bottomContours,
@@ -198,6 +197,9 @@ bool LetterBuilder::buildTopPart(CharacterWork& work, float lean)
     case TOP_CURVED:
         return buildCurvedTop(-params.wallWidth, work.topContours, work.topInner, work.topPart, H, colour);
     case TOP_STEP:
+        if (params.variant != 1)
+            return buildTopStepAlt(work.baseContours, work.topContours, work.topInner, work.topCutInner,
+                                   work.topPart);
         if (params.leanOn)
             return buildTopStepLeaning(work.baseContours, work.topContours, work.topInner, work.topCutInner,
                                        work.topPart);

@@ -76,6 +76,10 @@ public:
     // Step top of leaning walls; topContours is replaced by the part's lower outer edge.
     bool buildTopStepLeaning(const Paths& baseContours, Paths& topContours, Paths& topInner, Paths& topCutInner,
                              MeshData& mesh);
+    // The alternative step top and step bottom (variant other than 1); they append no outline records.
+    bool buildTopStepAlt(const Paths& baseContours, const Paths& topContours, Paths& topInner, Paths& topCutInner,
+                         MeshData& mesh);
+    bool buildBottomStepAlt(const Paths& bottomContours, Paths& bottomInner, MeshData& mesh);
     // Fillet top: the wall curving over inward in a quarter circle of radius topFillHeight.
     bool buildFilletTop(const Paths& topContours, Paths& topInner, Paths& topCutInner, MeshData& mesh);
     // Curved surface from the contours offset by baseOffset at baseZ, inset by R(1 - cos t) and raised by
