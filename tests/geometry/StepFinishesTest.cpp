@@ -169,6 +169,16 @@ TEST(AlternativeSteps, BuildAClosedBody)
     EXPECT_NEAR(built.builder.topPartBottomZ, 18.0f - 1.8f * 2.2f, 1e-5);
 }
 
+TEST(AlternativeFillet, BuildsAClosedBody)
+{
+    LetterParams params;
+    params.topMode = TOP_FILLET;
+    params.variant = 2;
+    Built built;
+    ASSERT_NO_FATAL_FAILURE(buildSquareRing(built, params));
+    testsupport::expectClosedSolid(built.letters[0].body, 2);
+}
+
 TEST(StepBottom, HeightsMarksAndLipEdge)
 {
     LetterParams params;

@@ -138,7 +138,8 @@ bool LetterBuilder::buildFilletTop(const Paths& topContours, Paths& topInner, Pa
         m1.flipFaces();
     }
     MeshData m2;
-    const bool upperBuilt = buildFilletInner(oF, T, topInner, zF, m2, topCutInner);
+    const bool upperBuilt = params.variant == 1 ? buildFilletInner(oF, T, topInner, zF, m2, topCutInner)
+                                                : buildFilletInnerAlt(oF, T, topInner, zF, m2, topCutInner);
     if (innerSkin)
         topInner = offsetContours(T, -wF);
     if (!upperBuilt)
@@ -186,20 +187,57 @@ bool LetterBuilder::buildFilletInner(float oF, const Paths& topContours, const P
         const bool leaning = params.leanAngle > 0.0f;
         const Paths S = leaning ? offsetContours(T, -params.wallWidth) : topInner;
         const float W = leaning ? params.wallWidth : oF;
-        if (!buildFlatRing(CR, S, zRing, n0))
-            return false;
-        refineFlatStitchFaces(n0, FLAT_FACE_SHIFT);
-        stripsOnContours(n0, CR, zRing, zTop, upperStrips);
-        if (std::fabs(W - oF) < 0.001f) {
-            stripsOnContours(n0, S, zRing, zF, lowerStrips);
-        } else {
-            if (!buildRingStack(T, S, topInner, -W, -oF, zRing, zF, n1))
-                return false;
-            if (std::fabs(oF) > lipInner)
-                n1.flipFaces();
-        }
+        return buildFilletLedge(FilletLedge{T, topInner, CR, S, W, oF, zF, zRing, zTop, lipInner}, mesh);
     }
     MeshData* parts[] = {&n0, &n1, &n2};
     mergeMeshLists(mesh, parts, 3, upperStrips, lowerStrips);
+    return true;
+}
+
+bool LetterBuilder::buildFilletInnerAlt(float oF, const Paths& topContours, const Paths& topInner, float zF,
+                                        MeshData& mesh, Paths& topCutInner)
+{
+    const Paths& T = topContours;
+    const float w = params.wallWidth;
+    const float R = params.topFillHeight;
+    const float zTop = wallTopZ + R;
+    const float zRing = zTop - 2.5f;
+    topMarkLow = zF;
+    topMarkHigh = zTop;
+    const Paths CR = offsetContours(T, -R);
+    topCutInner = CR;
+    const float ledgeInner = R + 1.6f;
+    Paths S = topInner;
+    float W = oF;
+    if (w < ledgeInner) {
+        S = offsetContours(T, -ledgeInner);
+        W = ledgeInner;
+    } else if (params.leanAngle > 0.0f) {
+        S = offsetContours(T, -w);
+        W = w;
+    }
+    return buildFilletLedge(FilletLedge{T, topInner, CR, S, W, oF, zF, zRing, zTop, ledgeInner}, mesh);
+}
+
+bool LetterBuilder::buildFilletLedge(const FilletLedge& ledge, MeshData& mesh) const
+{
+    MeshData n0;
+    if (!buildFlatRing(ledge.CR, ledge.S, ledge.zRing, n0))
+        return false;
+    refineFlatStitchFaces(n0, FLAT_FACE_SHIFT);
+    std::vector<MeshData> upperStrips;
+    std::vector<MeshData> lowerStrips;
+    stripsOnContours(n0, ledge.CR, ledge.zRing, ledge.zTop, upperStrips);
+    MeshData n1;
+    if (std::fabs(ledge.W - ledge.oF) < 0.001f) {
+        stripsOnContours(n0, ledge.S, ledge.zRing, ledge.zF, lowerStrips);
+    } else {
+        if (!buildRingStack(ledge.T, ledge.S, ledge.topInner, -ledge.W, -ledge.oF, ledge.zRing, ledge.zF, n1))
+            return false;
+        if (std::fabs(ledge.oF) > ledge.flipBeyond)
+            n1.flipFaces();
+    }
+    MeshData* parts[] = {&n0, &n1};
+    mergeMeshLists(mesh, parts, 2, upperStrips, lowerStrips);
     return true;
 }

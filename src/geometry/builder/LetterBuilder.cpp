@@ -75,8 +75,7 @@ bool hasOpenEdge(MeshData& mesh)
 // Finishes that later builders provide; until then a character asking for one fails.
 bool finishesAvailable(const LetterParams& params)
 {
-    const bool topKnown = params.topMode != TOP_FILLET || params.variant == 1;
-    return params.arcMode == 0 && topKnown;
+    return params.arcMode == 0;
 }
 
 } // namespace

@@ -89,6 +89,8 @@ public:
     // The fillet's part near the top: the lip below the top edge and the inner surface down to zF.
     bool buildFilletInner(float oF, const Paths& topContours, const Paths& topInner, float zF, MeshData& mesh,
                           Paths& topCutInner);
+    bool buildFilletInnerAlt(float oF, const Paths& topContours, const Paths& topInner, float zF, MeshData& mesh,
+                             Paths& topCutInner);
 
     // Bump top: a 1.2 mm rim bumpHeight below the top, the inner part of the wall (at least 2 mm) at the top.
     bool buildBumpTop(const Paths& topContours, Paths& topInner, MeshData& mesh);
@@ -112,6 +114,22 @@ public:
     void raiseOutestContour(const Paths& contours, MeshData& countedMesh, MeshData& raisedMesh) const;
 
 private:
+    // The fillet's flat ledge ring CR..S at zRing with the strip up to the top and the surface down to zF.
+    struct FilletLedge {
+        const Paths& T;
+        const Paths& topInner;
+        const Paths& CR;
+        const Paths& S;
+        float W;
+        float oF;
+        float zF;
+        float zRing;
+        float zTop;
+        // The lower surface is flipped when |oF| lies beyond this offset.
+        float flipBeyond;
+    };
+    bool buildFilletLedge(const FilletLedge& ledge, MeshData& mesh) const;
+
     // Per character: the contour sets and part meshes handed between the steps.
     struct CharacterWork {
         float bottomShift = 0.0f;
