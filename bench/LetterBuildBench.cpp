@@ -1,4 +1,4 @@
-// Whole-text letter builds, one case per top finish, so that builder changes can be compared.
+// Whole-text letter builds, one case per top finish and one with a step bottom, so that builder changes can be compared.
 #include "GlyphOutlines.h"
 
 #include "geometry/builder/LetterBuilder.h"
@@ -25,11 +25,14 @@ engine::Vec4 textBounds(const OutlineGroups& groups)
     return getPathsBounds(all);
 }
 
-void buildText(benchmark::State& state, int32_t topMode)
+void buildText(benchmark::State& state, int32_t topMode, int32_t bottomMode = BOTTOM_NONE)
 {
     const OutlineGroups& groups = benchText();
     LetterParams params;
     params.topMode = topMode;
+    params.bottomMode = bottomMode;
+    params.bottomStepHeight = 2.0f;
+    params.bumpHeight = 1.5f;
     params.outlineBounds = textBounds(groups);
     LetterBuilder builder;
     for (auto _ : state) {
@@ -42,6 +45,10 @@ void buildText(benchmark::State& state, int32_t topMode)
 BENCHMARK_CAPTURE(buildText, ringCapTop, TOP_NONE)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(buildText, fillTop, TOP_FILL)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(buildText, curvedTop, TOP_CURVED)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(buildText, stepTop, TOP_STEP)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(buildText, filletTop, TOP_FILLET)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(buildText, bumpTop, TOP_BUMP)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(buildText, stepBottom, TOP_NONE, BOTTOM_STEP)->Unit(benchmark::kMillisecond);
 
 void buildArchedText(benchmark::State& state)
 {

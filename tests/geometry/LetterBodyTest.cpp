@@ -17,7 +17,9 @@ namespace {
 // How many separate closed surfaces a letter body has: with both ends open (ring caps, widened bottoms)
 // every contour's wall is a band of its own; with one end closed the body is one shell; closed at both
 // ends it is an outer shell around one inner hollow.
-enum class Ends { BothOpen, OneClosed, BothClosed };
+// A step top's lip lies 3.3 to 3.7 mm in from every contour: where a stroke is narrower than twice that, the
+// lips of its two sides meet and join their contours' bands into one piece.
+enum class Ends { BothOpen, OneClosed, BothClosed, OpenUnderLip };
 
 struct BodyCase {
     const char* name;
@@ -25,11 +27,13 @@ struct BodyCase {
     std::function<void(LetterParams&)> setUp;
 };
 
-int expectedParts(Ends ends, const Paths& contours)
+int expectedParts(Ends ends, const Paths& contours, bool narrowStrokes)
 {
     switch (ends) {
     case Ends::BothOpen:
         return static_cast<int>(contours.size());
+    case Ends::OpenUnderLip:
+        return narrowStrokes ? 1 : static_cast<int>(contours.size());
     case Ends::OneClosed:
         return 1;
     default:
@@ -93,6 +97,68 @@ const BodyCase bodyCases[] = {
          p.leanAngle = 5.0f;
          p.bottomMode = BOTTOM_FILL;
      }},
+    {"StepTop", Ends::OpenUnderLip, [](LetterParams& p) { p.topMode = TOP_STEP; }},
+    {"StepTopThickWallNarrowStep", Ends::BothOpen,
+     [](LetterParams& p) {
+         p.topMode = TOP_STEP;
+         p.wallWidth = 1.2f;
+         p.topStepWidth = 0.1f;
+     }},
+    {"LeaningStepTopPlaced", Ends::BothOpen,
+     [](LetterParams& p) {
+         p.topMode = TOP_STEP;
+         p.leanOn = true;
+         p.leanAngle = 5.0f;
+         p.leanPlacement = true;
+     }},
+    {"LeaningStepTopWithStraightZone", Ends::OpenUnderLip,
+     [](LetterParams& p) {
+         p.topMode = TOP_STEP;
+         p.leanOn = true;
+         p.leanAngle = 5.0f;
+         p.leanDistance = 2.0f;
+     }},
+    {"StepTopOverStepBottom", Ends::OpenUnderLip,
+     [](LetterParams& p) {
+         p.topMode = TOP_STEP;
+         p.topStepWidth = 2.2f;
+         p.topStepHeight = 1.6f;
+         p.bottomMode = BOTTOM_STEP;
+         p.bottomStepHeight = 2.0f;
+     }},
+    {"StepBottomAtTheFloor", Ends::BothOpen, [](LetterParams& p) { p.bottomMode = BOTTOM_STEP; }},
+    {"StepBottomThickWall", Ends::BothOpen,
+     [](LetterParams& p) {
+         p.bottomMode = BOTTOM_STEP;
+         p.bottomStepHeight = 2.0f;
+         p.wallWidth = 2.0f;
+         p.penWidth = 0.4f;
+     }},
+    {"FilletTop", Ends::BothOpen, [](LetterParams& p) { p.topMode = TOP_FILLET; }},
+    {"FilletTopThickWall", Ends::BothOpen,
+     [](LetterParams& p) {
+         p.topMode = TOP_FILLET;
+         p.wallWidth = 3.0f;
+     }},
+    {"FilletTopLeaningOverFillBottom", Ends::OneClosed,
+     [](LetterParams& p) {
+         p.topMode = TOP_FILLET;
+         p.bottomMode = BOTTOM_FILL;
+         p.leanOn = true;
+         p.leanAngle = 5.0f;
+     }},
+    {"BumpTop", Ends::BothOpen,
+     [](LetterParams& p) {
+         p.topMode = TOP_BUMP;
+         p.bumpHeight = 1.5f;
+     }},
+    {"BumpTopOverWidenedBottom", Ends::BothOpen,
+     [](LetterParams& p) {
+         p.topMode = TOP_BUMP;
+         p.bumpHeight = 1.5f;
+         p.bottomMode = BOTTOM_WIDEN;
+         p.wallWidth = 2.0f;
+     }},
     {"TallThickWalls", Ends::BothOpen,
      [](LetterParams& p) {
          p.charHeight = 12.0f;
@@ -104,6 +170,7 @@ const BodyCase bodyCases[] = {
 struct ShapeCase {
     const char* name;
     std::function<Paths()> contours;
+    bool narrowStrokes = false;
 };
 
 Paths glyph(const char* text) { return testsupport::glyphOutlines(testsupport::glyphFontPath(), text, 60.0f).at(0); }
@@ -112,8 +179,8 @@ const ShapeCase shapeCases[] = {
     {"A", [] { return glyph("A"); }},
     {"O", [] { return glyph("O"); }},
     {"B", [] { return glyph("B"); }},
-    {"Eight", [] { return glyph("8"); }},
-    {"SquareRing", [] { return testcontours::squareRing(20.0, 10.0); }},
+    {"Eight", [] { return glyph("8"); }, true},
+    {"SquareRing", [] { return testcontours::squareRing(40.0, 20.0); }},
 };
 
 engine::Vec4 boundsOf(const Paths& contours)
@@ -136,7 +203,7 @@ TEST_P(LetterBodyTest, BuildsOneClosedSolid)
     std::vector<LetterModel> letters;
     EXPECT_FALSE(builder.build({contours}, letters, params));
     ASSERT_EQ(letters.size(), 1u);
-    const int parts = expectedParts(bodyCase.ends, contours);
+    const int parts = expectedParts(bodyCase.ends, contours, shapeCase.narrowStrokes);
     testsupport::expectClosedSolid(letters[0].body, parts);
 
     testsupport::TempDir folder;

@@ -74,11 +74,11 @@ TEST_P(UnavailableFinish, FailsTheCharacterWithoutALetter)
 }
 
 INSTANTIATE_TEST_SUITE_P(LetterBuilder, UnavailableFinish,
-                         testing::Values(FailingCase{"StepTop", [](LetterParams& p) { p.topMode = TOP_STEP; }},
-                                         FailingCase{"FilletTop", [](LetterParams& p) { p.topMode = TOP_FILLET; }},
-                                         FailingCase{"BumpTop", [](LetterParams& p) { p.topMode = TOP_BUMP; }},
-                                         FailingCase{"StepBottom",
-                                                     [](LetterParams& p) { p.bottomMode = BOTTOM_STEP; }},
+                         testing::Values(FailingCase{"StepLipWiderThanTheLetter",
+                                                     [](LetterParams& p) {
+                                                         p.topMode = TOP_STEP;
+                                                         p.topStepWidth = 12.0f;
+                                                     }},
                                          FailingCase{"FlatCurvedTop",
                                                      [](LetterParams& p) {
                                                          p.topMode = TOP_CURVED;

@@ -73,13 +73,6 @@ bool hasOpenEdge(MeshData& mesh)
     return false;
 }
 
-// Finishes that later builders provide; until then a character asking for one fails.
-bool finishesAvailable(const LetterParams& params)
-{
-    const bool topKnown = params.topMode != TOP_STEP && params.topMode != TOP_FILLET && params.topMode != TOP_BUMP;
-    return params.arcMode == 0 && topKnown && params.bottomMode != BOTTOM_STEP;
-}
-
 } // namespace
 
 bool LetterBuilder::build(const OutlineGroups& groups, std::vector<LetterModel>& letters,
@@ -129,10 +122,6 @@ void LetterBuilder::startCharacter()
 bool LetterBuilder::buildCharacter(const Paths& contours, float lean, LetterModel& letter, bool& failed)
 {
     outlines.shapes.clear();
-    if (!finishesAvailable(params)) {
-        failed = true;
-        return false;
-    }
     CharacterWork work;
     if (!prepareContours(contours, work.bottomShift, work.topShift, work.bottomContours, work.topContours,
                          work.baseContours, lean))
@@ -179,6 +168,10 @@ bool LetterBuilder::buildBottomPart(CharacterWork& work, float lean)
                                            work.bottomPart, work.bottomInner, colour);
         return buildBottomWidenInward(work.bottomShift, work.baseContours, work.bottomContours, 0.0f, work.bottomPart,
                                       work.bottomInner, colour);
+    case BOTTOM_STEP:
+        if (params.variant != 1)
+            return buildBottomStepAlt(work.bottomContours, work.bottomInner, work.bottomPart);
+        return buildBottomStep(work.bottomContours, work.bottomInner, work.bottomPart);
     default:
         if (!buildRingCap(work.bottomShift, work.baseContours, work.bottomContours,
                           work.bottomShift - params.wallWidth, 0.0f, lean, work.bottomPart, work.bottomInner, false))
@@ -197,6 +190,18 @@ bool LetterBuilder::buildTopPart(CharacterWork& work, float lean)
         return buildFillBoard(-params.wallWidth, work.topContours, work.topInner, work.topPart, H, true, colour);
     case TOP_CURVED:
         return buildCurvedTop(-params.wallWidth, work.topContours, work.topInner, work.topPart, H, colour);
+    case TOP_STEP:
+        if (params.variant != 1)
+            return buildTopStepAlt(work.baseContours, work.topContours, work.topInner, work.topCutInner,
+                                   work.topPart);
+        if (params.leanOn)
+            return buildTopStepLeaning(work.baseContours, work.topContours, work.topInner, work.topCutInner,
+                                       work.topPart);
+        return buildTopStep(work.baseContours, work.topContours, work.topInner, work.topCutInner, work.topPart);
+    case TOP_FILLET:
+        return buildFilletTop(work.topContours, work.topInner, work.topCutInner, work.topPart);
+    case TOP_BUMP:
+        return buildBumpTop(work.topContours, work.topInner, work.topPart);
     default:
         return buildRingCap(work.topShift, work.baseContours, work.topContours, work.topShift - params.wallWidth, H,
                             lean, work.topPart, work.topInner, true);

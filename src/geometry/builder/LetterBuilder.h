@@ -64,6 +64,39 @@ public:
     bool buildBottomWidenInward(float shift, const Paths& base, const Paths& bottomContours, float z, MeshData& mesh,
                                 Paths& inner, const engine::Color4F& colour);
 
+    // Sloped surface from `start` at startZ to `end` at endZ through offsets of `source`, one ring per
+    // 0.05 mm of offset change. False when an offset merged or split contours (point count jump).
+    bool buildRingStack(const Paths& source, const Paths& start, const Paths& end, float startOffset,
+                        float endOffset, float startZ, float endZ, MeshData& mesh) const;
+    // Step top of straight walls: the wall ring, the inner wall down to the lip and the sloped lip.
+    bool buildTopStep(const Paths& baseContours, const Paths& topContours, Paths& topInner, Paths& topCutInner,
+                      MeshData& mesh);
+
+    // Step bottom: the floor ring, the outer and inner walls up to the lip and the sloped lip.
+    bool buildBottomStep(const Paths& bottomContours, Paths& bottomInner, MeshData& mesh);
+
+    // Step top of leaning walls; topContours is replaced by the part's lower outer edge.
+    bool buildTopStepLeaning(const Paths& baseContours, Paths& topContours, Paths& topInner, Paths& topCutInner,
+                             MeshData& mesh);
+    // The alternative step top and step bottom (variant other than 1); they append no outline records.
+    bool buildTopStepAlt(const Paths& baseContours, const Paths& topContours, Paths& topInner, Paths& topCutInner,
+                         MeshData& mesh);
+    bool buildBottomStepAlt(const Paths& bottomContours, Paths& bottomInner, MeshData& mesh);
+    // Fillet top: the wall curving over inward in a quarter circle of radius topFillHeight.
+    bool buildFilletTop(const Paths& topContours, Paths& topInner, Paths& topCutInner, MeshData& mesh);
+    // Curved surface from the contours offset by baseOffset at baseZ, inset by R(1 - cos t) and raised by
+    // R sin t up to the angle (degrees). False when a ring merged or split contours.
+    bool buildFilletArc(const Paths& contours, float radius, float angle, float baseOffset, float baseZ,
+                        MeshData& mesh) const;
+    // The fillet's part near the top: the lip below the top edge and the inner surface down to zF.
+    bool buildFilletInner(float oF, const Paths& topContours, const Paths& topInner, float zF, MeshData& mesh,
+                          Paths& topCutInner);
+    bool buildFilletInnerAlt(float oF, const Paths& topContours, const Paths& topInner, float zF, MeshData& mesh,
+                             Paths& topCutInner);
+
+    // Bump top: a 1.2 mm rim bumpHeight below the top, the inner part of the wall (at least 2 mm) at the top.
+    bool buildBumpTop(const Paths& topContours, Paths& topInner, MeshData& mesh);
+
     // Side walls between the two parts. False when a wall could not be built (the body would be open).
     bool buildWalls(MeshData& bottomPart, MeshData& topPart, const Paths& baseContours, const Paths& bottomContours,
                     const Paths& bottomInner, const Paths& topContours, const Paths& topInner,
@@ -99,6 +132,22 @@ public:
     float arcOffset(const ArcFrame& frame, int level) const;
 
 private:
+    // The fillet's flat ledge ring CR..S at zRing with the strip up to the top and the surface down to zF.
+    struct FilletLedge {
+        const Paths& T;
+        const Paths& topInner;
+        const Paths& CR;
+        const Paths& S;
+        float W;
+        float oF;
+        float zF;
+        float zRing;
+        float zTop;
+        // The lower surface is flipped when |oF| lies beyond this offset.
+        float flipBeyond;
+    };
+    bool buildFilletLedge(const FilletLedge& ledge, MeshData& mesh) const;
+
     // Per character: the contour sets and part meshes handed between the steps.
     struct CharacterWork {
         float bottomShift = 0.0f;

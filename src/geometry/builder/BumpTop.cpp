@@ -1,0 +1,52 @@
+// Bump top: an outer rim 1.2 mm wide stays below the letter top, the inner part of the wall rises to it.
+#include "geometry/builder/ContourOffset.h"
+#include "geometry/builder/LetterBuilder.h"
+#include "geometry/builder/RingStitching.h"
+#include "geometry/builder/StepShapes.h"
+
+bool LetterBuilder::buildBumpTop(const Paths& topContours, Paths& topInner, MeshData& mesh)
+{
+    const Paths& T = topContours;
+    const float H = params.charHeight;
+    const float w = params.wallWidth;
+    const float halfPen = params.penWidth * 0.5f;
+    const float rimZ = H - params.bumpHeight;
+    const float bw = w < 2.0f ? 2.0f : w;
+    topPartBottomZ = H;
+    wallTopZ = rimZ;
+
+    Paths E;
+    clipperOffsetPaths(T, E, -1200.0f, 0.05f);
+    topInner = offsetContours(T, -w);
+    const Paths B = offsetContours(T, -bw);
+    MeshData m0;
+    if (!buildFlatRing(T, E, rimZ, m0))
+        return false;
+    MeshData m1;
+    if (!buildFlatRing(E, B, H, m1))
+        return false;
+    std::vector<MeshData> rimStrips;
+    stripsOnContours(m0, E, rimZ, H, rimStrips);
+
+    const float rimTop = nudgedHeight(rimZ, 1e-6);
+    addOutline(H, B, 1, -bw, bw - w, halfPen, rimTop, -bw, bw - w);
+    addOutline(rimTop, B, 1, -bw, bw - w, halfPen, rimZ, -bw, bw - w);
+    addOutline(rimZ, T, 1, 0.0f, -w, halfPen, 0.0f, 0.0f, -w);
+
+    // On a wall narrower than 2 mm the raised part overhangs the wall's inner edge.
+    MeshData m2;
+    std::vector<MeshData> innerStrips;
+    if (w < 2.0f) {
+        if (!buildFlatRing(topInner, B, rimZ, m2))
+            return false;
+        stripsOnContours(m2, B, rimZ, H, innerStrips);
+        topPartBottomZ = rimZ;
+        m2.flipFaces();
+    }
+    for (MeshData& strip : innerStrips)
+        if (strip.faces.size() > 1)
+            strip.flipFaces();
+    MeshData* parts[] = {&m0, &m1, &m2};
+    mergeMeshLists(mesh, parts, 3, rimStrips, innerStrips);
+    return true;
+}

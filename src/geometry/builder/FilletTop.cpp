@@ -1,0 +1,243 @@
+// Fillet top: the wall curves over inward in a quarter circle, an inner skin follows it, and a small
+// lip lies 2.5 mm below the letter top.
+#include "geometry/builder/ContourOffset.h"
+#include "geometry/builder/LetterBuilder.h"
+#include "geometry/builder/RingStitching.h"
+#include "geometry/builder/StepShapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+namespace {
+
+constexpr float DEGREES = std::numbers::pi_v<float> / 180.0f;
+constexpr float FLAT_FACE_SHIFT = 0.005f;
+
+// Insets and heights of the circle's profile: the inset grows by at least 0.1 mm from ring to ring.
+void filletProfile(float radius, float angle, std::vector<float>& insets, std::vector<float>& heights)
+{
+    const int32_t steps = std::max(18, static_cast<int32_t>(static_cast<double>(radius) / 0.1));
+    heights.assign(1, 0.0f);
+    insets.clear();
+    float lastInset = 0.0f;
+    for (int32_t k = 1; k < steps; ++k) {
+        const float t = static_cast<float>(k) * angle / static_cast<float>(steps) * DEGREES;
+        const float inset = radius - radius * std::cos(t);
+        if (static_cast<double>(inset) - static_cast<double>(lastInset) >= 0.1) {
+            insets.push_back(inset);
+            heights.push_back(radius * std::sin(t));
+            lastInset = inset;
+        }
+    }
+    insets.push_back(radius - radius * std::cos(angle * DEGREES));
+    heights.push_back(radius * std::sin(angle * DEGREES));
+}
+
+// The contours offset by d mm with a fine clean-up of 0.005 mm.
+Paths fineOffset(const Paths& contours, float d)
+{
+    Paths out;
+    ClipperLibX::cInt units = 0;
+    if (mmToUnits(d, units))
+        clipperOffsetPaths(contours, out, static_cast<float>(units), 0.005f);
+    return out;
+}
+
+// The ring a curved surface starts from: the contours offset by b with the fine clean-up, or the contours
+// themselves for a small offset.
+Paths arcBaseRing(const Paths& contours, float baseOffset)
+{
+    return std::fabs(static_cast<double>(baseOffset)) > 0.1 ? fineOffset(contours, baseOffset) : contours;
+}
+
+bool ringsDiffer(const Paths& ring, size_t previousPoints, size_t previousPaths)
+{
+    const long long change =
+        static_cast<long long>(countContourPoints(ring)) - static_cast<long long>(previousPoints);
+    const long long pathChange = static_cast<long long>(ring.size()) - static_cast<long long>(previousPaths);
+    return static_cast<long long>(ring.size()) * 50 < std::llabs(change) || std::llabs(pathChange) > 1;
+}
+
+} // namespace
+
+bool LetterBuilder::buildFilletArc(const Paths& contours, float radius, float angle, float baseOffset, float baseZ,
+                                   MeshData& mesh) const
+{
+    std::vector<float> insets;
+    std::vector<float> heights;
+    filletProfile(radius, angle, insets, heights);
+    std::vector<Paths> rings;
+    rings.push_back(arcBaseRing(contours, baseOffset));
+    size_t previousPoints = countContourPoints(contours);
+    for (float inset : insets) {
+        Paths ring = offsetContours(contours, baseOffset - inset);
+        if (ring.empty())
+            break;
+        if (ringsDiffer(ring, previousPoints, rings.back().size()))
+            return false;
+        previousPoints = countContourPoints(ring);
+        rings.push_back(std::move(ring));
+    }
+    std::vector<MeshData> bands;
+    size_t previous = 0;
+    for (size_t j = 1; j < rings.size(); ++j) {
+        MeshData band;
+        if (stitchRings(baseZ + heights[previous], rings[previous], rings[j], baseZ + heights[j], band)) {
+            previous = j;
+            bands.push_back(std::move(band));
+        }
+    }
+    std::vector<MeshData*> inputs;
+    for (MeshData& band : bands)
+        inputs.push_back(&band);
+    MeshData::merge(mesh, inputs.data(), static_cast<int>(inputs.size()));
+    return true;
+}
+
+bool LetterBuilder::buildFilletTop(const Paths& topContours, Paths& topInner, Paths& topCutInner, MeshData& mesh)
+{
+    const Paths& T = topContours;
+    const float w = params.wallWidth;
+    const float R = params.topFillHeight;
+    float wF = w;
+    if (params.leanOn)
+        wF = w - (wallTopZ - topPartBottomZ) *
+                     static_cast<float>(std::tan(static_cast<double>(params.leanAngle) * 0.017453292));
+    // A lean that eats the whole wall leaves no inner edge to follow.
+    if (!(wF > 0.0f))
+        return false;
+    topInner = offsetContours(T, -wF);
+    if (topInner.empty())
+        return false;
+    MeshData m0;
+    if (!buildFilletArc(T, R, 90.0f, 0.0f, wallTopZ, m0))
+        return false;
+    const bool innerSkin = R + 0.8f > w;
+    float oF = wF;
+    float zF = topPartBottomZ;
+    MeshData m1;
+    MeshData m3;
+    if (innerSkin) {
+        double angle = 72.0;
+        if (w > 0.8f)
+            angle = std::min(72.0, std::acos(static_cast<double>((w - 0.8f) / R)) * 57.29578);
+        const float ang = static_cast<float>(angle);
+        const float t = static_cast<float>(0.3 * static_cast<double>(w));
+        // The ledge ends on the very ring the inner skin starts from, so that the two weld.
+        const Paths Q = arcBaseRing(T, -(wF + t));
+        if (!buildFlatRing(topInner, Q, topPartBottomZ, m3))
+            return false;
+        m3.flipFaces();
+        oF = (1.0f - std::cos(ang * DEGREES)) * R + wF + t;
+        zF = std::sin(ang * DEGREES) * R + topPartBottomZ;
+        topInner = offsetContours(T, -oF);
+        if (!buildFilletArc(T, R, ang, -(wF + t), topPartBottomZ, m1))
+            return false;
+        m1.flipFaces();
+    }
+    MeshData m2;
+    const bool upperBuilt = params.variant == 1 ? buildFilletInner(oF, T, topInner, zF, m2, topCutInner)
+                                                : buildFilletInnerAlt(oF, T, topInner, zF, m2, topCutInner);
+    if (innerSkin)
+        topInner = offsetContours(T, -wF);
+    if (!upperBuilt)
+        return false;
+    MeshData* parts[] = {&m0, &m1, &m2, &m3};
+    MeshData::merge(mesh, parts, 4);
+    return true;
+}
+
+bool LetterBuilder::buildFilletInner(float oF, const Paths& topContours, const Paths& topInner, float zF,
+                                     MeshData& mesh, Paths& topCutInner)
+{
+    const Paths& T = topContours;
+    const float R = params.topFillHeight;
+    const float zTop = wallTopZ + R;
+    const float zRing = zTop - 2.5f;
+    topMarkLow = zF;
+    topMarkHigh = zTop;
+    const Paths CR = offsetContours(T, -R);
+    topCutInner = CR;
+    const float lipInner = R + 0.8f;
+    std::vector<MeshData> upperStrips;
+    std::vector<MeshData> lowerStrips;
+    MeshData n0;
+    MeshData n1;
+    MeshData n2;
+    if (oF < lipInner) {
+        const Paths A8 = offsetContours(T, -lipInner);
+        const Paths A2 = offsetContours(T, -(R + 0.2f));
+        if (!buildFlatRing(A2, A8, zRing, n0))
+            return false;
+        refineFlatStitchFaces(n0, FLAT_FACE_SHIFT);
+        const float dz = std::min(0.19999999f * std::fabs((zRing - zF) / (lipInner - oF)), zRing - zF - 0.6f);
+        MeshData loopFinder;
+        if (!triangulateRing(CR, A2, loopFinder))
+            return false;
+        stripsOnContours(loopFinder, CR, zRing - dz, zTop, upperStrips);
+        buildRingStack(T, CR, A2, -R, -(R + 0.2f), zRing - dz, zRing, n1);
+        n1.flipFaces();
+        if (!buildRingStack(T, topInner, A8, -oF, -lipInner, zF, zRing, n2))
+            return false;
+        if (std::fabs(oF) > lipInner)
+            n2.flipFaces();
+    } else {
+        const bool leaning = params.leanAngle > 0.0f;
+        const Paths S = leaning ? offsetContours(T, -params.wallWidth) : topInner;
+        const float W = leaning ? params.wallWidth : oF;
+        return buildFilletLedge(FilletLedge{T, topInner, CR, S, W, oF, zF, zRing, zTop, lipInner}, mesh);
+    }
+    MeshData* parts[] = {&n0, &n1, &n2};
+    mergeMeshLists(mesh, parts, 3, upperStrips, lowerStrips);
+    return true;
+}
+
+bool LetterBuilder::buildFilletInnerAlt(float oF, const Paths& topContours, const Paths& topInner, float zF,
+                                        MeshData& mesh, Paths& topCutInner)
+{
+    const Paths& T = topContours;
+    const float w = params.wallWidth;
+    const float R = params.topFillHeight;
+    const float zTop = wallTopZ + R;
+    const float zRing = zTop - 2.5f;
+    topMarkLow = zF;
+    topMarkHigh = zTop;
+    const Paths CR = offsetContours(T, -R);
+    topCutInner = CR;
+    const float ledgeInner = R + 1.6f;
+    Paths S = topInner;
+    float W = oF;
+    if (w < ledgeInner) {
+        S = offsetContours(T, -ledgeInner);
+        W = ledgeInner;
+    } else if (params.leanAngle > 0.0f) {
+        S = offsetContours(T, -w);
+        W = w;
+    }
+    return buildFilletLedge(FilletLedge{T, topInner, CR, S, W, oF, zF, zRing, zTop, ledgeInner}, mesh);
+}
+
+bool LetterBuilder::buildFilletLedge(const FilletLedge& ledge, MeshData& mesh) const
+{
+    MeshData n0;
+    if (!buildFlatRing(ledge.CR, ledge.S, ledge.zRing, n0))
+        return false;
+    refineFlatStitchFaces(n0, FLAT_FACE_SHIFT);
+    std::vector<MeshData> upperStrips;
+    std::vector<MeshData> lowerStrips;
+    stripsOnContours(n0, ledge.CR, ledge.zRing, ledge.zTop, upperStrips);
+    MeshData n1;
+    if (std::fabs(ledge.W - ledge.oF) < 0.001f) {
+        stripsOnContours(n0, ledge.S, ledge.zRing, ledge.zF, lowerStrips);
+    } else {
+        if (!buildRingStack(ledge.T, ledge.S, ledge.topInner, -ledge.W, -ledge.oF, ledge.zRing, ledge.zF, n1))
+            return false;
+        if (std::fabs(ledge.oF) > ledge.flipBeyond)
+            n1.flipFaces();
+    }
+    MeshData* parts[] = {&n0, &n1};
+    mergeMeshLists(mesh, parts, 2, upperStrips, lowerStrips);
+    return true;
+}

@@ -1,0 +1,68 @@
+// Sloped surfaces made of contour rings: one ring per 0.05 mm of offset change, stitched pairwise.
+#include "geometry/builder/ContourOffset.h"
+#include "geometry/builder/LetterBuilder.h"
+#include "geometry/builder/RingStitching.h"
+#include "geometry/builder/StepShapes.h"
+
+#include <cstdlib>
+
+size_t countContourPoints(const Paths& contours)
+{
+    size_t count = 0;
+    for (const Path& path : contours)
+        count += path.size();
+    return count;
+}
+
+namespace {
+
+// True when the point count jumps by more than 60 per path of `next`: the offset merged or split contours.
+bool pointCountJumps(const Paths& next, size_t previousCount)
+{
+    const long long change = static_cast<long long>(previousCount) - static_cast<long long>(countContourPoints(next));
+    return static_cast<long long>(next.size()) * 60 < std::llabs(change);
+}
+
+} // namespace
+
+bool LetterBuilder::buildRingStack(const Paths& source, const Paths& start, const Paths& end, float startOffset,
+                                   float endOffset, float startZ, float endZ, MeshData& mesh) const
+{
+    const int32_t steps = std::abs(static_cast<int32_t>((startOffset - endOffset) * 1000.0f)) / 50;
+    Paths previous = start;
+    float previousZ = startZ;
+    size_t previousCount = countContourPoints(start);
+    std::vector<MeshData> bands;
+    bands.reserve(static_cast<size_t>(steps) + 1);
+    for (int32_t i = 1; i <= steps; ++i) {
+        const bool last = i == steps;
+        const float fraction = static_cast<float>(i) / static_cast<float>(steps);
+        const float offset = last ? endOffset : (endOffset - startOffset) * fraction + startOffset;
+        Paths ring = offsetContours(source, offset);
+        if (pointCountJumps(ring, previousCount))
+            return false;
+        if (ring == previous)
+            continue;
+        const float z = last ? endZ : (endZ - startZ) * fraction + startZ;
+        MeshData band;
+        stitchRings(previousZ, previous, ring, z, band);
+        if (band.faces.empty())
+            continue;
+        previousCount = countContourPoints(ring);
+        previous = std::move(ring);
+        previousZ = z;
+        bands.push_back(std::move(band));
+    }
+    if (pointCountJumps(end, previousCount))
+        return false;
+    MeshData closing;
+    stitchRings(previousZ, previous, end, endZ, closing);
+    bands.push_back(std::move(closing));
+    std::vector<MeshData*> inputs;
+    for (MeshData& band : bands)
+        inputs.push_back(&band);
+    mesh.clear();
+    MeshData::merge(mesh, inputs.data(), static_cast<int>(inputs.size()));
+    mesh.flipFaces();
+    return true;
+}

@@ -1,0 +1,85 @@
+// Step bottom: a ring closing the wall's lower end and an inward lip sloped at 30 degrees from the vertical.
+#include "geometry/builder/ContourOffset.h"
+#include "geometry/builder/LetterBuilder.h"
+#include "geometry/builder/RingStitching.h"
+#include "geometry/builder/StepShapes.h"
+
+#include <cmath>
+
+bool LetterBuilder::buildBottomStep(const Paths& bottomContours, Paths& bottomInner, MeshData& mesh)
+{
+    const Paths& Pb = bottomContours;
+    const float w = params.wallWidth;
+    const float p = params.penWidth;
+    const float halfPen = p * 0.5f;
+    const float bsh = params.bottomStepHeight;
+    const float z1 = bsh + 0.6f;
+    const float z2 = bsh + 1.2f;
+    const float t30 = static_cast<float>(std::tan(0.5235988));
+    const float a2 = stepOutlineAdjust(p);
+    const bool thin = isThinWall(p, w);
+    const float thinWidth = 1.3f * p;
+    const float inner = thin ? -thinWidth : -w;
+    const float oA = inner - 0.6f * t30;
+    const float oB = oA - 1.2f * t30;
+    bottomPartTopZ = wallBottomZ = z1;
+    bottomMarkLow = bsh;
+    bottomMarkHigh = z2;
+
+    bottomInner = offsetContours(Pb, -w);
+    MeshData m0;
+    if (!buildFlatRing(Pb, bottomInner, 0.0f, m0))
+        return false;
+    addRingOutline(0.0f, 0.0f, Pb, -w, halfPen, 0.0f, 0.0f, -w);
+    std::vector<MeshData> innerStrips;
+    std::vector<MeshData> outerStrips;
+    stripsOnContours(m0, bottomInner, 0.0f, bsh, innerStrips);
+    stripsOnContours(m0, Pb, 0.0f, z1, outerStrips);
+
+    Paths C1 = bottomInner;
+    MeshData m1;
+    MeshData m2;
+    if (thin) {
+        C1 = offsetContours(Pb, -thinWidth);
+        if (!buildFlatRing(bottomInner, C1, bsh, m1))
+            return false;
+        m2 = m1;
+        m2.setZ(z1);
+        addOutline(nudgedHeight(bsh, -1e-6), Pb, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+        addOutline(bsh, Pb, 1, 0.0f, -thinWidth, a2, bsh, 0.0f, -thinWidth);
+        addOutline(z1, Pb, 1, 0.0f, -thinWidth, a2, bsh, 0.0f, -thinWidth);
+        addOutline(nudgedHeight(z1, 1e-6), Pb, 0, 0.0f, 0.0f, 0.0f, bsh, 0.0f, 0.0f);
+        addOutline(nudgedHeight(z1, 1e-6), C1, 0, -thinWidth, 0.0f, a2, bsh, -thinWidth, 0.0f);
+    } else {
+        addOutline(bsh, Pb, 1, 0.0f, -w, halfPen, 0.0f, 0.0f, -w);
+        addOutline(z1, Pb, 1, 0.0f, -w, halfPen, z1, 0.0f, -w);
+        addOutline(z1, bottomInner, 0, -w, 0.0f, halfPen, bsh, -w, 0.0f);
+    }
+
+    const Paths B = offsetContours(Pb, oB);
+    const Paths A = offsetContours(Pb, oA);
+    MeshData m3;
+    if (!buildFlatRing(A, B, z2, m3))
+        return false;
+    MeshData m5;
+    if (!buildRingStack(Pb, C1, A, inner, oA, z1, z2, m5))
+        return false;
+    MeshData m4;
+    if (!buildRingStack(Pb, C1, B, inner, oB, bsh, z2, m4))
+        return false;
+
+    if (thin)
+        addOutline(z2, Pb, 0, 0.0f, 0.0f, 0.0f, z1, 0.0f, 0.0f);
+    else
+        addOutline(z2, Pb, 1, 0.0f, -w, halfPen, z1, 0.0f, -w);
+    const float lipEndOffset = static_cast<float>(static_cast<double>(inner) - 0.2 * static_cast<double>(p));
+    addOutline(z2, B, 0, oB, 0.0f, halfPen, z1, lipEndOffset, 0.0f);
+
+    m2.flipFaces();
+    m3.flipFaces();
+    m4.flipFaces();
+    MeshData* parts[] = {&m0, &m1, &m2, &m3, &m4, &m5};
+    mergeMeshLists(mesh, parts, 6, innerStrips, outerStrips);
+    mesh.flipFaces();
+    return true;
+}

@@ -1,0 +1,131 @@
+// Step top: an inward lip below the top edge, its underside sloped at 40 degrees from the vertical.
+#include "geometry/builder/ContourOffset.h"
+#include "geometry/builder/LetterBuilder.h"
+#include "geometry/builder/RingStitching.h"
+#include "geometry/builder/StepShapes.h"
+
+#include <cmath>
+
+float stepSlopeTangent() { return static_cast<float>(std::tan(0.6981317)); }
+
+float stepOutlineAdjust(float penWidth)
+{
+    return static_cast<float>(static_cast<double>(penWidth * 0.5f) - 0.015 * static_cast<double>(penWidth));
+}
+
+bool isThinWall(float penWidth, float wallWidth)
+{
+    return 1.3 * static_cast<double>(penWidth) > static_cast<double>(wallWidth);
+}
+
+bool buildFlatRing(const Paths& a, const Paths& b, float z, MeshData& mesh)
+{
+    if (!triangulateRing(a, b, mesh))
+        return false;
+    mesh.setZ(z);
+    return true;
+}
+
+float nudgedHeight(float z, double by) { return static_cast<float>(static_cast<double>(z) + by); }
+
+void stripsOnContours(MeshData& mesh, const Paths& contours, float lowZ, float highZ, std::vector<MeshData>& strips)
+{
+    if (lowZ == highZ)
+        return;
+    ContourPointMap map;
+    indexContourPoints(contours, map);
+    collectBoundaryLoops(strips, mesh, map, lowZ, highZ);
+}
+
+bool LetterBuilder::buildTopStep(const Paths& baseContours, const Paths& topContours, Paths& topInner,
+                                 Paths& topCutInner, MeshData& mesh)
+{
+    const Paths& B = baseContours;
+    const Paths& T = topContours;
+    const float w = params.wallWidth;
+    const float p = params.penWidth;
+    const float halfPen = p * 0.5f;
+    const float H0 = topPartBottomZ;
+    const float zL = H0 - params.topStepHeight;
+    const float t40 = stepSlopeTangent();
+    const float a2 = stepOutlineAdjust(p);
+    const bool thin = isThinWall(p, w);
+    const float thinWidth = 1.3f * p;
+    float sw = params.topStepWidth - 0.1f;
+    float inner = -w;
+    float zV = 0.0f;
+    if (thin) {
+        inner = -thinWidth;
+        const float r = thinWidth - w;
+        if (sw - r < 0.4f)
+            sw = r + 0.5f;
+        zV = zL - (sw - r) / t40;
+    } else {
+        zV = zL - sw / t40;
+    }
+    const float zC = zV - 0.5f;
+    topPartBottomZ = zC;
+
+    topInner = offsetContours(B, -w);
+    topCutInner = topInner;
+    MeshData m0;
+    if (!triangulateRing(T, topInner, m0))
+        return false;
+    m0.setZAndColor(H0, params.colorTable.colour[COLOUR_BAND_COUNT - 1]);
+    addRingOutline(H0, 0.0f, T, -w, halfPen, zL, 0.0f, -w);
+
+    const float lipEdge = -(w + sw);
+    const float lipInner = -(w + sw + 0.4f);
+    const Paths E = offsetContours(B, lipEdge);
+    const Paths F = offsetContours(B, lipInner);
+    MeshData m3;
+    if (!buildFlatRing(E, F, zL, m3))
+        return false;
+
+    std::vector<MeshData> strips;
+    stripsOnContours(m0, topInner, H0, zV, strips);
+
+    Paths C1 = topInner;
+    MeshData m1;
+    MeshData m2;
+    if (thin) {
+        C1 = offsetContours(B, -thinWidth);
+        if (!buildFlatRing(topInner, C1, zC, m1))
+            return false;
+        m2 = m1;
+        m2.setZ(zV);
+        addOutline(nudgedHeight(zC, -1e-6), T, 0, 0.0f, 0.0f, 0.0f, bottomPartTopZ, 0.0f, 0.0f);
+        addOutline(zC, T, 1, 0.0f, -thinWidth, a2, bottomPartTopZ, 0.0f, -thinWidth);
+        addOutline(nudgedHeight(zV, -1e-6), T, 1, 0.0f, -thinWidth, a2, zC, 0.0f, 0.0f);
+        addOutline(zV, T, 0, 0.0f, 0.0f, 0.0f, bottomPartTopZ, 0.0f, 0.0f);
+        addOutline(zV, C1, 0, -thinWidth, 0.0f, a2, zC, -thinWidth, 0.0f);
+    } else {
+        addOutline(nudgedHeight(zV, -1e-6), T, 1, 0.0f, -w, halfPen, bottomPartTopZ, 0.0f, -w);
+        addOutline(zV, T, 1, 0.0f, -w, halfPen, nudgedHeight(zV, -1e-6), 0.0f, -w);
+        addOutline(zV, topInner, 0, -w, 0.0f, a2, zC, -w, 0.0f);
+    }
+
+    MeshData m5;
+    if (!buildRingStack(B, C1, E, inner, lipEdge, zV, zL, m5))
+        return false;
+    MeshData m4;
+    if (!buildRingStack(B, C1, F, inner, lipInner, zC, zL, m4))
+        return false;
+
+    if (thin)
+        addOutline(zL, T, 0, 0.0f, 0.0f, 0.0f, zC, 0.0f, 0.0f);
+    else
+        addOutline(zL, T, 1, 0.0f, -w, halfPen, zL, 0.0f, -w);
+    addOutline(zL, F, 0, lipInner, 0.0f, halfPen, zV, inner, 0.0f);
+    topMarkLow = zC;
+    topMarkHigh = zL;
+
+    m1.flipFaces();
+    m5.flipFaces();
+    if (params.leanPlacement)
+        for (MeshData& strip : strips)
+            if (strip.faces.size() > 1)
+                strip.flipFaces();
+    MeshData* parts[] = {&m0, &m1, &m2, &m3, &m4, &m5};
+    return mergeMeshes(mesh, parts, 6, strips);
+}
