@@ -30,13 +30,6 @@ void straightZone(MeshData& cap, const Paths& outer, const Paths& inner, float l
     innerWall.flipFaces();
 }
 
-bool hasOpenEdge(MeshData& mesh)
-{
-    mesh.markBoundary();
-    return std::any_of(mesh.edges.begin(), mesh.edges.end(),
-                       [](const MeshEdge& edge) { return (edge.flags & MESH_BOUNDARY) != 0; });
-}
-
 } // namespace
 
 bool LetterBuilder::buildArched(const OutlineGroups& groups, std::vector<LetterModel>& letters,
@@ -105,12 +98,7 @@ bool LetterBuilder::buildArchedCharacter(const Paths& contours, LetterModel& let
     if (!buildArcLevels(frame, work))
         failed = true;
 
-    mergeLetterBody(work.bottomPart, work.topPart, work.wallMeshes, letter.body);
-    letter.outlines = outlines;
-    finishLetterOutlines(letter);
-    if (params.supportPlate)
-        addSupportPlate(letter, work.bottomContours, params.wallWidth);
-    if (letter.body.faces.empty()) {
+    if (!assembleBody(work, letter)) {
         failed = true;
         return false;
     }

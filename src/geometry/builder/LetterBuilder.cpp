@@ -62,8 +62,6 @@ bool mergeLetterBody(MeshData& bottomPart, MeshData& topPart, std::vector<MeshDa
     return true;
 }
 
-namespace {
-
 bool hasOpenEdge(MeshData& mesh)
 {
     mesh.markBoundary();
@@ -72,8 +70,6 @@ bool hasOpenEdge(MeshData& mesh)
             return true;
     return false;
 }
-
-} // namespace
 
 bool LetterBuilder::build(const OutlineGroups& groups, std::vector<LetterModel>& letters,
                           const LetterParams& buildParams)
@@ -140,12 +136,7 @@ bool LetterBuilder::buildCharacter(const Paths& contours, float lean, LetterMode
                                        work.bottomInner, work.topContours, work.topInner, work.wallMeshes);
     if (!bottomBuilt || !topBuilt || !wallsBuilt)
         failed = true;
-    mergeLetterBody(work.bottomPart, work.topPart, work.wallMeshes, letter.body);
-    letter.outlines = outlines;
-    finishLetterOutlines(letter);
-    if (params.supportPlate)
-        addSupportPlate(letter, work.bottomContours, params.wallWidth);
-    if (letter.body.faces.empty()) {
+    if (!assembleBody(work, letter)) {
         failed = true;
         return false;
     }
@@ -206,6 +197,16 @@ bool LetterBuilder::buildTopPart(CharacterWork& work, float lean)
         return buildRingCap(work.topShift, work.baseContours, work.topContours, work.topShift - params.wallWidth, H,
                             lean, work.topPart, work.topInner, true);
     }
+}
+
+bool LetterBuilder::assembleBody(CharacterWork& work, LetterModel& letter)
+{
+    mergeLetterBody(work.bottomPart, work.topPart, work.wallMeshes, letter.body);
+    letter.outlines = outlines;
+    finishLetterOutlines(letter);
+    if (params.supportPlate)
+        addSupportPlate(letter, work.bottomContours, params.wallWidth);
+    return !letter.body.faces.empty();
 }
 
 void LetterBuilder::finishLetter(CharacterWork& work, LetterModel& letter)

@@ -16,6 +16,8 @@ OutlineShape makeOutlineShape(const Paths& paths, float z, float offset, float e
 void finishLetterOutlines(LetterModel& letter);
 // The body: the wall meshes in order, then the bottom part, then the top part, welded. Returns true.
 bool mergeLetterBody(MeshData& bottomPart, MeshData& topPart, std::vector<MeshData>& wallMeshes, MeshData& body);
+// True when the mesh has an edge with a face on one side only (the body is not closed).
+bool hasOpenEdge(MeshData& mesh);
 
 // Turns one contour set per character and the construction parameters into closed letter bodies with
 // their outline records, cut outlines and hole points. Reused for every build; not thread-safe.
@@ -168,6 +170,8 @@ private:
     bool buildCharacter(const Paths& contours, float lean, LetterModel& letter, bool& failed);
     bool buildBottomPart(CharacterWork& work, float lean);
     bool buildTopPart(CharacterWork& work, float lean);
+    // Welds the body, records its outlines and adds the support plate; false when the body has no face.
+    bool assembleBody(CharacterWork& work, LetterModel& letter);
     void finishLetter(CharacterWork& work, LetterModel& letter);
     bool buildArchedCharacter(const Paths& contours, LetterModel& letter, bool& failed);
     // The wall levels of the arc with their records; false when a level's band could not be built.
