@@ -173,16 +173,7 @@ bool LetterBuilder::buildArcLevels(const ArcFrame& frame, CharacterWork& work)
             outerWall.flipFaces();
         else
             innerWall.flipFaces();
-        OutlineShape shape;
-        shape.kind = ring ? 1 : 0;
-        shape.z = z;
-        shape.offset = o;
-        shape.width = ringWidth;
-        shape.endZ = previousZ;
-        shape.endOffset = previousOffset;
-        shape.endWidth = ringWidth;
-        shape.paths = outer;
-        outlines.shapes.push_back(std::move(shape));
+        addOutline(z, outer, ring ? 1 : 0, o, ringWidth, 0.0f, previousZ, previousOffset, ringWidth);
         previousOuter = std::move(outer);
         previousInner = std::move(inner);
         previousZ = z;
