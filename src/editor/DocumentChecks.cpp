@@ -2,7 +2,7 @@
 
 #include "app/LanguageTable.h"
 #include "editor/EditorPorts.h"
-#include "editor/FixedText.h"
+#include "editor/FieldText.h"
 #include "geometry/LetterModel.h"
 #include "geometry/builder/CutOutlines.h"
 
@@ -28,8 +28,8 @@ bool checkFaceLimit(const LetterList& letters, const LetterModel& candidate, Use
 std::array<std::string, 3> modelSizeTexts(const LetterModel& letter)
 {
     const engine::AABB& box = letter.body.getAABB();
-    return {fixedText(box._max.x - box._min.x, 2), fixedText(box._max.y - box._min.y, 2),
-            fixedText(box._max.z - box._min.z, 2)};
+    return {formatFixed(float(box._max.x - box._min.x), 2), formatFixed(float(box._max.y - box._min.y), 2),
+            formatFixed(float(box._max.z - box._min.z), 2)};
 }
 
 bool outlinesValid(const OutlineGroups& groups)

@@ -8,7 +8,7 @@
 #include "editor/DocumentCommandHost.h"
 #include "editor/EditorPorts.h"
 #include "editor/FileChoice.h"
-#include "editor/FixedText.h"
+#include "editor/FieldText.h"
 #include "editor/NewLetters.h"
 #include "geometry/LetterModel.h"
 #include "geometry/StlExport.h"
@@ -87,7 +87,7 @@ void FileCommands::commitOutlines(OutlineGroups groups, ContourSet polylines)
     const engine::Vec4 bounds = getPathsBounds(document.workingOutlines);
     host.drawOutlines(document.workingOutlines);
     host.setOutlineBounds(bounds);
-    host.showOutlineSize(fixedText(bounds.z - bounds.x, 3), fixedText(bounds.w - bounds.y, 3));
+    host.showOutlineSize(formatFixed(float(bounds.z - bounds.x), 3), formatFixed(float(bounds.w - bounds.y), 3));
     host.setModified();
     host.setOutlineCommandsEnabled(true);
     const bool valid = outlinesValid(document.sourceOutlines);

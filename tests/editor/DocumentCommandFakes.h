@@ -2,7 +2,7 @@
 
 #include "app/AppDocument.h"
 #include "editor/DocumentCommandHost.h"
-#include "editor/FixedText.h"
+#include "editor/FieldText.h"
 #include "geometry/LetterModel.h"
 
 #include <string>
@@ -33,8 +33,8 @@ public:
     void addLetterNode(const LetterModel& letter) override { calls.push_back("addLetterNode " + std::to_string(letter.id)); }
     void selectImportedLetter(int index, const engine::Vec3& centre) override
     {
-        calls.push_back("select " + std::to_string(index) + " at " + editor::fixedText(centre.x, 1) + " " +
-                        editor::fixedText(centre.y, 1) + " " + editor::fixedText(centre.z, 1));
+        calls.push_back("select " + std::to_string(index) + " at " + editor::formatFixed(float(centre.x), 1) + " " +
+                        editor::formatFixed(float(centre.y), 1) + " " + editor::formatFixed(float(centre.z), 1));
     }
 
     std::vector<std::string> calls;
