@@ -163,12 +163,6 @@ void ModelUndoRedoData::assign(const CtrlEntity& other)
     toolMode = source->toolMode;
 }
 
-SketchUndoRedoData::SketchUndoRedoData()
-{
-    typeName = "XSketchUndoRedoData";
-    curve.type = SPLINE_CLOSED;
-}
-
 std::unique_ptr<CtrlEntity> SketchUndoRedoData::clone() const
 {
     auto copy = std::make_unique<SketchUndoRedoData>();

@@ -148,7 +148,7 @@ public:
 // The sketch curve and the tool to return to. No editor command records one; a step may hold it.
 class SketchUndoRedoData final : public CtrlEntity {
 public:
-    SketchUndoRedoData();
+    SketchUndoRedoData() { typeName = "XSketchUndoRedoData"; }
 
     std::unique_ptr<CtrlEntity> clone() const override;
     void assign(const CtrlEntity& other) override;

@@ -284,6 +284,23 @@ TEST_F(UndoHistoryTest, GizmoSnapshotStoresTheSelectedLetterOnly)
     EXPECT_TRUE(scene.undoEnabled);
 }
 
+TEST_F(UndoHistoryTest, SketchRecordsReturnToTheDragToolWhenTheCurveHasPoints)
+{
+    for (size_t points : {0u, 2u}) {
+        scene.calls.clear();
+        auto sketch = std::make_unique<SketchUndoRedoData>();
+        sketch->curve.points.resize(points);
+        UndoRedoManager::Step step;
+        step.push_back(std::move(sketch));
+        history.pushStep(std::move(step));
+        undo.pushOutlinesAndLetters({}, 102);
+        undo.onBtnUndo();
+        const bool dragTool = std::find(scene.calls.begin(), scene.calls.end(), "onBtnDragCtrl") != scene.calls.end();
+        EXPECT_EQ(scene.calls[1], "restoreSketch");
+        EXPECT_EQ(dragTool, points > 0);
+    }
+}
+
 TEST_F(UndoHistoryTest, NothingMovesWhileBusyOrAtTheEnds)
 {
     undo.pushOutlinesAndLetters({}, 102);
