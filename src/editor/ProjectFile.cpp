@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -50,11 +49,14 @@ bool replaceFile(const std::string& target, const std::vector<uint8_t>& bytes, c
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::ifstream in(path, std::ios::binary);
+    bytes.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return in.good() && in.gcount() == static_cast<std::streamsize>(bytes.size());
 }
 
 } // namespace
