@@ -9,8 +9,8 @@
 namespace editor {
 
 const std::array<const char*, 19> ParamPanel::s_paramFieldNames = {
-    "TFLength",    "TFWidth",     "TFPen",      "TFHeight",     "TFWallWidth",     "TFLeanAngle",   "TFTextLeanDis",
-    "TFUpStepH",   "TFUpStpW",    "TFUpFill",   "TFUpFiled",    "TextUpBump",      "TFDownFillH",   "TFDownWiden",
+    "TFLength",    "TFWidth",      "TFPen",       "TFHeight",     "TFWallWidth",     "TFLeanAngle",   "TFTextLeanDis",
+    "TFUpStepH",   "TFUpStpW",     "TFUpFill",    "TFUpFiled",    "TextUpBump",      "TFDownFillH",   "TFDownWiden",
     "TFDownStepUp", "TFDownStepWidth", "TFTextOuterUp", "TFArcR", "TFTextAacH"};
 const std::array<const char*, 4> ParamPanel::s_upCheckBoxNames = {"CheckBoxUpStep", "CheckBoxUpFill",
                                                                   "CheckBoxUpField", "CheckBoxUpBump"};
@@ -114,9 +114,16 @@ void ParamPanel::setEnabled(const std::string& name, bool enabled)
     state(name).enabled = enabled;
 }
 
-void ParamPanel::buildParamPanel()
+float ParamPanel::storedPenWidth()
 {
     const float pen = _preferences.getFloat(PEN_WIDTH_KEY, DEFAULT_PEN_WIDTH);
+    const RangedField& penField = kRangedFields[0];
+    return std::isfinite(pen) ? std::clamp(pen, float(penField.minimum), float(penField.maximum)) : DEFAULT_PEN_WIDTH;
+}
+
+void ParamPanel::buildParamPanel()
+{
+    const float pen = storedPenWidth();
     _host.setDocumentPenWidth(pen);
     setFieldText("TFPen", formatDecimal(pen, 1));
     setFieldText("TFWallWidth", formatDecimal(pen, 1));

@@ -118,6 +118,8 @@ public:
 private:
     PanelWidgetState& state(const std::string& name) { return _widgets.at(name); }
     void addWidget(const std::string& name, PanelWidgetKind kind);
+    // The pen width the wall width starts from, within the pen field's range.
+    float storedPenWidth();
     void setVisible(const std::vector<std::string>& names, bool visible);
     void setFieldEnabled(const std::string& fieldName, bool enabled, engine::Color4B color);
     void setStepperValue(const std::string& fieldName, double value, bool sendEvent);

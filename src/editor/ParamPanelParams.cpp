@@ -168,7 +168,7 @@ void ParamPanel::saveBuildParams()
 
 void ParamPanel::loadBuildParams()
 {
-    const float pen = _preferences.getFloat(PEN_WIDTH_KEY, DEFAULT_PEN_WIDTH);
+    const float pen = storedPenWidth();
     state(stepperNameOf("TFWallWidth")).minimum = pen;
     setFieldMinimum("TFWallWidth", pen);
     for (const RangedField& field : kRangedFields) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,19 @@ TEST_F(ParamPanelTest, BuiltPanelShowsNoFinishAndFollowsTheStoredPenWidth)
     EXPECT_DOUBLE_EQ(wallStepper.minimum, 0.8f);
     EXPECT_DOUBLE_EQ(wallStepper.step, 0.8f);
     EXPECT_DOUBLE_EQ(wallStepper.maximum, 4.0);
+}
+
+TEST_F(ParamPanelTest, StoredPenWidthOutsideItsRangeIsBroughtIntoIt)
+{
+    const std::pair<float, const char*> cases[] = {{9.0f, "1.0"}, {0.1f, "0.4"}, {std::nanf(""), "0.6"}};
+    for (const auto& [stored, shown] : cases) {
+        preferences.setFloat("3DPARA_PEN_W", stored);
+        panel = std::make_unique<ParamPanel>(preferences, messages, host);
+        panel->buildParamPanel();
+        EXPECT_EQ(text("TFPen"), shown) << stored;
+        EXPECT_EQ(text("TFWallWidth"), shown) << stored;
+        EXPECT_FLOAT_EQ(float(panel->widget("step_TFWallWidth").minimum), std::stof(shown)) << stored;
+    }
 }
 
 TEST_F(ParamPanelTest, LoadedDefaultsFillEveryField)
