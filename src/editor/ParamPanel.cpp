@@ -128,16 +128,16 @@ void ParamPanel::buildParamPanel()
     setFieldText("TFPen", formatDecimal(pen, 1));
     setFieldText("TFWallWidth", formatDecimal(pen, 1));
     for (size_t i = 0; i < kRangedFields.size(); ++i) {
-        const RangedField& spec = kRangedFields[i];
-        const bool wall = std::string(spec.name) == "TFWallWidth";
-        PanelWidgetState& field = state(spec.name);
+        const RangedField& ranged = kRangedFields[i];
+        const bool wall = std::string(ranged.name) == "TFWallWidth";
+        PanelWidgetState& field = state(ranged.name);
         field.hasRange = true;
-        field.minimum = wall ? pen : spec.minimum;
-        field.maximum = spec.maximum;
-        PanelWidgetState& stepper = state(stepperNameOf(spec.name));
+        field.minimum = wall ? pen : ranged.minimum;
+        field.maximum = ranged.maximum;
+        PanelWidgetState& stepper = state(stepperNameOf(ranged.name));
         stepper.minimum = field.minimum;
-        stepper.maximum = spec.maximum;
-        stepper.step = wall ? pen : spec.step;
+        stepper.maximum = ranged.maximum;
+        stepper.step = wall ? pen : ranged.step;
         stepper.value = std::clamp(decimalOf(field.text), stepper.minimum, stepper.maximum);
         const int index = FIRST_RANGED_FIELD + int(i);
         stepper.visible = index < FIRST_FINISH_FIELD || index > LAST_FINISH_FIELD;
