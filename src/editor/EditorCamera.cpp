@@ -55,7 +55,7 @@ CameraPlacement EditorCamera::update(const Quaternion& rotation)
     viewMatrix = transformFor(rotation);
     Vec3 forward;
     viewMatrix.transformVector(Vec3(0.0f, 0.0f, -1.0f), &forward);
-    return {viewMatrix, viewMatrix.getTranslation(), forward.getNormalized()};
+    return {rotation, viewMatrix, viewMatrix.getTranslation(), forward.getNormalized()};
 }
 
 bool EditorCamera::onViewButton(int tag)

@@ -6,9 +6,10 @@
 
 namespace editor {
 
-// Where a camera update puts the editor camera: its node-to-world transform, its world position and the
-// unit direction it looks along.
+// Where a camera update puts the editor camera: the rotation shown, its node-to-world transform, its world
+// position and the unit direction it looks along.
 struct CameraPlacement {
+    engine::Quaternion rotation;
     engine::Mat4 transform;
     engine::Vec3 position;
     engine::Vec3 viewDirection;

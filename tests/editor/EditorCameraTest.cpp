@@ -1,6 +1,8 @@
 // The editor's orbit camera: placement, view buttons and the frame-driven turn.
 #include "editor/EditorCamera.h"
 
+#include "support/VectorExpect.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,15 +10,9 @@
 using editor::EditorCamera;
 using engine::Quaternion;
 using engine::Vec3;
+using testsupport::expectNear;
 
 namespace {
-
-void expectNear(const Vec3& actual, const Vec3& expected, float tolerance)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 void expectNear(const Quaternion& actual, const Quaternion& expected, float tolerance = 1e-6f)
 {

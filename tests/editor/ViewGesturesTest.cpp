@@ -1,12 +1,12 @@
 // Gestures of the editor's 3D view: two-finger pan and pinch, wheel, orbit, right-button pan, tap selection.
 #include "editor/TransformModes.h"
 #include "editor/ViewGestures.h"
+#include "FakeViewScene.h"
 #include "geometry/LetterFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -18,47 +18,6 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-
-// The scene as the gestures see it: a 1920 x 1080 view, letters picked by scripted points, and a log
-// of what was shown.
-class FakeScene final : public editor::ViewGestureHost {
-public:
-    int toolMode() const override { return mode; }
-    engine::Size viewSize() const override { return {1920.0f, 1080.0f}; }
-    void closeMenus() override { ++menusClosed; }
-    int pickLetter(const Vec2& point) override
-    {
-        ++picks;
-        const auto found = letterAt.find({point.x, point.y});
-        return found == letterAt.end() ? -1 : found->second;
-    }
-    void updateCamera(const Quaternion& rotation) override
-    {
-        ++cameraUpdates;
-        shownRotation = rotation;
-    }
-    int selectedIndex() const override { return selected; }
-    void setSelectedIndex(int index) override { selected = index; }
-    void showLetterSelected(int index, bool on) override { log.push_back((on ? "outline " : "plain ") + std::to_string(index)); }
-    void placeGizmo(const Vec3& position) override
-    {
-        log.push_back("gizmo");
-        gizmoAt = position;
-    }
-    void hideGizmo() override { log.push_back("hide gizmo"); }
-    void showModelSize(int index) override { log.push_back("size " + std::to_string(index)); }
-    void hideSizePanel() override { log.push_back("hide size"); }
-
-    int mode = editor::TOOL_MOVE;
-    std::map<std::pair<float, float>, int> letterAt;
-    int selected = -1;
-    int menusClosed = 0;
-    int picks = 0;
-    int cameraUpdates = 0;
-    Quaternion shownRotation;
-    Vec3 gizmoAt;
-    std::vector<std::string> log;
-};
 
 class ViewGesturesTest : public testing::Test {
 protected:
@@ -89,7 +48,7 @@ protected:
 
     std::vector<LetterModel> letters;
     EditorCamera camera;
-    FakeScene scene;
+    testsupport::FakeViewScene scene;
     ViewGestures gestures{camera, scene, letters};
 };
 
