@@ -5,6 +5,7 @@
 #include "app/Model3DDrawNode.h"
 #include "app/TransCtrlSphere.h"
 #include "engine/render/Camera.h"
+#include "engine/render/InputEvents.h"
 #include "engine/render/Light.h"
 
 using engine::Vec3;
@@ -67,6 +68,15 @@ void placeGizmo(TransCtrlSphere& gizmo, engine::Camera* camera, int index, const
         return;
     gizmo.setVisible(true);
     gizmo.setCenterPosition(position);
+}
+
+bool gizmoTakesTouch(TransCtrlSphere& gizmo, const engine::Vec2& location)
+{
+    if (!gizmo.isVisible() || !gizmo.models || gizmo.modelIndex < 0 ||
+        static_cast<std::size_t>(gizmo.modelIndex) >= gizmo.models->size())
+        return false;
+    engine::Touch touch(0, location);
+    return gizmo.isTouchInside(&touch);
 }
 
 void refreshGizmo(TransCtrlSphere& gizmo, int selectedIndex, const std::vector<LetterModel>& letters)

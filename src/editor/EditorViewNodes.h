@@ -32,6 +32,9 @@ LetterPick pickLetterInView(const BaseScene& scene, const engine::Vec2& point);
 // such letter.
 void placeGizmo(TransCtrlSphere& gizmo, engine::Camera* camera, int index, const engine::Vec3& position);
 
+// Whether a touch beginning at a view point lands on the shown gizmo, which then takes it.
+bool gizmoTakesTouch(TransCtrlSphere& gizmo, const engine::Vec2& location);
+
 // After a camera change: a shown gizmo stays bound to the selected letter, at the centre of its body.
 void refreshGizmo(TransCtrlSphere& gizmo, int selectedIndex, const std::vector<LetterModel>& letters);
 

@@ -114,18 +114,27 @@ TEST_F(EditorViewNodesTest, PickThroughTheViewSkipsHiddenSprites)
 
 TEST_F(EditorViewNodesTest, GizmoIsShownOnlyOverALetterAndFollowsIt)
 {
+    EditorCamera top;
+    top.cameraRotation = Quaternion::identity();
+    top.cameraTarget = Vec3::ZERO;
+    apply(top);
     addLetter(3, Vec3(0, 0, 0), Vec3(10, 10, 10));
     TransCtrlSphere* gizmo = TransCtrlSphere::create(&scene, &document()->letters.letters);
     ASSERT_NE(gizmo, nullptr);
+    gizmo->setMode(2); // moves along the ground; a press on the letter itself drags it
     editor::placeGizmo(*gizmo, camera, 0, Vec3(5, 5, 5));
     EXPECT_TRUE(gizmo->isVisible());
     EXPECT_EQ(gizmo->camera, camera);
     EXPECT_EQ(gizmo->getPosition3D(), Vec3(5, 5, 5));
+    // A press on the letter goes to the gizmo; empty space and a hidden gizmo leave it to the view.
+    EXPECT_TRUE(editor::gizmoTakesTouch(*gizmo, camera->project(Vec3(5, 5, 5))));
+    EXPECT_FALSE(editor::gizmoTakesTouch(*gizmo, camera->project(Vec3(150, 150, 0))));
     document()->letters.letters[0].translate(Vec3(10, 0, 0), true);
     editor::refreshGizmo(*gizmo, 0, document()->letters.letters);
     EXPECT_EQ(gizmo->centre, Vec3(15, 5, 5));
     editor::placeGizmo(*gizmo, camera, 4, Vec3(5, 5, 5));
     EXPECT_FALSE(gizmo->isVisible());
+    EXPECT_FALSE(editor::gizmoTakesTouch(*gizmo, camera->project(Vec3(15, 5, 5))));
 }
 
 } // namespace
