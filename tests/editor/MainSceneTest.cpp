@@ -13,13 +13,16 @@
 #include "engine/ui/ScreenFit.h"
 #include "geometry/LetterFixtures.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QSlider>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -229,6 +232,30 @@ TEST_F(MainSceneTest, EnteringTakesTheKeptModifiedFlagAndDestroyingClearsTheGlob
     EXPECT_EQ(g_editorViewMode, -1);
     scene.reset();
     EXPECT_EQ(g_mainScene, nullptr);
+}
+
+TEST_F(MainSceneTest, UndoKeysActInTheWindowButAFocusedFieldKeepsItsOwn)
+{
+    build();
+    int undos = 0;
+    for (QShortcut* shortcut : scene->findChildren<QShortcut*>())
+        if (shortcut->key() == QKeySequence(Qt::CTRL | Qt::Key_Z))
+            QObject::connect(shortcut, &QShortcut::activated, [&undos] { ++undos; });
+    scene->resize(1920, 1080);
+    scene->show();
+    QApplication::setActiveWindow(scene.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(scene.get()));
+
+    QTest::keyClick(scene.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undos, 1);
+    QLineEdit* field = scene->heightField;
+    field->setFocus();
+    field->setText("12");
+    field->selectAll();
+    field->insert("3");
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undos, 1) << "the field undid its own typing";
+    EXPECT_EQ(field->text(), "12");
 }
 
 TEST_F(MainSceneTest, TheStoredLanguageIsMarkedAndEveryCaptionHasItsText)
