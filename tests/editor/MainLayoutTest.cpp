@@ -1,5 +1,8 @@
 // The editor's layout: every widget the editor looks up is there, of its class, in its panel, with its tag.
+#include "editor/ParamPanel.h"
+#include "editor/ParamPanelBinder.h"
 #include "engine/ui/Layout.h"
+#include "support/EditorFakes.h"
 #include "engine/ui/ScreenFit.h"
 
 #include <QCheckBox>
@@ -220,6 +223,29 @@ TEST_F(MainLayoutTest, PicturesLoadAndThePanelsOnScreenDoNotOverlap)
         for (std::size_t i = 0; i < placed.size(); ++i)
             EXPECT_FALSE(placed[i].intersects(box)) << name << " overlaps " << onScreen[i];
         placed.push_back(box);
+    }
+}
+
+class NoOutlines final : public editor::ParamPanelHost {
+public:
+    void setDocumentPenWidth(float) override {}
+    engine::Vec4 outlineBounds() override { return {}; }
+    engine::Vec4 refreshOutlineBounds() override { return {}; }
+    float outlineScale() override { return 1.0f; }
+};
+
+TEST_F(MainLayoutTest, TheParameterPanelBindsToTheLayoutsPanel)
+{
+    testsupport::MemoryPreferences preferences;
+    testsupport::RecordingMessages messages;
+    NoOutlines host;
+    editor::ParamPanel panel(preferences, messages, host);
+    QWidget* draw = engine::findWidget<QWidget>(root.get(), "PanelDraw");
+    try {
+        editor::ParamPanelBinder binder(draw, panel);
+        EXPECT_TRUE(binder.stepperOf("TFHeight"));
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
     }
 }
 
