@@ -381,6 +381,7 @@ void MainScene::onExit()
 {
     engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
     _moreMenuSlide->stop();
+    commandPorts->letters.sceneLeft();
 }
 
 // --- Layout ---
@@ -428,6 +429,7 @@ void MainScene::buildMainLayout()
     prepareSizePanel();
     setCaptions();
     showDocumentOutlines();
+    bindCommandWidgets();
 }
 
 void MainScene::placeTopBar()
@@ -569,4 +571,3 @@ void MainScene::onBtnUndo() {}
 
 void MainScene::onBtnRedo() {}
 
-void MainScene::onBtnDel() {}

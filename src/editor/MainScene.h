@@ -10,8 +10,10 @@
 #include "geometry/builder/LetterBuilder.h"
 #include "geometry/builder/LetterParams.h"
 
+#include <memory>
 #include <string>
 
+class LetterModel;
 class Model3DDrawNode;
 class QCheckBox;
 class QLabel;
@@ -29,6 +31,10 @@ class DrawNode3D;
 class Node;
 class Scene;
 } // namespace engine
+
+namespace editor {
+struct OutlineExportOptions;
+} // namespace editor
 
 // The editor: the working outlines and the letters in 3D under the layout "mainlayer" with the parameter
 // panel, the tool bar, the view buttons and the More menu. The design itself lives in AppDocument, so a
@@ -136,6 +142,35 @@ public:
 
     // --- Issue-15 commands (delete, sizes, colour bands, text, view and tool buttons) ---
     QPushButton* btnDel = nullptr;
+    // Wires the outline commands, the model size panel, the plotter export, About, Help and the language
+    // buttons to their handlers.
+    void bindCommandWidgets();
+    // The outline slider moved (dragged: preview only) or was let go (the scale is kept with one step).
+    void onSliderLen(bool released);
+    // Enter in TFLength or TFWidth.
+    void onOutlineSizeKey(QLineEdit* field);
+    void onButtonMirrorOutline();
+    // Fills and shows the model size panel with the letter's extents.
+    void showModelSize(const LetterModel& letter);
+    // A model size field was typed into: it keeps at most two decimals.
+    void onSizeFieldEvent(QLineEdit* field);
+    // Enter in a model size field (tags 0, 1, 2).
+    void onModelSizeKey(QLineEdit* field);
+    void onButtonExportOutline();
+    void onOutlineExportChosen(const editor::OutlineExportOptions& options);
+    void onBtnAbout();
+    void onBtnHelp();
+    void onBtnLanguage(QPushButton* button);
+    // The sketch-curve drag tool: closes the model panel and highlights BtnDragCtrl.
+    void onBtnDragCtrl();
+    void toggleModelPanel();
+    void afterModelPanelSlide();
+    // The command logic and the scene ports it drives.
+    struct CommandPorts;
+    struct CommandPortsDeleter {
+        void operator()(CommandPorts* ports) const;
+    };
+    std::unique_ptr<CommandPorts, CommandPortsDeleter> commandPorts;
 
 protected:
     void showEvent(QShowEvent* event) override;
