@@ -1,6 +1,7 @@
 #include "editor/LayerColorBands.h"
 
 #include "editor/NumberText.h"
+#include "geometry/LetterModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -422,6 +423,20 @@ engine::Color3B colourFromFields(const std::string& red, const std::string& gree
         return static_cast<uint8_t>(std::max(0.0, std::min(value, 255.0)));
     };
     return engine::Color3B(channel(red), channel(green), channel(blue));
+}
+
+bool applyColourBands(const LayerColorTable& table, LetterModel& letter)
+{
+    bool changed = false;
+    for (int i = 0; i < COLOUR_BAND_COUNT; ++i) {
+        const engine::Color4F colour(table.colour[i].r, table.colour[i].g, table.colour[i].b, 1.0f);
+        changed = changed || letter.bandColour[i] != colour || letter.bandFraction[i] != table.fraction[i] ||
+                  letter.bandExtruder[i] != table.extruder[i];
+        letter.bandColour[i] = colour;
+        letter.bandFraction[i] = table.fraction[i];
+        letter.bandExtruder[i] = table.extruder[i];
+    }
+    return changed;
 }
 
 } // namespace editor

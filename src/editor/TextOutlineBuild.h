@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorPorts.h"
 #include "geometry/OutlinePaths.h"
 #include "import/TextOutlineParams.h"
 
@@ -16,5 +17,7 @@ struct TextOutlines {
 // Builds the text into new outlines, so the document's outlines stay as they are when it fails: nothing
 // for an empty or blank text, an unusable font, or a text without any outline.
 std::optional<TextOutlines> buildTextOutlines(const TextOutlineParams& params);
+// As above, and a failure is told to the user.
+std::optional<TextOutlines> buildTextOutlines(const TextOutlineParams& params, UserMessages& messages);
 
 } // namespace editor

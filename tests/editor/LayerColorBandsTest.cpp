@@ -1,4 +1,5 @@
 #include "editor/LayerColorBands.h"
+#include "geometry/LetterModel.h"
 #include "support/EditorFakes.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +240,22 @@ TEST(ColourFieldsTest, ChannelsAreLimitedAndEmptyCountsZero)
 {
     EXPECT_EQ(editor::colourFromFields("300", "", "12.7"), engine::Color3B(255, 0, 12));
     EXPECT_EQ(editor::colourFromFields("-4", "x", " 7"), engine::Color3B(0, 0, 7));
+}
+
+TEST(ApplyColourBandsTest, ReportsWhetherTheLetterChanged)
+{
+    LetterModel letter;
+    LayerColorTable table;
+    table.fraction[0] = 0.5f;
+    table.extruder[0] = L;
+    table.colour[0] = engine::Color4F(0.2f, 0.4f, 0.6f, 0.3f);
+    EXPECT_TRUE(editor::applyColourBands(table, letter));
+    EXPECT_EQ(letter.bandColour[0], engine::Color4F(0.2f, 0.4f, 0.6f, 1.0f));
+    EXPECT_FLOAT_EQ(letter.bandFraction[0], 0.5f);
+    EXPECT_EQ(letter.bandExtruder[0], L);
+    EXPECT_FALSE(editor::applyColourBands(table, letter));
+    table.extruder[9] = L;
+    EXPECT_TRUE(editor::applyColourBands(table, letter));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "editor/TextDialogRules.h"
 #include "editor/TextOutlineBuild.h"
 #include "engine/core/FileUtils.h"
+#include "support/EditorFakes.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,9 @@ TEST(TextDialogRulesTest, FailedTextBuildsGiveNothing)
     std::ofstream(dir.file("bad.ttf")) << "not a font";
     EXPECT_FALSE(editor::buildTextOutlines({dir.file("bad.ttf"), "A", 120, 0}).has_value());
     EXPECT_FALSE(editor::buildTextOutlines({dir.file("missing.ttf"), "A", 120, 0}).has_value());
+    testsupport::RecordingMessages messages;
+    EXPECT_FALSE(editor::buildTextOutlines({dir.file("bad.ttf"), "A", 120, 0}, messages).has_value());
+    EXPECT_EQ(messages.shown.size(), 1u);
     const auto installed = editor::installedFonts(0);
     if (installed.empty())
         GTEST_SKIP() << "no installed fonts";
