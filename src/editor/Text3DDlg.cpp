@@ -9,7 +9,9 @@
 #include "engine/ui/ScreenFit.h"
 #include "engine/ui/WidgetHelpers.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QStyle>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -66,6 +68,8 @@ bool Text3DDlg::init(editor::PreferenceStore& store)
     _textField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(_textField, &QLineEdit::textChanged, this, [this] { onTextChanged(); });
     _inputBackground = engine::findWidget<QLabel>(_content, "ImageInputBg");
+    _textField->installEventFilter(this);
+    _inputBackground->installEventFilter(this);
 
     buildSteppers();
 
@@ -146,6 +150,26 @@ void Text3DDlg::onTextChanged()
 {
     _fontList->close();
     _okButton->setEnabled(editor::isConfirmableText(_textField->text().toStdString()));
+}
+
+// The input background lights up while the text field has the focus; a click on it gives the field the focus.
+bool Text3DDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _inputBackground && event->type() == QEvent::MouseButtonPress) {
+        _textField->setFocus();
+        setInputHighlight(true);
+    } else if (watched == _textField && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        setInputHighlight(event->type() == QEvent::FocusIn);
+        _fontList->close();
+    }
+    return DialogLayer::eventFilter(watched, event);
+}
+
+void Text3DDlg::setInputHighlight(bool highlighted)
+{
+    _inputBackground->setProperty("highlighted", highlighted);
+    _inputBackground->style()->unpolish(_inputBackground);
+    _inputBackground->style()->polish(_inputBackground);
 }
 
 void Text3DDlg::buttonCallback(QWidget* sender)

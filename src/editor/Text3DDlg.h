@@ -36,6 +36,7 @@ public:
 
 protected:
     Text3DDlg() = default;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildFontList(const std::vector<std::string>& names);
@@ -45,6 +46,7 @@ private:
     void onFontSelected();
     void onStepperChanged();
     void onTextChanged();
+    void setInputHighlight(bool highlighted);
 
     TextOutlineParams _parameters;
     QWidget* _content = nullptr;
