@@ -96,6 +96,7 @@ void LayerColorSetting::findWidgets(QWidget* root)
     for (int mode = 0; mode < int(_modeButtons.size()); ++mode) {
         QPushButton* button = engine::findWidget<QPushButton>(root, nameOf("Button_%d", mode + 1));
         engine::setTag(button, kModeTag + mode);
+        button->setCheckable(true);
         connect(button, &QPushButton::clicked, this, [this, mode] { onModeButton(mode); });
         _modeButtons[mode] = button;
     }
@@ -244,10 +245,8 @@ bool LayerColorSetting::eventFilter(QObject* watched, QEvent* event)
 
 void LayerColorSetting::refresh()
 {
-    for (int mode = 0; mode < int(_modeButtons.size()); ++mode) {
-        _modeButtons[mode]->setCheckable(true);
+    for (int mode = 0; mode < int(_modeButtons.size()); ++mode)
         _modeButtons[mode]->setChecked(mode == _bands->mode());
-    }
     for (int band = 0; band < kBands; ++band) {
         _bandButtons[band]->setVisible(_bands->bandVisible(band));
         _bandButtons[band]->setStyleSheet(colourStyle(_bands->bandColour(band)));
