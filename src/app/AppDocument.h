@@ -44,6 +44,8 @@ public:
     std::string appVersion = "1.2.0.0";
     std::string displayVersion = "V1.2.0.0";
     std::string projectPath;
+    // The project file the design was opened from; empty for a design never opened.
+    std::string openedFilePath;
     bool autoLogin = true;
     float outlineScale = 1.0f;
     LayerColorTable layerColors;

@@ -2,6 +2,7 @@
 
 #include "AppDocument.h"
 #include "Model3DDrawNode.h"
+#include "Trackball.h"
 #include "engine/math/Plane.h"
 #include "geometry/MeshData.h"
 #include "engine/render/Camera.h"
@@ -20,9 +21,6 @@ BaseScene::MessageDlgFactory& messageDlgFactory()
     static BaseScene::MessageDlgFactory factory;
     return factory;
 }
-
-// Below this length the cross product of two trackball points gives no usable axis.
-constexpr float kTinyAxis = 1e-7f;
 
 } // namespace
 
@@ -119,26 +117,9 @@ bool BaseScene::hitTestMesh(const Vec2& screen, const MeshData* mesh) const
 
 void BaseScene::trackballRotate(float x1, float y1, float x2, float y2, Vec3& axis, float& angle) const
 {
-    const float r = trackballRadius;
-    const Vec3 up = cameraRotation * Vec3(0.0f, 1.0f, 0.0f);
-    const Vec3 right = cameraRotation * Vec3(1.0f, 0.0f, 0.0f);
-    const Vec3 forward = cameraRotation * Vec3(0.0f, 0.0f, -1.0f);
-    const auto lift = [&](float x, float y) {
-        const float d = std::sqrt(x * x + y * y);
-        const float z = r * 0.7071067811865476f > d ? std::sqrt(r * r - d * d)
-                                                    : (r / 1.4142135623730951f) * (r / 1.4142135623730951f) / d;
-        return right * x + up * y - forward * z;
-    };
-    const Vec3 p1 = lift(x1, y1);
-    const Vec3 p2 = lift(x2, y2);
-    const Vec3 cross = Vec3::cross(p2, p1);
-    if (cross.length() < kTinyAxis) {
-        axis = Vec3(0.0f, 0.0f, 1.0f);
-        angle = 0.0f;
-        return;
-    }
-    axis = cross.getNormalized();
-    angle = std::asin(std::clamp((p2 - p1).length() / (2.0f * r), -1.0f, 1.0f));
+    const TrackballStep step = trackballStep(cameraRotation, trackballRadius, x1, y1, x2, y2);
+    axis = step.axis;
+    angle = step.angle;
 }
 
 void BaseScene::showMessageDlg(const std::string& title, const std::string& content)

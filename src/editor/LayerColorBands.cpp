@@ -1,7 +1,6 @@
 #include "editor/LayerColorBands.h"
 
-#include "editor/NumberText.h"
-#include "geometry/LetterModel.h"
+#include "editor/FieldText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +22,10 @@ std::string percentKey(int k) { return "LYCOLOR_PETCENT_" + std::to_string(k); }
 std::string highestKey(int k) { return "LYCOLOR_PETCENT_MAX" + std::to_string(k); }
 std::string lowestKey(int k) { return "LYCOLOR_PETCENT_MIN" + std::to_string(k); }
 
-std::string oneDecimal(double value) { return formatFixed(value, 1); }
+std::string oneDecimal(double value) { return formatFixed(static_cast<float>(value), 1); }
+
+// A field's number as the C library's atof reads it: 0 for an empty or malformed text.
+double fieldNumber(const std::string& text) { return parseFieldNumber(text).value_or(0.0f); }
 
 std::optional<engine::Color3B> storedColour(PreferenceStore& store, const std::string& key)
 {
@@ -261,7 +263,7 @@ std::vector<std::string> LayerColorBands::enterSplitText(int k, const std::strin
         return {split.text};
     }
     std::vector<std::string> shown;
-    double typed = parseLeadingNumber(text);
+    double typed = fieldNumber(text);
     if (typed < split.lowest || typed > split.highest || std::isnan(typed)) {
         typed = std::isnan(typed) ? split.lowest : std::max(split.lowest, std::min(typed, split.highest));
         split.text = std::to_string(static_cast<int>(std::trunc(typed)));
@@ -275,7 +277,7 @@ std::vector<std::string> LayerColorBands::enterSplitText(int k, const std::strin
 void LayerColorBands::leaveSplitField(int k, const std::string& text)
 {
     BandSplit& split = _splits[k];
-    const double typed = parseLeadingNumber(text);
+    const double typed = fieldNumber(text);
     if (text.empty() || !(typed >= split.lowest && typed <= split.highest))
         split.text = oneDecimal(split.value);
     else
@@ -304,7 +306,7 @@ double LayerColorBands::millimetres(double percent) const { return percent * _he
 
 double LayerColorBands::fieldPercent(const std::string& text) const
 {
-    return text.empty() ? -1.0 : parseLeadingNumber(text) * 100.0 / _height;
+    return text.empty() ? -1.0 : fieldNumber(text) * 100.0 / _height;
 }
 
 LayerColorTable LayerColorBands::resultTable() const
@@ -410,7 +412,7 @@ float colourBandModelHeight(std::optional<float> selectedLetterHeight, const std
 {
     if (selectedLetterHeight && *selectedLetterHeight > 0.0f && std::isfinite(*selectedLetterHeight))
         return *selectedLetterHeight;
-    const double typed = parseLeadingNumber(heightFieldText);
+    const double typed = fieldNumber(heightFieldText);
     if (!(typed >= kLowestFallbackHeight))
         return kLowestFallbackHeight;
     return static_cast<float>(std::min<double>(typed, kHighestFallbackHeight));
@@ -419,24 +421,10 @@ float colourBandModelHeight(std::optional<float> selectedLetterHeight, const std
 engine::Color3B colourFromFields(const std::string& red, const std::string& green, const std::string& blue)
 {
     auto channel = [](const std::string& text) {
-        const double value = std::trunc(parseLeadingNumber(text));
+        const double value = std::trunc(fieldNumber(text));
         return static_cast<uint8_t>(std::max(0.0, std::min(value, 255.0)));
     };
     return engine::Color3B(channel(red), channel(green), channel(blue));
-}
-
-bool applyColourBands(const LayerColorTable& table, LetterModel& letter)
-{
-    bool changed = false;
-    for (int i = 0; i < COLOUR_BAND_COUNT; ++i) {
-        const engine::Color4F colour(table.colour[i].r, table.colour[i].g, table.colour[i].b, 1.0f);
-        changed = changed || letter.bandColour[i] != colour || letter.bandFraction[i] != table.fraction[i] ||
-                  letter.bandExtruder[i] != table.extruder[i];
-        letter.bandColour[i] = colour;
-        letter.bandFraction[i] = table.fraction[i];
-        letter.bandExtruder[i] = table.extruder[i];
-    }
-    return changed;
 }
 
 } // namespace editor

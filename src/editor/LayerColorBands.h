@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-class LetterModel;
-
 namespace editor {
 
 // One split between two bands: the top of band k and the bottom of band k + 1, in millimetres of the
@@ -121,8 +119,5 @@ float colourBandModelHeight(std::optional<float> selectedLetterHeight, const std
 
 // The three colour fields' numbers (an empty or bad field counts 0), each limited to 0 to 255.
 engine::Color3B colourFromFields(const std::string& red, const std::string& green, const std::string& blue);
-
-// Gives a letter the table's bands (colour with alpha 1, fraction, extruder); true when any band changed.
-bool applyColourBands(const LayerColorTable& table, LetterModel& letter);
 
 } // namespace editor

@@ -1,7 +1,7 @@
 #include "editor/LayerColorSetting.h"
 
 #include "app/LanguageTable.h"
-#include "editor/ControlStepper.h"
+#include "engine/ui/ControlStepper.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScreenFit.h"
 #include "engine/ui/WidgetHelpers.h"
@@ -144,13 +144,13 @@ void LayerColorSetting::bindBandPanel()
                 [this, k](const QString& text) { _bands->setSplitText(k, text.toStdString()); });
         connect(field, &QLineEdit::returnPressed, this, [this, k] { onSplitEntered(k); });
 
-        auto* stepper = new editor::ControlStepper(_bandPanel);
+        auto* stepper = new engine::ControlStepper(_bandPanel);
         stepper->setObjectName(name("stepper%d", k));
         engine::setTag(stepper, kStepperTag + k);
-        stepper->valueChanged = [this, k, stepper] {
-            _bands->setSplitValue(k, stepper->getValue());
+        stepper->setValueChangedCallback([this, k](double value) {
+            _bands->setSplitValue(k, value);
             refresh();
-        };
+        });
         _splitSteppers[k] = stepper;
     }
     _heightField->setReadOnly(true);
@@ -275,8 +275,10 @@ void LayerColorSetting::refreshSplits()
         _splitFields[k]->setVisible(visible);
         _splitSteppers[k]->setVisible(visible);
         _splitFields[k]->setText(QString::fromStdString(split.text));
-        _splitSteppers[k]->setRange(split.lowest, split.highest);
-        _splitSteppers[k]->setValue(split.value, false);
+        const QSignalBlocker silent(_splitSteppers[k]);
+        _splitSteppers[k]->setMinimumValue(split.lowest);
+        _splitSteppers[k]->setMaximumValue(split.highest);
+        _splitSteppers[k]->setValue(split.value);
     }
 }
 
@@ -312,7 +314,7 @@ void LayerColorSetting::placeSplitFields()
             lowestTop = centre;
         }
         field->setGeometry(geometry);
-        editor::ControlStepper* stepper = _splitSteppers[k];
+        engine::ControlStepper* stepper = _splitSteppers[k];
         stepper->move(geometry.right() + windowPixels(4.0f), geometry.center().y() - stepper->height() / 2);
     }
 }

@@ -15,7 +15,7 @@ class QFrame;
 class QLineEdit;
 class QPushButton;
 
-namespace editor {
+namespace engine {
 class ControlStepper;
 }
 
@@ -70,7 +70,7 @@ private:
     std::array<QPushButton*, kBands> _bandButtons{};
     std::array<QCheckBox*, kBands> _bandChecks{};
     std::array<QLineEdit*, kSplits> _splitFields{};
-    std::array<editor::ControlStepper*, kSplits> _splitSteppers{};
+    std::array<engine::ControlStepper*, kSplits> _splitSteppers{};
     std::array<QRect, kBands> _barRows{};
     std::array<QRect, kSplits> _fieldRows{};
     std::array<QLineEdit*, 3> _rgbFields{};

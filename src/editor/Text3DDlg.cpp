@@ -2,7 +2,7 @@
 
 #include "app/DropDownList.h"
 #include "app/LanguageTable.h"
-#include "editor/ControlStepper.h"
+#include "engine/ui/ControlStepper.h"
 #include "editor/InstalledFonts.h"
 #include "editor/TextDialogRules.h"
 #include "engine/ui/Layout.h"
@@ -111,18 +111,19 @@ void Text3DDlg::buildFontList(const std::vector<std::string>& names)
     _fontList->show();
 }
 
-editor::ControlStepper* Text3DDlg::makeStepper(const char* name, const char* valueLabel, int minimum, int maximum,
+engine::ControlStepper* Text3DDlg::makeStepper(const char* name, const char* valueLabel, int minimum, int maximum,
                                                int start, int step)
 {
-    auto* stepper = new editor::ControlStepper(_content);
+    auto* stepper = new engine::ControlStepper(_content);
     stepper->setObjectName(name);
-    stepper->setRange(minimum, maximum);
+    stepper->setMinimumValue(minimum);
+    stepper->setMaximumValue(maximum);
     stepper->setStepValue(step);
-    stepper->setValue(start, false);
+    stepper->setValue(start);
     // Right of its value label.
     const QRect label = engine::findWidget<QLabel>(_content, valueLabel)->geometry();
     stepper->move(label.right() + engine::toWindowPixels(10.0f), label.center().y() - stepper->height() / 2);
-    stepper->valueChanged = [this] { onStepperChanged(); };
+    stepper->setValueChangedCallback([this](double) { onStepperChanged(); });
     return stepper;
 }
 

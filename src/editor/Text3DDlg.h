@@ -12,7 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace editor {
+namespace engine {
 class ControlStepper;
 }
 
@@ -41,7 +41,7 @@ protected:
 private:
     void buildFontList(const std::vector<std::string>& names);
     void buildSteppers();
-    editor::ControlStepper* makeStepper(const char* name, const char* valueLabel, int minimum, int maximum, int start,
+    engine::ControlStepper* makeStepper(const char* name, const char* valueLabel, int minimum, int maximum, int start,
                                         int step);
     void onFontSelected();
     void onStepperChanged();
@@ -54,7 +54,7 @@ private:
     QLabel* _inputBackground = nullptr;
     QPushButton* _okButton = nullptr;
     DropDownList* _fontList = nullptr;
-    editor::ControlStepper* _sizeStepper = nullptr;
-    editor::ControlStepper* _spaceStepper = nullptr;
+    engine::ControlStepper* _sizeStepper = nullptr;
+    engine::ControlStepper* _spaceStepper = nullptr;
     std::vector<std::string> _fontFiles;
 };

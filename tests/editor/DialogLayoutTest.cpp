@@ -1,6 +1,6 @@
 // The colour band and text dialogs on their layouts, offscreen.
 #include "app/DropDownList.h"
-#include "editor/ControlStepper.h"
+#include "engine/ui/ControlStepper.h"
 #include "editor/LayerColorSetting.h"
 #include "editor/Text3DDlg.h"
 #include "engine/ui/Layout.h"
@@ -68,7 +68,7 @@ TEST_F(LayerColorSettingTest, LayoutHasEveryNamedWidget)
         EXPECT_NO_THROW(engine::findWidget<QLineEdit>(panel, "TextField_" + std::to_string(i)));
     }
     for (int k = 0; k < 9; ++k)
-        EXPECT_EQ(engine::getTag(engine::findWidget<editor::ControlStepper>(panel, "stepper" + std::to_string(k))),
+        EXPECT_EQ(engine::getTag(engine::findWidget<engine::ControlStepper>(panel, "stepper" + std::to_string(k))),
                   300 + k);
     for (const char* field : {"TextField_R", "TextField_G", "TextField_B"})
         EXPECT_NO_THROW(widget<QLineEdit>(field)) << field;
@@ -92,7 +92,7 @@ TEST_F(LayerColorSettingTest, PresetAndTypedSplitReachTheTableAndTheStore)
     field->setText("150");
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(field->text(), "39.6");
-    EXPECT_DOUBLE_EQ(widget<editor::ControlStepper>("stepper0")->getValue(), 39.6);
+    EXPECT_DOUBLE_EQ(widget<engine::ControlStepper>("stepper0")->getValue(), 39.6);
 
     click("ButtonOK");
     ASSERT_TRUE(result.has_value());
@@ -157,8 +157,8 @@ TEST_F(Text3DDlgTest, LayoutHasEveryNamedWidget)
     EXPECT_EQ(widget<QLabel>("Text_Size")->text(), "360");
     EXPECT_EQ(widget<QLabel>("Text_Space")->text(), "0%");
     EXPECT_EQ(widget<QLineEdit>("TextInput")->maxLength(), 12);
-    EXPECT_NO_THROW(widget<editor::ControlStepper>("textSize"));
-    EXPECT_NO_THROW(widget<editor::ControlStepper>("textSpace"));
+    EXPECT_NO_THROW(widget<engine::ControlStepper>("textSize"));
+    EXPECT_NO_THROW(widget<engine::ControlStepper>("textSpace"));
     auto* fonts = widget<DropDownList>("DropDown");
     EXPECT_EQ(fonts->listView->count(), int(dialog->fontFiles().size()));
     EXPECT_FALSE(widget<QPushButton>("ButtonOK")->isEnabled());
@@ -175,8 +175,8 @@ TEST_F(Text3DDlgTest, BlanksKeepOkDisabledAndOkReturnsTheParameters)
     input->setText("A ");
     EXPECT_TRUE(ok->isEnabled());
 
-    widget<editor::ControlStepper>("textSize")->setValue(125);
-    auto* space = widget<editor::ControlStepper>("textSpace");
+    widget<engine::ControlStepper>("textSize")->setValue(125);
+    auto* space = widget<engine::ControlStepper>("textSpace");
     space->setValue(-37);
     EXPECT_EQ(widget<QLabel>("Text_Space")->text(), "-37%");
     QTest::mouseClick(ok, Qt::LeftButton);

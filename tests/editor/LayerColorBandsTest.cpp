@@ -1,5 +1,4 @@
 #include "editor/LayerColorBands.h"
-#include "geometry/LetterModel.h"
 #include "support/EditorFakes.h"
 
 #include <gtest/gtest.h>
@@ -116,11 +115,11 @@ TEST_F(LayerColorBandsTest, TypedSplitsAreClampedOnEnterAndDiscardedOnLeaving)
     EXPECT_DOUBLE_EQ(bands.split(0).value, 39.6);
     EXPECT_EQ(bands.enterSplitText(0, ""), (std::vector<std::string>{"39"}));
     EXPECT_EQ(bands.enterSplitText(0, "12.34"), (std::vector<std::string>{"12.3"}));
-    EXPECT_DOUBLE_EQ(bands.split(0).value, 12.34);
+    EXPECT_NEAR(bands.split(0).value, 12.34, 1e-5);
 
     bands.leaveSplitField(0, "0.1"); // below 1 %
     EXPECT_EQ(bands.split(0).text, "12.3");
-    EXPECT_DOUBLE_EQ(bands.split(0).value, 12.34);
+    EXPECT_NEAR(bands.split(0).value, 12.34, 1e-5);
     bands.leaveSplitField(0, "20");
     EXPECT_DOUBLE_EQ(bands.split(0).value, 20.0);
     EXPECT_EQ(bands.split(0).text, "20.0");
@@ -240,22 +239,6 @@ TEST(ColourFieldsTest, ChannelsAreLimitedAndEmptyCountsZero)
 {
     EXPECT_EQ(editor::colourFromFields("300", "", "12.7"), engine::Color3B(255, 0, 12));
     EXPECT_EQ(editor::colourFromFields("-4", "x", " 7"), engine::Color3B(0, 0, 7));
-}
-
-TEST(ApplyColourBandsTest, ReportsWhetherTheLetterChanged)
-{
-    LetterModel letter;
-    LayerColorTable table;
-    table.fraction[0] = 0.5f;
-    table.extruder[0] = L;
-    table.colour[0] = engine::Color4F(0.2f, 0.4f, 0.6f, 0.3f);
-    EXPECT_TRUE(editor::applyColourBands(table, letter));
-    EXPECT_EQ(letter.bandColour[0], engine::Color4F(0.2f, 0.4f, 0.6f, 1.0f));
-    EXPECT_FLOAT_EQ(letter.bandFraction[0], 0.5f);
-    EXPECT_EQ(letter.bandExtruder[0], L);
-    EXPECT_FALSE(editor::applyColourBands(table, letter));
-    table.extruder[9] = L;
-    EXPECT_TRUE(editor::applyColourBands(table, letter));
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "editor/InstalledFonts.h"
 #include "editor/TextDialogRules.h"
-#include "editor/TextOutlineBuild.h"
 #include "engine/core/FileUtils.h"
-#include "support/EditorFakes.h"
+#include "import/TextOutline.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -75,27 +74,11 @@ TEST(TextDialogRulesTest, ShippedFontsBuildText)
         GTEST_SKIP() << "no program fonts installed";
     for (const FontEntry& font : fonts) {
         SCOPED_TRACE(font.file);
-        const auto outlines = editor::buildTextOutlines({font.file, "Ab", 120, 0});
-        ASSERT_TRUE(outlines.has_value());
-        EXPECT_EQ(outlines->source.size(), 2u);
-        EXPECT_FALSE(outlines->working.empty());
+        TextOutline text;
+        OutlineGroups groups;
+        ASSERT_TRUE(text.build({font.file, "Ab", 120, 0}, groups));
+        EXPECT_EQ(groups.size(), 2u);
     }
-}
-
-TEST(TextDialogRulesTest, FailedTextBuildsGiveNothing)
-{
-    testsupport::TempDir dir;
-    std::ofstream(dir.file("bad.ttf")) << "not a font";
-    EXPECT_FALSE(editor::buildTextOutlines({dir.file("bad.ttf"), "A", 120, 0}).has_value());
-    EXPECT_FALSE(editor::buildTextOutlines({dir.file("missing.ttf"), "A", 120, 0}).has_value());
-    testsupport::RecordingMessages messages;
-    EXPECT_FALSE(editor::buildTextOutlines({dir.file("bad.ttf"), "A", 120, 0}, messages).has_value());
-    EXPECT_EQ(messages.shown.size(), 1u);
-    const auto installed = editor::installedFonts(0);
-    if (installed.empty())
-        GTEST_SKIP() << "no installed fonts";
-    EXPECT_FALSE(editor::buildTextOutlines({installed.front().file, "", 120, 0}).has_value());
-    EXPECT_FALSE(editor::buildTextOutlines({installed.front().file, "   ", 120, 0}).has_value());
 }
 
 TEST(InstalledFontsTest, EveryFontHasANameAndAnExistingFile)

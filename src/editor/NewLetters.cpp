@@ -1,0 +1,32 @@
+#include "editor/NewLetters.h"
+
+#include "app/AppDocument.h"
+#include "app/LanguageTable.h"
+#include "editor/ColourBandCommand.h"
+
+#include <algorithm>
+#include <string>
+
+namespace editor {
+
+std::size_t appendNewLetter(AppDocument& document, LetterModel letter, const engine::Color4B& colour,
+                            const LayerColorTable& bands)
+{
+    letter.id = document.nextModelId;
+    letter.name = getText("STR_MODE_NAME") + std::to_string(letter.id);
+    letter.colour = colour;
+    applyColourBands(bands, letter);
+    document.letters.letters.push_back(std::move(letter));
+    ++document.nextModelId;
+    return document.letters.letters.size() - 1;
+}
+
+std::vector<bool> maskOfLastLetters(std::size_t letterCount, std::size_t newCount)
+{
+    std::vector<bool> mask(letterCount, false);
+    for (std::size_t i = letterCount - std::min(newCount, letterCount); i < letterCount; ++i)
+        mask[i] = true;
+    return mask;
+}
+
+} // namespace editor

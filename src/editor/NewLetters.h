@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/math/Color.h"
+#include "geometry/LayerColorTable.h"
+
+#include <cstddef>
+#include <vector>
+
+class AppDocument;
+class LetterModel;
+
+namespace editor {
+
+// The letter colour of new letters.
+inline constexpr engine::Color4B kLetterColour(0, 133, 210, 255);
+
+// Gives a letter that joins the document the next id with its name, the letter colour and the table's
+// colour bands (opaque), appends it and advances the next id. Returns its index in the document.
+std::size_t appendNewLetter(AppDocument& document, LetterModel letter, const engine::Color4B& colour,
+                            const LayerColorTable& bands);
+// One bit per document letter, set for the last `newCount` of them.
+std::vector<bool> maskOfLastLetters(std::size_t letterCount, std::size_t newCount);
+
+} // namespace editor

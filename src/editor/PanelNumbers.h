@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+// Numbers of the panel's text fields, read and written in the C locale whatever the process locale is.
+namespace editor {
+
+// The decimal number at the start of the text (blanks and one '+' skipped), 0 when none starts there.
+double decimalOf(const std::string& text);
+// The whole number at the start of the text, "0.5" reading 0, 0 when none starts there.
+int wholeOf(const std::string& text);
+// The value with a fixed number of decimals ("%.1f" for 1).
+std::string formatDecimal(double value, int decimals);
+
+} // namespace editor

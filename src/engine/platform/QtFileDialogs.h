@@ -1,0 +1,22 @@
+#pragma once
+
+#include "editor/EditorPorts.h"
+
+class QWidget;
+
+namespace engine {
+
+// The editor's file choosers as modal file dialogs over the host's window. Filters are Qt name filters
+// separated by ";;". The save dialog accepts new names and never asks about overwriting.
+class QtFileDialogs final : public editor::FileDialogs {
+public:
+    explicit QtFileDialogs(QWidget* host) : _host(host) {}
+
+    std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& filter) override;
+    std::optional<std::string> chooseSaveFile(const std::string& title, const std::string& filter) override;
+
+private:
+    QWidget* _host;
+};
+
+} // namespace engine
