@@ -4,5 +4,5 @@ namespace engine {
 class Scene;
 }
 
-// The scene that follows the splash: the 3D view with the ground grid.
+// The scene that follows the splash: the editor.
 engine::Scene* createMainScene();

@@ -93,7 +93,8 @@ TEST_F(ShellGlTest, AShownDialogKeepsClicksFromTheSceneAndAHiddenOneDoesNot)
 
     DialogLayer* dialog = DialogLayer::create("image/tishikuang.png", engine::Size(0, 0));
     scene->addLayer(dialog);
-    const QPoint point = scene->mapTo(window.get(), QPoint(100, 100));
+    // The middle of the window, where the editor shows only its 3D view.
+    const QPoint point = scene->mapTo(window.get(), QPoint(scene->width() / 2, scene->height() / 2));
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, point);
     EXPECT_EQ(touches, 0);
     dialog->hide();

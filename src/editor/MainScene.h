@@ -1,0 +1,165 @@
+#pragma once
+
+#include "app/BaseScene.h"
+#include "engine/math/Color.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vec3.h"
+#include "engine/math/Vec4.h"
+#include "geometry/OutlinePaths.h"
+#include "geometry/builder/LetterBuilder.h"
+#include "geometry/builder/LetterParams.h"
+
+#include <string>
+
+class Model3DDrawNode;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPropertyAnimation;
+class QPushButton;
+class QShortcut;
+class QSlider;
+class SketchSpline;
+class TransCtrlSphere;
+
+namespace engine {
+class Camera;
+class DrawNode3D;
+class Node;
+class Scene;
+} // namespace engine
+
+// The editor: the working outlines and the letters in 3D under the layout "mainlayer" with the parameter
+// panel, the tool bar, the view buttons and the More menu. The design itself lives in AppDocument, so a
+// new editor scene (after printing) takes it over as it is.
+class MainScene : public BaseScene {
+public:
+    static constexpr float START_CAMERA_DISTANCE = 350.0f;
+    static constexpr int TOOL_MODE_INITIAL = 50;
+    static constexpr float MENU_SLIDE_SECONDS = 0.5f;
+
+    // An editor layer, built; null only when it cannot be allocated.
+    static MainScene* create();
+    // A new engine scene holding a new editor layer over the editor's 3D view.
+    static engine::Scene* createScene();
+
+    MainScene();
+    ~MainScene() override;
+
+    bool init();
+    // Puts the layer over the scene's 3D view and hands the scene the 3D tree.
+    void attachToScene(engine::Scene* scene);
+
+    // --- Scene life ---
+    void onEnter();
+    void onExit();
+    void initLights() override;
+
+    // --- Layout ---
+    void buildMainLayout();
+    void buildMoreMenu();
+    // Enables or disables the commands that need working outlines.
+    void setOutlineCommandsEnabled(bool on);
+    // Slides the More menu in from the right edge.
+    void onBtnMore();
+    // Puts the More menu back beyond the right edge and hides the language choice.
+    void closeMenus();
+
+    // --- Outlines ---
+    // Empties the outline node and draws every polyline closed, in cyan at z = 0.
+    void drawOutlines(const ContourSet& outlines);
+
+    // --- Camera ---
+    // Places the camera at cameraDistance from cameraTarget along the rotation (M = R(q) T(0, 0, d) T(t)),
+    // keeps the transform in viewMatrix, moves the lights with the view and records the camera position and
+    // view direction in the document. cameraRotation is not changed.
+    void updateCamera(const engine::Quaternion& rotation);
+
+    // --- Undo (Ctrl+Z, Ctrl+Y, Delete and the tool bar's buttons arrive here) ---
+    void onBtnUndo();
+    void onBtnRedo();
+    void onBtnDel();
+
+    // --- 3D view ---
+    engine::DrawNode3D* outlineNode = nullptr;
+    SketchSpline* sketchNode = nullptr;
+    Model3DDrawNode* letterNode = nullptr;
+    TransCtrlSphere* gizmo = nullptr;
+    engine::Node* groundGrid = nullptr;
+
+    // --- Camera and input ---
+    int toolMode = TOOL_MODE_INITIAL;
+    int selectedIndex = -1;
+    int cameraAnimStep = 0;
+    engine::Mat4 viewMatrix;
+    float pinchRefDistance = START_CAMERA_DISTANCE;
+    bool curveEditMode = false;
+    engine::Vec3 lastPickNormal;
+    engine::Vec3 lastPickPoint;
+    QPushButton* highlightedToolButton = nullptr;
+
+    // --- Layout ---
+    QWidget* uiRoot = nullptr;
+    QWidget* sizePanel = nullptr;
+    QLabel* userNameText = nullptr;
+
+    // --- Parameter panel ---
+    QWidget* paramPanel = nullptr;
+    QLineEdit* heightField = nullptr;
+    QLineEdit* wallWidthField = nullptr;
+    QLineEdit* leanAngleField = nullptr;
+    QLineEdit* leanDistanceField = nullptr;
+    QLineEdit* outlineLengthField = nullptr;
+    QLineEdit* outlineWidthField = nullptr;
+    QLineEdit* topStepHeightField = nullptr;
+    QLineEdit* bottomStepUpField = nullptr;
+    QCheckBox* supportCheckBox = nullptr;
+    QSlider* outlineSlider = nullptr;
+    LetterParams buildParams;
+    LetterBuilder builder;
+    // (min x, min y, max x, max y) of the working outlines in mm, unscaled.
+    engine::Vec4 outlineBounds;
+    float outlineScale = 1.0f;
+    bool outlinesAreValid = false;
+
+    // --- Files and commands ---
+    engine::Color4B letterColor{0, 133, 210, 255};
+    std::string projectName;
+    std::string lastImportPath;
+    std::string pendingOpenPath;
+    bool modified = false;
+
+    // --- Undo ---
+    QPushButton* btnUndo = nullptr;
+    QPushButton* btnRedo = nullptr;
+
+    // --- Issue-15 commands (delete, sizes, colour bands, text, view and tool buttons) ---
+    QPushButton* btnDel = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void create3DView();
+    void createCamera();
+    void addDocumentLetters();
+    void makeProjectName();
+    void installShortcuts();
+    void placeTopBar();
+    void showStoredLogin();
+    void prepareSizePanel();
+    void setCaptions();
+    void showDocumentOutlines();
+    void placeLanguageButtons();
+
+    bool _entered = false;
+    bool _ownsLayer3D = true;
+    QPropertyAnimation* _moreMenuSlide = nullptr;
+};
+
+// The running editor, null when none; cleared when that editor is destroyed.
+extern MainScene* g_mainScene;
+// -1 until the default view has been set up since the editor was entered, then 1.
+extern int g_editorViewMode;
