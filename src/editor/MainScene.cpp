@@ -381,7 +381,7 @@ void MainScene::onExit()
 {
     engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
     _moreMenuSlide->stop();
-    commandPorts->letters.sceneLeft();
+    commandsSceneLeft();
 }
 
 // --- Layout ---

@@ -14,6 +14,7 @@
 #include <string>
 
 class LetterModel;
+struct TextOutlineParams;
 class Model3DDrawNode;
 class QCheckBox;
 class QLabel;
@@ -145,11 +146,19 @@ public:
     // Wires the outline commands, the model size panel, the plotter export, About, Help and the language
     // buttons to their handlers.
     void bindCommandWidgets();
+    // The scene is left: a delete animation cut short there must not keep the history locked.
+    void commandsSceneLeft();
     // The outline slider moved (dragged: preview only) or was let go (the scale is kept with one step).
     void onSliderLen(bool released);
     // Enter in TFLength or TFWidth.
     void onOutlineSizeKey(QLineEdit* field);
     void onButtonMirrorOutline();
+    // Opens the text dialog; its OK replaces the outlines by the text's.
+    void onButtonText();
+    void onTextDialogResult(int buttonTag, const TextOutlineParams& params);
+    // Opens the colour band dialog for the selected letter's height (else the height field's).
+    void onButtonLayerColor();
+    void onLayerColorResult(const LayerColorTable& table);
     // Fills and shows the model size panel with the letter's extents.
     void showModelSize(const LetterModel& letter);
     // A model size field was typed into: it keeps at most two decimals.

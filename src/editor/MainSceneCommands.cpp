@@ -2,12 +2,16 @@
 // language buttons: the widgets are bound here and each handler forwards to the command logic.
 #include "MainScene.h"
 
+#include "editor/ColourBandCommand.h"
 #include "editor/FieldText.h"
+#include "editor/LayerColorBands.h"
+#include "editor/LayerColorSetting.h"
 #include "editor/LetterCommands.h"
 #include "editor/MessageBoxMessages.h"
 #include "editor/OutlineCommands.h"
 #include "editor/OutlineExportSetting.h"
 #include "editor/PltExportCommand.h"
+#include "editor/Text3DDlg.h"
 
 #include "app/AboutLayer.h"
 #include "app/AppDocument.h"
@@ -33,6 +37,7 @@
 #include <QSlider>
 
 #include <array>
+#include <optional>
 
 using engine::Vec2;
 
@@ -50,6 +55,14 @@ float visibleWidth() { return engine::Director::getInstance()->getVisibleSize().
 float visibleHeight() { return engine::Director::getInstance()->getVisibleSize().height; }
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }
+
+// A dialog over the scene, centred unless it was placed.
+void showDialog(DialogLayer* dialog, QWidget* scene)
+{
+    dialog->setParent(scene);
+    dialog->show();
+    dialog->raise();
+}
 
 // A widget's top-left position when its lower-left corner stands at an engine position.
 QPoint qtPositionOf(const QWidget* widget, const Vec2& lowerLeft)
@@ -146,6 +159,8 @@ void MainScene::bindCommandWidgets()
         connect(engine::findWidget<QPushButton>(root, name), &QPushButton::clicked, this, handler);
     };
     bindButton(paramPanel, "ButtonMirrorOutline", &MainScene::onButtonMirrorOutline);
+    bindButton(paramPanel, "ButtonText", &MainScene::onButtonText);
+    bindButton(paramPanel, "ButtonLayerColor", &MainScene::onButtonLayerColor);
     bindButton(uiRoot, "ButtonExportOutline", &MainScene::onButtonExportOutline);
 
     for (const char* name : kModelSizeFields) {
@@ -162,6 +177,8 @@ void MainScene::bindCommandWidgets()
         connect(button, &QPushButton::clicked, this, [this, button] { onBtnLanguage(button); });
     }
 }
+
+void MainScene::commandsSceneLeft() { commandPorts->letters.sceneLeft(); }
 
 // --- Outline commands ---
 
@@ -183,6 +200,22 @@ void MainScene::onOutlineSizeKey(QLineEdit* field)
 }
 
 void MainScene::onButtonMirrorOutline() { commandPorts->outlines.mirror(); }
+
+void MainScene::onButtonText()
+{
+    Text3DDlg* dialog = Text3DDlg::create();
+    if (!dialog)
+        return;
+    dialog->callback = [this](QWidget* sender, void* data) {
+        onTextDialogResult(engine::getTag(sender), *static_cast<const TextOutlineParams*>(data));
+    };
+    showDialog(dialog, this);
+}
+
+void MainScene::onTextDialogResult(int buttonTag, const TextOutlineParams& params)
+{
+    commandPorts->outlines.textDialogClosed(buttonTag, params);
+}
 
 // --- Letter commands ---
 
@@ -211,6 +244,28 @@ void MainScene::onModelSizeKey(QLineEdit* field)
     commandPorts->letters.enterModelSize(selectedIndex, engine::getTag(field), field->text().toStdString(), keepRatio);
 }
 
+void MainScene::onButtonLayerColor()
+{
+    const std::vector<LetterModel>& letters = AppDocument::getInstance()->letters.letters;
+    std::optional<float> letterHeight;
+    if (selectedIndex >= 0 && std::size_t(selectedIndex) < letters.size())
+        letterHeight = letters[std::size_t(selectedIndex)].body.getAABB().getSize().z;
+    LayerColorTable table = buildParams.colorTable;
+    table.modelHeight = editor::colourBandModelHeight(letterHeight, heightField->text().toStdString());
+    LayerColorSetting* dialog = LayerColorSetting::create(table);
+    if (!dialog)
+        return;
+    dialog->callback = [this](QWidget*, void* data) { onLayerColorResult(*static_cast<const LayerColorTable*>(data)); };
+    showDialog(dialog, this);
+}
+
+void MainScene::onLayerColorResult(const LayerColorTable& table)
+{
+    AppDocument* document = AppDocument::getInstance();
+    if (editor::applyColourBandResult(table, buildParams.colorTable, *document, selectedIndex, *commandPorts))
+        letterNode->refreshModelColors(document->letters.letters[std::size_t(selectedIndex)]);
+}
+
 // --- Plotter export ---
 
 void MainScene::onButtonExportOutline()
@@ -233,9 +288,7 @@ void MainScene::onBtnAbout()
     if (about) {
         const engine::Size size = about->getContentSize();
         about->setPosition(Vec2((visibleWidth() - size.width) / 2.0f, (visibleHeight() - size.height) / 2.0f));
-        about->setParent(this);
-        about->show();
-        about->raise();
+        showDialog(about, this);
     }
     closeMenus();
 }
@@ -277,10 +330,10 @@ void MainScene::onBtnDragCtrl()
 void MainScene::toggleModelPanel()
 {
     auto* tree = engine::findWidget<QWidget>(uiRoot, "PanelModelTree");
-    QWidget* panel = tree->isVisible() ? tree : engine::findWidget<QWidget>(uiRoot, "PanelModelList");
+    QWidget* panel = tree->isHidden() ? engine::findWidget<QWidget>(uiRoot, "PanelModelList") : tree;
     for (auto* running : panel->findChildren<QParallelAnimationGroup*>(Qt::FindDirectChildrenOnly))
         running->stop();
-    if (!panel->isVisible())
+    if (panel->isHidden())
         return;
     auto* rightPanel = engine::findWidget<QWidget>(uiRoot, "RightPannel");
     auto* slide = new QParallelAnimationGroup(panel);

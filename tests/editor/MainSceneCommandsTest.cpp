@@ -7,9 +7,11 @@
 #include "app/Model3DDrawNode.h"
 #include "app/StartScene.h"
 #include "app/TransCtrlSphere.h"
+#include "editor/LayerColorSetting.h"
 #include "editor/MainScene.h"
 #include "editor/OutlineCommands.h"
 #include "editor/OutlineExportSetting.h"
+#include "editor/Text3DDlg.h"
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/core/UserDefault.h"
@@ -18,6 +20,7 @@
 #include "geometry/LetterFixtures.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QParallelAnimationGroup>
 #include <QPushButton>
@@ -26,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using engine::Vec2;
@@ -51,6 +55,14 @@ void putTriangleOutlines()
     AppDocument* document = AppDocument::getInstance();
     document->sourceOutlines = {{{{0, 0}, {40000, 0}, {0, 10000}}}};
     document->workingOutlines = {{Vec2(0, 0), Vec2(40, 0), Vec2(0, 10)}};
+}
+
+// Widgets of a class without its own meta-object, which findChildren cannot tell apart.
+template <typename T>
+int countOf(const QObject* root)
+{
+    const QList<QWidget*> all = root->findChildren<QWidget*>();
+    return int(std::count_if(all.begin(), all.end(), [](QWidget* w) { return dynamic_cast<T*>(w) != nullptr; }));
 }
 
 LetterModel boxLetter(int id, const Vec3& size)
@@ -161,6 +173,55 @@ TEST_F(MainSceneCommandsTest, MirroringTwiceRestoresTheOutlines)
     EXPECT_EQ(AppDocument::getInstance()->workingOutlines, before);
 }
 
+TEST_F(MainSceneCommandsTest, CancelOfTheTextDialogKeepsTheScaleAndOkReplacesTheOutlines)
+{
+    putTriangleOutlines();
+    build();
+    enter("TFLength", "80");
+    click("ButtonText");
+    auto* dialog = scene->findChild<Text3DDlg*>("textDlg");
+    ASSERT_NE(dialog, nullptr);
+    engine::findWidget<QPushButton>(dialog, "ButtonCancel")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(scene->findChild<Text3DDlg*>("textDlg"), nullptr);
+    EXPECT_FLOAT_EQ(scene->outlineScale, 2.0f);
+
+    click("ButtonText");
+    dialog = scene->findChild<Text3DDlg*>("textDlg");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_FALSE(dialog->fontFiles().empty());
+    QTest::keyClicks(engine::findWidget<QLineEdit>(dialog, "TextInput"), "Lo");
+    engine::findWidget<QPushButton>(dialog, "ButtonOK")->click();
+    EXPECT_FLOAT_EQ(scene->outlineScale, 1.0f);
+    EXPECT_EQ(AppDocument::getInstance()->sourceOutlines.size(), 2u) << "one group per character";
+    EXPECT_EQ(scene->outlineSlider->value(), 50);
+    EXPECT_TRUE(widget<QPushButton>("ButtonMirrorOutline")->isEnabled());
+    EXPECT_TRUE(scene->outlinesAreValid);
+}
+
+TEST_F(MainSceneCommandsTest, TheColourBandResultGoesToTheTablesAndTheSelectedLetter)
+{
+    LetterModel letter = boxLetter(0, Vec3(10, 10, 40));
+    letter.bandFraction[0] = 0.5f;
+    letters() = {letter};
+    build();
+    scene->selectedIndex = 0;
+    click("ButtonLayerColor");
+    LayerColorSetting* dialog = nullptr;
+    for (QWidget* child : scene->findChildren<QWidget*>())
+        dialog = dialog ? dialog : dynamic_cast<LayerColorSetting*>(child);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(engine::findWidget<QLineEdit>(dialog, "TextField_9")->text(), "40.0") << "the letter's height";
+
+    engine::findWidget<QPushButton>(dialog, "ButtonOK")->click();
+    const LayerColorTable& table = AppDocument::getInstance()->layerColors;
+    EXPECT_EQ(scene->buildParams.colorTable.fraction, table.fraction);
+    EXPECT_EQ(letters()[0].bandFraction[0], table.fraction[0]);
+    EXPECT_TRUE(scene->modified);
+    for (const char* key : {"LYCOLOR_MOD", "LYCOLOR_EXTRUDE", "LYCOLOR_LEFT", "LYCOLOR_RIGHT"})
+        engine::UserDefault::getInstance()->deleteValueForKey(key);
+}
+
 TEST_F(MainSceneCommandsTest, DeleteRunsItsAnimationAndIgnoresASecondDeleteUntilItEnds)
 {
     letters() = {boxLetter(0, Vec3(10, 10, 10)), boxLetter(1, Vec3(20, 20, 20))};
@@ -265,7 +326,7 @@ TEST_F(MainSceneCommandsTest, AboutOpensTheBoxAndClosesTheMenuAndHelpShowsTheLan
     build();
     scene->onBtnMore();
     click("BtnAbout");
-    EXPECT_EQ(scene->findChildren<AboutLayer*>().size(), 1);
+    EXPECT_EQ(countOf<AboutLayer>(scene.get()), 1);
     EXPECT_TRUE(widget<QWidget>("Panel_lan")->isHidden());
     click("BtnHelp");
     EXPECT_FALSE(widget<QWidget>("Panel_lan")->isHidden());
@@ -289,7 +350,7 @@ TEST_F(MainSceneCommandsTest, ANewLanguageRestartsAtTheSplashAndTheCurrentOneDoe
     director->mainLoop(0.0f);
     std::unique_ptr<engine::Scene> splashScene(director->getRunningScene());
     ASSERT_NE(splashScene.get(), before);
-    EXPECT_NE(splashScene->findChild<StartScene*>(), nullptr);
+    EXPECT_EQ(countOf<StartScene>(splashScene.get()), 1);
     director->end();
     loadLanguageTable(LanguageTable::fileForLanguage(0));
     StartScene::setLoadingLauncher([](const SplashProgress& progress) { runLoadingWorker(progress); });
