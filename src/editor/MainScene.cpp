@@ -338,7 +338,7 @@ void MainScene::makeProjectName()
 }
 
 // The keys act anywhere in the window, except that a focused text field keeps its own editing keys and a
-// modal dialog blocks them.
+// modal dialog or the text dialog blocks them.
 void MainScene::installShortcuts()
 {
     const std::array<std::pair<QKeySequence, void (MainScene::*)()>, 3> keys = {
@@ -349,7 +349,12 @@ void MainScene::installShortcuts()
     for (const auto& [sequence, handler] : keys) {
         auto* shortcut = new QShortcut(sequence, this);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, handler);
+        connect(shortcut, &QShortcut::activated, this, [this, handler = handler] {
+            // The text dialog keeps the keys while it is open.
+            const QWidget* textDialog = findChild<QWidget*>("textDlg");
+            if (!textDialog || textDialog->isHidden())
+                (this->*handler)();
+        });
     }
 }
 

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QParallelAnimationGroup>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QTest>
 
@@ -247,6 +248,25 @@ TEST_F(MainSceneCommandsTest, DeleteRunsItsAnimationAndIgnoresASecondDeleteUntil
     EXPECT_FALSE(AppDocument::getInstance()->busy);
     EXPECT_EQ(scene->letterNode->getChildByTag(0), nullptr);
     EXPECT_NE(scene->letterNode->getChildByTag(1), nullptr);
+}
+
+TEST_F(MainSceneCommandsTest, TheDeleteKeyWaitsWhileTheTextDialogIsOpen)
+{
+    letters() = {boxLetter(0, Vec3(10, 10, 10))};
+    build();
+    QShortcut* deleteKey = nullptr;
+    for (QShortcut* shortcut : scene->findChildren<QShortcut*>())
+        deleteKey = shortcut->key() == QKeySequence(Qt::Key_Delete) ? shortcut : deleteKey;
+    ASSERT_NE(deleteKey, nullptr);
+    scene->selectedIndex = 0;
+    click("ButtonText");
+    emit deleteKey->activated();
+    EXPECT_EQ(letters().size(), 1u);
+
+    engine::findWidget<QPushButton>(scene->findChild<QWidget*>("textDlg"), "ButtonCancel")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    emit deleteKey->activated();
+    EXPECT_TRUE(letters().empty());
 }
 
 TEST_F(MainSceneCommandsTest, LeavingTheSceneDuringADeleteFreesTheHistory)
