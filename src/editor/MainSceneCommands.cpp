@@ -314,11 +314,12 @@ void MainScene::onBtnLanguage(QPushButton* button)
 
 // --- Drag control ---
 
+// The document's busy flag stays as it is: nothing would clear it again, and undo, redo and the tool buttons
+// would stay dead.
 void MainScene::onBtnDragCtrl()
 {
     toggleModelPanel();
     modified = true;
-    AppDocument::getInstance()->busy = true;
     toolMode = kDragControlToolMode;
     curveEditMode = true;
     if (highlightedToolButton)

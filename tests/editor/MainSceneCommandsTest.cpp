@@ -387,7 +387,7 @@ TEST_F(MainSceneCommandsTest, DragControlSlidesTheModelPanelAwayAndHighlightsIts
     EXPECT_EQ(scene->toolMode, 5);
     EXPECT_TRUE(scene->curveEditMode);
     EXPECT_TRUE(scene->modified);
-    EXPECT_TRUE(AppDocument::getInstance()->busy);
+    EXPECT_FALSE(AppDocument::getInstance()->busy) << "undo and the tools stay usable";
     EXPECT_FALSE(widget<QPushButton>("BtnTransMove")->isChecked());
     EXPECT_TRUE(widget<QPushButton>("BtnDragCtrl")->isChecked());
     EXPECT_EQ(scene->highlightedToolButton, widget<QPushButton>("BtnDragCtrl"));
