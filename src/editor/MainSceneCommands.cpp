@@ -124,12 +124,12 @@ struct MainScene::CommandPorts final : editor::OutlineView, editor::LetterView, 
     }
 
     // --- Undo steps ---
-    void recordOutlinesAndLetters(int /*toolMode*/) override
+    void recordOutlinesAndLetters(const std::vector<int>& /*lettersWithGeometry*/, int /*toolMode*/) override
     {
         AppDocument::getInstance()->outlineScale = scene.outlineScale;
         scene.modified = true;
     }
-    void recordLetters(int /*geometryIndex*/) override { scene.modified = true; }
+    void recordLetters(int /*letterIndex*/) override { scene.modified = true; }
 
     MainScene& scene;
     engine::QtFileDialogs fileDialogs;
