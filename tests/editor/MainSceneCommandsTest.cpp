@@ -165,6 +165,7 @@ TEST_F(MainSceneCommandsTest, MirroringTwiceRestoresTheOutlines)
 {
     putTriangleOutlines();
     build();
+    scene->setOutlineCommandsEnabled(true);
     const ContourSet before = AppDocument::getInstance()->workingOutlines;
     click("ButtonMirrorOutline");
     const ContourSet mirrored = AppDocument::getInstance()->workingOutlines;
