@@ -10,6 +10,7 @@
 #include "geometry/builder/LetterBuilder.h"
 #include "geometry/builder/LetterParams.h"
 
+#include <memory>
 #include <string>
 
 class Model3DDrawNode;
@@ -22,6 +23,16 @@ class QShortcut;
 class QSlider;
 class SketchSpline;
 class TransCtrlSphere;
+
+class ProjectCommands;
+class UndoCommands;
+struct OutlineView;
+
+namespace editor {
+class FileDialogs;
+class UndoStepRecorder;
+class UserMessages;
+} // namespace editor
 
 namespace engine {
 class Camera;
@@ -131,8 +142,32 @@ public:
     bool modified = false;
 
     // --- Undo ---
+    // Where every editor command records its undo step.
+    editor::UndoStepRecorder& undoRecorder();
+    // The whole current state as one step (outlines, camera, every letter with its geometry).
+    void pushInitialUndoState();
+    // The end of a gizmo drag: a step with the selected letter's geometry.
+    void pushUndoSnapshot() override;
+    // The outlines at their scale with their sizes, the commands that need them, the slider at the scale and
+    // the outline validity.
+    void showOutlineView(const OutlineView& view);
+    // Unmarks the selected letter; nothing is selected afterwards.
+    void clearSelection();
+    void onBtnNew();
+    void onBtnOpen();
+    void onBtnSave();
+    // Makes the undo and project commands, binds New, Open and Save and sets the undo buttons.
+    void bindHistory();
+    // New, Open and Save ask and tell through these from now on (tests script them); they must outlive it.
+    void useProjectPorts(editor::FileDialogs& dialogs, editor::UserMessages& messages);
     QPushButton* btnUndo = nullptr;
     QPushButton* btnRedo = nullptr;
+    class HistoryHost;
+    std::unique_ptr<HistoryHost> historyHost;
+    std::unique_ptr<UndoCommands> undoCommands;
+    std::unique_ptr<editor::FileDialogs> ownDialogs;
+    std::unique_ptr<editor::UserMessages> ownMessages;
+    std::unique_ptr<ProjectCommands> projectCommands;
 
     // --- Issue-15 commands (delete, sizes, colour bands, text, view and tool buttons) ---
     QPushButton* btnDel = nullptr;
