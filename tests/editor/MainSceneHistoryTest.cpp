@@ -1,6 +1,8 @@
 // The editor scene's undo history and project files: steps recorded through the scene's recorder, undone and
 // redone with the tool bar's buttons and Ctrl+Z / Ctrl+Y, and a design saved and opened again through the
 // More menu, with a file that cannot be read leaving the scene as it was.
+#include "EditorSceneDocument.h"
+
 #include "app/AppDocument.h"
 #include "app/Model3DDrawNode.h"
 #include "editor/MainScene.h"
@@ -31,29 +33,8 @@ using engine::Vec3;
 
 namespace {
 
-void resetDocument()
-{
-    AppDocument* document = AppDocument::getInstance();
-    document->letters.letters.clear();
-    document->sourceOutlines.clear();
-    document->workingOutlines.clear();
-    document->outlineScale = 1.0f;
-    document->returnedFromPrint = false;
-    document->keptModified = false;
-    document->openedFilePath.clear();
-    document->projectPath.clear();
-    document->nextModelId = 0;
-    UndoRedoManager::getInstance().reset();
-}
-
-LetterModel boxLetter(int id, const std::string& name)
-{
-    LetterModel letter;
-    letter.id = id;
-    letter.name = name;
-    letter.body = testletters::boxMesh(Vec3(0, 0, 0), Vec3(10, 10, 10));
-    return letter;
-}
+using scenetest::boxLetter;
+using scenetest::resetDocument;
 
 float widthOf(const LetterModel& letter) { return letter.body.getAABB().getSize().x; }
 
