@@ -1,5 +1,4 @@
 #include "MainScene.h"
-#include "MainSceneHistoryHost.h"
 
 #include "app/AppDocument.h"
 #include "app/BackGroundDrawNode3d.h"
@@ -8,6 +7,7 @@
 #include "app/SketchSpline.h"
 #include "app/StringFunctions.h"
 #include "app/TransCtrlSphere.h"
+#include "editor/MainSceneHistoryHost.h"
 #include "engine/core/Director.h"
 #include "engine/core/UserDefault.h"
 #include "engine/render/Camera.h"
@@ -173,6 +173,7 @@ bool MainScene::init()
     document->printerAddress = preferences->getStringForKey("WifiIp", AppDocument::DEFAULT_PRINTER_ADDRESS);
     document->printerPort = preferences->getIntegerForKey("WifiPort", AppDocument::DEFAULT_PRINTER_PORT);
     installShortcuts();
+    createHistory();
 
     create3DView();
     initLights();
@@ -180,9 +181,9 @@ bool MainScene::init()
     document->pixelWorldSize = getPixelWorldSize();
     updateCamera(cameraRotation);
     buildMainLayout();
-    bindHistory();
 
     g_mainScene = this;
+    bindHistory();
     addDocumentLetters();
     makeProjectName();
     buildParams.colorTable = document->layerColors;

@@ -10,7 +10,6 @@
 #include "geometry/builder/LetterBuilder.h"
 #include "geometry/builder/LetterParams.h"
 
-#include <memory>
 #include <string>
 
 class Model3DDrawNode;
@@ -24,6 +23,16 @@ class QSlider;
 class SketchSpline;
 class TransCtrlSphere;
 
+namespace engine {
+class Camera;
+class DrawNode3D;
+class Node;
+class Scene;
+} // namespace engine
+
+// Undo history and project files
+#include <memory>
+
 class ProjectCommands;
 class UndoCommands;
 struct OutlineView;
@@ -33,13 +42,6 @@ class FileDialogs;
 class UndoStepRecorder;
 class UserMessages;
 } // namespace editor
-
-namespace engine {
-class Camera;
-class DrawNode3D;
-class Node;
-class Scene;
-} // namespace engine
 
 // The editor: the working outlines and the letters in 3D under the layout "mainlayer" with the parameter
 // panel, the tool bar, the view buttons and the More menu. The design itself lives in AppDocument, so a
@@ -156,7 +158,9 @@ public:
     void onBtnNew();
     void onBtnOpen();
     void onBtnSave();
-    // Makes the undo and project commands, binds New, Open and Save and sets the undo buttons.
+    // Makes the undo and project commands (before anything records a step).
+    void createHistory();
+    // Binds New, Open and Save, sets the undo buttons and records the initial step of a new editor.
     void bindHistory();
     // New, Open and Save ask and tell through these from now on (tests script them); they must outlive it.
     void useProjectPorts(editor::FileDialogs& dialogs, editor::UserMessages& messages);

@@ -44,14 +44,17 @@ bool isLetterIndex(int index) { return index >= 0 && std::size_t(index) < docume
 
 // --- Commands and bindings ---
 
-void MainScene::bindHistory()
+void MainScene::createHistory()
 {
     historyHost = std::make_unique<HistoryHost>(*this);
     undoCommands = std::make_unique<UndoCommands>(*historyHost, document());
     ownDialogs = std::make_unique<engine::QtFileDialogs>(this);
     ownMessages = std::make_unique<editor::MessageBoxMessages>(this);
     useProjectPorts(*ownDialogs, *ownMessages);
+}
 
+void MainScene::bindHistory()
+{
     auto* more = engine::findWidget<QWidget>(uiRoot, "PanelMore");
     connect(engine::findWidget<QPushButton>(more, "BtnNew"), &QPushButton::clicked, this, &MainScene::onBtnNew);
     connect(engine::findWidget<QPushButton>(more, "BtnOpen"), &QPushButton::clicked, this, &MainScene::onBtnOpen);
