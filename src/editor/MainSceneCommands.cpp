@@ -11,6 +11,7 @@
 #include "editor/OutlineCommands.h"
 #include "editor/OutlineExportSetting.h"
 #include "editor/PltExportCommand.h"
+#include "editor/TransformModes.h"
 #include "editor/Text3DDlg.h"
 
 #include "app/AboutLayer.h"
@@ -47,7 +48,6 @@ constexpr int kLanguageCount = 3;
 constexpr int kOutlineCursorPosition = 6;
 constexpr int kModelPanelSlideMs = 500;
 constexpr float kRightPanelInset = 80.0f;
-constexpr int kDragControlToolMode = 5;
 const engine::Size kAboutSize(400.0f, 370.0f);
 constexpr std::array<const char*, 3> kModelSizeFields = {"TextField_Len", "TextField_w", "TextField_h"};
 
@@ -124,12 +124,13 @@ struct MainScene::CommandPorts final : editor::OutlineView, editor::LetterView, 
     }
 
     // --- Undo steps ---
-    void recordOutlinesAndLetters(const std::vector<int>& /*lettersWithGeometry*/, int /*toolMode*/) override
+    // The scene's undo history; the outline scale a command kept is the one Extrude builds at.
+    void recordOutlinesAndLetters(const std::vector<int>& lettersWithGeometry, int toolMode) override
     {
         AppDocument::getInstance()->outlineScale = scene.outlineScale;
-        scene.modified = true;
+        scene.undoRecorder().recordOutlinesAndLetters(lettersWithGeometry, toolMode);
     }
-    void recordLetters(int /*letterIndex*/) override { scene.modified = true; }
+    void recordLetters(int letterIndex) override { scene.undoRecorder().recordLetters(letterIndex); }
 
     MainScene& scene;
     engine::QtFileDialogs fileDialogs;
@@ -320,7 +321,7 @@ void MainScene::onBtnDragCtrl()
 {
     toggleModelPanel();
     modified = true;
-    toolMode = kDragControlToolMode;
+    toolMode = editor::TOOL_SKETCH;
     curveEditMode = true;
     if (highlightedToolButton)
         highlightedToolButton->setChecked(false);

@@ -17,7 +17,10 @@
 #include "engine/core/UserDefault.h"
 #include "engine/render/Scene.h"
 #include "engine/ui/Layout.h"
+#include "editor/UndoRedoManager.h"
 #include "geometry/LetterFixtures.h"
+
+#include "EditorSceneDocument.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -40,14 +43,8 @@ namespace {
 
 void resetDocument()
 {
-    AppDocument* document = AppDocument::getInstance();
-    document->letters.letters.clear();
-    document->sourceOutlines.clear();
-    document->workingOutlines.clear();
-    document->outlineScale = 1.0f;
-    document->busy = false;
-    document->keptModified = false;
-    document->nextModelId = 0;
+    scenetest::resetDocument();
+    AppDocument::getInstance()->busy = false;
 }
 
 // A right triangle 40 mm wide and 10 mm high, counter-clockwise.
@@ -66,7 +63,7 @@ int countOf(const QObject* root)
     return int(std::count_if(all.begin(), all.end(), [](QWidget* w) { return dynamic_cast<T*>(w) != nullptr; }));
 }
 
-LetterModel boxLetter(int id, const Vec3& size)
+LetterModel letterOfSize(int id, const Vec3& size)
 {
     LetterModel letter;
     letter.id = id;
@@ -113,6 +110,8 @@ protected:
             engine::Director::getInstance()->getScheduler()->update(0.1f);
     }
 
+    static UndoRedoManager& history() { return UndoRedoManager::getInstance(); }
+
     std::unique_ptr<MainScene> scene;
 };
 
@@ -121,6 +120,7 @@ TEST_F(MainSceneCommandsTest, DraggingTheSliderShowsTheSizesAndOnlyTheReleaseKee
     putTriangleOutlines();
     build();
     QSlider* slider = scene->outlineSlider;
+    const int steps = history().stepCount();
     slider->setSliderDown(true);
     slider->setSliderPosition(75);
     EXPECT_EQ(scene->outlineLengthField->text(), "2020.000");
@@ -132,6 +132,12 @@ TEST_F(MainSceneCommandsTest, DraggingTheSliderShowsTheSizesAndOnlyTheReleaseKee
     EXPECT_FLOAT_EQ(scene->outlineScale, 50.5f);
     EXPECT_FLOAT_EQ(AppDocument::getInstance()->outlineScale, 50.5f) << "Extrude builds at the kept scale";
     EXPECT_TRUE(scene->modified);
+    EXPECT_EQ(history().stepCount(), steps + 1);
+
+    slider->setSliderDown(true);
+    slider->setSliderPosition(75);
+    slider->setSliderDown(false);
+    EXPECT_EQ(history().stepCount(), steps + 1) << "released where the scale already was";
 }
 
 TEST_F(MainSceneCommandsTest, EnterInAnOutlineSizeFieldSetsTheAbsoluteSize)
@@ -165,7 +171,6 @@ TEST_F(MainSceneCommandsTest, MirroringTwiceRestoresTheOutlines)
 {
     putTriangleOutlines();
     build();
-    scene->setOutlineCommandsEnabled(true);
     const ContourSet before = AppDocument::getInstance()->workingOutlines;
     click("ButtonMirrorOutline");
     const ContourSet mirrored = AppDocument::getInstance()->workingOutlines;
@@ -203,7 +208,7 @@ TEST_F(MainSceneCommandsTest, CancelOfTheTextDialogKeepsTheScaleAndOkReplacesThe
 
 TEST_F(MainSceneCommandsTest, TheColourBandResultGoesToTheTablesAndTheSelectedLetter)
 {
-    LetterModel letter = boxLetter(0, Vec3(10, 10, 40));
+    LetterModel letter = letterOfSize(0, Vec3(10, 10, 40));
     letter.bandFraction[0] = 0.5f;
     letters() = {letter};
     build();
@@ -220,13 +225,16 @@ TEST_F(MainSceneCommandsTest, TheColourBandResultGoesToTheTablesAndTheSelectedLe
     EXPECT_EQ(scene->buildParams.colorTable.fraction, table.fraction);
     EXPECT_EQ(letters()[0].bandFraction[0], table.fraction[0]);
     EXPECT_TRUE(scene->modified);
+    EXPECT_EQ(history().stepCount(), 2);
+    click("BtnUndo");
+    EXPECT_FLOAT_EQ(letters()[0].bandFraction[0], 0.5f);
     for (const char* key : {"LYCOLOR_MOD", "LYCOLOR_EXTRUDE", "LYCOLOR_LEFT", "LYCOLOR_RIGHT"})
         engine::UserDefault::getInstance()->deleteValueForKey(key);
 }
 
 TEST_F(MainSceneCommandsTest, DeleteRunsItsAnimationAndIgnoresASecondDeleteUntilItEnds)
 {
-    letters() = {boxLetter(0, Vec3(10, 10, 10)), boxLetter(1, Vec3(20, 20, 20))};
+    letters() = {letterOfSize(0, Vec3(10, 10, 10)), letterOfSize(1, Vec3(20, 20, 20))};
     build();
     scene->selectedIndex = 0;
     scene->gizmo->modelIndex = 0;
@@ -245,15 +253,24 @@ TEST_F(MainSceneCommandsTest, DeleteRunsItsAnimationAndIgnoresASecondDeleteUntil
     click("BtnDel");
     EXPECT_EQ(letters().size(), 1u) << "ignored during the animation";
 
+    click("BtnUndo");
+    EXPECT_EQ(letters().size(), 1u) << "undo waits for the animation";
+
     runFrames(20);
     EXPECT_FALSE(AppDocument::getInstance()->busy);
     EXPECT_EQ(scene->letterNode->getChildByTag(0), nullptr);
     EXPECT_NE(scene->letterNode->getChildByTag(1), nullptr);
+
+    click("BtnUndo");
+    ASSERT_EQ(letters().size(), 2u);
+    EXPECT_EQ(letters()[0].id, 0);
+    EXPECT_NE(scene->letterNode->getChildByTag(0), nullptr) << "back with a new sprite";
+    EXPECT_FALSE(widget<QPushButton>("BtnUndo")->isEnabled());
 }
 
 TEST_F(MainSceneCommandsTest, TheDeleteKeyWaitsWhileTheTextDialogIsOpen)
 {
-    letters() = {boxLetter(0, Vec3(10, 10, 10))};
+    letters() = {letterOfSize(0, Vec3(10, 10, 10))};
     build();
     QShortcut* deleteKey = nullptr;
     for (QShortcut* shortcut : scene->findChildren<QShortcut*>())
@@ -272,7 +289,7 @@ TEST_F(MainSceneCommandsTest, TheDeleteKeyWaitsWhileTheTextDialogIsOpen)
 
 TEST_F(MainSceneCommandsTest, LeavingTheSceneDuringADeleteFreesTheHistory)
 {
-    letters() = {boxLetter(0, Vec3(10, 10, 10))};
+    letters() = {letterOfSize(0, Vec3(10, 10, 10))};
     build();
     scene->selectedIndex = 0;
     click("BtnDel");
@@ -283,7 +300,7 @@ TEST_F(MainSceneCommandsTest, LeavingTheSceneDuringADeleteFreesTheHistory)
 
 TEST_F(MainSceneCommandsTest, DeleteLeavesAHiddenLetter)
 {
-    letters() = {boxLetter(0, Vec3(10, 10, 10))};
+    letters() = {letterOfSize(0, Vec3(10, 10, 10))};
     build();
     scene->letterNode->getChildByTag(0)->setVisible(false);
     scene->selectedIndex = 0;
@@ -295,7 +312,7 @@ TEST_F(MainSceneCommandsTest, DeleteLeavesAHiddenLetter)
 
 TEST_F(MainSceneCommandsTest, TheModelSizePanelScalesTheSelectedLetter)
 {
-    letters() = {boxLetter(0, Vec3(25, 12, 20))};
+    letters() = {letterOfSize(0, Vec3(25, 12, 20))};
     build();
     scene->selectedIndex = 0;
     scene->showModelSize(letters()[0]);
@@ -335,7 +352,7 @@ TEST_F(MainSceneCommandsTest, ThePlotterExportOpensOnlyWithSomethingToExport)
     click("ButtonExportOutline");
     EXPECT_EQ(scene->findChild<OutlineExportSetting*>("outlineDlg"), nullptr);
 
-    LetterModel letter = boxLetter(0, Vec3(10, 10, 10));
+    LetterModel letter = letterOfSize(0, Vec3(10, 10, 10));
     letter.topOuterCut = {{Vec2(0, 0), Vec2(10, 0), Vec2(10, 10)}};
     letters() = {letter};
     click("ButtonExportOutline");
