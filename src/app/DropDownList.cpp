@@ -82,11 +82,12 @@ bool DropDownList::initWithLabel(const std::string& text, const std::string& nor
     return true;
 }
 
-void DropDownList::addItem(int fontSize, const std::string& text, const std::string& /*fontFile*/)
+void DropDownList::addItem(int fontSize, const std::string& text, const std::string& fontFile)
 {
     auto* item = new QListWidgetItem(QString::fromStdString(text), listView);
     item->setSizeHint(QSize(engine::toWindowPixels(_buttonSize.width), engine::toWindowPixels(ROW_HEIGHT)));
-    item->setFont(engine::fontOfSize(float(fontSize)));
+    // Each text shows in its own font.
+    item->setFont(engine::fontOfFile(fontFile, float(fontSize)));
     item->setForeground(QColor(66, 66, 66));
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/AppDocument.h"
 #include "app/LanguageTable.h"
+#include "editor/ColourBandCommand.h"
 
 #include <algorithm>
 #include <string>
@@ -14,12 +15,7 @@ std::size_t appendNewLetter(AppDocument& document, LetterModel letter, const eng
     letter.id = document.nextModelId;
     letter.name = getText("STR_MODE_NAME") + std::to_string(letter.id);
     letter.colour = colour;
-    for (int i = 0; i < COLOUR_BAND_COUNT; ++i) {
-        const engine::Color4F& band = bands.colour[i];
-        letter.bandColour[i] = engine::Color4F(band.r, band.g, band.b, 1.0f);
-        letter.bandFraction[i] = bands.fraction[i];
-        letter.bandExtruder[i] = bands.extruder[i];
-    }
+    applyColourBands(bands, letter);
     document.letters.letters.push_back(std::move(letter));
     ++document.nextModelId;
     return document.letters.letters.size() - 1;

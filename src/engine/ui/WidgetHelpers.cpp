@@ -4,10 +4,12 @@
 #include "engine/core/FileUtils.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace engine {
 
@@ -21,6 +23,23 @@ QFont fontOfSize(float designPixelSize)
 {
     QFont font = QApplication::font();
     font.setPixelSize(std::max(1, toWindowPixels(designPixelSize)));
+    return font;
+}
+
+QFont fontOfFile(const std::string& fontFile, float designPixelSize)
+{
+    // Each file is registered once; its first family names it.
+    static std::map<std::string, QString> families;
+    auto found = families.find(fontFile);
+    if (found == families.end()) {
+        const std::string path = FileUtils::getInstance()->fullPathForFilename(fontFile);
+        const int id = path.empty() ? -1 : QFontDatabase::addApplicationFont(QString::fromStdString(path));
+        const QStringList names = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+        found = families.emplace(fontFile, names.isEmpty() ? QString() : names.front()).first;
+    }
+    QFont font = fontOfSize(designPixelSize);
+    if (!found->second.isEmpty())
+        font.setFamilies({found->second});
     return font;
 }
 

@@ -17,6 +17,9 @@ namespace engine {
 QPixmap loadImage(const std::string& name);
 // The application font at a size in design pixels, scaled to the window.
 QFont fontOfSize(float designPixelSize);
+// The font of a font file (a resource name or a full path) at a size in design pixels; the application
+// font when the file cannot be read.
+QFont fontOfFile(const std::string& fontFile, float designPixelSize);
 void setTextColor(QWidget* widget, const Color3B& color);
 Color3B getTextColor(const QWidget* widget);
 // Style sheet of a push button drawn by images: normal, selected (while pressed or checked) and disabled
