@@ -4,6 +4,7 @@
 #include "app/AppDocument.h"
 #include "app/MySprite3D.h"
 #include "app/Model3DDrawNode.h"
+#include "app/SketchSpline.h"
 #include "app/TransCtrlSphere.h"
 #include "editor/DocumentChecks.h"
 #include "editor/EditorViewNodes.h"
@@ -24,6 +25,9 @@ constexpr int kViewButtonCount = editor::EditorCamera::VIEW_ORIGINAL - editor::E
 constexpr int kGizmoMove = 0;
 constexpr int kGizmoRotate = 1;
 constexpr int kGizmoScale = 3;
+constexpr float kSketchWidth = 10.0f;
+const engine::Color4B kSketchLineColour(31, 162, 255, 255);
+const engine::Color4B kSketchMarkerColour(0, 131, 224, 255);
 
 std::vector<LetterModel>& documentLetters() { return AppDocument::getInstance()->letters.letters; }
 
@@ -100,8 +104,12 @@ void MainScene::updateCamera(const engine::Quaternion& rotation)
 void MainScene::stepCameraAnimation()
 {
     const editor::EditorCamera::AnimationFrame frame = viewCamera.stepAnimation();
-    if (frame.finished)
+    if (frame.finished) {
+        // The sketch curve is drawn for the view, so it is rebuilt once the view stands still.
+        if (toolMode == editor::TOOL_SKETCH)
+            sketchNode->rebuildVertices(kSketchWidth, kSketchLineColour, kSketchMarkerColour);
         engine::Director::getInstance()->getScheduler()->unschedule(kCameraTurnKey, this);
+    }
     updateCamera(frame.rotation);
 }
 
