@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BaseScene.h"
+#include "editor/EditorCamera.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Quaternion.h"
@@ -9,8 +10,6 @@
 #include "geometry/OutlinePaths.h"
 #include "geometry/builder/LetterBuilder.h"
 #include "geometry/builder/LetterParams.h"
-
-#include "editor/EditorCamera.h"
 
 #include <memory>
 #include <string>
@@ -30,14 +29,14 @@ class TransCtrlSphere;
 
 namespace editor {
 class ExtrudeCommand;
-class FileDialogs;
-class UserMessages;
 class FileCommands;
+class FileDialogs;
 class LetterFactory;
 class ParamPanel;
 class ParamPanelBinder;
 class SwitchablePorts;
 class UndoRecorder;
+class UserMessages;
 class ViewGestures;
 class ViewInputAdapter;
 } // namespace editor
