@@ -5,7 +5,6 @@
 #include "geometry/OutlinePaths.h"
 
 #include <string>
-#include <vector>
 
 class LetterModel;
 
@@ -32,17 +31,5 @@ public:
     // Selects the letter at this document index with the move tool and puts the gizmo at `centre`.
     virtual void selectImportedLetter(int index, const engine::Vec3& centre) = 0;
 };
-
-// Where a command records its undo step: the current outlines with the outline scale and every letter,
-// the geometry only of the letters whose mask bit is set, with the tool mode. Updates the undo buttons.
-class UndoRecorder {
-public:
-    virtual ~UndoRecorder() = default;
-
-    virtual void recordOutlinesAndLetters(const std::vector<bool>& geometryMask, int toolMode) = 0;
-};
-
-// The tool mode that the import and extrude steps carry (move).
-inline constexpr int kMoveToolMode = 102;
 
 } // namespace editor

@@ -5,6 +5,7 @@
 #include "editor/DocumentCommandHost.h"
 #include "editor/EditorPorts.h"
 #include "editor/NewLetters.h"
+#include "editor/UndoStepRecorder.h"
 #include "geometry/builder/LetterBuilder.h"
 
 #include <cmath>
@@ -120,8 +121,8 @@ std::size_t ExtrudeCommand::onButtonExtrude(const LetterParams& params)
     _ports.host.drawOutlines(document.workingOutlines);
     addLetters(built, params);
     _ports.host.setModified();
-    _ports.recorder.recordOutlinesAndLetters(maskOfLastLetters(document.letters.letters.size(), built.size()),
-                                             kMoveToolMode);
+    _ports.recorder.recordOutlinesAndLetters(lastLetterIndices(document.letters.letters.size(), built.size()),
+                                             TOOL_MODE_MOVE);
     _ports.host.setOutlineCommandsEnabled(false);
     _ports.host.updateOuterTopWidgets(true);
     return built.size();

@@ -13,7 +13,7 @@ class LetterBuilder;
 namespace editor {
 
 class DocumentCommandHost;
-class UndoRecorder;
+class UndoStepRecorder;
 class UserMessages;
 
 // Turns outline groups into letters; true when some character failed (its letter may still be there).
@@ -49,7 +49,7 @@ public:
         AppDocument& document;
         UserMessages& messages;
         DocumentCommandHost& host;
-        UndoRecorder& recorder;
+        UndoStepRecorder& recorder;
         LetterFactory& factory;
     };
 

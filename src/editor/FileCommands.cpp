@@ -10,6 +10,7 @@
 #include "editor/FileChoice.h"
 #include "editor/FieldText.h"
 #include "editor/NewLetters.h"
+#include "editor/UndoStepRecorder.h"
 #include "geometry/LetterModel.h"
 #include "geometry/StlExport.h"
 #include "import/OutlineFile.h"
@@ -93,8 +94,7 @@ void FileCommands::commitOutlines(OutlineGroups groups, ContourSet polylines)
     const bool valid = outlinesValid(document.sourceOutlines);
     host.setOutlinesValid(valid);
     host.updateOuterTopWidgets(valid);
-    _ports.recorder.recordOutlinesAndLetters(std::vector<bool>(document.letters.letters.size(), false),
-                                             kMoveToolMode);
+    _ports.recorder.recordOutlinesAndLetters({}, TOOL_MODE_MOVE);
 }
 
 bool FileCommands::importStl(const std::string& path)
@@ -110,7 +110,7 @@ bool FileCommands::importStl(const std::string& path)
     const LetterModel& added = document.letters.letters[index];
     _ports.host.addLetterNode(added);
     _ports.host.setModified();
-    _ports.recorder.recordOutlinesAndLetters(maskOfLastLetters(index + 1, 1), kMoveToolMode);
+    _ports.recorder.recordOutlinesAndLetters({static_cast<int>(index)}, TOOL_MODE_MOVE);
     _ports.host.selectImportedLetter(static_cast<int>(index), added.body.getAABB().getCenter());
     return true;
 }

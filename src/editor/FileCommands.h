@@ -13,7 +13,7 @@ namespace editor {
 
 class DocumentCommandHost;
 class FileDialogs;
-class UndoRecorder;
+class UndoStepRecorder;
 class UserMessages;
 
 // The editor's Import and Export commands over the document: an outline drawing (CDR, NC, DXF) replaces
@@ -27,7 +27,7 @@ public:
         FileDialogs& dialogs;
         UserMessages& messages;
         DocumentCommandHost& host;
-        UndoRecorder& recorder;
+        UndoStepRecorder& recorder;
     };
 
     // `bands` is the panel's colour table, read when a letter is imported.

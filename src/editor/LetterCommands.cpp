@@ -49,7 +49,7 @@ int LetterCommands::deleteSelected(int selectedIndex, int toolMode)
     _document.busy = true;
     letters.erase(letters.begin() + selectedIndex);
     _view.removeLetterAnimated(letter);
-    _recorder.recordOutlinesAndLetters(toolMode);
+    _recorder.recordOutlinesAndLetters({}, toolMode);
     return -1;
 }
 

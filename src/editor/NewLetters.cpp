@@ -21,12 +21,12 @@ std::size_t appendNewLetter(AppDocument& document, LetterModel letter, const eng
     return document.letters.letters.size() - 1;
 }
 
-std::vector<bool> maskOfLastLetters(std::size_t letterCount, std::size_t newCount)
+std::vector<int> lastLetterIndices(std::size_t letterCount, std::size_t newCount)
 {
-    std::vector<bool> mask(letterCount, false);
+    std::vector<int> indices;
     for (std::size_t i = letterCount - std::min(newCount, letterCount); i < letterCount; ++i)
-        mask[i] = true;
-    return mask;
+        indices.push_back(static_cast<int>(i));
+    return indices;
 }
 
 } // namespace editor

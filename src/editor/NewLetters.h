@@ -18,7 +18,7 @@ inline constexpr engine::Color4B kLetterColour(0, 133, 210, 255);
 // colour bands (opaque), appends it and advances the next id. Returns its index in the document.
 std::size_t appendNewLetter(AppDocument& document, LetterModel letter, const engine::Color4B& colour,
                             const LayerColorTable& bands);
-// One bit per document letter, set for the last `newCount` of them.
-std::vector<bool> maskOfLastLetters(std::size_t letterCount, std::size_t newCount);
+// The indices of the last `newCount` of `letterCount` letters.
+std::vector<int> lastLetterIndices(std::size_t letterCount, std::size_t newCount);
 
 } // namespace editor

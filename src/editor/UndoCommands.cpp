@@ -31,8 +31,9 @@ void UndoCommands::pushInitialUndoState()
     _history.pushStep(std::move(step));
 }
 
-void UndoCommands::pushOutlinesAndLetters(const std::vector<int>& lettersWithGeometry, int toolMode)
+void UndoCommands::recordOutlinesAndLetters(const std::vector<int>& lettersWithGeometry, int toolMode)
 {
+    _scene.setModified(true);
     UndoRedoManager::Step step;
     step.push_back(outlineRecord(_scene.undoSceneState().outlineScale));
     step.push_back(letterRecord(lettersWithGeometry, toolMode));
@@ -43,10 +44,10 @@ void UndoCommands::pushOutlinesAndLetters(const std::vector<int>& lettersWithGeo
 void UndoCommands::pushUndoSnapshot()
 {
     const UndoSceneState state = _scene.undoSceneState();
-    pushOutlinesAndLetters({state.selectedIndex}, state.toolMode);
+    recordOutlinesAndLetters({state.selectedIndex}, state.toolMode);
 }
 
-void UndoCommands::pushModelUndo(int letterIndex)
+void UndoCommands::recordLetters(int letterIndex)
 {
     _scene.setModified(true);
     UndoRedoManager::Step step;

@@ -2,6 +2,7 @@
 
 #include "editor/UndoRedoManager.h"
 #include "editor/UndoSceneHost.h"
+#include "editor/UndoStepRecorder.h"
 
 #include "engine/math/Mat4.h"
 #include "engine/math/Quaternion.h"
@@ -35,20 +36,18 @@ public:
     virtual void drawOutlines(const ContourSet& outlines) = 0;
 };
 
-// Records the editor's undo steps and moves through them.
-class UndoCommands {
+// Records the editor's undo steps and moves through them; the commands record through its recorder side.
+class UndoCommands final : public editor::UndoStepRecorder {
 public:
     UndoCommands(UndoCommandsHost& scene, AppDocument& document,
                  UndoRedoManager& history = UndoRedoManager::getInstance());
 
     // The whole current state: outlines, camera and every letter with its geometry. Buttons untouched.
     void pushInitialUndoState();
-    // The outlines and the letters, with the geometry of the listed letter indices; then the buttons.
-    void pushOutlinesAndLetters(const std::vector<int>& lettersWithGeometry, int toolMode);
+    void recordOutlinesAndLetters(const std::vector<int>& lettersWithGeometry, int toolMode) override;
+    void recordLetters(int letterIndex) override;
     // The end of a gizmo drag: outlines and letters with the selected letter's geometry.
     void pushUndoSnapshot();
-    // A letter-only step with the geometry of one letter (none for a negative index); sets modified.
-    void pushModelUndo(int letterIndex);
     // Undo enabled when the cursor is above 0, redo when a later step exists.
     void updateUndoButtons();
 

@@ -1,22 +1,24 @@
 #pragma once
 
-// How the editor's commands record their undo step. The editor scene implements it over its undo history;
+#include <vector>
+
+// How the editor's commands record their undo step. The undo commands implement it over the undo history;
 // tests record the calls.
 namespace editor {
 
-// Tool mode stored with the steps of the outline commands (the move tool).
+// Tool mode stored with the steps of the import, extrude and outline commands (the move tool).
 inline constexpr int TOOL_MODE_MOVE = 102;
 
 class UndoStepRecorder {
 public:
     virtual ~UndoStepRecorder() = default;
 
-    // One step of the outlines (source, working, outline scale) and of all letters without geometry, stored
-    // with toolMode. Afterwards the undo buttons follow the history and the document counts as modified.
-    virtual void recordOutlinesAndLetters(int toolMode) = 0;
-    // One step of all letters with the geometry of the letter at geometryIndex only; the buttons follow and
-    // the document counts as modified.
-    virtual void recordLetters(int geometryIndex) = 0;
+    // One step of the outlines (source, working, outline scale) and of all letters, with the geometry of the
+    // letters at these document indices only, stored with toolMode.
+    virtual void recordOutlinesAndLetters(const std::vector<int>& lettersWithGeometry, int toolMode) = 0;
+    // One step of all letters with the geometry of the letter at this index only (none when negative).
+    virtual void recordLetters(int letterIndex) = 0;
+    // After either: the document counts as modified and the undo buttons follow the history.
 };
 
 } // namespace editor

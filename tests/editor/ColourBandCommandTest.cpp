@@ -1,4 +1,4 @@
-#include "CommandFakes.h"
+#include "DocumentCommandFakes.h"
 #include "app/AppDocument.h"
 #include "editor/ColourBandCommand.h"
 #include "geometry/LetterModel.h"
@@ -33,14 +33,14 @@ protected:
 
     AppDocument& document = *AppDocument::getInstance();
     LayerColorTable sceneTable;
-    commandtest::RecordingSteps steps;
+    testsupport::RecordingUndo steps;
 };
 
 TEST_F(ColourBandCommandTest, ChangedBandsOfTheSelectedLetterRecordOneStep)
 {
     const LayerColorTable table = twoBands();
     EXPECT_TRUE(editor::applyColourBandResult(table, sceneTable, document, 1, steps));
-    EXPECT_EQ(steps.steps, (std::vector<std::string>{"letters -1"}));
+    EXPECT_EQ(steps.summary(), (std::vector<std::string>{"letters -1"}));
     EXPECT_EQ(sceneTable.mode, 1);
     EXPECT_EQ(document.layerColors.mode, 1);
     const LetterModel& letter = document.letters.letters[1];

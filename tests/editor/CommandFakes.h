@@ -2,22 +2,12 @@
 
 #include "editor/LetterCommands.h"
 #include "editor/OutlineCommands.h"
-#include "editor/UndoStepRecorder.h"
 
 #include <set>
 #include <string>
 #include <vector>
 
 namespace commandtest {
-
-// Undo steps as "outlines+letters <tool mode>" and "letters <geometry index>".
-class RecordingSteps final : public editor::UndoStepRecorder {
-public:
-    void recordOutlinesAndLetters(int toolMode) override { steps.push_back("outlines+letters " + std::to_string(toolMode)); }
-    void recordLetters(int geometryIndex) override { steps.push_back("letters " + std::to_string(geometryIndex)); }
-
-    std::vector<std::string> steps;
-};
 
 // The outline node, size fields and slider as last set.
 class RecordingOutlineView final : public editor::OutlineView {

@@ -3,6 +3,7 @@
 #include "app/AppDocument.h"
 #include "editor/DocumentCommandHost.h"
 #include "editor/FieldText.h"
+#include "editor/UndoStepRecorder.h"
 #include "geometry/LetterModel.h"
 
 #include <string>
@@ -41,18 +42,33 @@ public:
     engine::Vec4 bounds;
 };
 
-// Undo steps as (geometry mask, tool mode), with the outline count the document had at that moment.
-class RecordingUndo final : public editor::UndoRecorder {
+// Undo steps as (letters with geometry, tool mode), with the outline count the document had at that moment.
+class RecordingUndo final : public editor::UndoStepRecorder {
 public:
     struct Step {
-        std::vector<bool> mask;
+        bool outlines;
+        std::vector<int> lettersWithGeometry;
         int toolMode;
         std::size_t outlineGroups;
     };
 
-    void recordOutlinesAndLetters(const std::vector<bool>& geometryMask, int toolMode) override
+    void recordOutlinesAndLetters(const std::vector<int>& lettersWithGeometry, int toolMode) override
     {
-        steps.push_back({geometryMask, toolMode, AppDocument::getInstance()->sourceOutlines.size()});
+        steps.push_back({true, lettersWithGeometry, toolMode, AppDocument::getInstance()->sourceOutlines.size()});
+    }
+    void recordLetters(int letterIndex) override
+    {
+        steps.push_back({false, {letterIndex}, 0, AppDocument::getInstance()->sourceOutlines.size()});
+    }
+
+    // The steps as "outlines+letters <tool mode>" and "letters <geometry index>".
+    std::vector<std::string> summary() const
+    {
+        std::vector<std::string> lines;
+        for (const Step& step : steps)
+            lines.push_back(step.outlines ? "outlines+letters " + std::to_string(step.toolMode)
+                                          : "letters " + std::to_string(step.lettersWithGeometry.front()));
+        return lines;
     }
 
     std::vector<Step> steps;

@@ -96,7 +96,7 @@ TEST_F(ExtrudeCommandTest, NewLettersTakeTheNextIdsAndConsumeTheOutlines)
                                                "modified",        "commands off",    "outerTop on"};
     EXPECT_EQ(host.calls, expected);
     ASSERT_EQ(undo.steps.size(), 1u);
-    EXPECT_EQ(undo.steps[0].mask, (std::vector<bool>{false, true, true, true}));
+    EXPECT_EQ(undo.steps[0].lettersWithGeometry, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(undo.steps[0].toolMode, 102);
     EXPECT_EQ(undo.steps[0].outlineGroups, 0u);
     EXPECT_TRUE(messages.shown.empty());

@@ -143,7 +143,7 @@ TEST_P(DrawingImportTest, ReplacesTheOutlinesAndKeepsTheLetters)
                                                "outerTop on"};
     EXPECT_EQ(host.calls, expected);
     ASSERT_EQ(undo.steps.size(), 1u);
-    EXPECT_EQ(undo.steps[0].mask, std::vector<bool>{false});
+    EXPECT_TRUE(undo.steps[0].lettersWithGeometry.empty());
     EXPECT_EQ(undo.steps[0].toolMode, 102);
     EXPECT_EQ(undo.steps[0].outlineGroups, GetParam().groups);
 }
@@ -199,8 +199,8 @@ TEST_F(FileCommandsTest, StlLetterStandsCentredOnTheGroundWithTheNextIdAndOpaque
     }
     EXPECT_EQ(document.nextModelId, 2);
     ASSERT_EQ(undo.steps.size(), 2u);
-    EXPECT_EQ(undo.steps[0].mask, std::vector<bool>{true});
-    EXPECT_EQ(undo.steps[1].mask, (std::vector<bool>{false, true}));
+    EXPECT_EQ(undo.steps[0].lettersWithGeometry, std::vector<int>{0});
+    EXPECT_EQ(undo.steps[1].lettersWithGeometry, std::vector<int>{1});
     EXPECT_EQ(undo.steps[1].toolMode, 102);
     const std::vector<std::string> expected = {"addLetterNode 0", "modified", "select 0 at 0.0 0.0 5.0",
                                                "addLetterNode 1", "modified", "select 1 at 0.0 0.0 5.0"};

@@ -1,5 +1,6 @@
 // Deleting the selected letter and the model size fields, with the undo steps they record.
 #include "CommandFakes.h"
+#include "DocumentCommandFakes.h"
 
 #include "app/AppDocument.h"
 
@@ -45,7 +46,7 @@ protected:
 
     AppDocument& document = *AppDocument::getInstance();
     commandtest::RecordingLetterView view;
-    commandtest::RecordingSteps steps;
+    testsupport::RecordingUndo steps;
     editor::LetterCommands commands{document, view, steps};
 };
 
@@ -74,7 +75,7 @@ TEST_F(LetterCommandsTest, EnteredSizeScalesOneOrAllAxesAboutTheCentre)
     EXPECT_NEAR(document.letters.letters[0].topOuterCut[0][1].x - document.letters.letters[0].topOuterCut[0][0].x,
                 50.0f, 1e-4f)
         << "cut outlines scale too";
-    EXPECT_EQ(steps.steps, std::vector<std::string>{"letters 0"});
+    EXPECT_EQ(steps.summary(), std::vector<std::string>{"letters 0"});
     EXPECT_EQ(view.resized, std::vector<int32_t>{7});
 
     ASSERT_TRUE(commands.enterModelSize(0, 1, "12", false));
@@ -106,7 +107,7 @@ TEST_F(LetterCommandsTest, DeleteRemovesTheLetterAtOnceAndIgnoresPressesWhileThe
     EXPECT_TRUE(document.busy);
     EXPECT_EQ(view.gizmoDetachedFrom, std::vector<int>{0});
     EXPECT_EQ(view.animatedAway, std::vector<int32_t>{7});
-    EXPECT_EQ(steps.steps, std::vector<std::string>{"outlines+letters 101"});
+    EXPECT_EQ(steps.summary(), std::vector<std::string>{"outlines+letters 101"});
 
     EXPECT_EQ(commands.deleteSelected(0, 101), 0) << "ignored while busy";
     EXPECT_EQ(document.letters.letters.size(), 1u);

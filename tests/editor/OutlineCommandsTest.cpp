@@ -1,5 +1,6 @@
 // The outline commands: slider, size fields, mirror and typed text, with the undo steps they record.
 #include "CommandFakes.h"
+#include "DocumentCommandFakes.h"
 
 #include "app/AppDocument.h"
 #include "app/LanguageTable.h"
@@ -48,7 +49,7 @@ protected:
     float scale = 1.0f;
     engine::Vec4 bounds;
     commandtest::RecordingOutlineView view;
-    commandtest::RecordingSteps steps;
+    testsupport::RecordingUndo steps;
     testsupport::RecordingMessages messages;
     editor::OutlineCommands commands{document, scale, bounds, view, steps, messages};
 };
@@ -76,7 +77,7 @@ TEST_F(OutlineCommandsTest, DraggingPreviewsAndOnlyAReleaseAtANewScaleRecords)
     EXPECT_TRUE(steps.steps.empty()) << "released where the scale already is";
     commands.releaseSlider(75);
     EXPECT_FLOAT_EQ(scale, 50.5f);
-    EXPECT_EQ(steps.steps, std::vector<std::string>{"outlines+letters 102"});
+    EXPECT_EQ(steps.summary(), std::vector<std::string>{"outlines+letters 102"});
 }
 
 struct SizeEntryCase {
@@ -108,7 +109,7 @@ TEST_F(OutlineCommandsTest, TypedSizeBecomesTheAbsoluteSizeWithinOneHundredthToA
         EXPECT_EQ(view.slider, c.slider) << c.typed;
         ASSERT_EQ(view.drawn.size(), 1u);
         EXPECT_FLOAT_EQ(view.drawn[0][2].y, 10.0f * c.scale) << c.typed;
-        EXPECT_EQ(steps.steps, std::vector<std::string>{"outlines+letters 102"}) << c.typed;
+        EXPECT_EQ(steps.summary(), std::vector<std::string>{"outlines+letters 102"}) << c.typed;
     }
     EXPECT_EQ(document.workingOutlines[0][2], Vec2(40.0f, 10.0f)) << "the document keeps the unscaled outlines";
 }
@@ -154,7 +155,7 @@ TEST_F(OutlineCommandsTest, MirrorFlipsAboutTheCentreLineKeepsOrientationAndTwic
         for (std::size_t p = 0; p < glyphs[g].size(); ++p)
             EXPECT_EQ(ClipperLibX::Orientation(document.sourceOutlines[g][p]), ClipperLibX::Orientation(glyphs[g][p]));
     EXPECT_FLOAT_EQ(view.drawn[0][0].y, 2.0f * document.workingOutlines[0][0].y);
-    EXPECT_EQ(steps.steps, std::vector<std::string>{"outlines+letters 102"});
+    EXPECT_EQ(steps.summary(), std::vector<std::string>{"outlines+letters 102"});
 
     // Integer outlines come back exactly; float ones to the rounding of the axis distance.
     commands.mirror();
@@ -221,7 +222,7 @@ TEST_F(OutlineCommandsTest, ConfirmedTextReplacesTheOutlinesAtScaleOne)
     EXPECT_TRUE(view.valid);
     EXPECT_EQ(view.drawn, document.workingOutlines);
     EXPECT_EQ(view.length, editor::formatFixed(bounds.z - bounds.x, 3));
-    EXPECT_EQ(steps.steps, std::vector<std::string>{"outlines+letters 102"});
+    EXPECT_EQ(steps.summary(), std::vector<std::string>{"outlines+letters 102"});
 }
 
 TEST_F(OutlineCommandsTest, CancelledOrFailedTextKeepsOutlinesAndScale)

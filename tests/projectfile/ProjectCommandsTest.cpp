@@ -85,7 +85,7 @@ TEST_F(ProjectCommandsTest, NewStartsAFreshDesignAndKeepsTheOutlineScale)
     scene.modified = false;
     scene.state.outlineScale = 2.0f;
     document.openedFilePath = "/somewhere/old.lmx";
-    undo.pushModelUndo(0);
+    undo.recordLetters(0);
     scene.modified = false;
 
     commands.onBtnNew();

@@ -96,14 +96,14 @@ TEST_F(UndoHistoryTest, AssignCopiesOnlyWhatEachRecordAllows)
 TEST_F(UndoHistoryTest, KeepsTwentyOneStepsAndDropsTheRedoBranchOnPush)
 {
     for (int i = 0; i < 22; ++i)
-        undo.pushOutlinesAndLetters({}, 102);
+        undo.recordOutlinesAndLetters({}, 102);
     EXPECT_EQ(history.stepCount(), 21);
     EXPECT_EQ(history.cursor(), 20);
 
     undo.onBtnUndo();
     undo.onBtnUndo();
     EXPECT_TRUE(scene.redoEnabled);
-    undo.pushOutlinesAndLetters({}, 102);
+    undo.recordOutlinesAndLetters({}, 102);
     EXPECT_EQ(history.stepCount(), 20);
     EXPECT_EQ(history.cursor(), 19);
     EXPECT_FALSE(history.canRedo());
@@ -117,7 +117,7 @@ TEST_F(UndoHistoryTest, UntouchedLetterGetsItsGeometryBackAfterThirtyPushes)
     letters().push_back(letterWithBody(1, triangle(0)));
     undo.pushInitialUndoState();
     for (int i = 0; i < 29; ++i)
-        undo.pushOutlinesAndLetters({1}, 102);
+        undo.recordOutlinesAndLetters({1}, 102);
     ASSERT_EQ(history.stepCount(), 21);
     EXPECT_TRUE(letterRecordOf(0).geometryMask[0]);
 
@@ -137,9 +137,9 @@ TEST_F(UndoHistoryTest, ChangedBandSurvivesTheDropOfTheOldestStep)
     letters()[0].bandFraction[0] = 0.3f;
     undo.pushInitialUndoState();
     letters()[0].bandFraction[0] = 0.7f;
-    undo.pushModelUndo(-1);
+    undo.recordLetters(-1);
     for (int i = 0; i < 20; ++i)
-        undo.pushModelUndo(-1);
+        undo.recordLetters(-1);
 
     const ModelUndoRedoData& oldest = letterRecordOf(0);
     EXPECT_TRUE(oldest.geometryMask[0]);
@@ -154,7 +154,7 @@ TEST_F(UndoHistoryTest, NodeChangesOfUndoneDeleteExtrudeAndEdits)
     undo.pushInitialUndoState();
 
     letters().erase(letters().begin() + 1); // delete letter 1
-    undo.pushOutlinesAndLetters({}, 102);
+    undo.recordOutlinesAndLetters({}, 102);
     undo.onBtnUndo();
     EXPECT_EQ(opOf(1), ModelChange::ADD);
     EXPECT_EQ(opOf(0), ModelChange::REBUILD); // same vertex and face counts
@@ -162,13 +162,13 @@ TEST_F(UndoHistoryTest, NodeChangesOfUndoneDeleteExtrudeAndEdits)
     EXPECT_EQ(letters()[1].body.vertices[0].position, engine::Vec3(20, 0, 0));
 
     letters().push_back(letterWithBody(5, triangle(1))); // extrude a new letter
-    undo.pushOutlinesAndLetters({2}, 102);
+    undo.recordOutlinesAndLetters({2}, 102);
     undo.onBtnUndo();
     EXPECT_EQ(opOf(5), ModelChange::REMOVE);
     EXPECT_EQ(letters().size(), 2u);
 
     letters()[0].body = triangle(2); // a size change with other counts
-    undo.pushModelUndo(0);
+    undo.recordLetters(0);
     undo.onBtnUndo();
     EXPECT_EQ(opOf(0), ModelChange::REPLACE);
     EXPECT_EQ(letters()[0].body.vertices.size(), 4u);
@@ -205,7 +205,7 @@ TEST_F(UndoHistoryTest, LettersOnlyStepsKeepAndShowTheOutlines)
     letters().push_back(letterWithBody(0, tetrahedron(0)));
     undo.pushInitialUndoState();
     letters()[0].leanAngle = 5.0f;
-    undo.pushModelUndo(0);
+    undo.recordLetters(0);
     EXPECT_TRUE(scene.modified);
 
     undo.onBtnUndo();
@@ -263,7 +263,7 @@ TEST_F(UndoHistoryTest, InitialStepRecordsOutlinesViewAndEveryLetter)
     EXPECT_FALSE(scene.undoEnabled);
     EXPECT_FALSE(scene.redoEnabled);
 
-    undo.pushModelUndo(-1);
+    undo.recordLetters(-1);
     EXPECT_EQ(letterRecordOf(1).geometryMask, (std::vector<bool>{false, false}));
     scene.state.cameraDistance = 90.0f;
     undo.onBtnUndo();
@@ -293,7 +293,7 @@ TEST_F(UndoHistoryTest, SketchRecordsReturnToTheDragToolWhenTheCurveHasPoints)
         UndoRedoManager::Step step;
         step.push_back(std::move(sketch));
         history.pushStep(std::move(step));
-        undo.pushOutlinesAndLetters({}, 102);
+        undo.recordOutlinesAndLetters({}, 102);
         undo.onBtnUndo();
         const bool dragTool = std::find(scene.calls.begin(), scene.calls.end(), "onBtnDragCtrl") != scene.calls.end();
         EXPECT_EQ(scene.calls[1], "restoreSketch");
@@ -303,13 +303,13 @@ TEST_F(UndoHistoryTest, SketchRecordsReturnToTheDragToolWhenTheCurveHasPoints)
 
 TEST_F(UndoHistoryTest, NothingMovesWhileBusyOrAtTheEnds)
 {
-    undo.pushOutlinesAndLetters({}, 102);
+    undo.recordOutlinesAndLetters({}, 102);
     undo.onBtnUndo();
     undo.onBtnRedo();
     EXPECT_EQ(history.cursor(), 0);
     EXPECT_TRUE(scene.calls.empty());
 
-    undo.pushOutlinesAndLetters({}, 102);
+    undo.recordOutlinesAndLetters({}, 102);
     document.busy = true;
     undo.onBtnUndo();
     EXPECT_EQ(history.cursor(), 1);
