@@ -35,7 +35,7 @@ class LetterFactory;
 class ParamPanel;
 class ParamPanelBinder;
 class SwitchablePorts;
-class UndoRecorder;
+class UndoStepRecorder;
 class UserMessages;
 class ViewGestures;
 class ViewInputAdapter;
@@ -204,7 +204,7 @@ public:
     std::string pendingOpenPath;
     bool modified = false;
     // Where the commands record their undo steps; set by the undo history once it is wired in.
-    editor::UndoRecorder* commandRecorder = nullptr;
+    editor::UndoStepRecorder* commandRecorder = nullptr;
     class FilesHost;
     std::unique_ptr<FilesHost> filesHost;
     std::unique_ptr<editor::LetterFactory> letterFactory;

@@ -44,10 +44,16 @@ void MainScene::FilesHost::selectImportedLetter(int index, const engine::Vec3& c
     _scene.placeGizmo(centre);
 }
 
-void MainScene::FilesHost::recordOutlinesAndLetters(const std::vector<bool>& geometryMask, int toolMode)
+void MainScene::FilesHost::recordOutlinesAndLetters(const std::vector<int>& lettersWithGeometry, int toolMode)
 {
     if (_scene.commandRecorder)
-        _scene.commandRecorder->recordOutlinesAndLetters(geometryMask, toolMode);
+        _scene.commandRecorder->recordOutlinesAndLetters(lettersWithGeometry, toolMode);
+}
+
+void MainScene::FilesHost::recordLetters(int letterIndex)
+{
+    if (_scene.commandRecorder)
+        _scene.commandRecorder->recordLetters(letterIndex);
 }
 
 // --- Commands ---

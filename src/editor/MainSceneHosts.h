@@ -8,6 +8,7 @@
 #include "editor/ParamPanel.h"
 #include "editor/ParamPanelBinder.h"
 #include "editor/SwitchablePorts.h"
+#include "editor/UndoStepRecorder.h"
 #include "editor/ViewGestures.h"
 #include "editor/ViewInputAdapter.h"
 
@@ -45,7 +46,7 @@ private:
     MainScene& _scene;
 };
 
-class MainScene::FilesHost final : public editor::DocumentCommandHost, public editor::UndoRecorder {
+class MainScene::FilesHost final : public editor::DocumentCommandHost, public editor::UndoStepRecorder {
 public:
     explicit FilesHost(MainScene& scene) : _scene(scene) {}
 
@@ -59,7 +60,8 @@ public:
     void addLetterNode(const LetterModel& letter) override;
     void selectImportedLetter(int index, const engine::Vec3& centre) override;
 
-    void recordOutlinesAndLetters(const std::vector<bool>& geometryMask, int toolMode) override;
+    void recordOutlinesAndLetters(const std::vector<int>& lettersWithGeometry, int toolMode) override;
+    void recordLetters(int letterIndex) override;
 
 private:
     MainScene& _scene;
