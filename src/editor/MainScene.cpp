@@ -8,6 +8,7 @@
 #include "app/SketchSpline.h"
 #include "app/StringFunctions.h"
 #include "app/TransCtrlSphere.h"
+#include "editor/MainSceneHistoryHost.h"
 #include "engine/core/Director.h"
 #include "engine/core/UserDefault.h"
 #include "engine/render/Camera.h"
@@ -32,7 +33,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <initializer_list>
 #include <new>
 #include <random>
@@ -121,33 +121,6 @@ void setTextOf(QWidget* widget, const std::string& text)
         button->setText(QString::fromStdString(text));
 }
 
-// "%.3f" in the C locale.
-QString fixed3(float value)
-{
-    std::array<char, 64> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), double(value),
-                                      std::chars_format::fixed, 3);
-    return QString::fromLatin1(text.data(), int(result.ptr - text.data()));
-}
-
-// Slider position (0..100) of an outline scale, truncated: 0.01 at 0, 1 at 50, 100 at 100.
-int sliderPositionForScale(float scale)
-{
-    if (scale < 1.0f)
-        return int((scale - 0.01f) * 50.0f / 0.99f);
-    if (scale == 1.0f)
-        return 50;
-    return int((scale - 1.0f) * 50.0f / 99.0f + 50.0f);
-}
-
-ContourSet scaledOutlines(ContourSet outlines, float scale)
-{
-    for (auto& polyline : outlines)
-        for (Vec2& point : polyline)
-            point = point * scale;
-    return outlines;
-}
-
 } // namespace
 
 MainScene* MainScene::create()
@@ -194,6 +167,7 @@ bool MainScene::init()
     document->printerAddress = preferences->getStringForKey("WifiIp", AppDocument::DEFAULT_PRINTER_ADDRESS);
     document->printerPort = preferences->getIntegerForKey("WifiPort", AppDocument::DEFAULT_PRINTER_PORT);
     installShortcuts();
+    createHistory();
 
     create3DView();
     initLights();
@@ -204,6 +178,7 @@ bool MainScene::init()
     bindViewInput();
 
     g_mainScene = this;
+    bindHistory();
     addDocumentLetters();
     makeProjectName();
     buildParams.colorTable = document->layerColors;
@@ -440,15 +415,7 @@ void MainScene::showDocumentOutlines()
     AppDocument* document = AppDocument::getInstance();
     if (document->sourceOutlines.empty())
         return;
-    outlineScale = document->outlineScale;
-    drawOutlines(scaledOutlines(document->workingOutlines, outlineScale));
-    outlineBounds = getPathsBounds(document->workingOutlines);
-    outlineLengthField->setText(fixed3((outlineBounds.z - outlineBounds.x) * outlineScale));
-    outlineWidthField->setText(fixed3((outlineBounds.w - outlineBounds.y) * outlineScale));
-    outlineSlider->setValue(sliderPositionForScale(outlineScale));
-    for (QWidget* command : std::initializer_list<QWidget*>{outlineLengthField, outlineWidthField, outlineSlider,
-                                                            engine::findWidget<QPushButton>(paramPanel, "ButtonExtrude")})
-        command->setEnabled(true);
+    showOutlineView(makeOutlineView(document->workingOutlines, document->outlineScale, true));
 }
 
 void MainScene::buildMoreMenu()
@@ -536,10 +503,6 @@ void MainScene::drawOutlines(const ContourSet& outlines)
     }
 }
 
-// --- Undo: the history's steps are applied here once it is wired in. ---
-
-void MainScene::onBtnUndo() {}
-
-void MainScene::onBtnRedo() {}
+// --- Issue-15 commands ---
 
 void MainScene::onBtnDel() {}

@@ -48,6 +48,19 @@ class Node;
 class Scene;
 } // namespace engine
 
+// Undo history and project files
+#include <memory>
+
+class ProjectCommands;
+class UndoCommands;
+struct OutlineView;
+
+namespace editor {
+class FileDialogs;
+class UndoStepRecorder;
+class UserMessages;
+} // namespace editor
+
 // The editor: the working outlines and the letters in 3D under the layout "mainlayer" with the parameter
 // panel, the tool bar, the view buttons and the More menu. The design itself lives in AppDocument, so a
 // new editor scene (after printing) takes it over as it is.
@@ -212,8 +225,34 @@ public:
     std::unique_ptr<editor::ExtrudeCommand> extrudeCommand;
 
     // --- Undo ---
+    // Where every editor command records its undo step.
+    editor::UndoStepRecorder& undoRecorder();
+    // The whole current state as one step (outlines, camera, every letter with its geometry).
+    void pushInitialUndoState();
+    // The end of a gizmo drag: a step with the selected letter's geometry.
+    void pushUndoSnapshot() override;
+    // The outlines at their scale with their sizes, the commands that need them, the slider at the scale and
+    // the outline validity.
+    void showOutlineView(const OutlineView& view);
+    // Unmarks the selected letter; nothing is selected afterwards.
+    void clearSelection();
+    void onBtnNew();
+    void onBtnOpen();
+    void onBtnSave();
+    // Makes the undo and project commands (before anything records a step).
+    void createHistory();
+    // Binds New, Open and Save, sets the undo buttons and records the initial step of a new editor.
+    void bindHistory();
+    // New, Open and Save ask and tell through these from now on (tests script them); they must outlive it.
+    void useProjectPorts(editor::FileDialogs& dialogs, editor::UserMessages& messages);
     QPushButton* btnUndo = nullptr;
     QPushButton* btnRedo = nullptr;
+    class HistoryHost;
+    std::unique_ptr<HistoryHost> historyHost;
+    std::unique_ptr<UndoCommands> undoCommands;
+    std::unique_ptr<editor::FileDialogs> ownDialogs;
+    std::unique_ptr<editor::UserMessages> ownMessages;
+    std::unique_ptr<ProjectCommands> projectCommands;
 
     // --- Issue-15 commands (delete, sizes, colour bands, text, view and tool buttons) ---
     QPushButton* btnDel = nullptr;

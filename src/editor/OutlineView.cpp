@@ -1,17 +1,13 @@
 #include "editor/OutlineView.h"
 
-#include "app/AppDocument.h"
+#include "editor/FieldText.h"
 
-#include <cstdio>
+#include "app/AppDocument.h"
 
 namespace {
 
-std::string formatSize(float millimetres)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f", millimetres);
-    return text;
-}
+// Outline sizes show three decimals, in the C locale whatever the user's locale.
+std::string formatSize(float millimetres) { return editor::formatFixed(millimetres, 3); }
 
 } // namespace
 

@@ -1,5 +1,7 @@
 // The editor scene built offscreen: its 3D tree and start camera, the layout's first state, a rebuild over a
 // document that still holds outlines and letters, the outline drawing and the More menu.
+#include "EditorSceneDocument.h"
+
 #include "app/AppDocument.h"
 #include "app/LanguageTable.h"
 #include "app/Model3DDrawNode.h"
@@ -33,26 +35,8 @@ using engine::Vec3;
 
 namespace {
 
-void resetDocument()
-{
-    AppDocument* document = AppDocument::getInstance();
-    document->letters.letters.clear();
-    document->sourceOutlines.clear();
-    document->workingOutlines.clear();
-    document->outlineScale = 1.0f;
-    document->returnedFromPrint = false;
-    document->keptModified = false;
-    document->projectPath.clear();
-    document->nextModelId = 0;
-}
-
-LetterModel boxLetter(int id)
-{
-    LetterModel letter;
-    letter.id = id;
-    letter.body = testletters::boxMesh(Vec3(0, 0, 0), Vec3(10, 10, 10));
-    return letter;
-}
+using scenetest::boxLetter;
+using scenetest::resetDocument;
 
 class MainSceneTest : public testing::Test {
 protected:

@@ -3,53 +3,23 @@
 #include "geometry/StlExport.h"
 
 #include "support/Fixtures.h"
+#include "support/GermanLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <fstream>
 #include <iterator>
-#include <locale>
 #include <string>
 
 namespace {
+
+using testsupport::GermanLocale;
 
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// Decimal comma for C++ streams.
-class CommaDecimal : public std::numpunct<char> {
-protected:
-    char do_decimal_point() const override { return ','; }
-};
-
-// Switches the C locale to German and the C++ global locale to a decimal comma for one test.
-class GermanLocale {
-public:
-    GermanLocale() : _previousC(std::setlocale(LC_ALL, nullptr)), _previousCpp(std::locale())
-    {
-        _active = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-        if (_active)
-            std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
-    }
-    ~GermanLocale()
-    {
-        std::locale::global(_previousCpp);
-        std::setlocale(LC_ALL, _previousC.c_str());
-    }
-    GermanLocale(const GermanLocale&) = delete;
-    GermanLocale& operator=(const GermanLocale&) = delete;
-
-    bool active() const { return _active; }
-
-private:
-    std::string _previousC;
-    std::locale _previousCpp;
-    bool _active = false;
-};
 
 } // namespace
 

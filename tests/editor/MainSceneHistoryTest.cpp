@@ -1,0 +1,250 @@
+// The editor scene's undo history and project files: steps recorded through the scene's recorder, undone and
+// redone with the tool bar's buttons and Ctrl+Z / Ctrl+Y, and a design saved and opened again through the
+// More menu, with a file that cannot be read leaving the scene as it was.
+#include "EditorSceneDocument.h"
+
+#include "app/AppDocument.h"
+#include "app/Model3DDrawNode.h"
+#include "editor/MainScene.h"
+#include "editor/OutlineView.h"
+#include "editor/UndoRedoManager.h"
+#include "editor/UndoStepRecorder.h"
+#include "engine/core/Ref.h"
+#include "engine/render/DrawNode3D.h"
+#include "engine/ui/Layout.h"
+#include "geometry/LetterFixtures.h"
+
+#include "support/EditorFakes.h"
+#include "support/Fixtures.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+using scenetest::boxLetter;
+using scenetest::resetDocument;
+
+float widthOf(const LetterModel& letter) { return letter.body.getAABB().getSize().x; }
+
+class MainSceneHistoryTest : public testing::Test {
+protected:
+    void SetUp() override { resetDocument(); }
+    void TearDown() override
+    {
+        scene.reset();
+        engine::AutoreleasePool::getInstance().clear();
+        resetDocument();
+    }
+
+    void build()
+    {
+        scene.reset(MainScene::create());
+        ASSERT_TRUE(scene);
+        scene->useProjectPorts(dialogs, messages);
+    }
+    // Shows the editor as the active window, so that its keys reach it.
+    void activate()
+    {
+        scene->resize(1920, 1080);
+        scene->show();
+        QApplication::setActiveWindow(scene.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(scene.get()));
+    }
+    void click(const char* name) { engine::findWidget<QPushButton>(scene.get(), name)->click(); }
+    std::vector<LetterModel>& letters() { return document.letters.letters; }
+    bool hasSprite(int id) const { return scene->letterNode->getChildByTag(id) != nullptr; }
+    bool outlinesDrawn() const { return scene->outlineNode->vertexCount > 0; }
+    QString lengthText() const { return scene->outlineLengthField->text(); }
+
+    // An outline drawing imported: a 20 x 10 mm triangle as the outlines, recorded as the import records it.
+    void importOutlines()
+    {
+        document.sourceOutlines = {{{{0, 0}, {20000, 0}, {0, 10000}}}};
+        document.workingOutlines = {{Vec2(0, 0), Vec2(20, 0), Vec2(0, 10)}};
+        scene->showOutlineView(makeOutlineView(document.workingOutlines, 1.0f, true));
+        scene->undoRecorder().recordOutlinesAndLetters({}, editor::TOOL_MODE_MOVE);
+    }
+    // A letter added beside the outlines, recorded with its geometry.
+    void addLetter()
+    {
+        letters().push_back(boxLetter(0, "A"));
+        scene->letterNode->addModel(letters().back());
+        scene->undoRecorder().recordOutlinesAndLetters({0}, editor::TOOL_MODE_MOVE);
+    }
+    void widenLetterBy(float factor)
+    {
+        engine::Mat4 scale;
+        engine::Mat4::createScale(Vec3(factor, 1, 1), &scale);
+        letters()[0].transformAroundCentre(scale, true);
+    }
+    // The letter made twice as wide, recorded as a letter-only step.
+    void widenLetter()
+    {
+        widenLetterBy(2.0f);
+        scene->undoRecorder().recordLetters(0);
+    }
+
+    AppDocument& document = *AppDocument::getInstance();
+    UndoRedoManager& history = UndoRedoManager::getInstance();
+    testsupport::ScriptedFileDialogs dialogs;
+    testsupport::RecordingMessages messages;
+    std::unique_ptr<MainScene> scene;
+};
+
+TEST_F(MainSceneHistoryTest, StepsAreUndoneAndRedoneWithTheButtonsAndTheKeys)
+{
+    build();
+    EXPECT_EQ(history.stepCount(), 1) << "the initial step";
+    EXPECT_FALSE(scene->btnUndo->isEnabled());
+    EXPECT_FALSE(scene->btnRedo->isEnabled());
+    activate();
+
+    importOutlines();
+    addLetter();
+    widenLetter();
+    EXPECT_EQ(history.stepCount(), 4);
+    EXPECT_TRUE(scene->modified);
+    EXPECT_TRUE(scene->btnUndo->isEnabled());
+    EXPECT_FALSE(scene->btnRedo->isEnabled());
+
+    scene->btnUndo->click();
+    ASSERT_EQ(letters().size(), 1u);
+    EXPECT_FLOAT_EQ(widthOf(letters()[0]), 10.0f);
+    EXPECT_TRUE(hasSprite(0));
+    EXPECT_TRUE(outlinesDrawn()) << "a letters-only step keeps the outlines shown";
+    EXPECT_EQ(lengthText(), "20.000");
+    EXPECT_TRUE(scene->btnRedo->isEnabled());
+
+    QTest::keyClick(scene.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(letters().empty());
+    EXPECT_FALSE(hasSprite(0));
+    EXPECT_TRUE(outlinesDrawn());
+    EXPECT_TRUE(engine::findWidget<QPushButton>(scene.get(), "ButtonExtrude")->isEnabled());
+
+    QTest::keyClick(scene.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(document.sourceOutlines.empty());
+    EXPECT_FALSE(outlinesDrawn());
+    EXPECT_EQ(lengthText(), "0.000");
+    EXPECT_FALSE(engine::findWidget<QPushButton>(scene.get(), "ButtonExtrude")->isEnabled());
+    EXPECT_FALSE(scene->btnUndo->isEnabled());
+    EXPECT_FALSE(scene->modified) << "the empty design";
+    QTest::keyClick(scene.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(history.cursor(), 0) << "nothing before the first step";
+
+    scene->btnRedo->click();
+    EXPECT_EQ(document.sourceOutlines.size(), 1u);
+    EXPECT_EQ(lengthText(), "20.000");
+    QTest::keyClick(scene.get(), Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(scene.get(), Qt::Key_Y, Qt::ControlModifier);
+    ASSERT_EQ(letters().size(), 1u);
+    EXPECT_FLOAT_EQ(widthOf(letters()[0]), 20.0f);
+    EXPECT_TRUE(hasSprite(0));
+    EXPECT_TRUE(outlinesDrawn()) << "redo of a letters-only step keeps the outlines shown";
+    EXPECT_FALSE(scene->btnRedo->isEnabled());
+    EXPECT_TRUE(scene->modified);
+}
+
+TEST_F(MainSceneHistoryTest, AnUndoneDeleteGetsItsSpriteBackAndTheSelectionIsCleared)
+{
+    letters().push_back(boxLetter(3, "A"));
+    build();
+    scene->selectedIndex = 0;
+    const LetterModel deleted = letters()[0];
+    scene->letterNode->removeModel(deleted.id);
+    scene->undoRecorder().recordOutlinesAndLetters({}, scene->toolMode);
+    ASSERT_FALSE(hasSprite(3));
+
+    scene->btnUndo->click();
+    ASSERT_EQ(letters().size(), 1u);
+    EXPECT_EQ(letters()[0].name, "A");
+    EXPECT_TRUE(hasSprite(3));
+    EXPECT_EQ(scene->selectedIndex, -1);
+}
+
+TEST_F(MainSceneHistoryTest, TheEndOfAGizmoDragIsAStepOfTheSelectedLetter)
+{
+    letters().push_back(boxLetter(0, "A"));
+    build();
+    scene->selectedIndex = 0;
+    widenLetterBy(3.0f);
+    static_cast<BaseScene&>(*scene).pushUndoSnapshot();
+    EXPECT_EQ(history.stepCount(), 2);
+    EXPECT_TRUE(scene->modified);
+
+    scene->btnUndo->click();
+    EXPECT_FLOAT_EQ(widthOf(letters()[0]), 10.0f);
+    scene->btnRedo->click();
+    EXPECT_FLOAT_EQ(widthOf(letters()[0]), 30.0f);
+}
+
+TEST_F(MainSceneHistoryTest, ASavedDesignOpensAgainAndAnUnreadableFileChangesNothing)
+{
+    testsupport::TempDir folder;
+    letters().push_back(boxLetter(5, "A"));
+    document.sourceOutlines = {{{{0, 0}, {20000, 0}, {0, 10000}}}};
+    document.workingOutlines = {{Vec2(0, 0), Vec2(20, 0), Vec2(0, 10)}};
+    build();
+    scene->modified = true;
+
+    dialogs.answers = {folder.file("sign")};
+    click("BtnSave");
+    const std::string saved = folder.file("sign.lmx");
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    EXPECT_FALSE(scene->modified);
+    EXPECT_TRUE(messages.shown.empty());
+
+    click("BtnNew");
+    EXPECT_TRUE(letters().empty());
+    EXPECT_FALSE(hasSprite(5));
+    EXPECT_FALSE(outlinesDrawn());
+
+    dialogs.answers = {saved};
+    click("BtnOpen");
+    ASSERT_EQ(letters().size(), 1u);
+    EXPECT_EQ(letters()[0].name, "A");
+    EXPECT_FLOAT_EQ(widthOf(letters()[0]), 10.0f);
+    EXPECT_TRUE(hasSprite(5));
+    EXPECT_TRUE(outlinesDrawn());
+    EXPECT_EQ(lengthText(), "20.000");
+    EXPECT_EQ(document.nextModelId, 6);
+    EXPECT_EQ(scene->projectName, folder.file("sign"));
+    EXPECT_EQ(history.stepCount(), 2);
+    EXPECT_TRUE(scene->btnUndo->isEnabled());
+
+    // A cut-off copy of the file: reported, and design, sprites, history and name stay.
+    const std::string broken = folder.file("broken.lmx");
+    std::filesystem::copy_file(saved, broken);
+    std::filesystem::resize_file(broken, std::filesystem::file_size(saved) / 2);
+    scene->modified = false;
+    dialogs.answers = {broken};
+    click("BtnOpen");
+    EXPECT_EQ(messages.shown.size(), 1u);
+    ASSERT_EQ(letters().size(), 1u);
+    EXPECT_EQ(letters()[0].name, "A");
+    EXPECT_TRUE(hasSprite(5));
+    EXPECT_TRUE(outlinesDrawn());
+    EXPECT_EQ(scene->projectName, folder.file("sign"));
+    EXPECT_EQ(history.stepCount(), 2);
+    EXPECT_EQ(history.cursor(), 1);
+
+    scene->btnUndo->click();
+    EXPECT_TRUE(letters().empty()) << "the step before the opened design is the empty one";
+    EXPECT_FALSE(hasSprite(5));
+    scene->btnRedo->click();
+    ASSERT_EQ(letters().size(), 1u);
+    EXPECT_TRUE(hasSprite(5));
+}
+
+} // namespace
