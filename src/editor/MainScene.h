@@ -35,7 +35,6 @@ class LetterFactory;
 class ParamPanel;
 class ParamPanelBinder;
 class SwitchablePorts;
-class UndoStepRecorder;
 class UserMessages;
 class ViewGestures;
 class ViewInputAdapter;
@@ -216,8 +215,6 @@ public:
     std::string projectName;
     std::string pendingOpenPath;
     bool modified = false;
-    // Where the commands record their undo steps; set by the undo history once it is wired in.
-    editor::UndoStepRecorder* commandRecorder = nullptr;
     class FilesHost;
     std::unique_ptr<FilesHost> filesHost;
     std::unique_ptr<editor::LetterFactory> letterFactory;
