@@ -7,12 +7,13 @@
 #include "editor/LayerColorBands.h"
 #include "editor/LayerColorSetting.h"
 #include "editor/LetterCommands.h"
-#include "editor/MessageBoxMessages.h"
 #include "editor/OutlineCommands.h"
 #include "editor/OutlineExportSetting.h"
+#include "editor/ParamPanel.h"
 #include "editor/PltExportCommand.h"
-#include "editor/TransformModes.h"
+#include "editor/SwitchablePorts.h"
 #include "editor/Text3DDlg.h"
+#include "editor/TransformModes.h"
 
 #include "app/AboutLayer.h"
 #include "app/AppDocument.h"
@@ -23,7 +24,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/UserDefault.h"
-#include "engine/platform/QtFileDialogs.h"
 #include "engine/render/Scene.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScreenFit.h"
@@ -75,8 +75,8 @@ QPoint qtPositionOf(const QWidget* widget, const Vec2& lowerLeft)
 // The outline and letter commands with the scene as their view, the file choosers and the message boxes.
 struct MainScene::CommandPorts final : editor::OutlineView, editor::LetterView, editor::UndoStepRecorder {
     explicit CommandPorts(MainScene& owner)
-        : scene(owner), fileDialogs(&owner), messages(&owner),
-          outlines(*AppDocument::getInstance(), owner.outlineScale, owner.outlineBounds, *this, *this, messages),
+        : scene(owner),
+          outlines(*AppDocument::getInstance(), owner.outlineScale, owner.outlineBounds, *this, *this, *owner.userPorts),
           letters(*AppDocument::getInstance(), *this, *this)
     {
     }
@@ -96,7 +96,8 @@ struct MainScene::CommandPorts final : editor::OutlineView, editor::LetterView, 
     void outlinesReplaced(bool valid) override
     {
         scene.setOutlineCommandsEnabled(true);
-        scene.outlinesAreValid = valid;
+        scene.panelState->setOutlinesValid(valid);
+        scene.updateOuterTopWidgets(valid);
     }
 
     // --- Letter nodes and the model size panel ---
@@ -116,7 +117,7 @@ struct MainScene::CommandPorts final : editor::OutlineView, editor::LetterView, 
     {
         scene.letterNode->refreshModelMesh(letter);
         scene.letterNode->refreshModelColors(letter);
-        scene.showModelSize(letter);
+        scene.showModelSize(scene.selectedIndex);
     }
     void setModelSizeText(int tag, const std::string& text) override
     {
@@ -133,8 +134,6 @@ struct MainScene::CommandPorts final : editor::OutlineView, editor::LetterView, 
     void recordLetters(int letterIndex) override { scene.undoRecorder().recordLetters(letterIndex); }
 
     MainScene& scene;
-    engine::QtFileDialogs fileDialogs;
-    editor::MessageBoxMessages messages;
     editor::OutlineCommands outlines;
     editor::LetterCommands letters;
 };
@@ -222,15 +221,6 @@ void MainScene::onTextDialogResult(int buttonTag, const TextOutlineParams& param
 
 void MainScene::onBtnDel() { selectedIndex = commandPorts->letters.deleteSelected(selectedIndex, toolMode); }
 
-void MainScene::showModelSize(const LetterModel& letter)
-{
-    const engine::Vec3 size = letter.body.getAABB().getSize();
-    const std::array<float, 3> extents = {size.x, size.y, size.z};
-    for (std::size_t tag = 0; tag < kModelSizeFields.size(); ++tag)
-        commandPorts->setModelSizeText(int(tag), editor::formatFixed(extents[tag], 2));
-    sizePanel->show();
-}
-
 void MainScene::onSizeFieldEvent(QLineEdit* field)
 {
     const std::string text = field->text().toStdString();
@@ -277,8 +267,8 @@ void MainScene::onButtonExportOutline()
 
 void MainScene::onOutlineExportChosen(const editor::OutlineExportOptions& options)
 {
-    editor::exportPltToChosenFile(options, AppDocument::getInstance()->letters.letters, commandPorts->fileDialogs,
-                                  commandPorts->messages, engine::Application::getCurrentLanguage());
+    editor::exportPltToChosenFile(options, AppDocument::getInstance()->letters.letters, *userPorts, *userPorts,
+                                  engine::Application::getCurrentLanguage());
 }
 
 // --- More menu ---

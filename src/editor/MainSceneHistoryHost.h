@@ -2,6 +2,7 @@
 
 // The editor scene as the undo history and the New, Open and Save commands see it.
 #include "editor/MainScene.h"
+#include "editor/ParamPanel.h"
 #include "editor/ProjectCommands.h"
 #include "editor/UndoCommands.h"
 
@@ -36,7 +37,7 @@ public:
     void showOutlineView(const OutlineView& view) override
     {
         _scene.showOutlineView(view);
-        updateOuterTopWidgets(_scene.outlinesAreValid);
+        updateOuterTopWidgets(_scene.panelState->outlinesValid());
     }
     void addLetterSprites() override { _scene.addDocumentLetters(); }
     void setProjectName(const std::string& name) override { _scene.projectName = name; }

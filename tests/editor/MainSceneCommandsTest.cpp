@@ -11,6 +11,7 @@
 #include "editor/MainScene.h"
 #include "editor/OutlineCommands.h"
 #include "editor/OutlineExportSetting.h"
+#include "editor/ParamPanel.h"
 #include "editor/Text3DDlg.h"
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
@@ -203,7 +204,7 @@ TEST_F(MainSceneCommandsTest, CancelOfTheTextDialogKeepsTheScaleAndOkReplacesThe
     EXPECT_EQ(AppDocument::getInstance()->sourceOutlines.size(), 2u) << "one group per character";
     EXPECT_EQ(scene->outlineSlider->value(), 50);
     EXPECT_TRUE(widget<QPushButton>("ButtonMirrorOutline")->isEnabled());
-    EXPECT_TRUE(scene->outlinesAreValid);
+    EXPECT_TRUE(scene->panelState->outlinesValid());
 }
 
 TEST_F(MainSceneCommandsTest, TheColourBandResultGoesToTheTablesAndTheSelectedLetter)
@@ -315,7 +316,7 @@ TEST_F(MainSceneCommandsTest, TheModelSizePanelScalesTheSelectedLetter)
     letters() = {letterOfSize(0, Vec3(25, 12, 20))};
     build();
     scene->selectedIndex = 0;
-    scene->showModelSize(letters()[0]);
+    scene->showModelSize(0);
     EXPECT_FALSE(scene->sizePanel->isHidden());
     EXPECT_EQ(widget<QLineEdit>("TextField_Len")->text(), "25.00");
     EXPECT_EQ(widget<QLineEdit>("TextField_w")->text(), "12.00");
