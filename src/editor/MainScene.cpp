@@ -1,4 +1,5 @@
 #include "MainScene.h"
+#include "MainSceneHosts.h"
 
 #include "app/AppDocument.h"
 #include "app/BackGroundDrawNode3d.h"
@@ -47,8 +48,6 @@ namespace {
 constexpr float kFieldOfView = 60.0f;
 constexpr float kNearPlane = 0.1f;
 constexpr float kFarPlane = 10000.0f;
-constexpr float kStartTilt = 1.0471976f; // 60 degrees about x
-const Vec3 kStartTarget(0.0f, 50.0f, 0.0f);
 const Vec3 kSpotLightOffset(-500.0f, -500.0f, 2000.0f);
 const Vec3 kSpotLightAim(0.5f, 0.5f, -2.0f);
 const Vec3 kDirectionLightAim(-1.0f, -1.0f, -1.0f);
@@ -144,12 +143,7 @@ engine::Scene* MainScene::createScene()
     return scene;
 }
 
-MainScene::MainScene()
-{
-    setObjectName("mainScene");
-    cameraDistance = START_CAMERA_DISTANCE;
-    cameraRotation = engine::Quaternion::identity();
-}
+MainScene::MainScene() : buildParams(createParamPanel()) { setObjectName("mainScene"); }
 
 MainScene::~MainScene()
 {
@@ -179,8 +173,9 @@ bool MainScene::init()
     initLights();
     pickCamera = camera;
     document->pixelWorldSize = getPixelWorldSize();
-    updateCamera(cameraRotation);
+    updateCamera(viewCamera.cameraRotation);
     buildMainLayout();
+    bindViewInput();
 
     g_mainScene = this;
     bindHistory();
@@ -207,7 +202,6 @@ void MainScene::create3DView()
     layer3D = engine::Node::create();
     layer3D->retain();
     layer3D->setName("layer3D");
-    cameraRotation = engine::Quaternion::identity();
     createCamera();
 
     auto* grid = BackGroundDrawNode3d::create();
@@ -242,11 +236,9 @@ void MainScene::createCamera()
 {
     const float aspect = visibleWidth() / visibleHeight();
     camera = engine::Camera::createPerspective(kFieldOfView, aspect, kNearPlane, kFarPlane);
-    camera->setPosition3D(Vec3(0.0f, 0.0f, cameraDistance));
+    camera->setPosition3D(Vec3(0.0f, 0.0f, viewCamera.cameraDistance));
     camera->lookAt(Vec3::ZERO, Vec3::UNIT_Y);
-    cameraTarget = kStartTarget;
     camera->setCameraFlag(engine::CameraFlag::USER1);
-    cameraRotation = engine::Quaternion(Vec3::UNIT_Z, 0.0f) * engine::Quaternion(Vec3::UNIT_X, kStartTilt);
     layer3D->addChild(camera, 0, "camera1");
 }
 
@@ -262,29 +254,6 @@ void MainScene::initLights()
         light->retain();
         layer3D->addChild(light);
     }
-}
-
-void MainScene::updateCamera(const engine::Quaternion& rotation)
-{
-    engine::Mat4 turn;
-    engine::Mat4::createRotation(rotation, &turn);
-    engine::Mat4 back;
-    engine::Mat4::createTranslation(Vec3(0.0f, 0.0f, cameraDistance), &back);
-    engine::Mat4 target;
-    engine::Mat4::createTranslation(cameraTarget, &target);
-    viewMatrix = turn * back * target;
-
-    camera->setRotationQuat(rotation);
-    camera->setPosition3D(viewMatrix.transformPoint(Vec3::ZERO));
-
-    AppDocument* document = AppDocument::getInstance();
-    document->cameraPosition = rotation * Vec3(0.0f, 0.0f, START_CAMERA_DISTANCE);
-    document->viewDirection = (rotation * Vec3(0.0f, 0.0f, -1.0f)).getNormalized();
-    pointLight->setPosition3D(document->cameraPosition);
-    spotLight->setPosition3D(rotation * kSpotLightOffset);
-    // The lights keep their direction relative to the viewer.
-    spotLight->setRotationQuat(rotation);
-    directionLight->setRotationQuat(rotation);
 }
 
 void MainScene::addDocumentLetters()
@@ -350,12 +319,14 @@ void MainScene::onEnter()
 {
     modified = AppDocument::getInstance()->keptModified;
     g_editorViewMode = -1;
+    resetView();
 }
 
 void MainScene::onExit()
 {
     engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
     _moreMenuSlide->stop();
+    panelState->saveBuildParams();
 }
 
 // --- Layout ---
@@ -392,6 +363,8 @@ void MainScene::buildMainLayout()
     bottomStepUpField = engine::findWidget<QLineEdit>(paramPanel, "TFDownStepUp");
     supportCheckBox = engine::findWidget<QCheckBox>(paramPanel, "CheckBoxDownSupport");
     outlineSlider = engine::findWidget<QSlider>(paramPanel, "Slider_Len");
+    buildParamPanel();
+    bindFileCommands();
     setOutlineCommandsEnabled(false);
     buildMoreMenu();
 

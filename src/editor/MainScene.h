@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BaseScene.h"
+#include "editor/EditorCamera.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Quaternion.h"
@@ -10,8 +11,11 @@
 #include "geometry/builder/LetterBuilder.h"
 #include "geometry/builder/LetterParams.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
+class LetterModel;
 class Model3DDrawNode;
 class QCheckBox;
 class QLabel;
@@ -22,6 +26,20 @@ class QShortcut;
 class QSlider;
 class SketchSpline;
 class TransCtrlSphere;
+
+namespace editor {
+class ExtrudeCommand;
+class FileCommands;
+class FileDialogs;
+class LetterFactory;
+class ParamPanel;
+class ParamPanelBinder;
+class SwitchablePorts;
+class UndoStepRecorder;
+class UserMessages;
+class ViewGestures;
+class ViewInputAdapter;
+} // namespace editor
 
 namespace engine {
 class Camera;
@@ -48,7 +66,6 @@ class UserMessages;
 // new editor scene (after printing) takes it over as it is.
 class MainScene : public BaseScene {
 public:
-    static constexpr float START_CAMERA_DISTANCE = 350.0f;
     static constexpr int TOOL_MODE_INITIAL = 50;
     static constexpr float MENU_SLIDE_SECONDS = 0.5f;
 
@@ -84,10 +101,39 @@ public:
     void drawOutlines(const ContourSet& outlines);
 
     // --- Camera ---
-    // Places the camera at cameraDistance from cameraTarget along the rotation (M = R(q) T(0, 0, d) T(t)),
-    // keeps the transform in viewMatrix, moves the lights with the view and records the camera position and
-    // view direction in the document. cameraRotation is not changed.
+    // Places the camera along the rotation (M = R(q) T(0, 0, d) T(t)), moves the lights with the view, records
+    // the camera position and view direction in the document and keeps a shown gizmo on the selected letter.
+    // The current rotation is not changed.
     void updateCamera(const engine::Quaternion& rotation);
+    // One frame of a view turn; the last frame unschedules it.
+    void stepCameraAnimation();
+    // The default view, turned to once per entry of the scene, with the move tool.
+    void resetView();
+    // Switches the tool mode (ignored while the sketch curve tool holds it).
+    void setTransformMode(int mode);
+    void onBtnTransRot();
+    void onBtnTransMove();
+    void onBtnTransScale();
+    // Shows or hides the view buttons.
+    void onBtnView();
+    // A view button by its tag (2000..2007): turns the camera to that view.
+    void onViewButton(QPushButton* button);
+    // Index of the visible letter under a view point, or -1; keeps the hit's normal and point.
+    int pickLetter(const engine::Vec2& point);
+    // Shows the gizmo at a position, bound to the selected letter.
+    void placeGizmo(const engine::Vec3& position);
+    // The gizmo is changing letter `index`: redraws it and keeps its size shown.
+    void onModelChanged(int index) override;
+    // Fills and shows the model size panel with the letter's extents.
+    void showModelSize(int index);
+    // Feeds the 3D view's input to the gestures and binds the view and tool buttons.
+    void bindViewInput();
+    // The eight view buttons of "PanelView".
+    std::vector<QPushButton*> viewButtons() const;
+    void startCameraTurn();
+    void highlightToolButton(QPushButton* button);
+    // A tool button: the tool, the gizmo's mode and the gizmo on the selected letter.
+    void useTool(int mode, int gizmoMode);
 
     // --- Undo (Ctrl+Z, Ctrl+Y, Delete and the tool bar's buttons arrive here) ---
     void onBtnUndo();
@@ -104,9 +150,11 @@ public:
     // --- Camera and input ---
     int toolMode = TOOL_MODE_INITIAL;
     int selectedIndex = -1;
-    int cameraAnimStep = 0;
-    engine::Mat4 viewMatrix;
-    float pinchRefDistance = START_CAMERA_DISTANCE;
+    editor::EditorCamera viewCamera;
+    class ViewHost;
+    std::unique_ptr<ViewHost> viewHost;
+    std::unique_ptr<editor::ViewGestures> viewGestures;
+    editor::ViewInputAdapter* viewInput = nullptr;
     bool curveEditMode = false;
     engine::Vec3 lastPickNormal;
     engine::Vec3 lastPickPoint;
@@ -118,6 +166,22 @@ public:
     QLabel* userNameText = nullptr;
 
     // --- Parameter panel ---
+    // Makes the panel's state with its ports; returns its letter parameters.
+    LetterParams& createParamPanel();
+    // Binds the panel's widgets and restores the stored panel.
+    void buildParamPanel();
+    void showUpMode(int mode);
+    void showDownMode(int mode);
+    void updateOuterTopWidgets(bool show);
+    // The panel read into buildParams, corrected where it does not fit.
+    const LetterParams& collectBuildParams();
+    // The dialogs and messages of the panel and the commands; tests put scripted ones in.
+    std::unique_ptr<editor::SwitchablePorts> userPorts;
+    class PanelHost;
+    std::unique_ptr<PanelHost> panelHost;
+    std::unique_ptr<editor::ParamPanel> panelState;
+    // Reads the widgets; null until the layout is built.
+    std::unique_ptr<editor::ParamPanelBinder> panelBinder;
     QWidget* paramPanel = nullptr;
     QLineEdit* heightField = nullptr;
     QLineEdit* wallWidthField = nullptr;
@@ -129,19 +193,36 @@ public:
     QLineEdit* bottomStepUpField = nullptr;
     QCheckBox* supportCheckBox = nullptr;
     QSlider* outlineSlider = nullptr;
-    LetterParams buildParams;
+    // The panel's letter parameters, collected on Extrude.
+    LetterParams& buildParams;
     LetterBuilder builder;
     // (min x, min y, max x, max y) of the working outlines in mm, unscaled.
     engine::Vec4 outlineBounds;
     float outlineScale = 1.0f;
-    bool outlinesAreValid = false;
 
     // --- Files and commands ---
+    void onBtnImport();
+    void onBtnExport();
+    void onButtonExtrude();
+    // True when the candidate would take the letters above the face limit; the user has then been told.
+    bool checkFaceLimit(const LetterModel& candidate);
+    bool outlinesValid(const OutlineGroups& groups) const;
+    // Replaces the dialogs and messages that the panel and the commands use (tests script them).
+    void setUserPorts(editor::FileDialogs& dialogs, editor::UserMessages& messages);
+    // Binds Import, Export and Extrude and makes their commands.
+    void bindFileCommands();
+
     engine::Color4B letterColor{0, 133, 210, 255};
     std::string projectName;
-    std::string lastImportPath;
     std::string pendingOpenPath;
     bool modified = false;
+    // Where the commands record their undo steps; set by the undo history once it is wired in.
+    editor::UndoStepRecorder* commandRecorder = nullptr;
+    class FilesHost;
+    std::unique_ptr<FilesHost> filesHost;
+    std::unique_ptr<editor::LetterFactory> letterFactory;
+    std::unique_ptr<editor::FileCommands> fileCommands;
+    std::unique_ptr<editor::ExtrudeCommand> extrudeCommand;
 
     // --- Undo ---
     // Where every editor command records its undo step.

@@ -13,27 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 namespace {
-
-// The "solid" ... "endsolid" blocks of an ASCII STL file, each written to a file of its own.
-std::vector<std::string> splitSolids(const std::string& path, const testsupport::TempDir& folder)
-{
-    std::ifstream in(path);
-    std::vector<std::string> files;
-    std::ofstream out;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("solid", 0) == 0) {
-            files.push_back(folder.file("solid_" + std::to_string(files.size()) + ".stl"));
-            out = std::ofstream(files.back());
-        }
-        out << line << "\n";
-        if (line.rfind("endsolid", 0) == 0)
-            out.close();
-    }
-    return files;
-}
 
 TEST(ExtrudeExportTest, ExportedLettersOfADrawingAreClosedSolids)
 {
@@ -57,7 +37,7 @@ TEST(ExtrudeExportTest, ExportedLettersOfADrawingAreClosedSolids)
     EXPECT_EQ(messages.shown, std::vector<std::string>{getText("TIP_TIP") + "|" + getText("TIP_SAVESUC")});
 
     // One solid per letter: the ring's outer and inner walls stand apart, the block is one piece.
-    const std::vector<std::string> solids = splitSolids(folder.file("sign.stl"), folder);
+    const std::vector<std::string> solids = testsupport::splitSolids(folder.file("sign.stl"), folder.path().string());
     ASSERT_EQ(solids.size(), 2u);
     const int parts[] = {2, 1};
     for (std::size_t i = 0; i < solids.size(); ++i) {

@@ -82,7 +82,7 @@ TEST_F(MainSceneTest, AFreshEditorHasItsViewNodesAndTheStartCamera)
     EXPECT_NEAR(position.y, -278.109f, 1e-3f);
     EXPECT_NEAR(position.z, 218.301f, 1e-3f);
     EXPECT_NEAR(scene->cameraDistance, 350.0f, 0.0f);
-    EXPECT_EQ(scene->viewMatrix.transformPoint(Vec3::ZERO), position);
+    EXPECT_EQ(scene->viewCamera.viewMatrix.transformPoint(Vec3::ZERO), position);
 
     for (engine::Node* node : {static_cast<engine::Node*>(scene->outlineNode), static_cast<engine::Node*>(scene->letterNode),
                                static_cast<engine::Node*>(scene->gizmo), scene->groundGrid})
@@ -213,7 +213,8 @@ TEST_F(MainSceneTest, EnteringTakesTheKeptModifiedFlagAndDestroyingClearsTheGlob
     EXPECT_FALSE(scene->modified);
     scene->show();
     EXPECT_TRUE(scene->modified);
-    EXPECT_EQ(g_editorViewMode, -1);
+    EXPECT_EQ(g_editorViewMode, 1) << "entering sets up the default view once";
+    EXPECT_EQ(scene->toolMode, 102);
     scene.reset();
     EXPECT_EQ(g_mainScene, nullptr);
 }

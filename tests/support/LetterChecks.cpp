@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <numeric>
 #include <utility>
@@ -113,6 +114,23 @@ void admeshCheck(const std::string& stlPath, int parts)
         EXPECT_EQ(reportValue(report, label), 0.0) << label;
     EXPECT_GT(reportValue(report, "Volume"), 0.0);
     EXPECT_EQ(reportValue(report, "Number of parts"), parts);
+}
+
+std::vector<std::string> splitSolids(const std::string& stlPath, const std::string& folder)
+{
+    std::ifstream in(stlPath);
+    std::vector<std::string> files;
+    std::ofstream out;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("solid", 0) == 0) {
+            files.push_back(folder + "/solid_" + std::to_string(files.size()) + ".stl");
+            out = std::ofstream(files.back());
+        }
+        out << line << "\n";
+        if (line.rfind("endsolid", 0) == 0)
+            out.close();
+    }
+    return files;
 }
 
 } // namespace testsupport

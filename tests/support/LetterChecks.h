@@ -3,6 +3,7 @@
 #include "geometry/MeshData.h"
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -18,5 +19,8 @@ void expectClosedSolid(const MeshData& mesh, int parts);
 // disconnected, degenerate, removed, added or reversed facets, no fixed or backwards edges, a positive
 // volume and `parts` parts.
 void admeshCheck(const std::string& stlPath, int parts);
+
+// The "solid" ... "endsolid" blocks of an ASCII STL file, each written to a file of its own in `folder`.
+std::vector<std::string> splitSolids(const std::string& stlPath, const std::string& folder);
 
 } // namespace testsupport

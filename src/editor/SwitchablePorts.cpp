@@ -1,0 +1,39 @@
+#include "editor/SwitchablePorts.h"
+
+namespace editor {
+
+SwitchablePorts::SwitchablePorts(std::unique_ptr<FileDialogs> dialogs, std::unique_ptr<UserMessages> messages)
+    : _ownDialogs(std::move(dialogs)), _ownMessages(std::move(messages)), _dialogs(_ownDialogs.get()),
+      _messages(_ownMessages.get())
+{
+}
+
+SwitchablePorts::~SwitchablePorts() = default;
+
+void SwitchablePorts::use(FileDialogs& dialogs, UserMessages& messages)
+{
+    _dialogs = &dialogs;
+    _messages = &messages;
+}
+
+std::optional<std::string> SwitchablePorts::chooseOpenFile(const std::string& title, const std::string& filter)
+{
+    return _dialogs->chooseOpenFile(title, filter);
+}
+
+std::optional<std::string> SwitchablePorts::chooseSaveFile(const std::string& title, const std::string& filter)
+{
+    return _dialogs->chooseSaveFile(title, filter);
+}
+
+void SwitchablePorts::showMessage(const std::string& title, const std::string& text)
+{
+    _messages->showMessage(title, text);
+}
+
+bool SwitchablePorts::askOkCancel(const std::string& title, const std::string& text)
+{
+    return _messages->askOkCancel(title, text);
+}
+
+} // namespace editor

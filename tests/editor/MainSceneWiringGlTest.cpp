@@ -1,0 +1,190 @@
+// The editor on screen from import to export: drawings imported and extruded through the editor's buttons,
+// the letters drawn in their band colour, picked by a click, and written into one STL file of closed solids.
+#include "LetterChecks.h"
+#include "support/EditorFakes.h"
+#include "support/Fixtures.h"
+#include "support/GlViewWait.h"
+
+#include "app/AppDocument.h"
+#include "app/LanguageTable.h"
+#include "app/MainSceneFactory.h"
+#include "app/StlImport.h"
+#include "app/TransCtrlSphere.h"
+#include "editor/MainScene.h"
+#include "engine/core/Director.h"
+#include "engine/core/Ref.h"
+#include "engine/core/UserDefault.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GLView.h"
+#include "engine/render/Scene.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/SceneHostWindow.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+void clearDocument()
+{
+    AppDocument* document = AppDocument::getInstance();
+    document->letters.letters.clear();
+    document->sourceOutlines.clear();
+    document->workingOutlines.clear();
+    document->outlineScale = 1.0f;
+    document->nextModelId = 0;
+}
+
+// The middle of the letter's front wall (smallest y), which faces the start camera; on the L's foot.
+Vec3 onFrontWall(const MeshData& body)
+{
+    const engine::AABB box = body.getAABB();
+    const Vec3 centre = box.getCenter();
+    return {centre.x, box._min.y, centre.z};
+}
+
+class MainSceneWiringGlTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::UserDefault::getInstance()->setStorageFile(preferencesFolder.file("preferences.ini"));
+        clearDocument();
+        window = std::make_unique<engine::SceneHostWindow>();
+        scene = createMainScene();
+        ASSERT_NE(scene, nullptr);
+        engine::Director::getInstance()->runWithScene(scene);
+        engine::Director::getInstance()->stopAnimation();
+        window->show();
+        ASSERT_TRUE(testsupport::waitUntilValid(*scene->getGLView()));
+        editor = dynamic_cast<MainScene*>(scene->findChild<QWidget*>("mainScene"));
+        ASSERT_TRUE(editor);
+        editor->setUserPorts(dialogs, messages);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        engine::AutoreleasePool::getInstance().clear();
+        clearDocument();
+    }
+
+    void click(const char* name) { engine::findWidget<QPushButton>(editor, name)->click(); }
+    void importAndExtrude(const std::string& fixture)
+    {
+        dialogs.answers.push_back(testsupport::fixturePath(fixture));
+        click("ButtonImport");
+        click("ButtonExtrude");
+    }
+    // A left click on the 3D view at a view point, delivered to the widget there as Qt would.
+    void clickView(const Vec2& point)
+    {
+        const QPoint at(int(point.x), int(point.y));
+        QWidget* target = editor->childAt(at);
+        target = target ? target : editor;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(editor, at));
+    }
+    Vec2 onScreen(const Vec3& world) const { return editor->camera->project(world); }
+
+    testsupport::TempDir preferencesFolder;
+    testsupport::ScriptedFileDialogs dialogs;
+    testsupport::RecordingMessages messages;
+    std::unique_ptr<engine::SceneHostWindow> window;
+    engine::Scene* scene = nullptr;
+    MainScene* editor = nullptr;
+};
+
+TEST_F(MainSceneWiringGlTest, ImportedDrawingsBecomeClosedLettersInOneStlFile)
+{
+    importAndExtrude("editor/files/LOGO.DXF");
+    importAndExtrude("editor/files/letter_l.nc");
+    const std::vector<LetterModel>& letters = AppDocument::getInstance()->letters.letters;
+    ASSERT_EQ(letters.size(), 3u) << "two letters of the drawing, one of the NC file";
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front();
+
+    testsupport::TempDir folder;
+    dialogs.answers.push_back(folder.file("sign"));
+    click("BtnExport");
+    EXPECT_EQ(messages.shown, std::vector<std::string>{getText("TIP_TIP") + "|" + getText("TIP_SAVESUC")});
+    const std::vector<std::string> solids = testsupport::splitSolids(folder.file("sign.stl"), folder.path().string());
+    ASSERT_EQ(solids.size(), letters.size());
+    // The ring of the drawing has separate outer and inner walls; the block and the L are one piece each.
+    const int parts[] = {2, 1, 1};
+    for (std::size_t i = 0; i < solids.size(); ++i) {
+        SCOPED_TRACE(solids[i]);
+        MeshData exported;
+        ASSERT_TRUE(loadStlMesh(exported, Vec3(), solids[i]));
+        EXPECT_EQ(exported.faces.size(), letters[i].body.faces.size());
+        testsupport::expectClosedSolid(exported, parts[i]);
+        testsupport::admeshCheck(solids[i], parts[i]);
+    }
+}
+
+TEST_F(MainSceneWiringGlTest, LettersShowTheirBandColourOverTheGreyBackground)
+{
+    importAndExtrude("editor/files/letter_l.nc");
+    ASSERT_EQ(AppDocument::getInstance()->letters.letters.size(), 1u);
+    const LetterModel& letter = AppDocument::getInstance()->letters.letters.front();
+    const engine::Color4F band = letter.bandColour[0];
+
+    const QImage frame = scene->getGLView()->grabFramebuffer();
+    EXPECT_EQ(scene->getGLView()->getLastGlError(), 0u);
+    EXPECT_EQ(frame.pixelColor(2, 2), QColor(100, 100, 100)) << "grey background";
+    const qreal ratio = scene->getGLView()->devicePixelRatioF();
+    const Vec2 top = onScreen(onFrontWall(letter.body)) * float(ratio);
+    const QColor shown = frame.pixelColor(int(top.x), int(top.y));
+    // Lit, so darker or brighter than the band itself, but of its hue: the band's strong channels stay
+    // above its weak one.
+    EXPECT_NE(shown, QColor(100, 100, 100));
+    const auto strong = [](float channel) { return channel > 0.5f; };
+    const int channels[] = {shown.red(), shown.green(), shown.blue()};
+    const float bandChannels[] = {band.r, band.g, band.b};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            if (strong(bandChannels[i]) && !strong(bandChannels[j])) {
+                EXPECT_GT(channels[i], channels[j] + 40)
+                    << "channel " << i << " over " << j << " in " << shown.name().toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(MainSceneWiringGlTest, AClickSelectsALetterWithTheGizmoAndAClickBesideClearsIt)
+{
+    importAndExtrude("editor/files/letter_l.nc");
+    ASSERT_EQ(AppDocument::getInstance()->letters.letters.size(), 1u);
+    const LetterModel& letter = AppDocument::getInstance()->letters.letters.front();
+    ASSERT_EQ(editor->toolMode, 102);
+
+    scene->getGLView()->grabFramebuffer();
+    clickView(onScreen(onFrontWall(letter.body)));
+    EXPECT_EQ(editor->selectedIndex, 0);
+    EXPECT_TRUE(editor->gizmo->isVisible());
+    EXPECT_EQ(editor->gizmo->modelIndex, 0);
+
+    clickView(Vec2(float(editor->width()) * 0.5f, float(editor->height()) - 5.0f));
+    EXPECT_EQ(editor->selectedIndex, -1);
+    EXPECT_FALSE(editor->gizmo->isVisible());
+}
+
+TEST_F(MainSceneWiringGlTest, ExportIntoAMissingFolderShowsAnError)
+{
+    importAndExtrude("editor/files/letter_l.nc");
+    testsupport::TempDir folder;
+    const std::string target = folder.file("missing/sign");
+    dialogs.answers.push_back(target);
+    click("BtnExport");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown.front().find(target + ".stl"), std::string::npos) << messages.shown.front();
+    EXPECT_EQ(messages.shown.front().find(getText("TIP_SAVESUC")), std::string::npos);
+}
+
+} // namespace

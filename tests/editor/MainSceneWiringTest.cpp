@@ -1,0 +1,242 @@
+// The editor scene with its pieces wired in, offscreen: the panel bound and kept between scenes, Import and
+// Extrude through the buttons, the tool and view buttons, the camera turns and the wheel.
+#include "DocumentCommandFakes.h"
+#include "support/EditorFakes.h"
+#include "support/Fixtures.h"
+
+#include "app/AppDocument.h"
+#include "app/LanguageTable.h"
+#include "app/Model3DDrawNode.h"
+#include "app/TransCtrlSphere.h"
+#include "editor/EditorCamera.h"
+#include "editor/MainScene.h"
+#include "engine/core/Director.h"
+#include "engine/core/Ref.h"
+#include "engine/core/UserDefault.h"
+#include "engine/ui/Layout.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using engine::Vec3;
+
+namespace {
+
+void clearDocument()
+{
+    AppDocument* document = AppDocument::getInstance();
+    document->letters.letters.clear();
+    document->sourceOutlines.clear();
+    document->workingOutlines.clear();
+    document->outlineScale = 1.0f;
+    document->nextModelId = 0;
+    document->busy = false;
+}
+
+bool sameRotation(const engine::Quaternion& a, const engine::Quaternion& b)
+{
+    const float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    return std::abs(std::abs(dot) - 1.0f) < 1e-5f;
+}
+
+class MainSceneWiringTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::UserDefault::getInstance()->setStorageFile(preferencesFolder.file("preferences.ini"));
+        clearDocument();
+        build();
+    }
+    void TearDown() override
+    {
+        scene.reset();
+        engine::AutoreleasePool::getInstance().clear();
+        clearDocument();
+    }
+
+    void build()
+    {
+        scene.reset(MainScene::create());
+        ASSERT_TRUE(scene);
+        scene->setUserPorts(dialogs, messages);
+        scene->commandRecorder = &undo;
+        scene->resize(1920, 1080);
+    }
+    template <typename T>
+    T* widget(const char* name) const
+    {
+        return engine::findWidget<T>(scene.get(), name);
+    }
+    void click(const char* name) { widget<QPushButton>(name)->click(); }
+    void type(const char* field, const char* text)
+    {
+        auto* edit = widget<QLineEdit>(field);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        emit edit->editingFinished();
+    }
+    void import(const std::string& fixture)
+    {
+        dialogs.answers.push_back(testsupport::fixturePath(fixture));
+        click("ButtonImport");
+    }
+    bool turning() const
+    {
+        return engine::Director::getInstance()->getScheduler()->isScheduled("stepCameraAnimation", scene.get());
+    }
+    void finishTurn()
+    {
+        for (int frame = 0; frame <= editor::EditorCamera::ANIMATION_STEPS && turning(); ++frame)
+            scene->stepCameraAnimation();
+    }
+
+    testsupport::TempDir preferencesFolder;
+    testsupport::ScriptedFileDialogs dialogs;
+    testsupport::RecordingMessages messages;
+    testsupport::RecordingUndo undo;
+    std::unique_ptr<MainScene> scene;
+};
+
+TEST_F(MainSceneWiringTest, ThePanelIsBoundAndKeptForTheNextEditor)
+{
+    type("TFHeight", "42");
+    widget<QCheckBox>("CheckBoxUpFill")->click();
+    EXPECT_TRUE(widget<QLineEdit>("TFUpFill")->isVisibleTo(scene.get())) << "the fill finish shows its field";
+    scene->show();
+    scene->hide();
+
+    build();
+    EXPECT_EQ(widget<QLineEdit>("TFHeight")->text(), "42.0");
+    EXPECT_TRUE(widget<QCheckBox>("CheckBoxUpFill")->isChecked());
+    EXPECT_EQ(scene->collectBuildParams().charHeight, 42.0f);
+}
+
+TEST_F(MainSceneWiringTest, ImportAndExtrudeRunThroughTheButtonsWithTheirUndoSteps)
+{
+    import("editor/files/letter_l.nc");
+    ASSERT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(widget<QPushButton>("ButtonExtrude")->isEnabled());
+    EXPECT_EQ(widget<QLineEdit>("TFLength")->text(), "30.000");
+    EXPECT_TRUE(scene->modified);
+
+    type("TFHeight", "12");
+    click("ButtonExtrude");
+    const std::vector<LetterModel>& letters = AppDocument::getInstance()->letters.letters;
+    ASSERT_EQ(letters.size(), 1u);
+    const engine::AABB box = letters[0].body.getAABB();
+    EXPECT_NEAR(box._max.z - box._min.z, 12.0f, 1e-3f) << "built at the panel's height";
+    EXPECT_EQ(scene->letterNode->getChildrenCount(), 1u);
+    EXPECT_TRUE(AppDocument::getInstance()->sourceOutlines.empty());
+    EXPECT_FALSE(widget<QPushButton>("ButtonExtrude")->isEnabled());
+    EXPECT_EQ(undo.steps.size(), 2u) << "one step for the import, one for the extrusion";
+}
+
+TEST_F(MainSceneWiringTest, AnUnreadableDrawingIsNamedAndChangesNothing)
+{
+    import("editor/files/letter_l.nc");
+    const std::string path = testsupport::fixturePath("editor/files/unreadable.nc");
+    import("editor/files/unreadable.nc");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown.front().find(path), std::string::npos) << messages.shown.front();
+    EXPECT_EQ(widget<QLineEdit>("TFLength")->text(), "30.000");
+    EXPECT_FALSE(AppDocument::getInstance()->sourceOutlines.empty());
+    EXPECT_EQ(undo.steps.size(), 1u);
+}
+
+TEST_F(MainSceneWiringTest, AnImportedStlIsSelectedWithTheMoveToolAndTheToolButtonsWorkOnIt)
+{
+    scene->show();
+    import("editor/files/box.stl");
+    ASSERT_EQ(AppDocument::getInstance()->letters.letters.size(), 1u);
+    EXPECT_EQ(scene->selectedIndex, 0);
+    EXPECT_EQ(scene->toolMode, 102);
+    EXPECT_EQ(scene->gizmo->mode, 0);
+    EXPECT_TRUE(scene->gizmo->isVisible());
+    EXPECT_TRUE(widget<QPushButton>("BtnTransMove")->isChecked());
+
+    click("BtnTransScale");
+    EXPECT_EQ(scene->toolMode, 101);
+    EXPECT_EQ(scene->gizmo->mode, 3);
+    EXPECT_TRUE(scene->gizmo->isVisible());
+    EXPECT_TRUE(widget<QPushButton>("BtnTransScale")->isChecked());
+    EXPECT_FALSE(widget<QPushButton>("BtnTransMove")->isChecked());
+    ASSERT_TRUE(scene->sizePanel->isVisible());
+    EXPECT_EQ(widget<QLineEdit>("TextField_Len")->text(), "20.00");
+    EXPECT_EQ(widget<QLineEdit>("TextField_h")->text(), "10.00");
+
+    // The gizmo scales the letter: its size follows.
+    LetterModel& letter = AppDocument::getInstance()->letters.letters[0];
+    for (MeshVertex& vertex : letter.body.vertices)
+        vertex.position.z *= 2.0f;
+    letter.body.boxValid = false;
+    scene->modified = false;
+    scene->onModelChanged(0);
+    EXPECT_EQ(widget<QLineEdit>("TextField_h")->text(), "20.00");
+    EXPECT_TRUE(scene->modified);
+
+    click("BtnTransRot");
+    EXPECT_EQ(scene->toolMode, 100);
+    EXPECT_EQ(scene->gizmo->mode, 1);
+    EXPECT_FALSE(scene->sizePanel->isVisible());
+}
+
+TEST_F(MainSceneWiringTest, EnteringTurnsToTheDefaultViewWithTheMoveTool)
+{
+    scene->show();
+    EXPECT_EQ(scene->toolMode, 102);
+    EXPECT_TRUE(widget<QPushButton>("BtnTransMove")->isChecked());
+    ASSERT_TRUE(turning());
+    finishTurn();
+    EXPECT_FALSE(turning());
+    EXPECT_TRUE(sameRotation(scene->viewCamera.cameraRotation, editor::EditorCamera::defaultViewRotation()));
+    EXPECT_TRUE(sameRotation(scene->cameraRotation, editor::EditorCamera::defaultViewRotation()))
+        << "the scene base follows for the gizmo";
+}
+
+TEST_F(MainSceneWiringTest, ViewButtonsTurnTheCameraAndTheOriginalViewResetsTheDistance)
+{
+    scene->show();
+    finishTurn();
+    auto* views = widget<QWidget>("PanelView");
+    click("BtnView");
+    EXPECT_TRUE(views->isVisibleTo(scene.get()));
+
+    scene->viewCamera.cameraDistance = 900.0f;
+    click("ButtonOri");
+    EXPECT_EQ(scene->viewCamera.cameraDistance, 350.0f) << "at once";
+    EXPECT_TRUE(widget<QPushButton>("ButtonOri")->isChecked());
+    ASSERT_TRUE(turning());
+    finishTurn();
+    EXPECT_TRUE(sameRotation(scene->viewCamera.cameraRotation, engine::Quaternion::identity()));
+
+    click("ButtonFront");
+    EXPECT_FALSE(widget<QPushButton>("ButtonOri")->isChecked());
+    finishTurn();
+    EXPECT_TRUE(sameRotation(scene->viewCamera.cameraRotation, editor::EditorCamera::viewButtonRotation(2000)));
+
+    click("BtnView");
+    EXPECT_FALSE(views->isVisibleTo(scene.get()));
+    AppDocument::getInstance()->busy = true;
+    click("BtnView");
+    EXPECT_FALSE(views->isVisibleTo(scene.get())) << "ignored while busy";
+}
+
+TEST_F(MainSceneWiringTest, TheWheelOverTheViewZoomsInStepsOfTen)
+{
+    scene->show();
+    const QPointF centre(960, 540);
+    QWheelEvent away(centre, scene->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(scene.get(), &away);
+    EXPECT_EQ(scene->viewCamera.cameraDistance, 340.0f);
+}
+
+} // namespace
