@@ -44,18 +44,6 @@ void MainScene::FilesHost::selectImportedLetter(int index, const engine::Vec3& c
     _scene.placeGizmo(centre);
 }
 
-void MainScene::FilesHost::recordOutlinesAndLetters(const std::vector<int>& lettersWithGeometry, int toolMode)
-{
-    if (_scene.commandRecorder)
-        _scene.commandRecorder->recordOutlinesAndLetters(lettersWithGeometry, toolMode);
-}
-
-void MainScene::FilesHost::recordLetters(int letterIndex)
-{
-    if (_scene.commandRecorder)
-        _scene.commandRecorder->recordLetters(letterIndex);
-}
-
 // --- Commands ---
 
 void MainScene::bindFileCommands()
@@ -64,10 +52,10 @@ void MainScene::bindFileCommands()
     filesHost = std::make_unique<FilesHost>(*this);
     letterFactory = std::make_unique<editor::BuilderLetterFactory>(builder);
     fileCommands = std::make_unique<editor::FileCommands>(
-        editor::FileCommands::Ports{document, *userPorts, *userPorts, *filesHost, *filesHost}, buildParams.colorTable,
+        editor::FileCommands::Ports{document, *userPorts, *userPorts, *filesHost, undoRecorder()}, buildParams.colorTable,
         letterColor);
     extrudeCommand = std::make_unique<editor::ExtrudeCommand>(
-        editor::ExtrudeCommand::Ports{document, *userPorts, *filesHost, *filesHost, *letterFactory}, letterColor);
+        editor::ExtrudeCommand::Ports{document, *userPorts, *filesHost, undoRecorder(), *letterFactory}, letterColor);
 
     connect(engine::findWidget<QPushButton>(paramPanel, "ButtonImport"), &QPushButton::clicked, this,
             &MainScene::onBtnImport);

@@ -8,11 +8,11 @@
 #include "app/TransCtrlSphere.h"
 #include "editor/DocumentChecks.h"
 #include "editor/EditorCamera.h"
-#include "editor/MessageBoxMessages.h"
 #include "editor/NewLetters.h"
 #include "editor/OutlineCommands.h"
+#include "editor/ParamPanel.h"
+#include "editor/SwitchablePorts.h"
 #include "editor/TransformModes.h"
-#include "engine/platform/QtFileDialogs.h"
 #include "engine/ui/Layout.h"
 
 #include <QLineEdit>
@@ -48,9 +48,7 @@ void MainScene::createHistory()
 {
     historyHost = std::make_unique<HistoryHost>(*this);
     undoCommands = std::make_unique<UndoCommands>(*historyHost, document());
-    ownDialogs = std::make_unique<engine::QtFileDialogs>(this);
-    ownMessages = std::make_unique<editor::MessageBoxMessages>(this);
-    useProjectPorts(*ownDialogs, *ownMessages);
+    projectCommands = std::make_unique<ProjectCommands>(*historyHost, *undoCommands, document(), *userPorts, *userPorts);
 }
 
 void MainScene::bindHistory()
@@ -64,11 +62,6 @@ void MainScene::bindHistory()
     undoCommands->updateUndoButtons();
     if (!document().returnedFromPrint)
         pushInitialUndoState();
-}
-
-void MainScene::useProjectPorts(editor::FileDialogs& dialogs, editor::UserMessages& messages)
-{
-    projectCommands = std::make_unique<ProjectCommands>(*historyHost, *undoCommands, document(), dialogs, messages);
 }
 
 editor::UndoStepRecorder& MainScene::undoRecorder() { return *undoCommands; }
@@ -106,11 +99,12 @@ void MainScene::HistoryHost::restoreOutlines(const ClipPathUndoRedoData& record)
 
 void MainScene::HistoryHost::restoreView(const ViewDirUndoRedoData& record)
 {
-    _scene.cameraDistance = record.cameraDistance;
-    _scene.cameraRotation = record.cameraRotation;
-    _scene.cameraTarget = record.cameraTarget;
-    _scene.viewMatrix = record.viewMatrix;
-    _scene.updateCamera(_scene.cameraRotation);
+    editor::EditorCamera& camera = _scene.viewCamera;
+    camera.cameraDistance = record.cameraDistance;
+    camera.cameraRotation = record.cameraRotation;
+    camera.cameraTarget = record.cameraTarget;
+    camera.viewMatrix = record.viewMatrix;
+    _scene.updateCamera(camera.cameraRotation);
 }
 
 void MainScene::HistoryHost::restoreSketch(const SketchUndoRedoData& record)
@@ -121,7 +115,7 @@ void MainScene::HistoryHost::restoreSketch(const SketchUndoRedoData& record)
     sketch.restoreToolMode = record.toolMode;
     sketch.buildFromPoints();
     sketch.rebuildVertices(kSketchLineWidth, kSketchLineColour, kSketchMarkerColour);
-    _scene.targetRotation = record.rotationTarget;
+    _scene.viewCamera.targetRotation = record.rotationTarget;
     if (record.endPointsSet) {
         document().sketchStart = record.startPoint;
         document().sketchEnd = record.endPoint;
@@ -137,19 +131,6 @@ void MainScene::HistoryHost::onBtnDragCtrl()
     _scene.modified = true;
     _scene.toolMode = editor::TOOL_SKETCH;
     _scene.curveEditMode = true;
-}
-
-void MainScene::HistoryHost::setTransformMode(int mode)
-{
-    const editor::TransformModeChange change =
-        editor::transformModeChange(_scene.toolMode, mode, _scene.curveEditMode, g_editorViewMode == 1);
-    if (!change.applied)
-        return;
-    if (change.hideGizmo)
-        _scene.gizmo->setVisible(false);
-    if (change.gizmoMode >= 0)
-        _scene.gizmo->setMode(change.gizmoMode);
-    _scene.toolMode = change.toolMode;
 }
 
 void MainScene::HistoryHost::applyModelChanges(std::vector<ModelChange> changes)
@@ -208,10 +189,10 @@ UndoSceneState MainScene::HistoryHost::undoSceneState() const
     state.toolMode = _scene.toolMode;
     state.outlineScale = _scene.outlineScale;
     state.selectedIndex = _scene.selectedIndex;
-    state.cameraDistance = _scene.cameraDistance;
-    state.cameraRotation = _scene.cameraRotation;
-    state.cameraTarget = _scene.cameraTarget;
-    state.viewMatrix = _scene.viewMatrix;
+    state.cameraDistance = _scene.viewCamera.cameraDistance;
+    state.cameraRotation = _scene.viewCamera.cameraRotation;
+    state.cameraTarget = _scene.viewCamera.cameraTarget;
+    state.viewMatrix = _scene.viewCamera.viewMatrix;
     return state;
 }
 
@@ -242,18 +223,15 @@ void MainScene::HistoryHost::clearDesignView()
     _scene.letterColor = editor::kLetterColour;
 }
 
-void MainScene::HistoryHost::updateOuterTopWidgets(bool) {}
-
 void MainScene::HistoryHost::resetCamera()
 {
-    _scene.cameraDistance = editor::EditorCamera::START_DISTANCE;
-    _scene.cameraTarget = editor::EditorCamera::startTarget();
-    _scene.targetRotation = editor::EditorCamera::defaultViewRotation();
-    _scene.pinchRefDistance = editor::EditorCamera::START_DISTANCE;
-    _scene.updateCamera(_scene.targetRotation);
+    editor::EditorCamera& camera = _scene.viewCamera;
+    camera.cameraDistance = editor::EditorCamera::START_DISTANCE;
+    camera.cameraTarget = editor::EditorCamera::startTarget();
+    camera.targetRotation = editor::EditorCamera::defaultViewRotation();
+    camera.pinchRefDistance = editor::EditorCamera::START_DISTANCE;
+    _scene.updateCamera(camera.targetRotation);
 }
-
-void MainScene::HistoryHost::resetView() { setTransformMode(editor::TOOL_MOVE); }
 
 void MainScene::showOutlineView(const OutlineView& view)
 {
@@ -266,5 +244,7 @@ void MainScene::showOutlineView(const OutlineView& view)
     outlineWidthField->setText(QString::fromStdString(view.widthText));
     if (view.commandsEnabled)
         outlineSlider->setValue(editor::scaleToSliderPosition(view.scale));
-    outlinesAreValid = editor::outlinesValid(document().sourceOutlines);
+    const bool valid = editor::outlinesValid(document().sourceOutlines);
+    panelState->setOutlinesValid(valid);
+    updateOuterTopWidgets(valid);
 }

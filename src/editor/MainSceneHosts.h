@@ -8,7 +8,6 @@
 #include "editor/ParamPanel.h"
 #include "editor/ParamPanelBinder.h"
 #include "editor/SwitchablePorts.h"
-#include "editor/UndoStepRecorder.h"
 #include "editor/ViewGestures.h"
 #include "editor/ViewInputAdapter.h"
 
@@ -46,7 +45,7 @@ private:
     MainScene& _scene;
 };
 
-class MainScene::FilesHost final : public editor::DocumentCommandHost, public editor::UndoStepRecorder {
+class MainScene::FilesHost final : public editor::DocumentCommandHost {
 public:
     explicit FilesHost(MainScene& scene) : _scene(scene) {}
 
@@ -59,9 +58,6 @@ public:
     void setModified() override { _scene.modified = true; }
     void addLetterNode(const LetterModel& letter) override;
     void selectImportedLetter(int index, const engine::Vec3& centre) override;
-
-    void recordOutlinesAndLetters(const std::vector<int>& lettersWithGeometry, int toolMode) override;
-    void recordLetters(int letterIndex) override;
 
 private:
     MainScene& _scene;

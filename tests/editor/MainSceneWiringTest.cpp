@@ -1,6 +1,5 @@
 // The editor scene with its pieces wired in, offscreen: the panel bound and kept between scenes, Import and
 // Extrude through the buttons, the tool and view buttons, the camera turns and the wheel.
-#include "DocumentCommandFakes.h"
 #include "support/EditorFakes.h"
 #include "support/Fixtures.h"
 
@@ -10,6 +9,7 @@
 #include "app/TransCtrlSphere.h"
 #include "editor/EditorCamera.h"
 #include "editor/MainScene.h"
+#include "editor/UndoRedoManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/core/UserDefault.h"
@@ -64,10 +64,10 @@ protected:
 
     void build()
     {
+        history.reset();
         scene.reset(MainScene::create());
         ASSERT_TRUE(scene);
         scene->setUserPorts(dialogs, messages);
-        scene->commandRecorder = &undo;
         scene->resize(1920, 1080);
     }
     template <typename T>
@@ -101,7 +101,7 @@ protected:
     testsupport::TempDir preferencesFolder;
     testsupport::ScriptedFileDialogs dialogs;
     testsupport::RecordingMessages messages;
-    testsupport::RecordingUndo undo;
+    UndoRedoManager& history = UndoRedoManager::getInstance();
     std::unique_ptr<MainScene> scene;
 };
 
@@ -136,7 +136,7 @@ TEST_F(MainSceneWiringTest, ImportAndExtrudeRunThroughTheButtonsWithTheirUndoSte
     EXPECT_EQ(scene->letterNode->getChildrenCount(), 1u);
     EXPECT_TRUE(AppDocument::getInstance()->sourceOutlines.empty());
     EXPECT_FALSE(widget<QPushButton>("ButtonExtrude")->isEnabled());
-    EXPECT_EQ(undo.steps.size(), 2u) << "one step for the import, one for the extrusion";
+    EXPECT_EQ(history.stepCount(), 3) << "the initial step, one for the import, one for the extrusion";
 }
 
 TEST_F(MainSceneWiringTest, AnUnreadableDrawingIsNamedAndChangesNothing)
@@ -148,7 +148,7 @@ TEST_F(MainSceneWiringTest, AnUnreadableDrawingIsNamedAndChangesNothing)
     EXPECT_NE(messages.shown.front().find(path), std::string::npos) << messages.shown.front();
     EXPECT_EQ(widget<QLineEdit>("TFLength")->text(), "30.000");
     EXPECT_FALSE(AppDocument::getInstance()->sourceOutlines.empty());
-    EXPECT_EQ(undo.steps.size(), 1u);
+    EXPECT_EQ(history.stepCount(), 2) << "the initial step and the first import";
 }
 
 TEST_F(MainSceneWiringTest, AnImportedStlIsSelectedWithTheMoveToolAndTheToolButtonsWorkOnIt)
