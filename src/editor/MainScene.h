@@ -33,9 +33,11 @@ class ExtrudeCommand;
 class FileCommands;
 class FileDialogs;
 class LetterFactory;
+struct OutlineExportOptions;
 class ParamPanel;
 class ParamPanelBinder;
 class SwitchablePorts;
+class UndoStepRecorder;
 class UserMessages;
 class ViewGestures;
 class ViewInputAdapter;
@@ -48,19 +50,9 @@ class Node;
 class Scene;
 } // namespace engine
 
-// Undo history and project files
-#include <memory>
-
 class ProjectCommands;
 class UndoCommands;
 struct OutlineView;
-
-namespace editor {
-class FileDialogs;
-class UndoStepRecorder;
-class UserMessages;
-struct OutlineExportOptions;
-} // namespace editor
 
 // The editor: the working outlines and the letters in 3D under the layout "mainlayer" with the parameter
 // panel, the tool bar, the view buttons and the More menu. The design itself lives in AppDocument, so a
@@ -230,8 +222,8 @@ public:
     void pushInitialUndoState();
     // The end of a gizmo drag: a step with the selected letter's geometry.
     void pushUndoSnapshot() override;
-    // The outlines at their scale with their sizes, the commands that need them, the slider at the scale and
-    // the outline validity.
+    // The outlines at their scale with their sizes, the commands that need them, the slider at the scale, the
+    // outline validity and the outer-top widgets that follow it.
     void showOutlineView(const OutlineView& view);
     // Unmarks the selected letter; nothing is selected afterwards.
     void clearSelection();
@@ -242,15 +234,11 @@ public:
     void createHistory();
     // Binds New, Open and Save, sets the undo buttons and records the initial step of a new editor.
     void bindHistory();
-    // New, Open and Save ask and tell through these from now on (tests script them); they must outlive it.
-    void useProjectPorts(editor::FileDialogs& dialogs, editor::UserMessages& messages);
     QPushButton* btnUndo = nullptr;
     QPushButton* btnRedo = nullptr;
     class HistoryHost;
     std::unique_ptr<HistoryHost> historyHost;
     std::unique_ptr<UndoCommands> undoCommands;
-    std::unique_ptr<editor::FileDialogs> ownDialogs;
-    std::unique_ptr<editor::UserMessages> ownMessages;
     std::unique_ptr<ProjectCommands> projectCommands;
 
     // --- Issue-15 commands (delete, sizes, colour bands, text, view and tool buttons) ---

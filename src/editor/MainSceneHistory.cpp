@@ -8,11 +8,11 @@
 #include "app/TransCtrlSphere.h"
 #include "editor/DocumentChecks.h"
 #include "editor/EditorCamera.h"
-#include "editor/MessageBoxMessages.h"
 #include "editor/NewLetters.h"
 #include "editor/OutlineCommands.h"
+#include "editor/ParamPanel.h"
+#include "editor/SwitchablePorts.h"
 #include "editor/TransformModes.h"
-#include "engine/platform/QtFileDialogs.h"
 #include "engine/ui/Layout.h"
 
 #include <QLineEdit>
@@ -48,9 +48,7 @@ void MainScene::createHistory()
 {
     historyHost = std::make_unique<HistoryHost>(*this);
     undoCommands = std::make_unique<UndoCommands>(*historyHost, document());
-    ownDialogs = std::make_unique<engine::QtFileDialogs>(this);
-    ownMessages = std::make_unique<editor::MessageBoxMessages>(this);
-    useProjectPorts(*ownDialogs, *ownMessages);
+    projectCommands = std::make_unique<ProjectCommands>(*historyHost, *undoCommands, document(), *userPorts, *userPorts);
 }
 
 void MainScene::bindHistory()
@@ -64,11 +62,6 @@ void MainScene::bindHistory()
     undoCommands->updateUndoButtons();
     if (!document().returnedFromPrint)
         pushInitialUndoState();
-}
-
-void MainScene::useProjectPorts(editor::FileDialogs& dialogs, editor::UserMessages& messages)
-{
-    projectCommands = std::make_unique<ProjectCommands>(*historyHost, *undoCommands, document(), dialogs, messages);
 }
 
 editor::UndoStepRecorder& MainScene::undoRecorder() { return *undoCommands; }
@@ -134,8 +127,6 @@ void MainScene::HistoryHost::restoreSketch(const SketchUndoRedoData& record)
 }
 
 void MainScene::HistoryHost::onBtnDragCtrl() { _scene.onBtnDragCtrl(); }
-
-void MainScene::HistoryHost::setTransformMode(int mode) { _scene.setTransformMode(mode); }
 
 void MainScene::HistoryHost::applyModelChanges(std::vector<ModelChange> changes)
 {
@@ -227,8 +218,6 @@ void MainScene::HistoryHost::clearDesignView()
     _scene.letterColor = editor::kLetterColour;
 }
 
-void MainScene::HistoryHost::updateOuterTopWidgets(bool on) { _scene.updateOuterTopWidgets(on); }
-
 void MainScene::HistoryHost::resetCamera()
 {
     editor::EditorCamera& camera = _scene.viewCamera;
@@ -238,8 +227,6 @@ void MainScene::HistoryHost::resetCamera()
     camera.pinchRefDistance = editor::EditorCamera::START_DISTANCE;
     _scene.updateCamera(camera.targetRotation);
 }
-
-void MainScene::HistoryHost::resetView() { setTransformMode(editor::TOOL_MOVE); }
 
 void MainScene::showOutlineView(const OutlineView& view)
 {
@@ -252,5 +239,7 @@ void MainScene::showOutlineView(const OutlineView& view)
     outlineWidthField->setText(QString::fromStdString(view.widthText));
     if (view.commandsEnabled)
         outlineSlider->setValue(editor::scaleToSliderPosition(view.scale));
-    panelState->setOutlinesValid(editor::outlinesValid(document().sourceOutlines));
+    const bool valid = editor::outlinesValid(document().sourceOutlines);
+    panelState->setOutlinesValid(valid);
+    updateOuterTopWidgets(valid);
 }

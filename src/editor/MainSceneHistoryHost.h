@@ -16,7 +16,7 @@ public:
     void restoreView(const ViewDirUndoRedoData& record) override;
     void restoreSketch(const SketchUndoRedoData& record) override;
     void onBtnDragCtrl() override;
-    void setTransformMode(int mode) override;
+    void setTransformMode(int mode) override { _scene.setTransformMode(mode); }
     void applyModelChanges(std::vector<ModelChange> changes) override;
 
     UndoSceneState undoSceneState() const override;
@@ -31,14 +31,10 @@ public:
     void hideSizePanel() override;
     void clearDesignView() override;
     void setOutlineCommandsEnabled(bool enabled) override { _scene.setOutlineCommandsEnabled(enabled); }
-    void updateOuterTopWidgets(bool on) override;
+    void updateOuterTopWidgets(bool on) override { _scene.updateOuterTopWidgets(on); }
     void resetCamera() override;
-    void resetView() override;
-    void showOutlineView(const OutlineView& view) override
-    {
-        _scene.showOutlineView(view);
-        updateOuterTopWidgets(_scene.panelState->outlinesValid());
-    }
+    void resetView() override { _scene.resetView(); }
+    void showOutlineView(const OutlineView& view) override { _scene.showOutlineView(view); }
     void addLetterSprites() override { _scene.addDocumentLetters(); }
     void setProjectName(const std::string& name) override { _scene.projectName = name; }
 

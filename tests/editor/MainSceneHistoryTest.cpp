@@ -52,7 +52,7 @@ protected:
     {
         scene.reset(MainScene::create());
         ASSERT_TRUE(scene);
-        scene->useProjectPorts(dialogs, messages);
+        scene->setUserPorts(dialogs, messages);
     }
     // Shows the editor as the active window, so that its keys reach it.
     void activate()

@@ -9,6 +9,7 @@
 #include "app/TransCtrlSphere.h"
 #include "editor/EditorCamera.h"
 #include "editor/MainScene.h"
+#include "editor/UndoRedoManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/core/UserDefault.h"
@@ -63,6 +64,7 @@ protected:
 
     void build()
     {
+        history.reset();
         scene.reset(MainScene::create());
         ASSERT_TRUE(scene);
         scene->setUserPorts(dialogs, messages);
@@ -99,6 +101,7 @@ protected:
     testsupport::TempDir preferencesFolder;
     testsupport::ScriptedFileDialogs dialogs;
     testsupport::RecordingMessages messages;
+    UndoRedoManager& history = UndoRedoManager::getInstance();
     std::unique_ptr<MainScene> scene;
 };
 
@@ -137,6 +140,7 @@ TEST_F(MainSceneWiringTest, ImportAndExtrudeRunThroughTheButtonsWithTheirUndoSte
     click("BtnUndo");
     EXPECT_TRUE(letters.empty()) << "the extrusion is one step of the history";
     EXPECT_FALSE(AppDocument::getInstance()->sourceOutlines.empty());
+    EXPECT_EQ(history.stepCount(), 3) << "the initial step, one for the import, one for the extrusion";
 }
 
 TEST_F(MainSceneWiringTest, AnUnreadableDrawingIsNamedAndChangesNothing)
@@ -148,6 +152,7 @@ TEST_F(MainSceneWiringTest, AnUnreadableDrawingIsNamedAndChangesNothing)
     EXPECT_NE(messages.shown.front().find(path), std::string::npos) << messages.shown.front();
     EXPECT_EQ(widget<QLineEdit>("TFLength")->text(), "30.000");
     EXPECT_FALSE(AppDocument::getInstance()->sourceOutlines.empty());
+    EXPECT_EQ(history.stepCount(), 2) << "the initial step and the first import";
 }
 
 TEST_F(MainSceneWiringTest, AnImportedStlIsSelectedWithTheMoveToolAndTheToolButtonsWorkOnIt)
