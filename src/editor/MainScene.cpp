@@ -282,7 +282,7 @@ void MainScene::makeProjectName()
 }
 
 // The keys act anywhere in the window, except that a focused text field keeps its own editing keys and a
-// modal dialog blocks them.
+// modal dialog or the text dialog blocks them.
 void MainScene::installShortcuts()
 {
     const std::array<std::pair<QKeySequence, void (MainScene::*)()>, 3> keys = {
@@ -293,7 +293,12 @@ void MainScene::installShortcuts()
     for (const auto& [sequence, handler] : keys) {
         auto* shortcut = new QShortcut(sequence, this);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, handler);
+        connect(shortcut, &QShortcut::activated, this, [this, handler = handler] {
+            // The text dialog keeps the keys while it is open.
+            const QWidget* textDialog = findChild<QWidget*>("textDlg");
+            if (!textDialog || textDialog->isHidden())
+                (this->*handler)();
+        });
     }
 }
 
@@ -327,6 +332,7 @@ void MainScene::onExit()
     engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
     _moreMenuSlide->stop();
     panelState->saveBuildParams();
+    commandsSceneLeft();
 }
 
 // --- Layout ---
@@ -376,6 +382,7 @@ void MainScene::buildMainLayout()
     prepareSizePanel();
     setCaptions();
     showDocumentOutlines();
+    bindCommandWidgets();
 }
 
 void MainScene::placeTopBar()
@@ -502,7 +509,3 @@ void MainScene::drawOutlines(const ContourSet& outlines)
         }
     }
 }
-
-// --- Issue-15 commands ---
-
-void MainScene::onBtnDel() {}

@@ -16,6 +16,7 @@
 #include <vector>
 
 class LetterModel;
+struct TextOutlineParams;
 class Model3DDrawNode;
 class QCheckBox;
 class QLabel;
@@ -32,6 +33,7 @@ class ExtrudeCommand;
 class FileCommands;
 class FileDialogs;
 class LetterFactory;
+struct OutlineExportOptions;
 class ParamPanel;
 class ParamPanelBinder;
 class SwitchablePorts;
@@ -241,6 +243,41 @@ public:
 
     // --- Issue-15 commands (delete, sizes, colour bands, text, view and tool buttons) ---
     QPushButton* btnDel = nullptr;
+    // Wires the outline commands, the model size panel, the plotter export, About, Help and the language
+    // buttons to their handlers.
+    void bindCommandWidgets();
+    // The scene is left: a delete animation cut short there must not keep the history locked.
+    void commandsSceneLeft();
+    // The outline slider moved (dragged: preview only) or was let go (the scale is kept with one step).
+    void onSliderLen(bool released);
+    // Enter in TFLength or TFWidth.
+    void onOutlineSizeKey(QLineEdit* field);
+    void onButtonMirrorOutline();
+    // Opens the text dialog; its OK replaces the outlines by the text's.
+    void onButtonText();
+    void onTextDialogResult(int buttonTag, const TextOutlineParams& params);
+    // Opens the colour band dialog for the selected letter's height (else the height field's).
+    void onButtonLayerColor();
+    void onLayerColorResult(const LayerColorTable& table);
+    // A model size field was typed into: it keeps at most two decimals.
+    void onSizeFieldEvent(QLineEdit* field);
+    // Enter in a model size field (tags 0, 1, 2).
+    void onModelSizeKey(QLineEdit* field);
+    void onButtonExportOutline();
+    void onOutlineExportChosen(const editor::OutlineExportOptions& options);
+    void onBtnAbout();
+    void onBtnHelp();
+    void onBtnLanguage(QPushButton* button);
+    // The sketch-curve drag tool: closes the model panel and highlights BtnDragCtrl.
+    void onBtnDragCtrl();
+    void toggleModelPanel();
+    void afterModelPanelSlide();
+    // The command logic and the scene ports it drives.
+    struct CommandPorts;
+    struct CommandPortsDeleter {
+        void operator()(CommandPorts* ports) const;
+    };
+    std::unique_ptr<CommandPorts, CommandPortsDeleter> commandPorts;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -126,12 +126,7 @@ void MainScene::HistoryHost::restoreSketch(const SketchUndoRedoData& record)
     _scene.toolMode = hasPoints ? editor::TOOL_SKETCH : record.toolMode;
 }
 
-void MainScene::HistoryHost::onBtnDragCtrl()
-{
-    _scene.modified = true;
-    _scene.toolMode = editor::TOOL_SKETCH;
-    _scene.curveEditMode = true;
-}
+void MainScene::HistoryHost::onBtnDragCtrl() { _scene.onBtnDragCtrl(); }
 
 void MainScene::HistoryHost::applyModelChanges(std::vector<ModelChange> changes)
 {
