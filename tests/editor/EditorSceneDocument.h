@@ -21,6 +21,7 @@ inline void resetDocument()
     document->openedFilePath.clear();
     document->projectPath.clear();
     document->nextModelId = 0;
+    document->busy = false;
     UndoRedoManager::getInstance().reset();
 }
 

@@ -21,7 +21,7 @@
 #include "editor/UndoRedoManager.h"
 #include "geometry/LetterFixtures.h"
 
-#include "EditorSceneDocument.h"
+#include "EditorSceneTest.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -41,12 +41,6 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-
-void resetDocument()
-{
-    scenetest::resetDocument();
-    AppDocument::getInstance()->busy = false;
-}
 
 // A right triangle 40 mm wide and 10 mm high, counter-clockwise.
 void putTriangleOutlines()
@@ -72,32 +66,13 @@ LetterModel letterOfSize(int id, const Vec3& size)
     return letter;
 }
 
-class MainSceneCommandsTest : public testing::Test {
+class MainSceneCommandsTest : public scenetest::EditorSceneTest {
 protected:
     void SetUp() override
     {
-        resetDocument();
+        EditorSceneTest::SetUp();
         engine::UserDefault::getInstance()->setIntegerForKey("LANGUAGE", 0);
     }
-    void TearDown() override
-    {
-        scene.reset();
-        engine::AutoreleasePool::getInstance().clear();
-        resetDocument();
-        engine::UserDefault::getInstance()->deleteValueForKey("LANGUAGE");
-    }
-
-    void build()
-    {
-        scene.reset(MainScene::create());
-        ASSERT_TRUE(scene);
-    }
-    template <typename T>
-    T* widget(const char* name) const
-    {
-        return engine::findWidget<T>(scene.get(), name);
-    }
-    void click(const char* button) const { widget<QPushButton>(button)->click(); }
     void enter(const char* field, const QString& text) const
     {
         auto* edit = widget<QLineEdit>(field);
@@ -113,7 +88,6 @@ protected:
 
     static UndoRedoManager& history() { return UndoRedoManager::getInstance(); }
 
-    std::unique_ptr<MainScene> scene;
 };
 
 TEST_F(MainSceneCommandsTest, DraggingTheSliderShowsTheSizesAndOnlyTheReleaseKeepsTheScale)

@@ -1,7 +1,7 @@
 // The editor scene's undo history and project files: steps recorded through the scene's recorder, undone and
 // redone with the tool bar's buttons and Ctrl+Z / Ctrl+Y, and a design saved and opened again through the
 // More menu, with a file that cannot be read leaving the scene as it was.
-#include "EditorSceneDocument.h"
+#include "EditorSceneTest.h"
 
 #include "app/AppDocument.h"
 #include "app/Model3DDrawNode.h"
@@ -38,22 +38,8 @@ using scenetest::resetDocument;
 
 float widthOf(const LetterModel& letter) { return letter.body.getAABB().getSize().x; }
 
-class MainSceneHistoryTest : public testing::Test {
+class MainSceneHistoryTest : public scenetest::EditorSceneTest {
 protected:
-    void SetUp() override { resetDocument(); }
-    void TearDown() override
-    {
-        scene.reset();
-        engine::AutoreleasePool::getInstance().clear();
-        resetDocument();
-    }
-
-    void build()
-    {
-        scene.reset(MainScene::create());
-        ASSERT_TRUE(scene);
-        scene->setUserPorts(dialogs, messages);
-    }
     // Shows the editor as the active window, so that its keys reach it.
     void activate()
     {
@@ -62,7 +48,6 @@ protected:
         QApplication::setActiveWindow(scene.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(scene.get()));
     }
-    void click(const char* name) { engine::findWidget<QPushButton>(scene.get(), name)->click(); }
     std::vector<LetterModel>& letters() { return document.letters.letters; }
     bool hasSprite(int id) const { return scene->letterNode->getChildByTag(id) != nullptr; }
     bool outlinesDrawn() const { return scene->outlineNode->vertexCount > 0; }
@@ -98,9 +83,6 @@ protected:
 
     AppDocument& document = *AppDocument::getInstance();
     UndoRedoManager& history = UndoRedoManager::getInstance();
-    testsupport::ScriptedFileDialogs dialogs;
-    testsupport::RecordingMessages messages;
-    std::unique_ptr<MainScene> scene;
 };
 
 TEST_F(MainSceneHistoryTest, StepsAreUndoneAndRedoneWithTheButtonsAndTheKeys)

@@ -1,6 +1,6 @@
 // The editor scene built offscreen: its 3D tree and start camera, the layout's first state, a rebuild over a
 // document that still holds outlines and letters, the outline drawing and the More menu.
-#include "EditorSceneDocument.h"
+#include "EditorSceneTest.h"
 
 #include "app/AppDocument.h"
 #include "app/LanguageTable.h"
@@ -38,27 +38,8 @@ namespace {
 using scenetest::boxLetter;
 using scenetest::resetDocument;
 
-class MainSceneTest : public testing::Test {
+class MainSceneTest : public scenetest::EditorSceneTest {
 protected:
-    void SetUp() override { resetDocument(); }
-    void TearDown() override
-    {
-        scene.reset();
-        engine::AutoreleasePool::getInstance().clear();
-        resetDocument();
-        engine::UserDefault::getInstance()->deleteValueForKey("LANGUAGE");
-    }
-
-    void build()
-    {
-        scene.reset(MainScene::create());
-        ASSERT_TRUE(scene);
-    }
-    template <typename T>
-    T* widget(const char* name) const
-    {
-        return engine::findWidget<T>(scene.get(), name);
-    }
     QRect designRectOf(const QWidget* w) const
     {
         const QPoint topLeft = w->mapTo(scene->uiRoot, QPoint(0, 0));
@@ -68,7 +49,6 @@ protected:
                       int(std::lround(engine::toDesignPixels(w->height()))))};
     }
 
-    std::unique_ptr<MainScene> scene;
 };
 
 TEST_F(MainSceneTest, AFreshEditorHasItsViewNodesAndTheStartCamera)

@@ -1,5 +1,6 @@
 // The editor on screen from import to export: drawings imported and extruded through the editor's buttons,
 // the letters drawn in their band colour, picked by a click, and written into one STL file of closed solids.
+#include "EditorSceneDocument.h"
 #include "LetterChecks.h"
 #include "support/EditorFakes.h"
 #include "support/Fixtures.h"
@@ -34,16 +35,6 @@ using engine::Vec3;
 
 namespace {
 
-void clearDocument()
-{
-    AppDocument* document = AppDocument::getInstance();
-    document->letters.letters.clear();
-    document->sourceOutlines.clear();
-    document->workingOutlines.clear();
-    document->outlineScale = 1.0f;
-    document->nextModelId = 0;
-}
-
 // The middle of the letter's front wall (smallest y), which faces the start camera; on the L's foot.
 Vec3 onFrontWall(const MeshData& body)
 {
@@ -57,7 +48,7 @@ protected:
     void SetUp() override
     {
         engine::UserDefault::getInstance()->setStorageFile(preferencesFolder.file("preferences.ini"));
-        clearDocument();
+        scenetest::resetDocument();
         window = std::make_unique<engine::SceneHostWindow>();
         scene = createMainScene();
         ASSERT_NE(scene, nullptr);
@@ -74,7 +65,7 @@ protected:
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         engine::AutoreleasePool::getInstance().clear();
-        clearDocument();
+        scenetest::resetDocument();
     }
 
     void click(const char* name) { engine::findWidget<QPushButton>(editor, name)->click(); }

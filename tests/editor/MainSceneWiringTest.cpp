@@ -1,5 +1,6 @@
 // The editor scene with its pieces wired in, offscreen: the panel bound and kept between scenes, Import and
 // Extrude through the buttons, the tool and view buttons, the camera turns and the wheel.
+#include "EditorSceneTest.h"
 #include "support/EditorFakes.h"
 #include "support/Fixtures.h"
 
@@ -30,52 +31,27 @@ using engine::Vec3;
 
 namespace {
 
-void clearDocument()
-{
-    AppDocument* document = AppDocument::getInstance();
-    document->letters.letters.clear();
-    document->sourceOutlines.clear();
-    document->workingOutlines.clear();
-    document->outlineScale = 1.0f;
-    document->nextModelId = 0;
-    document->busy = false;
-}
-
 bool sameRotation(const engine::Quaternion& a, const engine::Quaternion& b)
 {
     const float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     return std::abs(std::abs(dot) - 1.0f) < 1e-5f;
 }
 
-class MainSceneWiringTest : public testing::Test {
+class MainSceneWiringTest : public scenetest::EditorSceneTest {
 protected:
     void SetUp() override
     {
         engine::UserDefault::getInstance()->setStorageFile(preferencesFolder.file("preferences.ini"));
-        clearDocument();
+        EditorSceneTest::SetUp();
         build();
-    }
-    void TearDown() override
-    {
-        scene.reset();
-        engine::AutoreleasePool::getInstance().clear();
-        clearDocument();
     }
 
     void build()
     {
         history.reset();
-        scene.reset(MainScene::create());
-        ASSERT_TRUE(scene);
-        scene->setUserPorts(dialogs, messages);
+        EditorSceneTest::build();
         scene->resize(1920, 1080);
     }
-    template <typename T>
-    T* widget(const char* name) const
-    {
-        return engine::findWidget<T>(scene.get(), name);
-    }
-    void click(const char* name) { widget<QPushButton>(name)->click(); }
     void type(const char* field, const char* text)
     {
         auto* edit = widget<QLineEdit>(field);
@@ -99,10 +75,7 @@ protected:
     }
 
     testsupport::TempDir preferencesFolder;
-    testsupport::ScriptedFileDialogs dialogs;
-    testsupport::RecordingMessages messages;
     UndoRedoManager& history = UndoRedoManager::getInstance();
-    std::unique_ptr<MainScene> scene;
 };
 
 TEST_F(MainSceneWiringTest, ThePanelIsBoundAndKeptForTheNextEditor)
