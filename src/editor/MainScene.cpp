@@ -3,6 +3,7 @@
 
 #include "app/AppDocument.h"
 #include "app/BackGroundDrawNode3d.h"
+#include "app/DialogLayer.h"
 #include "app/LanguageTable.h"
 #include "app/Model3DDrawNode.h"
 #include "app/SketchSpline.h"
@@ -294,12 +295,19 @@ void MainScene::installShortcuts()
         auto* shortcut = new QShortcut(sequence, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, handler = handler] {
-            // The text dialog keeps the keys while it is open.
-            const QWidget* textDialog = findChild<QWidget*>("textDlg");
-            if (!textDialog || textDialog->isHidden())
+            if (!dialogOpen())
                 (this->*handler)();
         });
     }
+}
+
+// Whether one of the editor's dialogs (text, colour bands, plotter export, About, messages) is open: they
+// keep the window's keys while they are.
+bool MainScene::dialogOpen() const
+{
+    const QList<QWidget*> children = findChildren<QWidget*>();
+    return std::any_of(children.begin(), children.end(),
+                       [](const QWidget* w) { return dynamic_cast<const DialogLayer*>(w) && !w->isHidden(); });
 }
 
 void MainScene::showEvent(QShowEvent* event)

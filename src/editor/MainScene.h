@@ -289,6 +289,7 @@ private:
     void addDocumentLetters();
     void makeProjectName();
     void installShortcuts();
+    bool dialogOpen() const;
     void placeTopBar();
     void showStoredLogin();
     void prepareSizePanel();

@@ -243,7 +243,7 @@ TEST_F(MainSceneCommandsTest, DeleteRunsItsAnimationAndIgnoresASecondDeleteUntil
     EXPECT_FALSE(widget<QPushButton>("BtnUndo")->isEnabled());
 }
 
-TEST_F(MainSceneCommandsTest, TheDeleteKeyWaitsWhileTheTextDialogIsOpen)
+TEST_F(MainSceneCommandsTest, TheDeleteKeyWaitsWhileADialogIsOpen)
 {
     letters() = {letterOfSize(0, Vec3(10, 10, 10))};
     build();
@@ -257,6 +257,14 @@ TEST_F(MainSceneCommandsTest, TheDeleteKeyWaitsWhileTheTextDialogIsOpen)
     EXPECT_EQ(letters().size(), 1u);
 
     engine::findWidget<QPushButton>(scene->findChild<QWidget*>("textDlg"), "ButtonCancel")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    click("ButtonLayerColor");
+    emit deleteKey->activated();
+    EXPECT_EQ(letters().size(), 1u) << "the colour band dialog keeps the keys too";
+
+    for (QWidget* w : scene->findChildren<QWidget*>())
+        if (dynamic_cast<LayerColorSetting*>(w))
+            w->deleteLater();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     emit deleteKey->activated();
     EXPECT_TRUE(letters().empty());
