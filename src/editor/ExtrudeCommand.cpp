@@ -7,6 +7,7 @@
 #include "editor/NewLetters.h"
 #include "editor/UndoStepRecorder.h"
 #include "geometry/builder/LetterBuilder.h"
+#include "editor/TransformModes.h"
 
 #include <cmath>
 
@@ -122,7 +123,7 @@ std::size_t ExtrudeCommand::onButtonExtrude(const LetterParams& params)
     addLetters(built, params);
     _ports.host.setModified();
     _ports.recorder.recordOutlinesAndLetters(lastLetterIndices(document.letters.letters.size(), built.size()),
-                                             TOOL_MODE_MOVE);
+                                             TOOL_MOVE);
     _ports.host.setOutlineCommandsEnabled(false);
     _ports.host.updateOuterTopWidgets(true);
     return built.size();

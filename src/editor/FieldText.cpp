@@ -18,11 +18,11 @@ std::optional<float> parseFieldNumber(const std::string& text)
     return value;
 }
 
-std::string formatFixed(float value, int decimals)
+std::string formatFixed(double value, int decimals)
 {
-    std::array<char, 64> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(value),
-                                            std::chars_format::fixed, decimals);
+    std::array<char, 512> buffer{}; // room for the largest double in fixed notation
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
     if (error != std::errc())
         return "0";
     return std::string(buffer.data(), end);

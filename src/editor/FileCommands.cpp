@@ -14,6 +14,7 @@
 #include "geometry/LetterModel.h"
 #include "geometry/StlExport.h"
 #include "import/OutlineFile.h"
+#include "editor/TransformModes.h"
 
 #include <algorithm>
 
@@ -94,7 +95,7 @@ void FileCommands::commitOutlines(OutlineGroups groups, ContourSet polylines)
     const bool valid = outlinesValid(document.sourceOutlines);
     host.setOutlinesValid(valid);
     host.updateOuterTopWidgets(valid);
-    _ports.recorder.recordOutlinesAndLetters({}, TOOL_MODE_MOVE);
+    _ports.recorder.recordOutlinesAndLetters({}, TOOL_MOVE);
 }
 
 bool FileCommands::importStl(const std::string& path)
@@ -110,7 +111,7 @@ bool FileCommands::importStl(const std::string& path)
     const LetterModel& added = document.letters.letters[index];
     _ports.host.addLetterNode(added);
     _ports.host.setModified();
-    _ports.recorder.recordOutlinesAndLetters({static_cast<int>(index)}, TOOL_MODE_MOVE);
+    _ports.recorder.recordOutlinesAndLetters({static_cast<int>(index)}, TOOL_MOVE);
     _ports.host.selectImportedLetter(static_cast<int>(index), added.body.getAABB().getCenter());
     return true;
 }

@@ -6,6 +6,7 @@
 #include "app/LanguageTable.h"
 #include "geometry/builder/CutOutlines.h"
 #include "import/TextOutline.h"
+#include "editor/TransformModes.h"
 
 #include <algorithm>
 
@@ -66,7 +67,7 @@ void OutlineCommands::releaseSlider(int position)
     if (scale == _scale)
         return;
     _scale = scale;
-    _recorder.recordOutlinesAndLetters({}, TOOL_MODE_MOVE);
+    _recorder.recordOutlinesAndLetters({}, TOOL_MOVE);
 }
 
 void OutlineCommands::enterOutlineSize(OutlineSizeField field, const std::string& text)
@@ -96,7 +97,7 @@ void OutlineCommands::enterOutlineSize(OutlineSizeField field, const std::string
     _scale = factor;
     _view.setSliderPosition(scaleToSliderPosition(factor));
     _view.drawOutlines(scaledCopy(_document.workingOutlines, factor));
-    _recorder.recordOutlinesAndLetters({}, TOOL_MODE_MOVE);
+    _recorder.recordOutlinesAndLetters({}, TOOL_MOVE);
 }
 
 void OutlineCommands::mirror()
@@ -115,7 +116,7 @@ void OutlineCommands::mirror()
         std::reverse(polyline.begin(), polyline.end());
     }
     _view.drawOutlines(scaledCopy(_document.workingOutlines, _scale));
-    _recorder.recordOutlinesAndLetters({}, TOOL_MODE_MOVE);
+    _recorder.recordOutlinesAndLetters({}, TOOL_MOVE);
 }
 
 void OutlineCommands::textDialogClosed(int buttonTag, const TextOutlineParams& params)
@@ -135,7 +136,7 @@ void OutlineCommands::textDialogClosed(int buttonTag, const TextOutlineParams& p
     _view.outlinesReplaced(outlinesValid(_document.sourceOutlines));
     _view.drawOutlines(_document.workingOutlines);
     showSizesAt(_scale);
-    _recorder.recordOutlinesAndLetters({}, TOOL_MODE_MOVE);
+    _recorder.recordOutlinesAndLetters({}, TOOL_MOVE);
 }
 
 void OutlineCommands::showSizesAt(float scale)

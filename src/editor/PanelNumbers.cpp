@@ -45,11 +45,4 @@ int wholeOf(const std::string& text)
     return static_cast<int>(value);
 }
 
-std::string formatDecimal(double value, int decimals)
-{
-    char buffer[512]; // room for the largest double in fixed notation
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return error == std::errc() ? std::string(buffer, end) : std::string("0");
-}
-
 } // namespace editor

@@ -9,7 +9,5 @@ namespace editor {
 double decimalOf(const std::string& text);
 // The whole number at the start of the text, "0.5" reading 0, 0 when none starts there.
 int wholeOf(const std::string& text);
-// The value with a fixed number of decimals ("%.1f" for 1).
-std::string formatDecimal(double value, int decimals);
 
 } // namespace editor

@@ -5,6 +5,7 @@
 #include "PanelNumbers.h"
 
 #include "app/LanguageTable.h"
+#include "editor/FieldText.h"
 
 #include <algorithm>
 #include <utility>
@@ -28,7 +29,7 @@ const LetterParams& ParamPanel::collectBuildParams()
         _params.wallWidth = float(valueOf("TFWallWidth"));
         if (_params.penWidth > _params.wallWidth) {
             _params.wallWidth = _params.penWidth;
-            setFieldText("TFWallWidth", formatDecimal(_params.penWidth, 1));
+            setFieldText("TFWallWidth", formatFixed(_params.penWidth, 1));
         }
     }
     _params.outestHeight = _widgets.at("TFTextOuterUp").visible ? float(valueOf("TFTextOuterUp")) : 0.0f;
@@ -173,7 +174,7 @@ void ParamPanel::loadBuildParams()
     setFieldMinimum("TFWallWidth", pen);
     for (const RangedField& field : kRangedFields) {
         const float value = _preferences.getFloat(field.key, field.defaultValue);
-        setFieldText(field.name, formatDecimal(value, 1));
+        setFieldText(field.name, formatFixed(value, 1));
         setStepperValue(field.name, value, true);
     }
     _params.widenOutward = _preferences.hasKey(WIDEN_OUTWARD_KEY) ? _preferences.getBool(WIDEN_OUTWARD_KEY, true)

@@ -6,9 +6,6 @@
 // tests record the calls.
 namespace editor {
 
-// Tool mode stored with the steps of the import, extrude and outline commands (the move tool).
-inline constexpr int TOOL_MODE_MOVE = 102;
-
 class UndoStepRecorder {
 public:
     virtual ~UndoStepRecorder() = default;

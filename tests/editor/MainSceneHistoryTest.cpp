@@ -16,6 +16,7 @@
 
 #include "support/EditorFakes.h"
 #include "support/Fixtures.h"
+#include "editor/TransformModes.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -59,14 +60,14 @@ protected:
         document.sourceOutlines = {{{{0, 0}, {20000, 0}, {0, 10000}}}};
         document.workingOutlines = {{Vec2(0, 0), Vec2(20, 0), Vec2(0, 10)}};
         scene->showOutlineView(makeOutlineView(document.workingOutlines, 1.0f, true));
-        scene->undoRecorder().recordOutlinesAndLetters({}, editor::TOOL_MODE_MOVE);
+        scene->undoRecorder().recordOutlinesAndLetters({}, editor::TOOL_MOVE);
     }
     // A letter added beside the outlines, recorded with its geometry.
     void addLetter()
     {
         letters().push_back(boxLetter(0, "A"));
         scene->letterNode->addModel(letters().back());
-        scene->undoRecorder().recordOutlinesAndLetters({0}, editor::TOOL_MODE_MOVE);
+        scene->undoRecorder().recordOutlinesAndLetters({0}, editor::TOOL_MOVE);
     }
     void widenLetterBy(float factor)
     {
