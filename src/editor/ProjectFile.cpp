@@ -29,7 +29,9 @@ mode_t permissionsFor(const std::string& target)
 bool replaceFile(const std::string& target, const std::vector<uint8_t>& bytes, const ProjectByteWriter& writer)
 {
     const std::filesystem::path targetPath(target);
-    std::string pattern = (targetPath.parent_path() / ("." + targetPath.filename().string() + ".XXXXXX")).string();
+    std::string hiddenName(".");
+    hiddenName.append(targetPath.filename().string()).append(".XXXXXX");
+    std::string pattern = (targetPath.parent_path() / hiddenName).string();
     const int descriptor = ::mkstemp(pattern.data());
     if (descriptor < 0)
         return false;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +26,18 @@ float leadingNumber(const std::string& text)
     float value = 0.0f;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc() ? value : 0.0f;
+}
+
+// A descriptor that becomes readable when `pid` ends, or -1 where the kernel has none (ENOSYS).
+// Called through syscall(): some C library headers declare pidfd_open without C linkage.
+int openProcessDescriptor(pid_t pid)
+{
+#ifdef SYS_pidfd_open
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
 }
 
 } // namespace
@@ -76,7 +88,7 @@ bool SlicerProcess::start(const std::string& program, const std::vector<std::str
     }
     _pid = child;
     _readFd = fds[0];
-    _pidFd = pidfd_open(child, 0);
+    _pidFd = _exitWatch == ExitWatch::ProcessDescriptor ? openProcessDescriptor(child) : -1;
     _exitCode = -1;
     _pending.clear();
     return true;

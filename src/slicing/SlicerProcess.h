@@ -11,7 +11,11 @@
 // The program is started from an argument vector, never through a shell.
 class SlicerProcess {
 public:
-    SlicerProcess() = default;
+    // How the end of the child is noticed: a process descriptor where the kernel has one, else by
+    // looking in short steps (older kernels fall back to that by themselves).
+    enum class ExitWatch { ProcessDescriptor, Polling };
+
+    explicit SlicerProcess(ExitWatch exitWatch = ExitWatch::ProcessDescriptor) : _exitWatch(exitWatch) {}
     // A runner dropped while its child still runs ends the child, so no slicer outlives its job.
     ~SlicerProcess();
     SlicerProcess(const SlicerProcess&) = delete;
@@ -49,6 +53,7 @@ private:
     void releaseHandles();
     bool takeCompleteLines(float& value);
 
+    ExitWatch _exitWatch;
     pid_t _pid = -1;
     int _pidFd = -1;
     int _readFd = -1;

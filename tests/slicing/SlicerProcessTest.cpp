@@ -128,3 +128,26 @@ TEST(SlicerProcessTest, DestroyedRunnerLeavesNoChild)
     EXPECT_EQ(kill(pid, 0), -1); // reaped: no zombie left
     EXPECT_EQ(errno, ESRCH);
 }
+
+// Kernels without process descriptors: the runner looks for the exit in short steps instead.
+TEST(SlicerProcessTest, WithoutProcessDescriptorProgressExitAndEndStillArrive)
+{
+    SlicerProcess runner(SlicerProcess::ExitWatch::Polling);
+    ASSERT_TRUE(runner.start(fakeChild(), {"rarorara.exe", "out:progress:0.6", "sleep:50", "exit:3"}));
+    float value = -1.0f;
+    ASSERT_TRUE(runner.readProgress(value));
+    EXPECT_FLOAT_EQ(value, 0.6f);
+    int result = 1;
+    for (int i = 0; i < 200 && result == 1; ++i)
+        result = runner.poll();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(runner.exitCode(), 3);
+
+    SlicerProcess sleeper(SlicerProcess::ExitWatch::Polling);
+    ASSERT_TRUE(sleeper.start(fakeChild(), {"rarorara.exe", "sleep:60000"}));
+    const pid_t pid = sleeper.pid();
+    EXPECT_FALSE(sleeper.waitForExit(50));
+    sleeper.terminate();
+    EXPECT_EQ(kill(pid, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
+}
