@@ -12,6 +12,11 @@ float endOf(const SkylineSegment& segment) { return segment.startX + segment.wid
 
 float usableEndOf(const SkylineSegment& segment) { return segment.startX + segment.usableWidth; }
 
+bool placedBefore(const SkylineSegment& a, const SkylineSegment& b)
+{
+    return a.level < b.level || (a.level == b.level && a.startX < b.startX);
+}
+
 // Two segments of one level that touch end to end (within the tolerance), share an end, or one of which
 // lies strictly inside the other.
 bool touchOrNest(float startA, float endA, float startB, float endB)
@@ -27,6 +32,8 @@ BedSkyline::BedSkyline(float stripWidth, float plateDepth, int maxRaises)
       _misplacedTop(std::numeric_limits<float>::lowest())
 {
     const float floor = -plateDepth / 2.0f;
+    // Room for as many segments as a layout within the raise bound can leave.
+    _segments.reserve(static_cast<size_t>(maxRaises) + 1);
     _segments.push_back({floor, stripWidth, stripWidth, -stripWidth / 2.0f, floor});
 }
 
@@ -106,11 +113,16 @@ bool BedSkyline::raise(SkylineSegment& segment)
     return true;
 }
 
+// Lowest level first, then leftmost. The list is short and nearly in order, so a stable insertion sort.
 void BedSkyline::sortSegments()
 {
-    std::stable_sort(_segments.begin(), _segments.end(), [](const SkylineSegment& a, const SkylineSegment& b) {
-        return a.level < b.level || (a.level == b.level && a.startX < b.startX);
-    });
+    for (size_t i = 1; i < _segments.size(); ++i) {
+        const SkylineSegment moving = _segments[i];
+        size_t j = i;
+        for (; j > 0 && placedBefore(moving, _segments[j - 1]); --j)
+            _segments[j] = _segments[j - 1];
+        _segments[j] = moving;
+    }
 }
 
 // Joins segments of one level that touch or nest. Each segment's own ends decide what it absorbs in this
@@ -118,7 +130,8 @@ void BedSkyline::sortSegments()
 void BedSkyline::mergeSegments()
 {
     sortSegments();
-    std::vector<bool> absorbed(_segments.size(), false);
+    std::vector<bool>& absorbed = _absorbed;
+    absorbed.assign(_segments.size(), false);
     bool anyAbsorbed = false;
     for (size_t i = 0; i < _segments.size(); ++i) {
         if (absorbed[i])

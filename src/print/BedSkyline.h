@@ -51,6 +51,8 @@ private:
     float _plateDepth;
     int _maxRaises;
     std::vector<SkylineSegment> _segments;
+    // Scratch of mergeSegments: which segments were joined into another.
+    std::vector<bool> _absorbed;
     float _misplacedTop;
     float _topLevel = 0.0f;
     float _fillRatio = 0.0f;
