@@ -143,7 +143,9 @@ void BedLayoutPacker::evaluate(Individual& individual) const
 
 BedLayoutPacker::Individual BedLayoutPacker::getPlacements() const
 {
-    Individual best = _population.at(0);
+    if (_population.empty())
+        return {};
+    Individual best = _population.front();
     best.turned.assign(best.genes.size(), false);
     for (size_t k = 0; k < best.genes.size(); ++k) {
         const int32_t gene = best.genes[k];

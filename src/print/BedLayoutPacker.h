@@ -60,7 +60,8 @@ public:
     void run(std::mt19937& engine);
     void run(std::mt19937& engine, int generations);
 
-    // The best layout found, its genes replaced by model indices and the turned flags filled. Needs run.
+    // The best layout found, its genes replaced by model indices and the turned flags filled; an empty
+    // layout before run or without items.
     Individual getPlacements() const;
 
 private:

@@ -126,14 +126,21 @@ void BedSkyline::sortSegments()
 }
 
 // Joins segments of one level that touch or nest. Each segment's own ends decide what it absorbs in this
-// pass; the joined segment spans everything it absorbed.
+// pass; the joined segment spans everything it absorbed. Sorted, the segments of one level lie together.
 void BedSkyline::mergeSegments()
 {
     sortSegments();
     std::vector<bool>& absorbed = _absorbed;
     absorbed.assign(_segments.size(), false);
     bool anyAbsorbed = false;
+    size_t levelBegin = 0;
+    size_t levelEnd = 0;
     for (size_t i = 0; i < _segments.size(); ++i) {
+        if (i == levelEnd) {
+            levelBegin = i;
+            for (levelEnd = i + 1; levelEnd < _segments.size() && _segments[levelEnd].level == _segments[i].level;)
+                ++levelEnd;
+        }
         if (absorbed[i])
             continue;
         SkylineSegment& segment = _segments[i];
@@ -142,9 +149,9 @@ void BedSkyline::mergeSegments()
         float joinedStart = start;
         float joinedEnd = end;
         bool joined = false;
-        for (size_t j = 0; j < _segments.size(); ++j) {
+        for (size_t j = levelBegin; j < levelEnd; ++j) {
             const SkylineSegment& other = _segments[j];
-            if (j == i || absorbed[j] || other.level != segment.level || !touchOrNest(start, end, other.startX, endOf(other)))
+            if (j == i || absorbed[j] || !touchOrNest(start, end, other.startX, endOf(other)))
                 continue;
             absorbed[j] = true;
             joined = true;
