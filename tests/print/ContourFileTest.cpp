@@ -17,29 +17,10 @@
 #include <sys/resource.h>
 
 using namespace print;
+using printtest::record;
+using printtest::square;
 
 namespace {
-
-// A square in micrometres, counter-clockwise (clockwise for a hole).
-Path square(double x, double y, double size, bool hole = false)
-{
-    auto u = [](double mm) { return static_cast<ClipperLibX::cInt>(mm * 1000.0); };
-    Path path{{u(x), u(y)}, {u(x + size), u(y)}, {u(x + size), u(y + size)}, {u(x), u(y + size)}};
-    if (hole)
-        std::reverse(path.begin(), path.end());
-    return path;
-}
-
-OutlineShape record(float z, int kind, Paths paths, std::vector<int32_t> components = {})
-{
-    OutlineShape shape;
-    shape.z = z;
-    shape.kind = kind;
-    shape.pathCount = static_cast<int32_t>(paths.size());
-    shape.paths = std::move(paths);
-    shape.components = components.empty() ? std::vector<int32_t>(shape.paths.size(), 0) : std::move(components);
-    return shape;
-}
 
 // A 20 mm high square ring letter: its wall record at the bed and at the top.
 LetterModel ringLetter()
@@ -73,21 +54,9 @@ std::vector<std::string> fileLines(const std::string& path)
 
 TEST(ContourFile, BytesAsTheSlicerReadsThem)
 {
-    ContourLayer first;
-    first.z = 0.27f;
-    first.shapes.push_back(record(0.27f, 1, {{{1234, -5678}, {20000, 0}, {0, 10500}}, {}}));
-    ContourLayer second;
-    second.z = 0.45f;
-    second.shapes.push_back(record(0.45f, 0, {square(0, 0, 100)}));
     testsupport::TempDir dir;
-    ASSERT_TRUE(writeContourFile(dir.file("a.gp"), {first, second}));
-    EXPECT_EQ(printtest::readFile(dir.file("a.gp")),
-              "version:1.0\r\n"
-              "layerNum:2\r\n"
-              "layer:0,z:0.27,loopNum:1,useLastLayer:0\r\n"
-              "loopFlag:1,loopPnts:1.234,-5.678;20,0;0,10.5;1.234,-5.678;\r\n"
-              "layer:1,z:0.45,loopNum:1,useLastLayer:0\r\n"
-              "loopFlag:0,loopPnts:0,0;100,0;100,100;0,100;0,0;\r\n");
+    ASSERT_TRUE(writeContourFile(dir.file("a.gp"), printtest::twoContourLayers()));
+    EXPECT_EQ(printtest::readFile(dir.file("a.gp")), printtest::readFile(testsupport::fixturePath("print/two_layers.gp")));
 }
 
 TEST(ContourLayers, EveryTopCutsTheLetter)

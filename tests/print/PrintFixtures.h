@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/ContourLayers.h"
 #include "print/MaterialChoice.h"
 #include "print/PrintParamForm.h"
 #include "print/PrintParams.h"
@@ -8,6 +9,7 @@
 
 #include "geometry/LetterModel.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -56,6 +58,39 @@ inline print::PrintTask task(unsigned count, float height)
         task.modelIndices.push_back(i);
     task.bandHeights.fill(height);
     return task;
+}
+
+// A square in micrometres, counter-clockwise (clockwise for a hole).
+inline Path square(double x, double y, double size, bool hole = false)
+{
+    auto u = [](double mm) { return static_cast<ClipperLibX::cInt>(mm * 1000.0); };
+    Path path{{u(x), u(y)}, {u(x + size), u(y)}, {u(x + size), u(y + size)}, {u(x), u(y + size)}};
+    if (hole)
+        std::reverse(path.begin(), path.end());
+    return path;
+}
+
+inline OutlineShape record(float z, int kind, Paths paths, std::vector<int32_t> components = {})
+{
+    OutlineShape shape;
+    shape.z = z;
+    shape.kind = kind;
+    shape.pathCount = static_cast<int32_t>(paths.size());
+    shape.paths = std::move(paths);
+    shape.components = components.empty() ? std::vector<int32_t>(shape.paths.size(), 0) : std::move(components);
+    return shape;
+}
+
+// Two layers of the kinds a contour file holds: a ring loop with an empty path beside it, then a plain loop.
+inline std::vector<print::ContourLayer> twoContourLayers()
+{
+    print::ContourLayer first;
+    first.z = 0.27f;
+    first.shapes.push_back(record(0.27f, 1, {{{1234, -5678}, {20000, 0}, {0, 10500}}, {}}));
+    print::ContourLayer second;
+    second.z = 0.45f;
+    second.shapes.push_back(record(0.45f, 0, {square(0, 0, 100)}));
+    return {first, second};
 }
 
 inline std::string readFile(const std::string& path)
