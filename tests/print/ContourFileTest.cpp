@@ -42,7 +42,7 @@ std::vector<float> zOf(const std::vector<ContourLayer>& layers)
 // The lines of a contour file, CR LF removed; fails the test on a line without its CR.
 std::vector<std::string> fileLines(const std::string& path)
 {
-    std::istringstream text(printtest::readFile(path));
+    std::istringstream text(slicingtest::readAll(path));
     std::vector<std::string> lines;
     for (std::string line; std::getline(text, line);) {
         EXPECT_TRUE(line.ends_with('\r')) << line;
@@ -56,7 +56,7 @@ TEST(ContourFile, BytesAsTheSlicerReadsThem)
 {
     testsupport::TempDir dir;
     ASSERT_TRUE(writeContourFile(dir.file("a.gp"), printtest::twoContourLayers()));
-    EXPECT_EQ(printtest::readFile(dir.file("a.gp")), printtest::readFile(testsupport::fixturePath("print/two_layers.gp")));
+    EXPECT_EQ(slicingtest::readAll(dir.file("a.gp")), slicingtest::readAll(testsupport::fixturePath("print/two_layers.gp")));
 }
 
 TEST(ContourLayers, EveryTopCutsTheLetter)
@@ -154,7 +154,7 @@ TEST_F(ContourFilesTest, LettersWithoutContoursGetNoFile)
 {
     letters.push_back(printtest::boxLetter("dot", 5.0f, 20.0f)); // no outline records
     task.modelIndices = {0, 1};
-    printtest::writeFile(files().modelContours(1), "left from an earlier job");
+    slicingtest::writeFile(files().modelContours(1), "left from an earlier job");
     ASSERT_TRUE(write());
     EXPECT_TRUE(std::filesystem::exists(files().modelContours(0)));
     EXPECT_FALSE(std::filesystem::exists(files().modelContours(1)));

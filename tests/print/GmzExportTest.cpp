@@ -59,7 +59,7 @@ TEST(GmzExport, ArchiveOpensWithTheSettingsPasswordOnly)
 {
     testsupport::TempDir dir;
     const std::string jobFile = dir.file("Task01_37.gx");
-    printtest::writeFile(jobFile, "xgcode 1.0\nG28\nG1 X10 Y10 E1\n");
+    slicingtest::writeFile(jobFile, "xgcode 1.0\nG28\nG1 X10 Y10 E1\n");
     testsupport::MemoryPreferences store;
     store.setString(kGmzPasswordKey, "s3cret-pw!");
     ASSERT_TRUE(exportGmz(jobFile, dir.file("sign"), gmzExportPassword(store)));

@@ -8,10 +8,9 @@
 #include "print/RandomSource.h"
 
 #include "geometry/LetterModel.h"
+#include "slicing/SlicingFiles.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace printtest {
@@ -91,17 +90,6 @@ inline std::vector<print::ContourLayer> twoContourLayers()
     second.z = 0.45f;
     second.shapes.push_back(record(0.45f, 0, {square(0, 0, 100)}));
     return {first, second};
-}
-
-inline std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 } // namespace printtest

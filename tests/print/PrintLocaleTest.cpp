@@ -29,7 +29,7 @@ TEST(PrintLocale, DecimalCommaLocaleChangesNothing)
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
 
     ASSERT_TRUE(writeContourFile(dir.file("a.gp"), printtest::twoContourLayers()));
-    EXPECT_EQ(printtest::readFile(dir.file("a.gp")), printtest::readFile(testsupport::fixturePath("print/two_layers.gp")));
+    EXPECT_EQ(slicingtest::readAll(dir.file("a.gp")), slicingtest::readAll(testsupport::fixturePath("print/two_layers.gp")));
 
     EXPECT_EQ(readFieldValue("0.25"), 0.25f);
     EXPECT_FALSE(readFieldValue("0,25"));
@@ -41,7 +41,7 @@ TEST(PrintLocale, DecimalCommaLocaleChangesNothing)
     task.bandExtruders = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     task.bandHeights = {12.5f, 20, 20, 20, 20, 20, 20, 20, 20, 20};
     const JobFiles files(dir.path().string() + "/", task);
-    printtest::writeFile(files.modelStl(0), "solid");
+    slicingtest::writeFile(files.modelStl(0), "solid");
     LetterModel letter = printtest::boxLetter("A", 10.0f, 20.0f);
     letter.topFillMark = 2.5f;
     letter.holePoints = {{1.5f, 2.25f}};
@@ -56,7 +56,7 @@ TEST(PrintLocale, DecimalCommaLocaleChangesNothing)
     SlicerConfig config;
     ASSERT_TRUE(writeSlicerConfig(task, params, PrinterContext(), engine::AABB({-20.5f, 0, 0}, {20, 10, 20}), 0.6f,
                                   config, files.config()));
-    EXPECT_NE(printtest::readFile(files.config()).find("\nlayerHeight = 0.25\n"), std::string::npos);
+    EXPECT_NE(slicingtest::readAll(files.config()).find("\nlayerHeight = 0.25\n"), std::string::npos);
 
     testsupport::MemoryPreferences store;
     storeWasteWallPosition(store, engine::AABB({-20.5f, 0, 0}, {20, 10.4f, 20}), PrinterContext());

@@ -330,4 +330,28 @@ TEST(PrintParamForm, WasteWallPositionStaysOnThePlate)
     }
 }
 
+TEST(PrinterContext, DialogAndPlateFollowTheSelectedPrinterOnly)
+{
+    PrinterContext printer;
+    printer.typeCode = "VORTA";
+    printer.name = "Shop";
+    printer.materialCodes = {"ABS"};
+    printer.volumeX = 301;
+    printer.volumeY = 200;
+    PrinterContext offered = dialogPrinter(printer);
+    EXPECT_EQ(offered.typeCode, "LUMARIX1");
+    EXPECT_EQ(offered.name, "default");
+    EXPECT_EQ(offered.materialCodes, (std::vector<std::string>{"PLA", "RQF"}));
+    EXPECT_EQ(halfPlateSize(printer).x, 300.0f);
+    EXPECT_EQ(halfPlateSize(printer).y, 300.0f);
+
+    printer.selected = true;
+    offered = dialogPrinter(printer);
+    EXPECT_EQ(offered.typeCode, "VORTA");
+    EXPECT_EQ(offered.name, "Shop");
+    EXPECT_EQ(offered.materialCodes, std::vector<std::string>{"ABS"});
+    EXPECT_EQ(halfPlateSize(printer).x, 150.0f);
+    EXPECT_EQ(halfPlateSize(printer).y, 100.0f);
+}
+
 } // namespace

@@ -24,7 +24,7 @@ protected:
         for (int i = 0; i < 3; ++i) {
             letters.push_back(printtest::boxLetter("L" + std::to_string(i), 10.0f, 20.0f));
             letters.back().topFillMark = 2.5f;
-            printtest::writeFile(files().modelStl(i), "solid");
+            slicingtest::writeFile(files().modelStl(i), "solid");
         }
     }
 
@@ -63,7 +63,7 @@ TEST_F(SlicerCommandTest, ContourTokenAsDocumented)
     task.bandHeights = {5, 10, 12.5f, 12.5f, 12.5f, 12.5f, 12.5f, 12.5f, 12.5f, 12.5f};
     task.bandExtruders = {0, 1, 1, 0, 0, 0, 0, 0, 0, 0};
     params.brim = false;
-    printtest::writeFile(files().modelContours(0), "version:1.0");
+    slicingtest::writeFile(files().modelContours(0), "version:1.0");
     const SlicerCommand command = build(SlicerCommandMode::PerTask);
     ASSERT_FALSE(command.error);
     EXPECT_EQ(joinCommandLine(command.arguments),
@@ -87,7 +87,7 @@ TEST_F(SlicerCommandTest, SequencesPerLetterOrShared)
 
 TEST_F(SlicerCommandTest, ContourModeTakesTheContourFileStlModeNeverDoes)
 {
-    printtest::writeFile(files().modelContours(1), "version:1.0"); // left from an earlier job
+    slicingtest::writeFile(files().modelContours(1), "version:1.0"); // left from an earlier job
     std::vector<std::string> found = tokens(SlicerCommandMode::PerModel);
     EXPECT_EQ(rarorara::parseModelArgument(found[0]).format, rarorara::ModelFormat::Stl);
     EXPECT_EQ(rarorara::parseModelArgument(found[1]).file, files().modelContours(1));
@@ -102,7 +102,7 @@ TEST_F(SlicerCommandTest, ContourModeTakesTheContourFileStlModeNeverDoes)
 TEST_F(SlicerCommandTest, LetterWithoutAFileStopsTheCommandNamingIt)
 {
     std::filesystem::remove(files().modelStl(1));
-    printtest::writeFile(files().modelContours(1), "version:1.0");
+    slicingtest::writeFile(files().modelContours(1), "version:1.0");
     params.slicerMode = 1; // the contour file does not count
     const SlicerCommand command = build(SlicerCommandMode::PerModel);
     ASSERT_TRUE(command.error);
@@ -120,7 +120,7 @@ TEST_F(SlicerCommandTest, PathWithAnAsteriskIsRefused)
     std::filesystem::create_directory(starred);
     folder = starred.string() + "/";
     for (int i = 0; i < 3; ++i)
-        printtest::writeFile(files().modelStl(i), "solid");
+        slicingtest::writeFile(files().modelStl(i), "solid");
     const SlicerCommand command = build(SlicerCommandMode::PerTask);
     ASSERT_TRUE(command.error);
     EXPECT_EQ(command.error->textKey, "PRINT_PATH_ASTERISK");

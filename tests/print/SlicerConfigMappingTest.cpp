@@ -198,7 +198,7 @@ TEST(SlicerConfigMapping, WritesTheConfigurationFile)
     SlicerConfig config;
     ASSERT_TRUE(writeSlicerConfig(printtest::task(1, 20.0f), printtest::defaultParams(), PrinterContext(), kTaskBox,
                                   kPenWidth, config, dir.file("config-fdm.cfg")));
-    const std::string text = printtest::readFile(dir.file("config-fdm.cfg"));
+    const std::string text = slicingtest::readAll(dir.file("config-fdm.cfg"));
     EXPECT_TRUE(text.starts_with("precision = 0.1\n"));
     EXPECT_NE(text.find("\nbaseSpeed = 50\n"), std::string::npos);
     EXPECT_NE(text.find("\nlayerHeight = 0.25\n"), std::string::npos);
