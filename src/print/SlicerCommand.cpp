@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <locale>
 #include <sstream>
+#include <utility>
 
 namespace print {
 
@@ -108,24 +109,23 @@ SlicerCommand buildSlicerCommand(SlicerCommandMode mode, const PrintTask& task,
     command.arguments = {"rarorara.exe", "-G", files.gcode(), "--config", files.config(), "--maxsize",
                          std::to_string(printer.volumeX) + "x" + std::to_string(printer.volumeY) + "x" +
                              std::to_string(printer.volumeZ)};
+    auto fail = [&command](const char* textKey, std::string subject) {
+        command.arguments.clear();
+        command.error = SlicerCommandError{textKey, std::move(subject)};
+        return command;
+    };
     const bool perModel = mode == SlicerCommandMode::PerModel;
     const BandChoice taskBands =
         chooseBands(task.bandExtruders, [&task](ZExtruders& list) { listTaskZExtruders(task, list); });
     for (std::size_t i = 0; i < task.modelIndices.size(); ++i) {
-        if (task.modelIndices[i] >= plateModels.size()) {
-            command.error = SlicerCommandError{"SLICING_ERR", ""};
-            return command;
-        }
+        if (task.modelIndices[i] >= plateModels.size())
+            return fail("SLICING_ERR", "");
         const LetterModel& letter = plateModels[task.modelIndices[i]];
         const std::optional<ModelFile> file = modelFile(i, params, files);
-        if (!file) {
-            command.error = SlicerCommandError{"PRINT_NO_MODEL_FILE", letterLabel(letter, i)};
-            return command;
-        }
-        if (file->path.find('*') != std::string::npos) {
-            command.error = SlicerCommandError{"PRINT_PATH_ASTERISK", file->path};
-            return command;
-        }
+        if (!file)
+            return fail("PRINT_NO_MODEL_FILE", letterLabel(letter, i));
+        if (file->path.find('*') != std::string::npos)
+            return fail("PRINT_PATH_ASTERISK", file->path);
         const BandChoice bands =
             perModel ? chooseBands(letter.bandExtruder,
                                    [&letter](ZExtruders& list) { listModelZExtruders(letter, list); })

@@ -29,7 +29,7 @@ struct SlicerCommandError {
 
 // The slicer's argument vector: "rarorara.exe" (the name the slicer knows itself by; the program started
 // is given to the runner apart), "-G" and the G-code path, "--config" and the configuration path,
-// "--maxsize" and XxYxZ, then "--model" and one token per letter of the task.
+// "--maxsize" and XxYxZ, then "--model" and one token per letter of the task. No arguments with an error.
 struct SlicerCommand {
     std::vector<std::string> arguments;
     std::optional<SlicerCommandError> error;

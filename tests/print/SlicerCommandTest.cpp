@@ -109,6 +109,7 @@ TEST_F(SlicerCommandTest, LetterWithoutAFileStopsTheCommandNamingIt)
     EXPECT_EQ(command.error->textKey, "PRINT_NO_MODEL_FILE");
     EXPECT_EQ(command.error->subject, "L1");
     EXPECT_NE(command.error->message().find("L1"), std::string::npos);
+    EXPECT_TRUE(command.arguments.empty());
 
     task.modelIndices = {0, 7};
     EXPECT_TRUE(build(SlicerCommandMode::PerTask).error);
