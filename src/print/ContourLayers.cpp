@@ -18,8 +18,19 @@ bool holdsPlatePath(const OutlineShape& record)
     return std::find(record.components.begin(), record.components.end(), PLATE_COMPONENT) != record.components.end();
 }
 
-// The lowest record at the first top as the print region. An upside-down letter leaves out paths that
-// belong to no body part; an upright one keeps its support plate when making the region dropped it.
+// Appends the source's paths whose component passes `keep`, each with its component.
+template <typename Keep>
+void appendPaths(const OutlineShape& source, OutlineShape& target, Keep keep)
+{
+    for (std::size_t i = 0; i < source.paths.size() && i < source.components.size(); ++i)
+        if (keep(source.components[i])) {
+            target.paths.push_back(source.paths[i]);
+            target.components.push_back(source.components[i]);
+        }
+}
+
+// The lowest record at the first top, made into its print region. An upside-down letter leaves out paths
+// that belong to no body part; an upright one keeps its support plate when making the region dropped it.
 OutlineShape firstLayerRecord(const OutlineSet& set, const LetterModel& letter, float z)
 {
     const OutlineShape& lowest = set.shapes.front();
@@ -28,22 +39,14 @@ OutlineShape firstLayerRecord(const OutlineSet& set, const LetterModel& letter, 
     if (!letter.upright) {
         record.paths.clear();
         record.components.clear();
-        for (std::size_t i = 0; i < lowest.paths.size() && i < lowest.components.size(); ++i)
-            if (lowest.components[i] >= 0) {
-                record.paths.push_back(lowest.paths[i]);
-                record.components.push_back(lowest.components[i]);
-            }
+        appendPaths(lowest, record, [](int32_t component) { return component >= 0; });
     }
     const bool hadPlate = holdsPlatePath(record);
     const std::size_t pathsBefore = record.paths.size();
-    lowest.buildRegion(set.base, record);
-    if (letter.upright && hadPlate && record.paths.size() != pathsBefore) {
-        for (std::size_t i = 0; i < lowest.paths.size() && i < lowest.components.size(); ++i)
-            if (lowest.components[i] == PLATE_COMPONENT) {
-                record.paths.push_back(lowest.paths[i]);
-                record.components.push_back(PLATE_COMPONENT);
-            }
-    }
+    const OutlineShape source = record;
+    source.buildRegion(set.base, record);
+    if (letter.upright && hadPlate && record.paths.size() != pathsBefore)
+        appendPaths(lowest, record, [](int32_t component) { return component == PLATE_COMPONENT; });
     record.pathCount = static_cast<int32_t>(record.paths.size());
     return record;
 }

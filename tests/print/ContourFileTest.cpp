@@ -84,6 +84,25 @@ TEST(ContourLayers, CutThatFindsNothingLeavesNoLayer)
     EXPECT_EQ(zOf(layers), (std::vector<float>{1.0f, 6.0f, 7.0f}));
 }
 
+TEST(ContourLayers, FirstLayerKeepsTheSupportPlateOfAnUprightLetter)
+{
+    LetterModel letter = printtest::boxLetter("P", 10.0f, 10.0f);
+    letter.outlines.base.paths = {square(0, 0, 10)};
+    const Path plate = square(-20, -20, 50);
+    OutlineShape wall = record(0.0f, 1, {square(0, 0, 10), plate}, {0, PLATE_COMPONENT});
+    wall.width = 1.0f; // a ring out to 1 mm around the base contours
+    letter.outlines.shapes = {wall, record(10.0f, 1, {square(0, 0, 10)})};
+
+    const OutlineShape upright = buildContourLayers(letter, {270}).front().shapes.front();
+    EXPECT_EQ(upright.paths.back(), plate);
+    EXPECT_EQ(upright.components.back(), PLATE_COMPONENT);
+    EXPECT_EQ(upright.pathCount, static_cast<int32_t>(upright.paths.size()));
+
+    letter.upright = false;
+    const OutlineShape turned = buildContourLayers(letter, {270}).front().shapes.front();
+    EXPECT_EQ(std::count(turned.paths.begin(), turned.paths.end(), plate), 0);
+}
+
 class ContourFilesTest : public ::testing::Test {
 protected:
     void SetUp() override
