@@ -221,6 +221,10 @@ TEST(PrintParamForm, OkChecksFieldsStillBeingTypedAndNeedsAJobName)
     for (const char* name : {"", "   ", "a/b", ".."}) {
         form.jobName = name;
         EXPECT_FALSE(toPrintParams(form, "LUMARIX1", kNoPrinterMaterials, kStartTemperaturePreset)) << name;
+        // What Cancel hands back: the same record without a name.
+        const PrintParams cancelled = readPrintParams(form, "LUMARIX1", kNoPrinterMaterials, kStartTemperaturePreset);
+        EXPECT_EQ(cancelled.jobName, "") << name;
+        EXPECT_FLOAT_EQ(cancelled.layerHeight, 0.25f) << name;
     }
 }
 
