@@ -191,12 +191,12 @@ void PrintParaSettingDlg::initFileName(const std::string& projectPath)
 {
     ClockRandomSource random;
     _form.jobName = defaultJobName(projectPath, random);
-    _jobNameField = engine::findWidget<QLineEdit>(_setUpPanel, "TextFieldFileName");
-    _jobNameField->setMaxLength(kJobNameMaxLength);
-    _jobNameField->setText(QString::fromStdString(_form.jobName));
+    auto* field = engine::findWidget<QLineEdit>(_setUpPanel, "TextFieldFileName");
+    field->setMaxLength(kJobNameMaxLength);
+    field->setText(QString::fromStdString(_form.jobName));
     _jobNameProblem = engine::findWidget<QLabel>(_setUpPanel, "TextFileNameTip");
-    bindField(_jobNameField, engine::findWidget<QLabel>(_setUpPanel, "ImageTextBg"), _form.jobName, {});
-    connect(_jobNameField, &QLineEdit::textChanged, this, [this] { onJobNameChanged(); });
+    bindField(field, engine::findWidget<QLabel>(_setUpPanel, "ImageTextBg"), _form.jobName, {});
+    connect(field, &QLineEdit::textChanged, this, [this] { onJobNameChanged(); });
 }
 
 void PrintParaSettingDlg::initTemperatureFields()
@@ -479,8 +479,8 @@ void PrintParaSettingDlg::buttonCallback(QWidget* sender)
             showForm();
             saveParams(*_store, _form, _printer.typeCode, materialCode());
         }
-        _params = readPrintParams(_form, _printer.typeCode, _materials, _preset);
-        callback(sender, &_params);
+        PrintParams params = readPrintParams(_form, _printer.typeCode, _materials, _preset);
+        callback(sender, &params);
     }
     engine::removeWithCleanup(this);
 }

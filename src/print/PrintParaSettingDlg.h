@@ -88,7 +88,6 @@ private:
     print::MaterialChoice _materials{{}};
     print::PrintParamForm _form;
     print::TemperaturePreset _preset = print::kStartTemperaturePreset;
-    print::PrintParams _params;
 
     QWidget* _setUpPanel = nullptr;
     QLabel* _setUpBackground = nullptr;
@@ -96,7 +95,6 @@ private:
     QLabel* _printerName = nullptr;
     QLabel* _brimLabel = nullptr;
     QLabel* _jobNameProblem = nullptr;
-    QLineEdit* _jobNameField = nullptr;
     QLineEdit* _platformField = nullptr;
     QLineEdit* _extruderField = nullptr;
     QLineEdit* _densityField = nullptr;

@@ -1,5 +1,7 @@
 // The print parameter dialog on its layout, offscreen: what it shows, what leaving a field and the
 // buttons do, and what OK and Cancel hand back and store.
+#include "PrintFixtures.h"
+
 #include "print/PrintParaSettingDlg.h"
 #include "print/PrintParamFields.h"
 
@@ -423,16 +425,10 @@ TEST_F(PrintParaSettingDlgTest, OkWritesEveryKeyAndCancelNone)
     ok();
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->accepted);
-    std::set<std::string> expected{"PRINT_PARA_PTYPE",     "PRINT_PARA_MATERIAL", "PRINT_PARA__QUAL",
-                                   "PRINT_PARA__PTEMP",    "PRINT_PARA__ETEMP",   "PRINT_PARA__FSHAPE",
-                                   "PRINT_PARA_SLICERMOD", "PRINT_PARA_WASTEMOD", "PRINT_PARA_BRIM",
-                                   "PRINT_PARA_FAN",       "PRINT_PARA_DENSITY"};
-    for (const TabFieldSpec& spec : kTabFields)
-        expected.insert(spec.key);
     std::set<std::string> stored;
     for (const auto& [key, value] : store.values)
         stored.insert(key);
-    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(stored, printtest::printParamKeys());
     EXPECT_EQ(store.values["PRINT_PARA_PTYPE"], "LUMARIX1");
     EXPECT_EQ(store.values["PRINT_PARA_SRATIO "], "60");
 }

@@ -146,12 +146,7 @@ TEST(PrintParamForm, EveryKeyRoundTripsWithItsExactSpelling)
     testsupport::MemoryPreferences store;
     saveParams(store, form, "LUMARIX1", kNoPrinterMaterials.codeAt(form.materialRow));
 
-    std::set<std::string> expectedKeys{"PRINT_PARA_PTYPE",    "PRINT_PARA_MATERIAL",  "PRINT_PARA__QUAL",
-                                       "PRINT_PARA__PTEMP",   "PRINT_PARA__ETEMP",    "PRINT_PARA__FSHAPE",
-                                       "PRINT_PARA_SLICERMOD", "PRINT_PARA_WASTEMOD", "PRINT_PARA_BRIM",
-                                       "PRINT_PARA_FAN",      "PRINT_PARA_DENSITY"};
-    for (const TabFieldSpec& field : kTabFields)
-        expectedKeys.insert(field.key);
+    const std::set<std::string> expectedKeys = printtest::printParamKeys();
     EXPECT_TRUE(expectedKeys.count("PRINT_PARA_SRATIO "));
     std::set<std::string> storedKeys;
     for (const auto& [key, value] : store.values)
