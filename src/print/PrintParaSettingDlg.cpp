@@ -175,7 +175,7 @@ void PrintParaSettingDlg::bindField(QLineEdit* field, QLabel* image, std::string
     field->installEventFilter(this);
     connect(field, &QLineEdit::textChanged, this, [&value](const QString& typed) { value = typed.toStdString(); });
     connect(field, &QLineEdit::returnPressed, this, [this, field] {
-        if (const auto& leave = _boundFields[field].leave)
+        if (const auto& leave = _boundFields.at(field).leave)
             leave();
     });
 }
@@ -395,10 +395,8 @@ void PrintParaSettingDlg::leaveTemperatureField(TemperatureField field)
 
 void PrintParaSettingDlg::showForm()
 {
-    {
-        const QSignalBlocker silent(_qualityGroup);
-        setChecked(_qualityGroup->button(_form.quality), true);
-    }
+    // In an exclusive group, checking one button unchecks the others.
+    setChecked(_qualityGroup->button(_form.quality), true);
     _materialList->setSelectedIndex(int(_form.materialRow));
     showText(_platformField, _form.platformTemp);
     showText(_extruderField, _form.extruderTemp);
@@ -412,10 +410,7 @@ void PrintParaSettingDlg::showForm()
     setChecked(_fanBox, _form.fan);
     setChecked(_slicerBox, _form.slicerMode == 0);
     _brimLabel->setText(text(_form.slicerMode == 0 ? "PRAR_DLG_BRIM2" : "PRAR_DLG_BRIM1"));
-    {
-        const QSignalBlocker silent(_wasteModeGroup);
-        setChecked(_wasteModeGroup->button(_form.wasteMode), true);
-    }
+    setChecked(_wasteModeGroup->button(_form.wasteMode), true);
     showWasteModeFields();
 }
 
@@ -430,10 +425,9 @@ void PrintParaSettingDlg::showWasteModeFields()
 
 void PrintParaSettingDlg::showTab(int tab)
 {
-    for (int i = 0; i < int(_tabPanels.size()); ++i) {
+    for (int i = 0; i < int(_tabPanels.size()); ++i)
         _tabPanels[i]->setVisible(i == tab);
-        setChecked(_tabGroup->button(i), i == tab);
-    }
+    setChecked(_tabGroup->button(tab), true);
 }
 
 // The set-up panel grows by the height of the tabs and its buttons move below them.
