@@ -438,7 +438,8 @@ void PrintParaSettingDlg::showAdvanced(bool shown)
     _setUpPanel->resize(_setUpPanel->width(), engine::toWindowPixels(height));
     _setUpBackground->setPixmap(engine::loadImage(shown ? kExpandedBackground : kCollapsedBackground));
     _setUpBackground->resize(_setUpPanel->size());
-    const int buttonTop = _collapsedButtonTop + (shown ? engine::toWindowPixels(kExpandedHeight - kCollapsedHeight) : 0);
+    const int tabsHeight = engine::toWindowPixels(kExpandedHeight - kCollapsedHeight);
+    const int buttonTop = _collapsedButtonTop + (shown ? tabsHeight : 0);
     for (QPushButton* button : {_okButton, _cancelButton})
         button->move(button->x(), buttonTop);
     setContentSize(engine::Size(kDialogWidth, height));
