@@ -206,7 +206,8 @@ private:
 
     bool addBezier(const CSpline& spline)
     {
-        const int n = curvePointCount(spline.getLength(static_cast<int>(spline.points.size())), m_step, MIN_SAMPLES);
+        const int n = curvePointCount(spline.getLength(static_cast<int>(spline.points.size())), m_step, MIN_SAMPLES,
+                                      kMaxClippedCurvePoints);
         if (!m_budget.spend(static_cast<size_t>(n) + 1))
             return false;
         const float dt = 1.0f / static_cast<float>(n);
@@ -220,7 +221,7 @@ private:
     bool addArc(const std::vector<Vec3>& P)
     {
         std::vector<Vec2> samples;
-        if (!sampleArcSegment(P, m_step, kMaxCurvePoints, m_budget, samples))
+        if (!sampleArcSegment(P, m_step, kMaxClippedCurvePoints, m_budget, samples))
             return false;
         for (const Vec2& sample : samples)
             candidate(sample);
@@ -323,7 +324,7 @@ bool sampleArcSegment(const std::vector<Vec3>& P, float step, int maxSamples, Po
         return true;
     }
     const CentreArc arc = toCentreForm(P, rx, ry);
-    const int n = std::min(curvePointCount(arc.rx + arc.ry, step, MIN_SAMPLES), std::max(maxSamples, 1));
+    const int n = curvePointCount(arc.rx + arc.ry, step, MIN_SAMPLES, std::min(maxSamples, kMaxCurvePoints));
     if (!budget.spend(static_cast<size_t>(n) + 1))
         return false;
     for (int i = 0; i <= n; ++i) {

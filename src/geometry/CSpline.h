@@ -42,7 +42,8 @@ public:
 };
 
 // Appends the flattened segments to `out`: a point is taken when out is empty or it lies farther than
-// minDist from the last point. Types 1, 2 and 3 are skipped. A curve gets at most kMaxCurvePoints samples.
+// minDist from the last point. Types 1, 2 and 3 are skipped. A curve gets at most kMaxClippedCurvePoints
+// samples.
 void flattenSplinePath(const std::vector<CSpline>& splines, std::vector<engine::Vec2>& out, float step,
                        float minDist);
 // The same, spending every sample from `budget` before taking it; false as soon as the budget runs out,

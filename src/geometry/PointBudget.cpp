@@ -12,9 +12,9 @@ int clampedCount(double value, int low, int high)
     return static_cast<int>(value);
 }
 
-int curvePointCount(double size, double spacing, int minimum)
+int curvePointCount(double size, double spacing, int minimum, int maximum)
 {
-    return clampedCount(size / spacing, minimum, std::max(minimum, kMaxCurvePoints));
+    return clampedCount(size / spacing, minimum, std::max(minimum, maximum));
 }
 
 bool PointBudget::spend(std::size_t count)

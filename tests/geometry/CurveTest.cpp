@@ -216,12 +216,12 @@ TEST(FlattenTest, HugeCurvesAreCappedAndEverySampleIsSpent)
     for (const CSpline& curve : {hugeBezier, hugeArc}) {
         SCOPED_TRACE(curve.type);
         std::vector<Vec2> out;
-        PointBudget enough(kMaxCurvePoints + 1);
+        PointBudget enough(kMaxClippedCurvePoints + 1);
         ASSERT_TRUE(flattenSplinePath({curve}, out, 1.0f, 0.05f, enough));
-        EXPECT_EQ(out.size(), static_cast<size_t>(kMaxCurvePoints) + 1);
+        EXPECT_EQ(out.size(), static_cast<size_t>(kMaxClippedCurvePoints) + 1);
 
         out.clear();
-        PointBudget tooSmall(kMaxCurvePoints);
+        PointBudget tooSmall(kMaxClippedCurvePoints);
         EXPECT_FALSE(flattenSplinePath({curve}, out, 1.0f, 0.05f, tooSmall));
         EXPECT_TRUE(out.empty());
         EXPECT_TRUE(tooSmall.exhausted());
