@@ -49,7 +49,7 @@ bool DxfFileLoader::load(std::string path)
     } catch (const std::exception&) {
         read = false;
     }
-    if (!read || _rejection != Failure::None) {
+    if (!read || rejected()) {
         const Failure failure = read ? _rejection : Failure::Corrupt;
         resetState();
         return fail(failure);
@@ -77,7 +77,7 @@ void DxfFileLoader::addArc(const DL_ArcData& data)
 {
     beginEntity();
     _entityLayer = getAttributes().getLayer();
-    if (_rejection != Failure::None)
+    if (rejected())
         return;
     const double start = data.angle1 * arcpoints::kDegree;
     const double end = (data.angle1 > data.angle2 ? data.angle2 + 360.0 : data.angle2) * arcpoints::kDegree;
@@ -89,7 +89,7 @@ void DxfFileLoader::addCircle(const DL_CircleData& data)
 {
     beginEntity();
     _entityLayer = getAttributes().getLayer();
-    if (_rejection != Failure::None)
+    if (rejected())
         return;
     if (!arcpoints::appendCircle(_pending, pointBudget(), data.cx, data.cy, data.radius))
         reject(Failure::TooComplex);
@@ -100,7 +100,7 @@ void DxfFileLoader::addEllipse(const DL_EllipseData& data)
 {
     beginEntity();
     _entityLayer = getAttributes().getLayer();
-    if (_rejection != Failure::None)
+    if (rejected())
         return;
     if (data.mx == 0.0 && data.my == 0.0)
         return;
@@ -184,7 +184,7 @@ void DxfFileLoader::addInsert(const DL_InsertData& data)
     }
     if (!_blocks.expand(insert, _placementsLeft, pointBudget(),
                         [this](DxfShape&& shape) { return addToDrawing(std::move(shape)); })
-        && _rejection == Failure::None)
+        && !rejected())
         reject(Failure::TooComplex);
 }
 
@@ -230,7 +230,7 @@ void DxfFileLoader::finishPolylineVertices()
 
 void DxfFileLoader::finishSpline()
 {
-    if (_rejection != Failure::None)
+    if (rejected())
         return;
     _pendingClosed = (_spline.flags & 1) != 0;
     if (_spline.controlPoints.empty()) {
@@ -263,7 +263,7 @@ void DxfFileLoader::finishPolyline()
 
 void DxfFileLoader::addShape(DxfShape shape)
 {
-    if (_rejection != Failure::None)
+    if (rejected())
         return;
     if (!_blocks.inBlock())
         addToDrawing(std::move(shape));
@@ -287,16 +287,16 @@ bool DxfFileLoader::addToDrawing(DxfShape&& shape)
 
 bool DxfFileLoader::spend(size_t count)
 {
-    if (_rejection != Failure::None)
+    if (rejected())
         return false;
     if (!pointBudget().spend(count))
         reject(Failure::TooComplex);
-    return _rejection == Failure::None;
+    return !rejected();
 }
 
 void DxfFileLoader::reject(Failure failure)
 {
-    if (_rejection == Failure::None)
+    if (!rejected())
         _rejection = failure;
     _pending.clear();
 }

@@ -67,6 +67,7 @@ private:
     bool spend(size_t count);
     // Marks the drawing unusable for the first reason given; the rest of the file is read but kept out.
     void reject(Failure failure);
+    bool rejected() const { return _rejection != Failure::None; }
     void joinOpenPolylines();
 
     std::vector<engine::Vec2> _pending;

@@ -82,11 +82,11 @@ OBB2D::OBB2D(const std::vector<Vec2>& points)
         for (size_t steps = 0; steps < h && along(at(behind + 1), ux, uy) < along(at(behind), ux, uy); ++steps)
             ++behind;
         EdgeFrame frame{ux, uy};
-        frame.minU = along(at(behind), ux, uy);
-        frame.maxU = std::max(along(at(ahead), ux, uy), along(hull[i], ux, uy));
+        const double start = along(hull[i], ux, uy);
+        frame.minU = std::min(along(at(behind), ux, uy), start);
+        frame.maxU = std::max(along(at(ahead), ux, uy), start);
         frame.minV = across(hull[i], ux, uy);
         frame.maxV = std::max(across(at(away), ux, uy), frame.minV);
-        frame.minU = std::min(frame.minU, along(hull[i], ux, uy));
         if (frame.area() < bestArea) {
             bestArea = frame.area();
             best = frame;
