@@ -1,8 +1,8 @@
 #include "editor/DocumentChecks.h"
 
-#include "app/LanguageTable.h"
-#include "editor/EditorPorts.h"
+#include "base/LanguageTable.h"
 #include "editor/FieldText.h"
+#include "engine/platform/DesktopPorts.h"
 #include "geometry/LetterModel.h"
 #include "geometry/builder/CutOutlines.h"
 
@@ -16,7 +16,7 @@ int64_t countFaces(const LetterList& letters)
     return faces;
 }
 
-bool checkFaceLimit(const LetterList& letters, const LetterModel& candidate, UserMessages& messages)
+bool checkFaceLimit(const LetterList& letters, const LetterModel& candidate, engine::UserMessages& messages)
 {
     const int64_t total = countFaces(letters) + static_cast<int64_t>(candidate.body.faces.size());
     if (total <= kFaceLimit)

@@ -9,9 +9,12 @@
 class LetterList;
 class LetterModel;
 
+namespace engine {
+class UserMessages;
+} // namespace engine
+
 namespace editor {
 
-class UserMessages;
 
 // Most faces the document's letters may hold together.
 inline constexpr int64_t kFaceLimit = 1'000'000;
@@ -20,7 +23,7 @@ inline constexpr int64_t kFaceLimit = 1'000'000;
 int64_t countFaces(const LetterList& letters);
 // True when adding the candidate's body would take the letters above the face limit; the user has then
 // been told.
-bool checkFaceLimit(const LetterList& letters, const LetterModel& candidate, UserMessages& messages);
+bool checkFaceLimit(const LetterList& letters, const LetterModel& candidate, engine::UserMessages& messages);
 // The x, y and z extents of the letter's body box for the model size fields ("%.2f").
 std::array<std::string, 3> modelSizeTexts(const LetterModel& letter);
 // True when every group of more than one path has a path whose box contains the boxes of all the others.

@@ -1,13 +1,13 @@
 #include "editor/ExtrudeCommand.h"
 
 #include "app/AppDocument.h"
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "editor/DocumentCommandHost.h"
-#include "editor/EditorPorts.h"
 #include "editor/NewLetters.h"
-#include "editor/UndoStepRecorder.h"
-#include "geometry/builder/LetterBuilder.h"
 #include "editor/TransformModes.h"
+#include "editor/UndoStepRecorder.h"
+#include "engine/platform/DesktopPorts.h"
+#include "geometry/builder/LetterBuilder.h"
 
 #include <cmath>
 

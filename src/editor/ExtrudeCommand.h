@@ -10,11 +10,14 @@
 class AppDocument;
 class LetterBuilder;
 
+namespace engine {
+class UserMessages;
+} // namespace engine
+
 namespace editor {
 
 class DocumentCommandHost;
 class UndoStepRecorder;
-class UserMessages;
 
 // Turns outline groups into letters; true when some character failed (its letter may still be there).
 class LetterFactory {
@@ -47,7 +50,7 @@ class ExtrudeCommand {
 public:
     struct Ports {
         AppDocument& document;
-        UserMessages& messages;
+        engine::UserMessages& messages;
         DocumentCommandHost& host;
         UndoStepRecorder& recorder;
         LetterFactory& factory;

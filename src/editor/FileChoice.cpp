@@ -1,8 +1,8 @@
 #include "editor/FileChoice.h"
 
-#include "app/LanguageTable.h"
-#include "editor/EditorPorts.h"
+#include "base/LanguageTable.h"
 #include "engine/core/FileUtils.h"
+#include "engine/platform/DesktopPorts.h"
 
 namespace editor {
 
@@ -46,7 +46,7 @@ std::string textNamingFile(const std::string& key, const std::string& path)
     return text;
 }
 
-std::optional<std::string> chooseSaveTarget(FileDialogs& dialogs, UserMessages& messages, const std::string& title,
+std::optional<std::string> chooseSaveTarget(engine::FileDialogs& dialogs, engine::UserMessages& messages, const std::string& title,
                                             const std::string& filter, const std::string& extension)
 {
     const std::optional<std::string> chosen = dialogs.chooseSaveFile(title, filter);

@@ -5,10 +5,13 @@
 #include <optional>
 #include <string>
 
-namespace editor {
-
+namespace engine {
 class FileDialogs;
 class UserMessages;
+} // namespace engine
+
+namespace editor {
+
 
 // Titles of the import and export choosers in the system's language.
 std::string importDialogTitle(engine::LanguageType language);
@@ -23,7 +26,7 @@ std::string textNamingFile(const std::string& key, const std::string& path);
 
 // Asks for the file a save writes: the chosen name with the extension, after the user agreed to replace
 // it when it exists. Empty when the user cancels either question.
-std::optional<std::string> chooseSaveTarget(FileDialogs& dialogs, UserMessages& messages, const std::string& title,
+std::optional<std::string> chooseSaveTarget(engine::FileDialogs& dialogs, engine::UserMessages& messages, const std::string& title,
                                             const std::string& filter, const std::string& extension);
 
 } // namespace editor

@@ -1,20 +1,21 @@
 #include "editor/FileCommands.h"
 
 #include "app/AppDocument.h"
-#include "app/LanguageTable.h"
 #include "app/StlImport.h"
-#include "app/StringFunctions.h"
+#include "base/LanguageTable.h"
+#include "base/StringFunctions.h"
 #include "editor/DocumentChecks.h"
 #include "editor/DocumentCommandHost.h"
-#include "editor/EditorPorts.h"
-#include "editor/FileChoice.h"
 #include "editor/FieldText.h"
+#include "editor/FileChoice.h"
 #include "editor/NewLetters.h"
+#include "editor/TransformModes.h"
 #include "editor/UndoStepRecorder.h"
+#include "engine/core/FileUtils.h"
+#include "engine/platform/DesktopPorts.h"
 #include "geometry/LetterModel.h"
 #include "geometry/StlExport.h"
 #include "import/OutlineFile.h"
-#include "editor/TransformModes.h"
 
 #include <algorithm>
 
@@ -131,7 +132,7 @@ void FileCommands::onBtnExport()
                                                              exportDialogTitle(_systemLanguage), kExportFilter, ".stl");
     if (!path)
         return;
-    if (exportAsciiStl(*path, letters))
+    if (exportAsciiStl(*path, letters, engine::FileUtils::getInstance()->getWritablePath()))
         _ports.messages.showMessage(getText("TIP_TIP"), getText("TIP_SAVESUC"));
     else
         _ports.messages.showMessage(getText("TIP_TIP"), textNamingFile("EXPORT_FAIL", *path));

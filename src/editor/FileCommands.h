@@ -9,12 +9,15 @@
 
 class AppDocument;
 
+namespace engine {
+class FileDialogs;
+class UserMessages;
+} // namespace engine
+
 namespace editor {
 
 class DocumentCommandHost;
-class FileDialogs;
 class UndoStepRecorder;
-class UserMessages;
 
 // The editor's Import and Export commands over the document: an outline drawing (CDR, NC, DXF) replaces
 // the outlines, an STL file becomes one new letter, Export writes all letters into one ASCII STL file.
@@ -24,8 +27,8 @@ class FileCommands {
 public:
     struct Ports {
         AppDocument& document;
-        FileDialogs& dialogs;
-        UserMessages& messages;
+        engine::FileDialogs& dialogs;
+        engine::UserMessages& messages;
         DocumentCommandHost& host;
         UndoStepRecorder& recorder;
     };

@@ -27,7 +27,7 @@ std::string oneDecimal(double value) { return formatFixed(static_cast<float>(val
 // A field's number as the C library's atof reads it: 0 for an empty or malformed text.
 double fieldNumber(const std::string& text) { return parseFieldNumber(text).value_or(0.0f); }
 
-std::optional<engine::Color3B> storedColour(PreferenceStore& store, const std::string& key)
+std::optional<engine::Color3B> storedColour(engine::PreferenceStore& store, const std::string& key)
 {
     const std::vector<unsigned char> bytes = store.getData(key);
     if (bytes.size() != kColourBytes)
@@ -63,7 +63,7 @@ std::vector<int> bandsOfPreset(int mode)
 
 } // namespace
 
-LayerColorBands::LayerColorBands(const LayerColorTable& table, PreferenceStore& store)
+LayerColorBands::LayerColorBands(const LayerColorTable& table, engine::PreferenceStore& store)
     : _height(colourBandModelHeight(table.modelHeight, "")),
       _left(storedColour(store, kLeftKey).value_or(table.leftColour)),
       _right(storedColour(store, kRightKey).value_or(table.rightColour))
@@ -127,7 +127,7 @@ LayerColorBands::Preset LayerColorBands::presetOf(int mode)
     return preset;
 }
 
-void LayerColorBands::loadSettings(PreferenceStore& store)
+void LayerColorBands::loadSettings(engine::PreferenceStore& store)
 {
     const std::vector<unsigned char> extruders = store.getData(kExtruderKey);
     if (extruders.size() == kExtruderBytes)
@@ -365,7 +365,7 @@ LayerColorTable LayerColorBands::resultTable() const
     return table;
 }
 
-void LayerColorBands::saveSettings(PreferenceStore& store) const
+void LayerColorBands::saveSettings(engine::PreferenceStore& store) const
 {
     store.setInt(kModeKey, _mode);
     store.setData(kLeftKey, colourBytes(_left));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/EditorPorts.h"
 #include "engine/math/Color.h"
+#include "engine/platform/DesktopPorts.h"
 #include "geometry/LayerColorTable.h"
 
 #include <array>
@@ -39,7 +39,7 @@ public:
     static constexpr int kRight = 0;
 
     // The table gives H (its model height, above 0), the extruders and colours; the store the last choice.
-    LayerColorBands(const LayerColorTable& table, PreferenceStore& store);
+    LayerColorBands(const LayerColorTable& table, engine::PreferenceStore& store);
 
     int mode() const { return _mode; }
     float modelHeight() const { return _height; }
@@ -77,7 +77,7 @@ public:
     // The table handed back on OK.
     LayerColorTable resultTable() const;
     // Stores the choice under the "LYCOLOR_" keys (on OK only).
-    void saveSettings(PreferenceStore& store) const;
+    void saveSettings(engine::PreferenceStore& store) const;
 
     // The bars in a panel whose usable height is h (mode 4 bars are one row high each).
     std::array<BandBar, kBandCount> barLayout(int h) const;
@@ -91,7 +91,7 @@ private:
     };
 
     static Preset presetOf(int mode);
-    void loadSettings(PreferenceStore& store);
+    void loadSettings(engine::PreferenceStore& store);
     void applyPreset(int mode, const Preset& preset);
     void applyBandPreset(const Preset& preset);
     void applyFreeBands(const Preset& preset);

@@ -1,6 +1,6 @@
 #include "editor/LayerColorSetting.h"
 
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "engine/ui/ControlStepper.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScreenFit.h"
@@ -52,7 +52,7 @@ int windowPixels(float design) { return engine::toWindowPixels(design); }
 
 } // namespace
 
-LayerColorSetting* LayerColorSetting::create(const LayerColorTable& table, editor::PreferenceStore& store)
+LayerColorSetting* LayerColorSetting::create(const LayerColorTable& table, engine::PreferenceStore& store)
 {
     auto* dialog = new LayerColorSetting();
     if (!dialog->initWithTable(table, store)) {
@@ -62,7 +62,7 @@ LayerColorSetting* LayerColorSetting::create(const LayerColorTable& table, edito
     return dialog;
 }
 
-bool LayerColorSetting::initWithTable(const LayerColorTable& table, editor::PreferenceStore& store)
+bool LayerColorSetting::initWithTable(const LayerColorTable& table, engine::PreferenceStore& store)
 {
     QWidget* root = engine::loadLayout("layerSetting");
     if (!root)

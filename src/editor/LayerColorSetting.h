@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/DialogLayer.h"
-#include "editor/EditorPorts.h"
 #include "editor/LayerColorBands.h"
+#include "engine/platform/DesktopPorts.h"
 
 #include <QRect>
 
@@ -32,8 +32,8 @@ public:
     // The table's model height must be H of the letter (see editor::colourBandModelHeight). Null when the
     // layout cannot be loaded.
     static LayerColorSetting* create(const LayerColorTable& table,
-                                     editor::PreferenceStore& store = editor::userPreferences());
-    virtual bool initWithTable(const LayerColorTable& table, editor::PreferenceStore& store);
+                                     engine::PreferenceStore& store = engine::userPreferences());
+    virtual bool initWithTable(const LayerColorTable& table, engine::PreferenceStore& store);
     void buttonCallback(QWidget* sender) override;
 
     const editor::LayerColorBands& bands() const { return *_bands; }
@@ -61,7 +61,7 @@ private:
     void placeSplitFields();
     void frameWidget(QFrame* frame, const QWidget* target);
 
-    editor::PreferenceStore* _store = nullptr;
+    engine::PreferenceStore* _store = nullptr;
     std::unique_ptr<editor::LayerColorBands> _bands;
     int _selectedExtruder = editor::LayerColorBands::kLeft;
     QWidget* _bandPanel = nullptr;

@@ -66,7 +66,7 @@ void MainScene::bindFileCommands()
     connect(engine::findWidget<QPushButton>(more, "BtnExport"), &QPushButton::clicked, this, &MainScene::onBtnExport);
 }
 
-void MainScene::setUserPorts(editor::FileDialogs& dialogs, editor::UserMessages& messages)
+void MainScene::setUserPorts(engine::FileDialogs& dialogs, engine::UserMessages& messages)
 {
     userPorts->use(dialogs, messages);
 }

@@ -6,7 +6,7 @@
 #include "editor/ProjectCommands.h"
 #include "editor/UndoCommands.h"
 
-#include "editor/EditorPorts.h"
+#include "engine/platform/DesktopPorts.h"
 
 class MainScene::HistoryHost final : public ProjectSceneHost {
 public:

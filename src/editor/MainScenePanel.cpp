@@ -2,10 +2,10 @@
 #include "editor/MainSceneHosts.h"
 
 #include "app/AppDocument.h"
-#include "app/LanguageTable.h"
-#include "engine/ui/Layout.h"
-#include "editor/MessageBoxMessages.h"
+#include "base/LanguageTable.h"
+#include "engine/platform/MessageBoxMessages.h"
 #include "engine/platform/QtFileDialogs.h"
+#include "engine/ui/Layout.h"
 #include "geometry/OutlinePaths.h"
 
 #include <QLabel>
@@ -51,9 +51,10 @@ engine::Vec4 MainScene::PanelHost::refreshOutlineBounds()
 LetterParams& MainScene::createParamPanel()
 {
     userPorts = std::make_unique<editor::SwitchablePorts>(std::make_unique<engine::QtFileDialogs>(this),
-                                                          std::make_unique<editor::MessageBoxMessages>(this));
+                                                          std::make_unique<engine::MessageBoxMessages>(
+                                                              this, [](const std::string& key) { return getText(key); }));
     panelHost = std::make_unique<PanelHost>(*this);
-    panelState = std::make_unique<editor::ParamPanel>(editor::userPreferences(), *userPorts, *panelHost);
+    panelState = std::make_unique<editor::ParamPanel>(engine::userPreferences(), *userPorts, *panelHost);
     return panelState->buildParams();
 }
 

@@ -1,7 +1,7 @@
 #include "editor/NewLetters.h"
 
 #include "app/AppDocument.h"
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "editor/ColourBandCommand.h"
 
 #include <algorithm>

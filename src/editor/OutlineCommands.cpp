@@ -3,10 +3,10 @@
 #include "FieldText.h"
 
 #include "app/AppDocument.h"
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
+#include "editor/TransformModes.h"
 #include "geometry/builder/CutOutlines.h"
 #include "import/TextOutline.h"
-#include "editor/TransformModes.h"
 
 #include <algorithm>
 
@@ -48,7 +48,7 @@ int scaleToSliderPosition(float scale)
 }
 
 OutlineCommands::OutlineCommands(AppDocument& document, float& outlineScale, engine::Vec4& outlineBounds,
-                                 OutlineView& view, UndoStepRecorder& recorder, UserMessages& messages)
+                                 OutlineView& view, UndoStepRecorder& recorder, engine::UserMessages& messages)
     : _document(document), _scale(outlineScale), _bounds(outlineBounds), _view(view), _recorder(recorder),
       _messages(messages)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editor/DocumentChecks.h"
-#include "editor/EditorPorts.h"
 #include "editor/UndoStepRecorder.h"
+#include "engine/platform/DesktopPorts.h"
 #include "geometry/OutlinePaths.h"
 #include "import/TextOutlineParams.h"
 
@@ -50,7 +50,7 @@ public:
     // outlineScale and outlineBounds (min x, min y, max x, max y of the working outlines, unscaled) are the
     // editor scene's own.
     OutlineCommands(AppDocument& document, float& outlineScale, engine::Vec4& outlineBounds, OutlineView& view,
-                    UndoStepRecorder& recorder, UserMessages& messages);
+                    UndoStepRecorder& recorder, engine::UserMessages& messages);
 
     // While the slider is dragged: the outlines and their sizes shown at the slider's scale, nothing kept.
     void previewSlider(int position);
@@ -76,7 +76,7 @@ private:
     engine::Vec4& _bounds;
     OutlineView& _view;
     UndoStepRecorder& _recorder;
-    UserMessages& _messages;
+    engine::UserMessages& _messages;
 };
 
 } // namespace editor

@@ -2,7 +2,7 @@
 
 #include "editor/FieldText.h"
 
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/WidgetHelpers.h"
 

@@ -82,7 +82,7 @@ LetterParams panelDefaults()
 
 } // namespace
 
-ParamPanel::ParamPanel(PreferenceStore& preferences, UserMessages& messages, ParamPanelHost& host)
+ParamPanel::ParamPanel(engine::PreferenceStore& preferences, engine::UserMessages& messages, ParamPanelHost& host)
     : _preferences(preferences), _messages(messages), _host(host), _params(panelDefaults())
 {
     for (const char* field : s_paramFieldNames)

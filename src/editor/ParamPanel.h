@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/EditorPorts.h"
+#include "engine/platform/DesktopPorts.h"
 
 #include "engine/math/Color.h"
 #include "engine/math/Vec4.h"
@@ -70,7 +70,7 @@ public:
 
     static std::string stepperNameOf(const std::string& fieldName) { return "step_" + fieldName; }
 
-    ParamPanel(PreferenceStore& preferences, UserMessages& messages, ParamPanelHost& host);
+    ParamPanel(engine::PreferenceStore& preferences, engine::UserMessages& messages, ParamPanelHost& host);
 
     // Every widget of the panel with its kind, fields first in tag order, then their steppers.
     const std::vector<PanelWidgetName>& widgetNames() const { return _names; }
@@ -159,8 +159,8 @@ private:
     void collectArc();
     void showStepError();
 
-    PreferenceStore& _preferences;
-    UserMessages& _messages;
+    engine::PreferenceStore& _preferences;
+    engine::UserMessages& _messages;
     ParamPanelHost& _host;
     std::vector<PanelWidgetName> _names;
     std::map<std::string, PanelWidgetState> _widgets;

@@ -4,7 +4,7 @@
 #include "PanelFields.h"
 #include "PanelNumbers.h"
 
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "editor/FieldText.h"
 
 #include <algorithm>

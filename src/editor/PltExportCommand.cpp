@@ -2,7 +2,7 @@
 
 #include "FileChoice.h"
 
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "engine/core/FileUtils.h"
 
 namespace editor {
@@ -20,7 +20,7 @@ std::string pltSaveTitle(engine::LanguageType language)
 }
 
 bool savePltFile(const OutlineExportOptions& options, const std::vector<LetterModel>& letters,
-                 const std::string& path, UserMessages& messages)
+                 const std::string& path, engine::UserMessages& messages)
 {
     const bool written =
         engine::FileUtils::getInstance()->writeStringToFile(exportPlt(options, letters), absoluteFromWritable(path));
@@ -29,7 +29,7 @@ bool savePltFile(const OutlineExportOptions& options, const std::vector<LetterMo
 }
 
 bool exportPltToChosenFile(const OutlineExportOptions& options, const std::vector<LetterModel>& letters,
-                           FileDialogs& dialogs, UserMessages& messages, engine::LanguageType language)
+                           engine::FileDialogs& dialogs, engine::UserMessages& messages, engine::LanguageType language)
 {
     const std::optional<std::string> path =
         chooseSaveTarget(dialogs, messages, pltSaveTitle(language), PLT_FILE_FILTER, ".plt");

@@ -3,8 +3,8 @@
 #include "editor/FileChoice.h"
 
 #include "app/AppDocument.h"
-#include "app/LanguageTable.h"
-#include "app/StringFunctions.h"
+#include "base/LanguageTable.h"
+#include "base/StringFunctions.h"
 #include "engine/core/FileUtils.h"
 
 #include <algorithm>
@@ -57,7 +57,7 @@ std::string projectNameOfPath(const std::string& path)
 }
 
 ProjectCommands::ProjectCommands(ProjectSceneHost& scene, UndoCommands& undo, AppDocument& document,
-                                 editor::FileDialogs& dialogs, editor::UserMessages& messages,
+                                 engine::FileDialogs& dialogs, engine::UserMessages& messages,
                                  UndoRedoManager& history)
     : _scene(scene), _undo(undo), _document(document), _dialogs(dialogs), _messages(messages), _history(history)
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "editor/EditorPorts.h"
 #include "editor/OutlineView.h"
 #include "editor/ProjectFile.h"
 #include "editor/UndoCommands.h"
+#include "engine/platform/DesktopPorts.h"
 
 #include "engine/core/Application.h"
 
@@ -45,8 +45,8 @@ public:
 // New, Open and Save with the save prompt before New and Open.
 class ProjectCommands {
 public:
-    ProjectCommands(ProjectSceneHost& scene, UndoCommands& undo, AppDocument& document, editor::FileDialogs& dialogs,
-                    editor::UserMessages& messages, UndoRedoManager& history = UndoRedoManager::getInstance());
+    ProjectCommands(ProjectSceneHost& scene, UndoCommands& undo, AppDocument& document, engine::FileDialogs& dialogs,
+                    engine::UserMessages& messages, UndoRedoManager& history = UndoRedoManager::getInstance());
 
     void onBtnNew();
     void onBtnOpen();
@@ -75,8 +75,8 @@ private:
     ProjectSceneHost& _scene;
     UndoCommands& _undo;
     AppDocument& _document;
-    editor::FileDialogs& _dialogs;
-    editor::UserMessages& _messages;
+    engine::FileDialogs& _dialogs;
+    engine::UserMessages& _messages;
     UndoRedoManager& _history;
     ProjectByteWriter _writer;
     std::string _pendingOpenPath;

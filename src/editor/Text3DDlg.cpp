@@ -1,10 +1,10 @@
 #include "editor/Text3DDlg.h"
 
 #include "app/DropDownList.h"
-#include "app/LanguageTable.h"
-#include "engine/ui/ControlStepper.h"
+#include "base/LanguageTable.h"
 #include "editor/InstalledFonts.h"
 #include "editor/TextDialogRules.h"
+#include "engine/ui/ControlStepper.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScreenFit.h"
 #include "engine/ui/WidgetHelpers.h"
@@ -32,7 +32,7 @@ void setLabelText(QWidget* panel, const char* name, const char* key)
 
 } // namespace
 
-Text3DDlg* Text3DDlg::create(editor::PreferenceStore& store)
+Text3DDlg* Text3DDlg::create(engine::PreferenceStore& store)
 {
     auto* dialog = new Text3DDlg();
     if (!dialog->init(store)) {
@@ -42,7 +42,7 @@ Text3DDlg* Text3DDlg::create(editor::PreferenceStore& store)
     return dialog;
 }
 
-bool Text3DDlg::init(editor::PreferenceStore& store)
+bool Text3DDlg::init(engine::PreferenceStore& store)
 {
     QWidget* root = engine::loadLayout("Text3D");
     if (!root)

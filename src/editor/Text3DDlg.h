@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/DialogLayer.h"
-#include "editor/EditorPorts.h"
+#include "engine/platform/DesktopPorts.h"
 #include "import/TextOutlineParams.h"
 
 #include <string>
@@ -26,8 +26,8 @@ public:
     static constexpr int TAG_CANCEL = 0;
 
     // Null when the layout cannot be loaded. The store gives the "LANGUAGE" the installed fonts are named in.
-    static Text3DDlg* create(editor::PreferenceStore& store = editor::userPreferences());
-    virtual bool init(editor::PreferenceStore& store);
+    static Text3DDlg* create(engine::PreferenceStore& store = engine::userPreferences());
+    virtual bool init(engine::PreferenceStore& store);
     // Fills the display names and the dialog's font files, index for index.
     void collectFonts(std::vector<std::string>& names, int language);
     void buttonCallback(QWidget* sender) override;

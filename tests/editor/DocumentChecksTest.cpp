@@ -1,7 +1,7 @@
 // Face limit, model size texts, outline validity and the save-name rules of the editor's commands.
 #include "support/EditorFakes.h"
 
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "editor/DocumentChecks.h"
 #include "editor/FileChoice.h"
 #include "geometry/LetterModel.h"

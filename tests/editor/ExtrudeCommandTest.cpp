@@ -2,7 +2,7 @@
 #include "DocumentCommandFakes.h"
 #include "support/EditorFakes.h"
 
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "editor/ExtrudeCommand.h"
 #include "editor/NewLetters.h"
 

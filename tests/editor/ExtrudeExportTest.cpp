@@ -4,8 +4,8 @@
 #include "support/EditorFakes.h"
 #include "support/Fixtures.h"
 
-#include "app/LanguageTable.h"
 #include "app/StlImport.h"
+#include "base/LanguageTable.h"
 #include "editor/ExtrudeCommand.h"
 #include "editor/FileCommands.h"
 #include "editor/NewLetters.h"

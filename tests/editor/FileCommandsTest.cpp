@@ -3,8 +3,8 @@
 #include "support/EditorFakes.h"
 #include "support/Fixtures.h"
 
-#include "app/LanguageTable.h"
 #include "app/StlImport.h"
+#include "base/LanguageTable.h"
 #include "editor/DocumentChecks.h"
 #include "editor/FileChoice.h"
 #include "editor/FileCommands.h"

@@ -3,9 +3,9 @@
 #include "EditorSceneTest.h"
 
 #include "app/AppDocument.h"
-#include "app/LanguageTable.h"
 #include "app/Model3DDrawNode.h"
 #include "app/TransCtrlSphere.h"
+#include "base/LanguageTable.h"
 #include "editor/MainScene.h"
 #include "engine/core/Ref.h"
 #include "engine/core/UserDefault.h"

@@ -5,9 +5,9 @@
 #include "support/Fixtures.h"
 
 #include "app/AppDocument.h"
-#include "app/LanguageTable.h"
 #include "app/Model3DDrawNode.h"
 #include "app/TransCtrlSphere.h"
+#include "base/LanguageTable.h"
 #include "editor/EditorCamera.h"
 #include "editor/MainScene.h"
 #include "editor/UndoRedoManager.h"

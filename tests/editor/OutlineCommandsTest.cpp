@@ -3,7 +3,7 @@
 #include "DocumentCommandFakes.h"
 
 #include "app/AppDocument.h"
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "editor/FieldText.h"
 #include "geometry/builder/LetterBuilder.h"
 #include "support/EditorFakes.h"

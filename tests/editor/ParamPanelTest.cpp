@@ -1,6 +1,6 @@
 #include "editor/ParamPanel.h"
 
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "support/EditorFakes.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "editor/PltExport.h"
 #include "editor/PltExportCommand.h"
 
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "support/EditorFakes.h"
 #include "support/Fixtures.h"
 

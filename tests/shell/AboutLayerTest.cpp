@@ -2,7 +2,7 @@
 #include "ShellTestSupport.h"
 #include "app/AboutLayer.h"
 #include "app/AppDocument.h"
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "engine/ui/Layout.h"
 
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "app/FileFunctions.h"
-#include "app/ZipWriter.h"
+#include "base/FileFunctions.h"
+#include "base/ZipWriter.h"
 
 #include "support/Fixtures.h"
 

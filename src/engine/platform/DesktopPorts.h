@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-// What the editor's logic needs of the outside world. The editor scene supplies implementations over the
-// preference store, Qt's file dialogs and the message dialog; tests supply recording fakes.
-namespace editor {
+// What the program's logic needs of the desktop. The scenes supply implementations over the preference
+// store, Qt's file dialogs and message boxes; tests supply recording fakes.
+namespace engine {
 
 // Typed values by key, as the preference store keeps them.
 class PreferenceStore {
@@ -27,7 +27,7 @@ public:
     virtual void setData(const std::string& key, const std::vector<unsigned char>& value) = 0;
 };
 
-// The program's preference store (engine::UserDefault).
+// The program's preference store (UserDefault).
 PreferenceStore& userPreferences();
 
 // Modal file choosers. Empty when the user cancels. A save chooser accepts names of files that do not
@@ -50,4 +50,4 @@ public:
     virtual bool askOkCancel(const std::string& title, const std::string& text) = 0;
 };
 
-} // namespace editor
+} // namespace engine

@@ -1,8 +1,7 @@
-// The Qt file choosers and message boxes behind the editor's ports, answered by a timer.
+// The Qt file choosers and message boxes behind the desktop ports, answered by a timer.
 #include "support/Fixtures.h"
 
-#include "app/LanguageTable.h"
-#include "editor/MessageBoxMessages.h"
+#include "engine/platform/MessageBoxMessages.h"
 #include "engine/platform/QtFileDialogs.h"
 
 #include <QApplication>
@@ -89,19 +88,22 @@ TEST(QtFileDialogsTest, OpenReturnsTheChosenFileAndCancelNothing)
     }
 }
 
+// Button texts by key, each one its own.
+std::string buttonText(const std::string& key) { return "<" + key + ">"; }
+
 // Clicks the button with the text of the key.
 std::function<void(QMessageBox*)> clickButton(const std::string& key)
 {
     return [key](QMessageBox* box) {
         for (QAbstractButton* button : box->buttons())
-            if (button->text() == QString::fromStdString(getText(key)))
+            if (button->text() == QString::fromStdString(buttonText(key)))
                 button->click();
     };
 }
 
 TEST(MessageBoxMessagesTest, QuestionIsTrueOnlyForOk)
 {
-    editor::MessageBoxMessages messages(nullptr);
+    engine::MessageBoxMessages messages(nullptr, buttonText);
     {
         ModalAnswer<QMessageBox> answer(clickButton("TIP_OK"));
         EXPECT_TRUE(messages.askOkCancel("title", "Replace it?"));
@@ -118,7 +120,7 @@ TEST(MessageBoxMessagesTest, QuestionIsTrueOnlyForOk)
 
 TEST(MessageBoxMessagesTest, MessageShowsTitleAndTextUntilOk)
 {
-    editor::MessageBoxMessages messages(nullptr);
+    engine::MessageBoxMessages messages(nullptr, buttonText);
     QString title, text;
     ModalAnswer<QMessageBox> answer([&](QMessageBox* box) {
         title = box->windowTitle();

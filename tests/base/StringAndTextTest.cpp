@@ -1,5 +1,5 @@
-#include "app/StringFunctions.h"
-#include "app/TextConversion.h"
+#include "base/StringFunctions.h"
+#include "base/TextConversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "EditorPorts.h"
+#include "engine/platform/DesktopPorts.h"
 
 #include "engine/core/UserDefault.h"
 
-namespace editor {
+namespace engine {
 namespace {
 
 class UserDefaultPreferences final : public PreferenceStore {
@@ -30,7 +30,7 @@ public:
     }
 
 private:
-    static engine::UserDefault& store() { return *engine::UserDefault::getInstance(); }
+    static UserDefault& store() { return *UserDefault::getInstance(); }
 };
 
 } // namespace
@@ -41,4 +41,4 @@ PreferenceStore& userPreferences()
     return preferences;
 }
 
-} // namespace editor
+} // namespace engine
