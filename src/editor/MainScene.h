@@ -11,6 +11,7 @@
 #include "geometry/builder/LetterBuilder.h"
 #include "geometry/builder/LetterParams.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,14 +32,12 @@ class TransCtrlSphere;
 namespace editor {
 class ExtrudeCommand;
 class FileCommands;
-class FileDialogs;
 class LetterFactory;
 struct OutlineExportOptions;
 class ParamPanel;
 class ParamPanelBinder;
 class SwitchablePorts;
 class UndoStepRecorder;
-class UserMessages;
 class ViewGestures;
 class ViewInputAdapter;
 } // namespace editor
@@ -46,8 +45,10 @@ class ViewInputAdapter;
 namespace engine {
 class Camera;
 class DrawNode3D;
+class FileDialogs;
 class Node;
 class Scene;
+class UserMessages;
 } // namespace engine
 
 class ProjectCommands;
@@ -66,6 +67,9 @@ public:
     static MainScene* create();
     // A new engine scene holding a new editor layer over the editor's 3D view.
     static engine::Scene* createScene();
+    // Makes the splash that a change of language restarts at (the program registers it).
+    using SceneFactory = std::function<engine::Scene*()>;
+    static void setStartSceneFactory(SceneFactory factory);
 
     MainScene();
     ~MainScene() override;
@@ -201,7 +205,7 @@ public:
     bool checkFaceLimit(const LetterModel& candidate);
     bool outlinesValid(const OutlineGroups& groups) const;
     // Replaces the dialogs and messages that the panel and the commands use (tests script them).
-    void setUserPorts(editor::FileDialogs& dialogs, editor::UserMessages& messages);
+    void setUserPorts(engine::FileDialogs& dialogs, engine::UserMessages& messages);
     // Binds Import, Export and Extrude and makes their commands.
     void bindFileCommands();
 

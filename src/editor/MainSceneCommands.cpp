@@ -17,10 +17,9 @@
 
 #include "app/AboutLayer.h"
 #include "app/AppDocument.h"
-#include "app/LanguageTable.h"
 #include "app/Model3DDrawNode.h"
-#include "app/StartScene.h"
 #include "app/TransCtrlSphere.h"
+#include "base/LanguageTable.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/UserDefault.h"
@@ -70,7 +69,15 @@ QPoint qtPositionOf(const QWidget* widget, const Vec2& lowerLeft)
     return engine::toQtTopLeft(lowerLeft, Vec2(0.0f, 0.0f), engine::designSizeOf(widget));
 }
 
+MainScene::SceneFactory& startSceneFactory()
+{
+    static MainScene::SceneFactory factory;
+    return factory;
+}
+
 } // namespace
+
+void MainScene::setStartSceneFactory(SceneFactory factory) { startSceneFactory() = std::move(factory); }
 
 // The outline and letter commands with the scene as their view, the file choosers and the message boxes.
 struct MainScene::CommandPorts final : editor::OutlineView, editor::LetterView, editor::UndoStepRecorder {
@@ -295,12 +302,10 @@ void MainScene::onBtnLanguage(QPushButton* button)
         return;
     preferences->setIntegerForKey("LANGUAGE", language);
     loadLanguageTable(LanguageTable::fileForLanguage(language));
-    StartScene* splash = StartScene::create();
-    if (!splash)
+    if (!startSceneFactory())
         return;
-    auto* scene = new engine::Scene();
-    scene->addLayer(splash);
-    engine::Director::getInstance()->replaceScene(scene);
+    if (engine::Scene* splash = startSceneFactory()())
+        engine::Director::getInstance()->replaceScene(splash);
 }
 
 // --- Drag control ---

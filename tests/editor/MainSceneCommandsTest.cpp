@@ -3,22 +3,22 @@
 // drag-control tool.
 #include "app/AboutLayer.h"
 #include "app/AppDocument.h"
-#include "app/LanguageTable.h"
 #include "app/Model3DDrawNode.h"
 #include "app/StartScene.h"
 #include "app/TransCtrlSphere.h"
+#include "base/LanguageTable.h"
 #include "editor/LayerColorSetting.h"
 #include "editor/MainScene.h"
 #include "editor/OutlineCommands.h"
 #include "editor/OutlineExportSetting.h"
 #include "editor/ParamPanel.h"
 #include "editor/Text3DDlg.h"
+#include "editor/UndoRedoManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/core/UserDefault.h"
 #include "engine/render/Scene.h"
 #include "engine/ui/Layout.h"
-#include "editor/UndoRedoManager.h"
 #include "geometry/LetterFixtures.h"
 
 #include "EditorSceneTest.h"
@@ -356,6 +356,7 @@ TEST_F(MainSceneCommandsTest, AboutOpensTheBoxAndClosesTheMenuAndHelpShowsTheLan
 TEST_F(MainSceneCommandsTest, ANewLanguageRestartsAtTheSplashAndTheCurrentOneDoesNothing)
 {
     StartScene::setLoadingLauncher([](const SplashProgress&) {});
+    MainScene::setStartSceneFactory(&StartScene::createScene);
     build();
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* before = director->getRunningScene();
@@ -374,6 +375,7 @@ TEST_F(MainSceneCommandsTest, ANewLanguageRestartsAtTheSplashAndTheCurrentOneDoe
     EXPECT_EQ(countOf<StartScene>(splashScene.get()), 1);
     director->end();
     loadLanguageTable(LanguageTable::fileForLanguage(0));
+    MainScene::setStartSceneFactory({});
     StartScene::setLoadingLauncher([](const SplashProgress& progress) { runLoadingWorker(progress); });
 }
 

@@ -1,7 +1,6 @@
 // The editor on screen: the program's next scene after the splash is the editor, it draws a frame with its
 // grid and outlines over the grey background, and its key nodes hang in the view's tree.
 #include "app/AppDocument.h"
-#include "app/MainSceneFactory.h"
 #include "app/Model3DDrawNode.h"
 #include "app/TransCtrlSphere.h"
 #include "editor/MainScene.h"
@@ -36,7 +35,7 @@ protected:
         document->sourceOutlines.resize(1);
         document->workingOutlines = {{Vec2(-40, 20), Vec2(40, 20), Vec2(40, 60), Vec2(-40, 60)}};
         window = std::make_unique<engine::SceneHostWindow>();
-        scene = createMainScene();
+        scene = MainScene::createScene();
         ASSERT_NE(scene, nullptr);
         engine::Director::getInstance()->runWithScene(scene);
         engine::Director::getInstance()->stopAnimation();

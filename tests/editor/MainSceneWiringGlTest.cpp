@@ -7,10 +7,9 @@
 #include "support/GlViewWait.h"
 
 #include "app/AppDocument.h"
-#include "app/LanguageTable.h"
-#include "app/MainSceneFactory.h"
 #include "app/StlImport.h"
 #include "app/TransCtrlSphere.h"
+#include "base/LanguageTable.h"
 #include "editor/MainScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
@@ -50,7 +49,7 @@ protected:
         engine::UserDefault::getInstance()->setStorageFile(preferencesFolder.file("preferences.ini"));
         scenetest::resetDocument();
         window = std::make_unique<engine::SceneHostWindow>();
-        scene = createMainScene();
+        scene = MainScene::createScene();
         ASSERT_NE(scene, nullptr);
         engine::Director::getInstance()->runWithScene(scene);
         engine::Director::getInstance()->stopAnimation();

@@ -2,8 +2,8 @@
 // 3D view, and a fitted window keeps the splash's proportions.
 #include "ShellTestSupport.h"
 #include "app/DialogLayer.h"
-#include "app/MainSceneFactory.h"
 #include "app/StartScene.h"
+#include "editor/MainScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/render/GLView.h"
@@ -60,7 +60,7 @@ TEST_F(ShellGlTest, TheSplashHandsOverToTheNextSceneExactlyOnce)
     int made = 0;
     StartScene::setNextSceneFactory([&made] {
         ++made;
-        return createMainScene();
+        return MainScene::createScene();
     });
     openWithSplash();
     std::vector<engine::Scene*> running;
@@ -79,7 +79,7 @@ TEST_F(ShellGlTest, TheSplashHandsOverToTheNextSceneExactlyOnce)
 TEST_F(ShellGlTest, AShownDialogKeepsClicksFromTheSceneAndAHiddenOneDoesNot)
 {
     window = std::make_unique<engine::SceneHostWindow>();
-    auto* scene = createMainScene();
+    auto* scene = MainScene::createScene();
     Director::getInstance()->runWithScene(scene);
     Director::getInstance()->stopAnimation();
     window->show();
