@@ -1,5 +1,5 @@
-#include "MainScene.h"
-#include "MainSceneHosts.h"
+#include "editor/MainScene.h"
+#include "editor/MainSceneHosts.h"
 
 #include "app/AppDocument.h"
 #include "app/BackGroundDrawNode3d.h"

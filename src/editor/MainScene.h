@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/BaseScene.h"
-#include "editor/EditorCamera.h"
+#include "editor/view/EditorCamera.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Quaternion.h"

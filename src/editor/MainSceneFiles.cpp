@@ -4,8 +4,8 @@
 #include "app/AppDocument.h"
 #include "app/Model3DDrawNode.h"
 #include "app/TransCtrlSphere.h"
-#include "editor/DocumentChecks.h"
-#include "editor/TransformModes.h"
+#include "editor/files/DocumentChecks.h"
+#include "editor/view/TransformModes.h"
 #include "engine/ui/Layout.h"
 
 #include <QLineEdit>

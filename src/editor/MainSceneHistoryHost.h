@@ -2,9 +2,9 @@
 
 // The editor scene as the undo history and the New, Open and Save commands see it.
 #include "editor/MainScene.h"
-#include "editor/ParamPanel.h"
-#include "editor/ProjectCommands.h"
-#include "editor/UndoCommands.h"
+#include "editor/panel/ParamPanel.h"
+#include "editor/files/ProjectCommands.h"
+#include "editor/history/UndoCommands.h"
 
 #include "engine/platform/DesktopPorts.h"
 

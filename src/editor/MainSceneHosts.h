@@ -1,15 +1,15 @@
 #pragma once
 
 // What the editor's pieces ask of MainScene, answered by small adapters that forward to it.
-#include "editor/DocumentCommandHost.h"
-#include "editor/ExtrudeCommand.h"
-#include "editor/FileCommands.h"
+#include "editor/files/DocumentCommandHost.h"
+#include "editor/files/ExtrudeCommand.h"
+#include "editor/files/FileCommands.h"
 #include "editor/MainScene.h"
-#include "editor/ParamPanel.h"
-#include "editor/ParamPanelBinder.h"
+#include "editor/panel/ParamPanel.h"
+#include "editor/panel/ParamPanelBinder.h"
 #include "editor/SwitchablePorts.h"
-#include "editor/ViewGestures.h"
-#include "editor/ViewInputAdapter.h"
+#include "editor/view/ViewGestures.h"
+#include "editor/view/ViewInputAdapter.h"
 
 class MainScene::PanelHost final : public editor::ParamPanelHost {
 public:

@@ -6,9 +6,9 @@
 #include "app/Model3DDrawNode.h"
 #include "app/SketchSpline.h"
 #include "app/TransCtrlSphere.h"
-#include "editor/DocumentChecks.h"
-#include "editor/EditorViewNodes.h"
-#include "editor/TransformModes.h"
+#include "editor/files/DocumentChecks.h"
+#include "editor/view/EditorViewNodes.h"
+#include "editor/view/TransformModes.h"
 #include "engine/core/Director.h"
 #include "engine/ui/Layout.h"
 

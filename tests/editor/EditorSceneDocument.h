@@ -2,7 +2,7 @@
 
 // The process-wide document and undo history as a fresh editor scene should find them, and a simple letter.
 #include "app/AppDocument.h"
-#include "editor/UndoRedoManager.h"
+#include "editor/history/UndoRedoManager.h"
 #include "geometry/LetterFixtures.h"
 
 #include <string>

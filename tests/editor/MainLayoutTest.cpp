@@ -1,6 +1,6 @@
 // The editor's layout: every widget the editor looks up is there, of its class, in its panel, with its tag.
-#include "editor/ParamPanel.h"
-#include "editor/ParamPanelBinder.h"
+#include "editor/panel/ParamPanel.h"
+#include "editor/panel/ParamPanelBinder.h"
 #include "engine/ui/Layout.h"
 #include "support/EditorFakes.h"
 #include "engine/ui/ScreenFit.h"

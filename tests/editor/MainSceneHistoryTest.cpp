@@ -6,9 +6,9 @@
 #include "app/AppDocument.h"
 #include "app/Model3DDrawNode.h"
 #include "editor/MainScene.h"
-#include "editor/OutlineView.h"
-#include "editor/UndoRedoManager.h"
-#include "editor/UndoStepRecorder.h"
+#include "editor/history/OutlineView.h"
+#include "editor/history/UndoRedoManager.h"
+#include "editor/history/UndoStepRecorder.h"
 #include "engine/core/Ref.h"
 #include "engine/render/DrawNode3D.h"
 #include "engine/ui/Layout.h"
@@ -16,7 +16,7 @@
 
 #include "support/EditorFakes.h"
 #include "support/Fixtures.h"
-#include "editor/TransformModes.h"
+#include "editor/view/TransformModes.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/OutlineView.h"
-#include "editor/ProjectCommands.h"
+#include "editor/history/OutlineView.h"
+#include "editor/files/ProjectCommands.h"
 
 #include "app/AppDocument.h"
 
