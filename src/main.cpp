@@ -11,9 +11,9 @@ namespace {
 // The scenes that switch to each other get each other's factories here, so no scene names one above it.
 void wireScenes()
 {
-    StartScene::setNextSceneFactory(&MainScene::createScene);
+    StartScene::setNextSceneFactory(&editor::MainScene::createScene);
     StartScene::setUpdateCheck([] { checkUpdateOnline(); });
-    MainScene::setStartSceneFactory(&StartScene::createScene);
+    editor::MainScene::setStartSceneFactory(&StartScene::createScene);
 }
 
 } // namespace

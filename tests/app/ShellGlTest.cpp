@@ -1,6 +1,5 @@
 // The shell with real scenes: the splash hands over to the 3D scene once, a dialog keeps clicks from the
 // 3D view, and a fitted window keeps the splash's proportions.
-#include "support/ShellTestSupport.h"
 #include "app/DialogLayer.h"
 #include "app/StartScene.h"
 #include "editor/MainScene.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/SceneHostWindow.h"
 #include "engine/ui/ScreenFit.h"
+#include "support/ShellTestSupport.h"
 
 #include <QPointer>
 #include <QProgressBar>
@@ -60,7 +60,7 @@ TEST_F(ShellGlTest, TheSplashHandsOverToTheNextSceneExactlyOnce)
     int made = 0;
     StartScene::setNextSceneFactory([&made] {
         ++made;
-        return MainScene::createScene();
+        return editor::MainScene::createScene();
     });
     openWithSplash();
     std::vector<engine::Scene*> running;
@@ -79,7 +79,7 @@ TEST_F(ShellGlTest, TheSplashHandsOverToTheNextSceneExactlyOnce)
 TEST_F(ShellGlTest, AShownDialogKeepsClicksFromTheSceneAndAHiddenOneDoesNot)
 {
     window = std::make_unique<engine::SceneHostWindow>();
-    auto* scene = MainScene::createScene();
+    auto* scene = editor::MainScene::createScene();
     Director::getInstance()->runWithScene(scene);
     Director::getInstance()->stopAnimation();
     window->show();

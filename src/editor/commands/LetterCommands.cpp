@@ -1,5 +1,7 @@
 #include "editor/commands/LetterCommands.h"
 
+#include "base/Numbers.h"
+
 #include "editor/commands/FieldText.h"
 
 #include "app/AppDocument.h"
@@ -61,11 +63,11 @@ bool LetterCommands::enterModelSize(int selectedIndex, int tag, const std::strin
     float size = *typed;
     if (size <= MIN_MODEL_SIZE) {
         size = MIN_MODEL_SIZE;
-        _view.setModelSizeText(tag, formatFixed(MIN_MODEL_SIZE, 0));
+        _view.setModelSizeText(tag, base::formatFixed(MIN_MODEL_SIZE, 0));
     }
     LetterModel& letter = _document.letters.letters[std::size_t(selectedIndex)];
     const float extent = extentOf(letter, tag);
-    if (extent <= 0.0f || size == parseFieldNumber(formatFixed(extent, kSizeDecimals)))
+    if (extent <= 0.0f || size == parseFieldNumber(base::formatFixed(extent, kSizeDecimals)))
         return false;
     const float factor = size / extent;
     const float others = keepRatio ? factor : 1.0f;

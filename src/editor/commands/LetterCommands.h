@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/LetterView.h"
 #include "editor/files/DocumentChecks.h"
 #include "editor/history/UndoStepRecorder.h"
 #include "geometry/LetterModel.h"
@@ -12,24 +13,6 @@ class AppDocument;
 
 // The commands on the document's letters: deleting the selected letter and the model size panel.
 namespace editor {
-
-// The letter nodes and widgets of the editor scene that these commands drive.
-class LetterView {
-public:
-    virtual ~LetterView() = default;
-
-    // Whether the letter's sprite exists and is visible.
-    virtual bool isLetterShown(int32_t letterId) = 0;
-    // Hides the gizmo when it is attached to the letter at letterIndex; afterwards it is attached to none.
-    virtual void detachGizmo(int letterIndex) = 0;
-    // Shrinks, spins and moves the letter's sprite away and then removes it. The sprite's removal, at the
-    // end of the animation or when it is cut short, clears the document's busy flag.
-    virtual void removeLetterAnimated(const LetterModel& letter) = 0;
-    // The letter's geometry changed: refresh its sprite's mesh and colours and show its sizes.
-    virtual void letterResized(const LetterModel& letter) = 0;
-    // Writes a model size field (tags 0, 1, 2: TextField_Len, TextField_w, TextField_h).
-    virtual void setModelSizeText(int tag, const std::string& text) = 0;
-};
 
 // A size field's text cut right after the second digit behind its last '.' ("12.345" becomes "12.34").
 std::string limitSizeDecimals(const std::string& text);

@@ -1,5 +1,7 @@
 #include "editor/commands/OutlineCommands.h"
 
+#include "base/Numbers.h"
+
 #include "editor/commands/FieldText.h"
 
 #include "app/AppDocument.h"
@@ -48,7 +50,7 @@ int scaleToSliderPosition(float scale)
 }
 
 OutlineCommands::OutlineCommands(AppDocument& document, float& outlineScale, engine::Vec4& outlineBounds,
-                                 OutlineView& view, UndoStepRecorder& recorder, engine::UserMessages& messages)
+                                 DesignView& view, UndoStepRecorder& recorder, engine::UserMessages& messages)
     : _document(document), _scale(outlineScale), _bounds(outlineBounds), _view(view), _recorder(recorder),
       _messages(messages)
 {
@@ -89,10 +91,10 @@ void OutlineCommands::enterOutlineSize(OutlineSizeField field, const std::string
         factor = size / extent;
     }
     if (field == OutlineSizeField::Length)
-        _view.showOutlineSize(formatFixed(size, kSizeDecimals), formatFixed(size * height / width, kSizeDecimals),
+        _view.showOutlineSize(base::formatFixed(size, kSizeDecimals), base::formatFixed(size * height / width, kSizeDecimals),
                               field);
     else
-        _view.showOutlineSize(formatFixed(size * width / height, kSizeDecimals), formatFixed(size, kSizeDecimals),
+        _view.showOutlineSize(base::formatFixed(size * width / height, kSizeDecimals), base::formatFixed(size, kSizeDecimals),
                               field);
     _scale = factor;
     _view.setSliderPosition(scaleToSliderPosition(factor));
@@ -133,7 +135,10 @@ void OutlineCommands::textDialogClosed(int buttonTag, const TextOutlineParams& p
     text.takeContours(_document.workingOutlines);
     _scale = 1.0f;
     _bounds = getPathsBounds(_document.workingOutlines);
-    _view.outlinesReplaced(outlinesValid(_document.sourceOutlines));
+    const bool valid = outlinesValid(_document.sourceOutlines);
+    _view.setOutlineCommandsEnabled(true);
+    _view.setOutlinesValid(valid);
+    _view.updateOuterTopWidgets(valid);
     _view.drawOutlines(_document.workingOutlines);
     showSizesAt(_scale);
     _recorder.recordOutlinesAndLetters({}, TOOL_MOVE);
@@ -141,8 +146,8 @@ void OutlineCommands::textDialogClosed(int buttonTag, const TextOutlineParams& p
 
 void OutlineCommands::showSizesAt(float scale)
 {
-    _view.showOutlineSize(formatFixed(widthOf(_bounds) * scale, kSizeDecimals),
-                          formatFixed(heightOf(_bounds) * scale, kSizeDecimals), OutlineSizeField::None);
+    _view.showOutlineSize(base::formatFixed(widthOf(_bounds) * scale, kSizeDecimals),
+                          base::formatFixed(heightOf(_bounds) * scale, kSizeDecimals), OutlineSizeField::None);
 }
 
 } // namespace editor

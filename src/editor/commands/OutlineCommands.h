@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/DesignView.h"
 #include "editor/files/DocumentChecks.h"
 #include "editor/history/UndoStepRecorder.h"
 #include "engine/platform/DesktopPorts.h"
@@ -22,24 +23,6 @@ float sliderPositionToScale(int position);
 // Outline scale to slider position, truncated toward zero (so the scale 2 shows 50).
 int scaleToSliderPosition(float scale);
 
-// The outline size field an entry came from: TFLength (x size) or TFWidth (y size).
-enum class OutlineSizeField { None, Length, Width };
-
-// What the outline commands change in the editor scene besides the document.
-class OutlineView {
-public:
-    virtual ~OutlineView() = default;
-
-    // Redraws the outline node from these polylines, already scaled.
-    virtual void drawOutlines(const ContourSet& polylines) = 0;
-    // Writes TFLength and TFWidth; the edited field, if any, gets its text cursor at position 6.
-    virtual void showOutlineSize(const std::string& length, const std::string& width, OutlineSizeField edited) = 0;
-    virtual void setSliderPosition(int position) = 0;
-    // New outlines are in the document: the outline commands are enabled, the validity is kept and the
-    // outer-top widgets follow it.
-    virtual void outlinesReplaced(bool valid) = 0;
-};
-
 class OutlineCommands {
 public:
     // The tag of the text dialog's OK button.
@@ -49,7 +32,7 @@ public:
 
     // outlineScale and outlineBounds (min x, min y, max x, max y of the working outlines, unscaled) are the
     // editor scene's own.
-    OutlineCommands(AppDocument& document, float& outlineScale, engine::Vec4& outlineBounds, OutlineView& view,
+    OutlineCommands(AppDocument& document, float& outlineScale, engine::Vec4& outlineBounds, DesignView& view,
                     UndoStepRecorder& recorder, engine::UserMessages& messages);
 
     // While the slider is dragged: the outlines and their sizes shown at the slider's scale, nothing kept.
@@ -74,7 +57,7 @@ private:
     AppDocument& _document;
     float& _scale;
     engine::Vec4& _bounds;
-    OutlineView& _view;
+    DesignView& _view;
     UndoStepRecorder& _recorder;
     engine::UserMessages& _messages;
 };

@@ -1,5 +1,7 @@
 #include "editor/dialogs/LayerColorBands.h"
 
+#include "base/Numbers.h"
+
 #include "editor/commands/FieldText.h"
 
 #include <algorithm>
@@ -22,7 +24,7 @@ std::string percentKey(int k) { return "LYCOLOR_PETCENT_" + std::to_string(k); }
 std::string highestKey(int k) { return "LYCOLOR_PETCENT_MAX" + std::to_string(k); }
 std::string lowestKey(int k) { return "LYCOLOR_PETCENT_MIN" + std::to_string(k); }
 
-std::string oneDecimal(double value) { return formatFixed(static_cast<float>(value), 1); }
+std::string oneDecimal(double value) { return base::formatFixed(static_cast<float>(value), 1); }
 
 // A field's number as the C library's atof reads it: 0 for an empty or malformed text.
 double fieldNumber(const std::string& text) { return parseFieldNumber(text).value_or(0.0f); }

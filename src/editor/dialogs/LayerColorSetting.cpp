@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+namespace editor {
+
 namespace {
 
 using editor::LayerColorBands;
@@ -335,3 +337,5 @@ void LayerColorSetting::buttonCallback(QWidget* sender)
     }
     engine::removeWithCleanup(this);
 }
+
+} // namespace editor

@@ -19,6 +19,8 @@ namespace engine {
 class ControlStepper;
 }
 
+namespace editor {
+
 // The colour band dialog of "layerSetting.ui": presets, split fields with steppers, band bars, the two
 // extruder colours and an embedded colour picker. OK (tag 1) hands the composed table to `callback`
 // (data: a LayerColorTable*, valid during the call) and stores the choice; Cancel (tag 0) only closes.
@@ -80,3 +82,5 @@ private:
     QFrame* _bandFrame = nullptr;
     QFrame* _extruderFrame = nullptr;
 };
+
+} // namespace editor

@@ -1,5 +1,7 @@
 #include "editor/dialogs/OutlineExportSetting.h"
 
+#include "base/Numbers.h"
+
 #include "editor/commands/FieldText.h"
 
 #include "base/LanguageTable.h"
@@ -15,6 +17,8 @@
 
 #include <algorithm>
 #include <utility>
+
+namespace editor {
 
 namespace {
 
@@ -138,7 +142,7 @@ void OutlineExportSetting::onScaleFieldEvent(QLineEdit* field, bool attached)
     if (!percent)
         field->setText("0");
     else if (*percent > MAX_PERCENT)
-        field->setText(qText(editor::formatFixed(float(MAX_PERCENT), 1)));
+        field->setText(qText(base::formatFixed(float(MAX_PERCENT), 1)));
 }
 
 bool OutlineExportSetting::eventFilter(QObject* watched, QEvent* event)
@@ -177,3 +181,5 @@ void OutlineExportSetting::updateOkButton()
 {
     _okButton->setEnabled(std::any_of(_kinds.begin(), _kinds.end(), [](bool kind) { return kind; }));
 }
+
+} // namespace editor

@@ -12,6 +12,8 @@ class QLineEdit;
 class QPushButton;
 class QLabel;
 
+namespace editor {
+
 // The options of the plotter export: which of the four cut-outline kinds to write and by how many percent
 // to scale them. Modal over the scene; OK is enabled exactly while a kind is ticked.
 class OutlineExportSetting : public DialogLayer {
@@ -57,3 +59,5 @@ private:
     QLineEdit* _scaleField = nullptr;
     QLabel* _scaleBackground = nullptr;
 };
+
+} // namespace editor

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace editor {
+
 namespace {
 
 constexpr int kDefaultSize = 120;
@@ -185,3 +187,5 @@ void Text3DDlg::buttonCallback(QWidget* sender)
     }
     engine::removeWithCleanup(this);
 }
+
+} // namespace editor

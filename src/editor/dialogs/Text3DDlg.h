@@ -16,6 +16,8 @@ namespace engine {
 class ControlStepper;
 }
 
+namespace editor {
+
 // The text dialog of "Text3D.ui", named "textDlg": the text, its font (the program's fonts, then the
 // installed ones), size and spacing. Both buttons hand the filled parameters to `callback` (data: a
 // TextOutlineParams*, valid during the call) and close it; OK has tag 1, Cancel tag 0. OK is enabled only
@@ -58,3 +60,5 @@ private:
     engine::ControlStepper* _spaceStepper = nullptr;
     std::vector<std::string> _fontFiles;
 };
+
+} // namespace editor

@@ -1,7 +1,7 @@
 #include "editor/files/DocumentChecks.h"
 
 #include "base/LanguageTable.h"
-#include "editor/commands/FieldText.h"
+#include "base/Numbers.h"
 #include "engine/platform/DesktopPorts.h"
 #include "geometry/LetterModel.h"
 #include "geometry/builder/CutOutlines.h"
@@ -28,8 +28,8 @@ bool checkFaceLimit(const LetterList& letters, const LetterModel& candidate, eng
 std::array<std::string, 3> modelSizeTexts(const LetterModel& letter)
 {
     const engine::AABB& box = letter.body.getAABB();
-    return {formatFixed(float(box._max.x - box._min.x), 2), formatFixed(float(box._max.y - box._min.y), 2),
-            formatFixed(float(box._max.z - box._min.z), 2)};
+    return {base::formatFixed(float(box._max.x - box._min.x), 2), base::formatFixed(float(box._max.y - box._min.y), 2),
+            base::formatFixed(float(box._max.z - box._min.z), 2)};
 }
 
 bool outlinesValid(const OutlineGroups& groups)

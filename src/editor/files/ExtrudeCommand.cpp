@@ -2,10 +2,9 @@
 
 #include "app/AppDocument.h"
 #include "base/LanguageTable.h"
-#include "editor/files/DocumentCommandHost.h"
 #include "editor/files/NewLetters.h"
-#include "editor/view/TransformModes.h"
 #include "editor/history/UndoStepRecorder.h"
+#include "editor/view/TransformModes.h"
 #include "engine/platform/DesktopPorts.h"
 #include "geometry/builder/LetterBuilder.h"
 
@@ -119,13 +118,13 @@ std::size_t ExtrudeCommand::onButtonExtrude(const LetterParams& params)
 
     document.sourceOutlines.clear();
     document.workingOutlines.clear();
-    _ports.host.drawOutlines(document.workingOutlines);
+    _ports.design.drawOutlines(document.workingOutlines);
     addLetters(built, params);
-    _ports.host.setModified();
+    _ports.design.setModified(true);
     _ports.recorder.recordOutlinesAndLetters(lastLetterIndices(document.letters.letters.size(), built.size()),
                                              TOOL_MOVE);
-    _ports.host.setOutlineCommandsEnabled(false);
-    _ports.host.updateOuterTopWidgets(true);
+    _ports.design.setOutlineCommandsEnabled(false);
+    _ports.design.updateOuterTopWidgets(true);
     return built.size();
 }
 
@@ -141,7 +140,7 @@ void ExtrudeCommand::addLetters(std::vector<LetterModel>& built, const LetterPar
             params.topMode == TOP_FILL || params.topMode == TOP_CURVED ? params.topFillHeight : 0.0f;
         const std::size_t index = appendNewLetter(_ports.document, std::move(letter), _letterColour,
                                                   params.colorTable);
-        _ports.host.addLetterNode(_ports.document.letters.letters[index]);
+        _ports.letters.addLetterNode(_ports.document.letters.letters[index]);
     }
 }
 

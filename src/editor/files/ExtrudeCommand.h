@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/DesignView.h"
+#include "editor/LetterView.h"
 #include "engine/math/Color.h"
 #include "geometry/LetterModel.h"
 #include "geometry/OutlinePaths.h"
@@ -16,7 +18,6 @@ class UserMessages;
 
 namespace editor {
 
-class DocumentCommandHost;
 class UndoStepRecorder;
 
 // Turns outline groups into letters; true when some character failed (its letter may still be there).
@@ -51,7 +52,8 @@ public:
     struct Ports {
         AppDocument& document;
         engine::UserMessages& messages;
-        DocumentCommandHost& host;
+        DesignView& design;
+        LetterView& letters;
         UndoStepRecorder& recorder;
         LetterFactory& factory;
     };

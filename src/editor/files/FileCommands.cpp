@@ -3,14 +3,13 @@
 #include "app/AppDocument.h"
 #include "app/StlImport.h"
 #include "base/LanguageTable.h"
+#include "base/Numbers.h"
 #include "base/StringFunctions.h"
 #include "editor/files/DocumentChecks.h"
-#include "editor/files/DocumentCommandHost.h"
-#include "editor/commands/FieldText.h"
 #include "editor/files/FileChoice.h"
 #include "editor/files/NewLetters.h"
-#include "editor/view/TransformModes.h"
 #include "editor/history/UndoStepRecorder.h"
+#include "editor/view/TransformModes.h"
 #include "engine/core/FileUtils.h"
 #include "engine/platform/DesktopPorts.h"
 #include "geometry/LetterModel.h"
@@ -82,20 +81,21 @@ bool FileCommands::importOutlineFile(const std::string& path)
 void FileCommands::commitOutlines(OutlineGroups groups, ContourSet polylines)
 {
     AppDocument& document = _ports.document;
-    DocumentCommandHost& host = _ports.host;
+    DesignView& design = _ports.design;
     document.sourceOutlines = std::move(groups);
     document.workingOutlines = std::move(polylines);
     document.outlineScale = 1.0f;
 
     const engine::Vec4 bounds = getPathsBounds(document.workingOutlines);
-    host.drawOutlines(document.workingOutlines);
-    host.setOutlineBounds(bounds);
-    host.showOutlineSize(formatFixed(float(bounds.z - bounds.x), 3), formatFixed(float(bounds.w - bounds.y), 3));
-    host.setModified();
-    host.setOutlineCommandsEnabled(true);
+    design.drawOutlines(document.workingOutlines);
+    design.setOutlineBounds(bounds);
+    design.showOutlineSize(base::formatFixed(float(bounds.z - bounds.x), 3), base::formatFixed(float(bounds.w - bounds.y), 3),
+                           OutlineSizeField::None);
+    design.setModified(true);
+    design.setOutlineCommandsEnabled(true);
     const bool valid = outlinesValid(document.sourceOutlines);
-    host.setOutlinesValid(valid);
-    host.updateOuterTopWidgets(valid);
+    design.setOutlinesValid(valid);
+    design.updateOuterTopWidgets(valid);
     _ports.recorder.recordOutlinesAndLetters({}, TOOL_MOVE);
 }
 
@@ -110,10 +110,10 @@ bool FileCommands::importStl(const std::string& path)
     standOnGround(letter.body);
     const std::size_t index = appendNewLetter(document, std::move(letter), _letterColour, _bands);
     const LetterModel& added = document.letters.letters[index];
-    _ports.host.addLetterNode(added);
-    _ports.host.setModified();
+    _ports.letters.addLetterNode(added);
+    _ports.design.setModified(true);
     _ports.recorder.recordOutlinesAndLetters({static_cast<int>(index)}, TOOL_MOVE);
-    _ports.host.selectImportedLetter(static_cast<int>(index), added.body.getAABB().getCenter());
+    _ports.letters.selectImportedLetter(static_cast<int>(index), added.body.getAABB().getCenter());
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/DesignView.h"
+#include "editor/LetterView.h"
 #include "engine/core/Application.h"
 #include "engine/math/Color.h"
 #include "geometry/LayerColorTable.h"
@@ -16,7 +18,6 @@ class UserMessages;
 
 namespace editor {
 
-class DocumentCommandHost;
 class UndoStepRecorder;
 
 // The editor's Import and Export commands over the document: an outline drawing (CDR, NC, DXF) replaces
@@ -29,7 +30,8 @@ public:
         AppDocument& document;
         engine::FileDialogs& dialogs;
         engine::UserMessages& messages;
-        DocumentCommandHost& host;
+        DesignView& design;
+        LetterView& letters;
         UndoStepRecorder& recorder;
     };
 

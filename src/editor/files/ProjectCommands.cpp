@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace editor {
+
 namespace {
 
 constexpr const char* LMX_EXTENSION = ".lmx";
@@ -56,7 +58,7 @@ std::string projectNameOfPath(const std::string& path)
     return endsWith(toLower(path), LMX_EXTENSION) ? path.substr(0, path.size() - 4) : path;
 }
 
-ProjectCommands::ProjectCommands(ProjectSceneHost& scene, UndoCommands& undo, AppDocument& document,
+ProjectCommands::ProjectCommands(SceneRoles scene, UndoCommands& undo, AppDocument& document,
                                  engine::FileDialogs& dialogs, engine::UserMessages& messages,
                                  UndoRedoManager& history)
     : _scene(scene), _undo(undo), _document(document), _dialogs(dialogs), _messages(messages), _history(history)
@@ -65,10 +67,10 @@ ProjectCommands::ProjectCommands(ProjectSceneHost& scene, UndoCommands& undo, Ap
 
 void ProjectCommands::onBtnNew()
 {
-    if (_scene.curveEditActive())
+    if (_scene.history.curveEditActive())
         return;
-    _scene.closeMenus();
-    _scene.hideSizePanel();
+    _scene.letters.closeMenus();
+    _scene.letters.hideSizePanel();
     if (needsSavePrompt()) {
         onSavePromptForNew(askSavePrompt());
         return;
@@ -86,7 +88,7 @@ void ProjectCommands::onSavePromptForNew(int tag)
 
 void ProjectCommands::onBtnOpen()
 {
-    _scene.closeMenus();
+    _scene.letters.closeMenus();
     const auto path = _dialogs.chooseOpenFile(openDialogTitle(engine::Application::getCurrentLanguage()),
                                               PROJECT_FILE_FILTER);
     if (path)
@@ -125,12 +127,12 @@ bool ProjectCommands::onBtnSave()
 
 bool ProjectCommands::saveTo(const std::string& target)
 {
-    _document.outlineScale = _scene.undoSceneState().outlineScale;
+    _document.outlineScale = _scene.history.undoSceneState().outlineScale;
     if (!saveProjectFile(target, _writer)) {
         _messages.showMessage(getText("TIP_WARNING"), withPath(getText("TIP_SAVEFAIL"), target));
         return false;
     }
-    _scene.setModified(false);
+    _scene.design.setModified(false);
     return true;
 }
 
@@ -141,16 +143,16 @@ bool ProjectCommands::openProject(const std::string& path)
         _messages.showMessage(getText("TIP_WARNING"), withPath(getText("FILE_OPEN_FAIL"), path));
         return false;
     }
-    _scene.clearDesignView();
+    _scene.history.clearDesignView();
     clearDocument();
     _history.reset();
-    _scene.setUndoButtonsEnabled(true, false);
-    _scene.resetCamera();
+    _scene.history.setUndoButtonsEnabled(true, false);
+    _scene.history.resetCamera();
     _undo.pushInitialUndoState();
     takeOpenedProject(data, path);
-    _scene.showOutlineView(makeOutlineView(_document.workingOutlines, 1.0f, !_document.workingOutlines.empty()));
-    _scene.addLetterSprites();
-    _scene.resetView();
+    _scene.design.showOutlineView(makeOutlineView(_document.workingOutlines, 1.0f, !_document.workingOutlines.empty()));
+    _scene.letters.addLetterSprites();
+    _scene.history.resetView();
     _undo.pushInitialUndoState();
     int32_t nextId = 0;
     for (const LetterModel& letter : _document.letters.letters)
@@ -169,12 +171,12 @@ void ProjectCommands::takeOpenedProject(ProjectData& data, const std::string& pa
     const std::string name = projectNameOfPath(path);
     const size_t slash = name.find_last_of('/');
     _document.projectPath = slash == std::string::npos ? name : name.substr(slash + 1);
-    _scene.setProjectName(name);
+    _scene.history.setProjectName(name);
 }
 
 bool ProjectCommands::needsSavePrompt() const
 {
-    return _scene.isModified() && (!_document.workingOutlines.empty() || !_document.letters.letters.empty());
+    return _scene.design.isModified() && (!_document.workingOutlines.empty() || !_document.letters.letters.empty());
 }
 
 int ProjectCommands::askSavePrompt()
@@ -193,19 +195,21 @@ void ProjectCommands::clearDocument()
 
 void ProjectCommands::resetDocument()
 {
-    _scene.clearDesignView();
-    _scene.setOutlineCommandsEnabled(false);
-    _scene.updateOuterTopWidgets(true);
-    _scene.setModified(false);
+    _scene.history.clearDesignView();
+    _scene.design.setOutlineCommandsEnabled(false);
+    _scene.design.updateOuterTopWidgets(true);
+    _scene.design.setModified(false);
     clearDocument();
     _document.openedFilePath.clear();
     _history.reset();
-    _scene.setUndoButtonsEnabled(false, false);
-    _scene.resetCamera();
+    _scene.history.setUndoButtonsEnabled(false, false);
+    _scene.history.resetCamera();
     const std::string name =
         newProjectName(getTimeStamp(), std::uniform_int_distribution<int>(0, MAX_NAME_NUMBER)(_random));
     _document.projectPath = name;
-    _scene.setProjectName(name);
+    _scene.history.setProjectName(name);
     _undo.pushInitialUndoState();
-    _scene.resetView();
+    _scene.history.resetView();
 }
+
+} // namespace editor

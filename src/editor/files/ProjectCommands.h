@@ -1,7 +1,8 @@
 #pragma once
 
-#include "editor/history/OutlineView.h"
+#include "editor/SceneRoles.h"
 #include "editor/files/ProjectFile.h"
+#include "editor/history/OutlineView.h"
 #include "editor/history/UndoCommands.h"
 #include "engine/platform/DesktopPorts.h"
 
@@ -9,6 +10,8 @@
 
 #include <random>
 #include <string>
+
+namespace editor {
 
 // The file dialogs' filter and titles (by the system language).
 inline constexpr const char* PROJECT_FILE_FILTER = "LMX File(*.lmx)";
@@ -19,33 +22,10 @@ std::string newProjectName(const std::string& timeStamp, int number);
 // The opened path without a ".lmx" extension (any case).
 std::string projectNameOfPath(const std::string& path);
 
-// The editor scene as the New, Open and Save commands use it.
-class ProjectSceneHost : public UndoCommandsHost {
-public:
-    virtual bool isModified() const = 0;
-    // The sketch-curve drag tool is active.
-    virtual bool curveEditActive() const = 0;
-    virtual void closeMenus() = 0;
-    virtual void hideSizePanel() = 0;
-    // Removes the letter sprites and the selection, empties the outline node, hides the background and the
-    // gizmo, resets the sketch node and the letter colour.
-    virtual void clearDesignView() = 0;
-    virtual void setOutlineCommandsEnabled(bool enabled) = 0;
-    virtual void updateOuterTopWidgets(bool on) = 0;
-    // The start camera (distance 350, target (0, 50, 0), the default rotation), placed at once.
-    virtual void resetCamera() = 0;
-    virtual void resetView() = 0;
-    // Outline scale, bounds, commands, drawing and size fields from the view.
-    virtual void showOutlineView(const OutlineView& view) = 0;
-    // One letter sprite per document letter.
-    virtual void addLetterSprites() = 0;
-    virtual void setProjectName(const std::string& name) = 0;
-};
-
 // New, Open and Save with the save prompt before New and Open.
 class ProjectCommands {
 public:
-    ProjectCommands(ProjectSceneHost& scene, UndoCommands& undo, AppDocument& document, engine::FileDialogs& dialogs,
+    ProjectCommands(SceneRoles scene, UndoCommands& undo, AppDocument& document, engine::FileDialogs& dialogs,
                     engine::UserMessages& messages, UndoRedoManager& history = UndoRedoManager::getInstance());
 
     void onBtnNew();
@@ -72,7 +52,7 @@ private:
     void resetDocument();
     void takeOpenedProject(ProjectData& data, const std::string& path);
 
-    ProjectSceneHost& _scene;
+    SceneRoles _scene;
     UndoCommands& _undo;
     AppDocument& _document;
     engine::FileDialogs& _dialogs;
@@ -82,3 +62,5 @@ private:
     std::string _pendingOpenPath;
     std::mt19937 _random{std::random_device{}()};
 };
+
+} // namespace editor

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace editor {
+
 namespace {
 
 bool writeAll(std::FILE* file, const uint8_t* data, size_t size) { return std::fwrite(data, 1, size, file) == size; }
@@ -90,3 +92,5 @@ bool loadProjectFile(const std::string& path)
         document.letters.letters.push_back(std::move(letter));
     return true;
 }
+
+} // namespace editor

@@ -12,6 +12,8 @@
 
 class AppDocument;
 
+namespace editor {
+
 // The ".lmx" project file: outlines, letters with their meshes, the next letter id and the trailing value.
 inline constexpr int32_t PROJECT_FILE_VERSION = 1011;
 inline constexpr size_t PROJECT_HEADER_SIZE = 64;
@@ -46,3 +48,5 @@ bool readProjectFile(const std::string& path, ProjectData& out);
 // Replaces the document's outlines, next id and trailing value with the file's and appends its letters;
 // false with the document unchanged when the file cannot be read.
 bool loadProjectFile(const std::string& path);
+
+} // namespace editor

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstring>
 
+namespace editor {
+
 namespace {
 
 // Least sizes in the file of the elements that counts announce, used to bound every count.
@@ -414,3 +416,5 @@ bool decodeProject(std::span<const uint8_t> bytes, ProjectData& out)
         return false;
     }
 }
+
+} // namespace editor

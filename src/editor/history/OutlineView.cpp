@@ -1,13 +1,15 @@
 #include "editor/history/OutlineView.h"
 
-#include "editor/commands/FieldText.h"
+#include "base/Numbers.h"
 
 #include "app/AppDocument.h"
+
+namespace editor {
 
 namespace {
 
 // Outline sizes show three decimals, in the C locale whatever the user's locale.
-std::string formatSize(float millimetres) { return editor::formatFixed(millimetres, 3); }
+std::string formatSize(float millimetres) { return base::formatFixed(millimetres, 3); }
 
 } // namespace
 
@@ -38,3 +40,5 @@ OutlineView restoreOutlineState(const ClipPathUndoRedoData& record, AppDocument&
     document.workingOutlines = record.workingOutlines;
     return makeOutlineView(document.workingOutlines, record.outlineScale, !document.sourceOutlines.empty());
 }
+
+} // namespace editor

@@ -8,6 +8,8 @@
 
 class AppDocument;
 
+namespace editor {
+
 // The working outlines as the editor shows them: bounds in unscaled millimetres, the drawn polylines
 // and the two size fields at the outline scale.
 struct OutlineView {
@@ -25,3 +27,5 @@ ContourSet scaledOutlines(const ContourSet& outlines, float scale);
 OutlineView makeOutlineView(const ContourSet& working, float scale, bool commandsEnabled);
 // Puts the record's outlines into the document and returns their view (commands on with source outlines).
 OutlineView restoreOutlineState(const ClipPathUndoRedoData& record, AppDocument& document);
+
+} // namespace editor

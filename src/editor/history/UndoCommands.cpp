@@ -6,8 +6,10 @@
 
 #include <algorithm>
 
-UndoCommands::UndoCommands(UndoCommandsHost& scene, AppDocument& document, UndoRedoManager& history)
-    : _scene(scene), _document(document), _history(history)
+namespace editor {
+
+UndoCommands::UndoCommands(HistoryHost& scene, DesignView& design, AppDocument& document, UndoRedoManager& history)
+    : _scene(scene), _design(design), _document(document), _history(history)
 {
 }
 
@@ -33,7 +35,7 @@ void UndoCommands::pushInitialUndoState()
 
 void UndoCommands::recordOutlinesAndLetters(const std::vector<int>& lettersWithGeometry, int toolMode)
 {
-    _scene.setModified(true);
+    _design.setModified(true);
     UndoRedoManager::Step step;
     step.push_back(outlineRecord(_scene.undoSceneState().outlineScale));
     step.push_back(letterRecord(lettersWithGeometry, toolMode));
@@ -49,7 +51,7 @@ void UndoCommands::pushUndoSnapshot()
 
 void UndoCommands::recordLetters(int letterIndex)
 {
-    _scene.setModified(true);
+    _design.setModified(true);
     UndoRedoManager::Step step;
     step.push_back(letterRecord({letterIndex}, _scene.undoSceneState().toolMode));
     _history.pushStep(std::move(step));
@@ -72,7 +74,7 @@ void UndoCommands::onBtnRedo()
         moveInHistory(&UndoRedoManager::redo);
 }
 
-void UndoCommands::moveInHistory(void (UndoRedoManager::*move)(UndoSceneHost&, LetterList&))
+void UndoCommands::moveInHistory(void (UndoRedoManager::*move)(HistoryHost&, LetterList&))
 {
     if (_document.busy)
         return;
@@ -86,8 +88,8 @@ void UndoCommands::moveInHistory(void (UndoRedoManager::*move)(UndoSceneHost&, L
 void UndoCommands::afterHistoryMove(bool outlinesRestored, float outlineScale)
 {
     if (!outlinesRestored)
-        _scene.drawOutlines(scaledOutlines(_document.workingOutlines, outlineScale));
-    _scene.setModified(!_document.workingOutlines.empty() || !_document.letters.letters.empty());
+        _design.drawOutlines(scaledOutlines(_document.workingOutlines, outlineScale));
+    _design.setModified(!_document.workingOutlines.empty() || !_document.letters.letters.empty());
     updateUndoButtons();
 }
 
@@ -125,3 +127,5 @@ std::unique_ptr<ModelUndoRedoData> UndoCommands::letterRecord(const std::vector<
     record->toolMode = toolMode;
     return record;
 }
+
+} // namespace editor

@@ -1,5 +1,7 @@
 #include "editor/history/UndoRecords.h"
 
+namespace editor {
+
 namespace {
 
 engine::Vec4 toVec4(const engine::Color4F& c) { return {c.r, c.g, c.b, c.a}; }
@@ -210,3 +212,5 @@ void snapshotModels(ModelUndoRedoData& record, const LetterList& letters, std::v
     }
     record.geometryMask = std::move(mask);
 }
+
+} // namespace editor

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace editor {
+
 // What must happen to the 3D node of one letter after a letter record was applied.
 struct ModelChange {
     enum Op : int32_t { NOTHING = 0, REMOVE = 1, ADD = 2, REPLACE = 8, REBUILD = 16 };
@@ -166,3 +168,5 @@ public:
 
 // One letter snapshot per document letter, the mask kept in the record; meshes only where the mask is set.
 void snapshotModels(ModelUndoRedoData& record, const LetterList& letters, std::vector<bool> mask);
+
+} // namespace editor

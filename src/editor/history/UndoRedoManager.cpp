@@ -1,8 +1,12 @@
 #include "editor/history/UndoRedoManager.h"
 
+#include "editor/HistoryHost.h"
+
 #include "geometry/LetterModel.h"
 
 #include <algorithm>
+
+namespace editor {
 
 namespace {
 
@@ -70,7 +74,7 @@ void UndoRedoManager::dropOldestStep()
     _steps.erase(_steps.begin());
 }
 
-void UndoRedoManager::undo(UndoSceneHost& scene, LetterList& letters)
+void UndoRedoManager::undo(HistoryHost& scene, LetterList& letters)
 {
     if (_cursor <= 0)
         return;
@@ -78,7 +82,7 @@ void UndoRedoManager::undo(UndoSceneHost& scene, LetterList& letters)
     applyStep(_cursor, scene, letters);
 }
 
-void UndoRedoManager::redo(UndoSceneHost& scene, LetterList& letters)
+void UndoRedoManager::redo(HistoryHost& scene, LetterList& letters)
 {
     if (!canRedo())
         return;
@@ -92,7 +96,7 @@ void UndoRedoManager::reset()
     _cursor = -1;
 }
 
-void UndoRedoManager::applyStep(int searchFrom, UndoSceneHost& scene, LetterList& letters)
+void UndoRedoManager::applyStep(int searchFrom, HistoryHost& scene, LetterList& letters)
 {
     // Copies, so that a scene call cannot change the stored step while it is applied.
     Step records;
@@ -113,7 +117,7 @@ void UndoRedoManager::applyStep(int searchFrom, UndoSceneHost& scene, LetterList
     }
 }
 
-void UndoRedoManager::applyModelRecord(const ModelUndoRedoData& record, int searchFrom, UndoSceneHost& scene,
+void UndoRedoManager::applyModelRecord(const ModelUndoRedoData& record, int searchFrom, HistoryHost& scene,
                                        LetterList& letters)
 {
     std::vector<LetterModel>& list = letters.letters;
@@ -186,3 +190,5 @@ void UndoRedoManager::markRemovedModels(const LetterList& letters)
             change.op = ModelChange::REMOVE;
     }
 }
+
+} // namespace editor

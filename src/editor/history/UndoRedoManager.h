@@ -1,12 +1,15 @@
 #pragma once
 
 #include "editor/history/UndoRecords.h"
-#include "editor/history/UndoSceneHost.h"
 
 #include <memory>
 #include <vector>
 
 class LetterList;
+
+namespace editor {
+
+class HistoryHost;
 
 // The editor's history of document states: at most MAX_STEPS steps and a cursor on the current one.
 class UndoRedoManager {
@@ -22,8 +25,8 @@ public:
     // step), appends the step and makes it current.
     void pushStep(Step step);
     // One step back or forward, applying the step then under the cursor; nothing at the ends.
-    void undo(UndoSceneHost& scene, LetterList& letters);
-    void redo(UndoSceneHost& scene, LetterList& letters);
+    void undo(HistoryHost& scene, LetterList& letters);
+    void redo(HistoryHost& scene, LetterList& letters);
     // Drops every step; the cursor becomes -1.
     void reset();
 
@@ -35,8 +38,8 @@ public:
 
 private:
     void dropOldestStep();
-    void applyStep(int searchFrom, UndoSceneHost& scene, LetterList& letters);
-    void applyModelRecord(const ModelUndoRedoData& record, int searchFrom, UndoSceneHost& scene,
+    void applyStep(int searchFrom, HistoryHost& scene, LetterList& letters);
+    void applyModelRecord(const ModelUndoRedoData& record, int searchFrom, HistoryHost& scene,
                           LetterList& letters);
     // The newest step at or before `searchFrom` holding the geometry of a letter id; false when none does.
     bool findGeometry(int32_t id, int searchFrom, const ModelUndoRedoData*& record, size_t& snapshot) const;
@@ -47,3 +50,5 @@ private:
     std::vector<Step> _steps;
     int _cursor = -1;
 };
+
+} // namespace editor

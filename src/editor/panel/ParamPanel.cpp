@@ -1,8 +1,8 @@
 #include "editor/panel/ParamPanel.h"
 
+#include "base/Numbers.h"
 #include "editor/panel/PanelFields.h"
 #include "editor/panel/PanelNumbers.h"
-#include "editor/commands/FieldText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,7 +82,7 @@ LetterParams panelDefaults()
 
 } // namespace
 
-ParamPanel::ParamPanel(engine::PreferenceStore& preferences, engine::UserMessages& messages, ParamPanelHost& host)
+ParamPanel::ParamPanel(engine::PreferenceStore& preferences, engine::UserMessages& messages, DesignView& host)
     : _preferences(preferences), _messages(messages), _host(host), _params(panelDefaults())
 {
     for (const char* field : s_paramFieldNames)
@@ -126,8 +126,8 @@ void ParamPanel::buildParamPanel()
 {
     const float pen = storedPenWidth();
     _host.setDocumentPenWidth(pen);
-    setFieldText("TFPen", formatFixed(pen, 1));
-    setFieldText("TFWallWidth", formatFixed(pen, 1));
+    setFieldText("TFPen", base::formatFixed(pen, 1));
+    setFieldText("TFWallWidth", base::formatFixed(pen, 1));
     for (size_t i = 0; i < kRangedFields.size(); ++i) {
         const RangedField& ranged = kRangedFields[i];
         const bool wall = std::string(ranged.name) == "TFWallWidth";
@@ -456,7 +456,7 @@ void ParamPanel::onParamFieldTyped(const std::string& fieldName, const std::stri
     } else if (fieldName == "TFPen") {
         setFieldMinimum("TFWallWidth", value);
         if (wallWidth() < value)
-            setFieldText("TFWallWidth", formatFixed(value, 1));
+            setFieldText("TFWallWidth", base::formatFixed(value, 1));
         setStepperValue(fieldName, value, false);
     } else {
         setStepperValue(fieldName, value, false);
@@ -468,8 +468,8 @@ void ParamPanel::onParamFieldEditingEnd(const std::string& fieldName)
     if (fieldName == "TFLength" || fieldName == "TFWidth") {
         const engine::Vec4 bounds = _host.refreshOutlineBounds();
         const float scale = _host.outlineScale();
-        setFieldText("TFLength", formatFixed((bounds.z - bounds.x) * scale, 3));
-        setFieldText("TFWidth", formatFixed((bounds.w - bounds.y) * scale, 3));
+        setFieldText("TFLength", base::formatFixed((bounds.z - bounds.x) * scale, 3));
+        setFieldText("TFWidth", base::formatFixed((bounds.w - bounds.y) * scale, 3));
         return;
     }
     if (!state(fieldName).hasRange)
@@ -499,7 +499,7 @@ void ParamPanel::correctFieldRange(const std::string& fieldName)
     if (fieldName == "TFLeanAngle")
         field.text = std::to_string(int(value));
     else if (field.text.empty() || value != typed)
-        field.text = fieldName == "TFHeight" ? std::to_string(int(value)) : formatFixed(value, 2);
+        field.text = fieldName == "TFHeight" ? std::to_string(int(value)) : base::formatFixed(value, 2);
     if (fieldName == "TFHeight")
         setDependentLimits((valueOf(fieldName) - 0.1) * 0.5);
 }
@@ -512,7 +512,7 @@ void ParamPanel::applyPenWidth(double penWidth)
     wallStepper.minimum = penWidth;
     wallStepper.value = std::max(wallStepper.value, penWidth);
     if (wallWidth() < penWidth) {
-        setFieldText("TFWallWidth", formatFixed(penWidth, 1));
+        setFieldText("TFWallWidth", base::formatFixed(penWidth, 1));
         setStepperValue("TFWallWidth", penWidth, true);
     }
 }
@@ -537,7 +537,7 @@ void ParamPanel::onStepperValue(const std::string& fieldName)
         setStepperValue(fieldName, state(fieldName).minimum, true);
         value = state(fieldName).minimum;
     }
-    setFieldText(fieldName, formatFixed(value, 1));
+    setFieldText(fieldName, base::formatFixed(value, 1));
     if (fieldName == "TFTextLeanDis") {
         refreshLeanEnables();
     } else if (fieldName == "TFHeight") {
@@ -548,7 +548,7 @@ void ParamPanel::onStepperValue(const std::string& fieldName)
         _host.setDocumentPenWidth(float(value));
         setFieldMinimum("TFWallWidth", value);
         if (wallWidth() < value)
-            setFieldText("TFWallWidth", formatFixed(value, 1));
+            setFieldText("TFWallWidth", base::formatFixed(value, 1));
     } else if (fieldName == "TFArcR") {
         updateLeanAngleFields();
     }

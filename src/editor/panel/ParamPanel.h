@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/DesignView.h"
 #include "engine/platform/DesktopPorts.h"
 
 #include "engine/math/Color.h"
@@ -37,20 +38,6 @@ struct PanelWidgetName {
     PanelWidgetKind kind;
 };
 
-// What the panel needs of the editor scene and the document.
-class ParamPanelHost {
-public:
-    virtual ~ParamPanelHost() = default;
-
-    // The document's pen width follows the panel's.
-    virtual void setDocumentPenWidth(float penWidth) = 0;
-    // The scene's outline bounds (min x, min y, max x, max y, unscaled millimetres).
-    virtual engine::Vec4 outlineBounds() = 0;
-    // Recomputes the scene's outline bounds from the document's working outlines and returns them.
-    virtual engine::Vec4 refreshOutlineBounds() = 0;
-    virtual float outlineScale() = 0;
-};
-
 // The construction parameter panel without widgets: the state of every panel widget, the rules that keep
 // the finishes, the lean and the arc consistent, the reading of the panel into the letter parameters and
 // the panel's "3DPARA_" preferences.
@@ -70,7 +57,7 @@ public:
 
     static std::string stepperNameOf(const std::string& fieldName) { return "step_" + fieldName; }
 
-    ParamPanel(engine::PreferenceStore& preferences, engine::UserMessages& messages, ParamPanelHost& host);
+    ParamPanel(engine::PreferenceStore& preferences, engine::UserMessages& messages, DesignView& host);
 
     // Every widget of the panel with its kind, fields first in tag order, then their steppers.
     const std::vector<PanelWidgetName>& widgetNames() const { return _names; }
@@ -161,7 +148,7 @@ private:
 
     engine::PreferenceStore& _preferences;
     engine::UserMessages& _messages;
-    ParamPanelHost& _host;
+    DesignView& _host;
     std::vector<PanelWidgetName> _names;
     std::map<std::string, PanelWidgetState> _widgets;
     LetterParams _params;

@@ -5,7 +5,7 @@
 #include "editor/panel/PanelNumbers.h"
 
 #include "base/LanguageTable.h"
-#include "editor/commands/FieldText.h"
+#include "base/Numbers.h"
 
 #include <algorithm>
 #include <utility>
@@ -29,7 +29,7 @@ const LetterParams& ParamPanel::collectBuildParams()
         _params.wallWidth = float(valueOf("TFWallWidth"));
         if (_params.penWidth > _params.wallWidth) {
             _params.wallWidth = _params.penWidth;
-            setFieldText("TFWallWidth", formatFixed(_params.penWidth, 1));
+            setFieldText("TFWallWidth", base::formatFixed(_params.penWidth, 1));
         }
     }
     _params.outestHeight = _widgets.at("TFTextOuterUp").visible ? float(valueOf("TFTextOuterUp")) : 0.0f;
@@ -174,7 +174,7 @@ void ParamPanel::loadBuildParams()
     setFieldMinimum("TFWallWidth", pen);
     for (const RangedField& field : kRangedFields) {
         const float value = _preferences.getFloat(field.key, field.defaultValue);
-        setFieldText(field.name, formatFixed(value, 1));
+        setFieldText(field.name, base::formatFixed(value, 1));
         setStepperValue(field.name, value, true);
     }
     _params.widenOutward = _preferences.hasKey(WIDEN_OUTWARD_KEY) ? _preferences.getBool(WIDEN_OUTWARD_KEY, true)

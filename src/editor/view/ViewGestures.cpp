@@ -19,7 +19,7 @@ bool orbitsInMode(int mode) { return mode == TOOL_NONE || isTransformTool(mode);
 
 } // namespace
 
-ViewGestures::ViewGestures(EditorCamera& camera, ViewGestureHost& host, const std::vector<LetterModel>& letters)
+ViewGestures::ViewGestures(EditorCamera& camera, LetterView& host, const std::vector<LetterModel>& letters)
     : _camera(camera), _host(host), _letters(letters)
 {
 }

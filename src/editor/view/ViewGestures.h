@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/LetterView.h"
 #include "editor/view/EditorCamera.h"
 
 #include "engine/math/Geometry.h"
@@ -22,30 +23,6 @@ struct TouchSample {
     engine::Vec2 previousLocation;
 };
 
-// What the gestures need of the editor scene.
-class ViewGestureHost {
-public:
-    virtual ~ViewGestureHost() = default;
-
-    virtual int toolMode() const = 0;
-    // Width and height of the 3D view in pixels.
-    virtual engine::Size viewSize() const = 0;
-    virtual void closeMenus() = 0;
-    // Index of the letter under a view point, or -1.
-    virtual int pickLetter(const engine::Vec2& point) = 0;
-    // Places the camera along the rotation at once.
-    virtual void updateCamera(const engine::Quaternion& rotation) = 0;
-
-    virtual int selectedIndex() const = 0;
-    virtual void setSelectedIndex(int index) = 0;
-    // Draws letter `index` with or without the selection outline (a letter without a sprite is skipped).
-    virtual void showLetterSelected(int index, bool selected) = 0;
-    virtual void placeGizmo(const engine::Vec3& position) = 0;
-    virtual void hideGizmo() = 0;
-    virtual void showModelSize(int index) = 0;
-    virtual void hideSizePanel() = 0;
-};
-
 // The 3D view's gestures: one finger (or the left button) orbits the camera or, with a transform tool,
 // picks and selects a letter; two fingers pan, then pinch once their span changes by 50 px or more (or
 // from the start when 400 px or more apart); the right button pans; the wheel zooms in steps of 10.
@@ -60,7 +37,7 @@ public:
     static constexpr float WHEEL_STEP = 10.0f;
     static constexpr float TRACKBALL_RADIUS = 1.0f;
 
-    ViewGestures(EditorCamera& camera, ViewGestureHost& host, const std::vector<LetterModel>& letters);
+    ViewGestures(EditorCamera& camera, LetterView& host, const std::vector<LetterModel>& letters);
 
     void onTouchesBegan(const std::vector<TouchSample>& touches);
     void onTouchesMoved(const std::vector<TouchSample>& touches);
@@ -91,7 +68,7 @@ private:
     bool isValidLetter(int index) const;
 
     EditorCamera& _camera;
-    ViewGestureHost& _host;
+    LetterView& _host;
     const std::vector<LetterModel>& _letters;
 };
 

@@ -1,6 +1,6 @@
-#include "editor/files/DocumentCommandFakes.h"
 #include "app/AppDocument.h"
 #include "editor/commands/ColourBandCommand.h"
+#include "editor/files/DocumentCommandFakes.h"
 #include "geometry/LetterModel.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/EditorRoleFakes.h"
+
 #include "editor/commands/LetterCommands.h"
 #include "editor/commands/OutlineCommands.h"
 
@@ -9,8 +11,8 @@
 
 namespace commandtest {
 
-// The outline node, size fields and slider as last set.
-class RecordingOutlineView final : public editor::OutlineView {
+// The outline node, size fields, slider, outline commands and validity as last set.
+class RecordingOutlineView final : public testsupport::NullDesignView {
 public:
     void drawOutlines(const ContourSet& polylines) override
     {
@@ -25,11 +27,9 @@ public:
         cursorField = edited;
     }
     void setSliderPosition(int position) override { slider = position; }
-    void outlinesReplaced(bool isValid) override
-    {
-        replaced = true;
-        valid = isValid;
-    }
+    void setOutlineCommandsEnabled(bool on) override { commandsEnabled = on; }
+    void setOutlinesValid(bool isValid) override { valid = isValid; }
+    void updateOuterTopWidgets(bool on) override { outerTop = on; }
 
     ContourSet drawn;
     int draws = 0;
@@ -37,12 +37,13 @@ public:
     std::string width = "unset";
     editor::OutlineSizeField cursorField = editor::OutlineSizeField::None;
     int slider = -1;
-    bool replaced = false;
+    bool commandsEnabled = false;
     bool valid = false;
+    bool outerTop = false;
 };
 
 // Letter sprites by id (present ones shown unless hidden), the gizmo and the size fields.
-class RecordingLetterView final : public editor::LetterView {
+class RecordingLetterView final : public testsupport::NullLetterView {
 public:
     bool isLetterShown(int32_t letterId) override { return sprites.count(letterId) && !hidden.count(letterId); }
     void detachGizmo(int letterIndex) override { gizmoDetachedFrom.push_back(letterIndex); }

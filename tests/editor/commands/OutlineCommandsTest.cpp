@@ -4,7 +4,7 @@
 
 #include "app/AppDocument.h"
 #include "base/LanguageTable.h"
-#include "editor/commands/FieldText.h"
+#include "base/Numbers.h"
 #include "geometry/builder/LetterBuilder.h"
 #include "support/EditorFakes.h"
 #include "support/GlyphOutlines.h"
@@ -218,10 +218,11 @@ TEST_F(OutlineCommandsTest, ConfirmedTextReplacesTheOutlinesAtScaleOne)
     ASSERT_EQ(document.sourceOutlines.size(), 2u);
     EXPECT_EQ(document.workingOutlines.size(), 3u);
     EXPECT_EQ(bounds, getPathsBounds(document.workingOutlines));
-    EXPECT_TRUE(view.replaced);
+    EXPECT_TRUE(view.commandsEnabled);
     EXPECT_TRUE(view.valid);
+    EXPECT_TRUE(view.outerTop);
     EXPECT_EQ(view.drawn, document.workingOutlines);
-    EXPECT_EQ(view.length, editor::formatFixed(bounds.z - bounds.x, 3));
+    EXPECT_EQ(view.length, base::formatFixed(bounds.z - bounds.x, 3));
     EXPECT_EQ(steps.summary(), std::vector<std::string>{"outlines+letters 102"});
 }
 
@@ -242,7 +243,7 @@ TEST_F(OutlineCommandsTest, CancelledOrFailedTextKeepsOutlinesAndScale)
     EXPECT_EQ(scale, 2.0f);
     EXPECT_EQ(document.sourceOutlines, source);
     EXPECT_EQ(document.workingOutlines, working);
-    EXPECT_FALSE(view.replaced);
+    EXPECT_FALSE(view.commandsEnabled);
     EXPECT_TRUE(steps.steps.empty());
 }
 

@@ -1,7 +1,7 @@
 // The plotter file: golden bytes, the scaled outline paths and the save flow with its checks.
-#include "editor/files/FileChoice.h"
 #include "editor/commands/PltExport.h"
 #include "editor/commands/PltExportCommand.h"
+#include "editor/files/FileChoice.h"
 
 #include "base/LanguageTable.h"
 #include "support/EditorFakes.h"

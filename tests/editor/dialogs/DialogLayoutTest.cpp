@@ -1,8 +1,8 @@
 // The colour band and text dialogs on their layouts, offscreen.
 #include "app/DropDownList.h"
-#include "engine/ui/ControlStepper.h"
 #include "editor/dialogs/LayerColorSetting.h"
 #include "editor/dialogs/Text3DDlg.h"
+#include "engine/ui/ControlStepper.h"
 #include "engine/ui/Layout.h"
 #include "support/EditorFakes.h"
 
@@ -22,6 +22,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+using namespace editor;
 
 namespace {
 

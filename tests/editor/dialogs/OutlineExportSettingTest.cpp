@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+using namespace editor;
+
 namespace {
 
 using editor::OutlineExportOptions;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "support/EditorRoleFakes.h"
+
 #include "app/AppDocument.h"
-#include "editor/files/DocumentCommandHost.h"
-#include "editor/commands/FieldText.h"
+#include "base/Numbers.h"
 #include "editor/history/UndoStepRecorder.h"
 #include "geometry/LetterModel.h"
 
@@ -12,7 +13,7 @@
 namespace testsupport {
 
 // Scene side of the document commands: every call written down as one line.
-class RecordingCommandHost final : public editor::DocumentCommandHost {
+class RecordingCommandHost final : public NullDesignView, public NullLetterView {
 public:
     void drawOutlines(const ContourSet& outlines) override
     {
@@ -23,19 +24,19 @@ public:
         bounds = value;
         calls.push_back("setOutlineBounds");
     }
-    void showOutlineSize(const std::string& length, const std::string& width) override
+    void showOutlineSize(const std::string& length, const std::string& width, editor::OutlineSizeField) override
     {
         calls.push_back("showOutlineSize " + length + " " + width);
     }
     void setOutlineCommandsEnabled(bool on) override { calls.push_back(std::string("commands ") + (on ? "on" : "off")); }
     void setOutlinesValid(bool valid) override { calls.push_back(std::string("valid ") + (valid ? "yes" : "no")); }
     void updateOuterTopWidgets(bool on) override { calls.push_back(std::string("outerTop ") + (on ? "on" : "off")); }
-    void setModified() override { calls.push_back("modified"); }
+    void setModified(bool modified) override { calls.push_back(modified ? "modified" : "unmodified"); }
     void addLetterNode(const LetterModel& letter) override { calls.push_back("addLetterNode " + std::to_string(letter.id)); }
     void selectImportedLetter(int index, const engine::Vec3& centre) override
     {
-        calls.push_back("select " + std::to_string(index) + " at " + editor::formatFixed(float(centre.x), 1) + " " +
-                        editor::formatFixed(float(centre.y), 1) + " " + editor::formatFixed(float(centre.z), 1));
+        calls.push_back("select " + std::to_string(index) + " at " + base::formatFixed(float(centre.x), 1) + " " +
+                        base::formatFixed(float(centre.y), 1) + " " + base::formatFixed(float(centre.z), 1));
     }
 
     std::vector<std::string> calls;
@@ -73,17 +74,5 @@ public:
 
     std::vector<Step> steps;
 };
-
-// The process-wide document emptied of outlines and letters.
-inline AppDocument& freshDocument()
-{
-    AppDocument& document = *AppDocument::getInstance();
-    document.letters.clear();
-    document.sourceOutlines.clear();
-    document.workingOutlines.clear();
-    document.nextModelId = 0;
-    document.outlineScale = 1.0f;
-    return document;
-}
 
 } // namespace testsupport

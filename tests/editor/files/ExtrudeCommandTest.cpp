@@ -1,6 +1,7 @@
 // The Extrude command with a scripted letter factory, and its duplicate-point check.
 #include "editor/files/DocumentCommandFakes.h"
 #include "support/EditorFakes.h"
+#include "support/FreshDocument.h"
 
 #include "base/LanguageTable.h"
 #include "editor/files/ExtrudeCommand.h"
@@ -48,7 +49,7 @@ protected:
 
     std::size_t extrude(const LetterParams& params = LetterParams())
     {
-        editor::ExtrudeCommand command({document, messages, host, undo, factory}, editor::kLetterColour);
+        editor::ExtrudeCommand command({document, messages, host, host, undo, factory}, editor::kLetterColour);
         return command.onButtonExtrude(params);
     }
 

@@ -1,8 +1,9 @@
 // A drawing imported, extruded by the letter builder and exported gives closed letters in the STL file.
-#include "editor/files/DocumentCommandFakes.h"
 #include "LetterChecks.h"
+#include "editor/files/DocumentCommandFakes.h"
 #include "support/EditorFakes.h"
 #include "support/Fixtures.h"
+#include "support/FreshDocument.h"
 
 #include "app/StlImport.h"
 #include "base/LanguageTable.h"
@@ -25,9 +26,9 @@ TEST(ExtrudeExportTest, ExportedLettersOfADrawingAreClosedSolids)
     LetterParams params;
     LetterBuilder builder;
     editor::BuilderLetterFactory factory(builder);
-    editor::FileCommands files({document, dialogs, messages, host, undo}, params.colorTable, editor::kLetterColour,
+    editor::FileCommands files({document, dialogs, messages, host, host, undo}, params.colorTable, editor::kLetterColour,
                                engine::LanguageType::ENGLISH);
-    editor::ExtrudeCommand extrude({document, messages, host, undo, factory}, editor::kLetterColour);
+    editor::ExtrudeCommand extrude({document, messages, host, host, undo, factory}, editor::kLetterColour);
 
     ASSERT_TRUE(files.importOutlineFile(testsupport::fixturePath("editor/files/LOGO.DXF")));
     ASSERT_EQ(extrude.onButtonExtrude(params), 2u);

@@ -2,6 +2,7 @@
 #include "editor/files/DocumentCommandFakes.h"
 #include "support/EditorFakes.h"
 #include "support/Fixtures.h"
+#include "support/FreshDocument.h"
 
 #include "app/StlImport.h"
 #include "base/LanguageTable.h"
@@ -72,7 +73,7 @@ protected:
 
     editor::FileCommands commands()
     {
-        return editor::FileCommands({document, dialogs, messages, host, undo}, bands, editor::kLetterColour,
+        return editor::FileCommands({document, dialogs, messages, host, host, undo}, bands, editor::kLetterColour,
                                     engine::LanguageType::ENGLISH);
     }
 

@@ -1,4 +1,5 @@
 #include "editor/files/SampleProject.h"
+#include "support/FreshDocument.h"
 
 #include "editor/files/FileChoice.h"
 #include "editor/files/ProjectCommands.h"
@@ -16,6 +17,8 @@
 using testsupport::letterWithBody;
 using testsupport::triangle;
 
+using namespace editor;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -31,10 +34,10 @@ protected:
     AppDocument& document = testsupport::freshDocument();
     UndoRedoManager history;
     testsupport::EditorSceneFake scene{document};
-    UndoCommands undo{scene, document, history};
+    UndoCommands undo{scene, scene, document, history};
     testsupport::ScriptedFileDialogs dialogs;
     testsupport::RecordingMessages messages;
-    ProjectCommands commands{scene, undo, document, dialogs, messages, history};
+    ProjectCommands commands{scene.roles(), undo, document, dialogs, messages, history};
     testsupport::TempDir folder;
 
     // The two-letter design as a file; the document is left empty.
@@ -97,8 +100,8 @@ TEST_F(ProjectCommandsTest, NewStartsAFreshDesignAndKeepsTheOutlineScale)
     EXPECT_FALSE(scene.redoEnabled);
     EXPECT_EQ(scene.state.outlineScale, 2.0f);
     EXPECT_TRUE(document.openedFilePath.empty());
-    EXPECT_TRUE(std::regex_search(scene.projectName, std::regex("_[0-9]{4,5}$"))) << scene.projectName;
-    EXPECT_EQ(document.projectPath, scene.projectName);
+    EXPECT_TRUE(std::regex_search(scene.shownName, std::regex("_[0-9]{4,5}$"))) << scene.shownName;
+    EXPECT_EQ(document.projectPath, scene.shownName);
     EXPECT_EQ(scene.calls.back(), "resetView");
 }
 
@@ -147,7 +150,7 @@ TEST_F(ProjectCommandsTest, OpenHoldsTheEmptyAndTheLoadedDesign)
     EXPECT_FALSE(scene.redoEnabled);
     EXPECT_EQ(scene.state.outlineScale, 1.0f);
     EXPECT_EQ(scene.lengthText, "20.000");
-    EXPECT_EQ(scene.projectName, folder.file("sign"));
+    EXPECT_EQ(scene.shownName, folder.file("sign"));
     EXPECT_EQ(document.projectPath, "sign");
     EXPECT_EQ(document.openedFilePath, path);
 
@@ -176,12 +179,12 @@ TEST_F(ProjectCommandsTest, DamagedFileChangesNothing)
 {
     std::ofstream(folder.file("bad.lmx"), std::ios::binary) << "Lumarix V1011";
     editedDesign();
-    scene.projectName = "mine";
+    scene.shownName = "mine";
     for (const std::string& path : {folder.file("bad.lmx"), folder.file("none.lmx")}) {
         EXPECT_FALSE(commands.openProject(path));
         EXPECT_EQ(document.letters.letters.size(), 1u);
         EXPECT_EQ(history.stepCount(), 1);
-        EXPECT_EQ(scene.projectName, "mine");
+        EXPECT_EQ(scene.shownName, "mine");
         EXPECT_TRUE(scene.calls.empty());
     }
     EXPECT_EQ(messages.shown.size(), 2u);
@@ -244,14 +247,14 @@ TEST_F(ProjectCommandsTest, SaveWritesTheNamedFileAndAsksBeforeReplacing)
     EXPECT_EQ(editor::withExtension("old.lmx.bak", ".lmx"), "old.lmx.bak.lmx");
 
     editedDesign();
-    scene.projectName = "mine";
+    scene.shownName = "mine";
     document.projectPath = "mine";
     scene.state.outlineScale = 2.0f;
     document.workingOutlines = {{{1, 1}}};
     dialogs.answers = {folder.file("sign")};
     EXPECT_TRUE(commands.onBtnSave());
     EXPECT_FALSE(scene.modified);
-    EXPECT_EQ(scene.projectName, "mine");
+    EXPECT_EQ(scene.shownName, "mine");
     EXPECT_EQ(document.projectPath, "mine");
     ProjectData saved;
     ASSERT_TRUE(readProjectFile(folder.file("sign.lmx"), saved));

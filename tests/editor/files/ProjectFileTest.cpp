@@ -1,5 +1,6 @@
 #include "editor/files/OlderVersionWriter.h"
 #include "editor/files/SampleProject.h"
+#include "support/FreshDocument.h"
 
 #include "editor/files/ProjectFile.h"
 
@@ -13,6 +14,8 @@
 
 using testsupport::letterWithBody;
 using testsupport::triangle;
+
+using namespace editor;
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "editor/history/UndoCommands.h"
 #include "editor/history/UndoRedoManager.h"
+#include "support/FreshDocument.h"
 
 #include "support/EditorSceneFake.h"
 
@@ -12,6 +13,8 @@ using testsupport::letterWithBody;
 using testsupport::tetrahedron;
 using testsupport::triangle;
 
+using namespace editor;
+
 namespace {
 
 class UndoHistoryTest : public ::testing::Test {
@@ -19,7 +22,7 @@ protected:
     AppDocument& document = testsupport::freshDocument();
     UndoRedoManager history;
     EditorSceneFake scene{document};
-    UndoCommands undo{scene, document, history};
+    UndoCommands undo{scene, scene, document, history};
 
     std::vector<LetterModel>& letters() { return document.letters.letters; }
 

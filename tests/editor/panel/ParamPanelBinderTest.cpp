@@ -1,4 +1,5 @@
 #include "editor/panel/ParamPanelBinder.h"
+#include "support/EditorRoleFakes.h"
 
 #include "engine/ui/ControlStepper.h"
 #include "engine/ui/Layout.h"
@@ -19,14 +20,6 @@ using editor::PanelWidgetKind;
 using editor::ParamPanel;
 
 namespace {
-
-class NullPanelHost final : public editor::ParamPanelHost {
-public:
-    void setDocumentPenWidth(float) override {}
-    engine::Vec4 outlineBounds() override { return {}; }
-    engine::Vec4 refreshOutlineBounds() override { return {}; }
-    float outlineScale() override { return 1.0f; }
-};
 
 // Every named widget of the panel, of its class, in a shown panel; one name can be left out or made a label.
 std::unique_ptr<QWidget> makePanelTree(const ParamPanel& panel, const std::string& wrongOne = {})
@@ -80,7 +73,7 @@ protected:
 
     testsupport::MemoryPreferences preferences;
     testsupport::RecordingMessages messages;
-    NullPanelHost host;
+    testsupport::NullDesignView host;
     ParamPanel panel{preferences, messages, host};
     std::unique_ptr<QWidget> root;
     std::unique_ptr<editor::ParamPanelBinder> binder;

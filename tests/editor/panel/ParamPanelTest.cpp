@@ -1,4 +1,5 @@
 #include "editor/panel/ParamPanel.h"
+#include "support/EditorRoleFakes.h"
 
 #include "base/LanguageTable.h"
 #include "support/EditorFakes.h"
@@ -14,7 +15,7 @@ using editor::ParamPanel;
 
 namespace {
 
-class FakePanelHost final : public editor::ParamPanelHost {
+class FakePanelHost final : public testsupport::NullDesignView {
 public:
     void setDocumentPenWidth(float width) override { penWidth = width; }
     engine::Vec4 outlineBounds() override { return bounds; }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "support/EditorRoleFakes.h"
+
 #include "editor/view/TransformModes.h"
-#include "editor/view/ViewGestures.h"
 
 #include <map>
 #include <string>
@@ -12,7 +13,7 @@ namespace testsupport {
 
 // The scene as the gestures see it: a 1920 x 1080 view, letters picked by scripted points, and a log
 // of what was shown.
-class FakeViewScene final : public editor::ViewGestureHost {
+class FakeViewScene final : public NullLetterView {
 public:
     int toolMode() const override { return mode; }
     engine::Size viewSize() const override { return {1920.0f, 1080.0f}; }

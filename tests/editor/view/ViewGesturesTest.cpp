@@ -1,7 +1,7 @@
 // Gestures of the editor's 3D view: two-finger pan and pinch, wheel, orbit, right-button pan, tap selection.
+#include "editor/view/FakeViewScene.h"
 #include "editor/view/TransformModes.h"
 #include "editor/view/ViewGestures.h"
-#include "editor/view/FakeViewScene.h"
 #include "geometry/LetterFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Qt input of the 3D view fed to the gestures: left button as a touch, right-button pan, wheel, touch screen.
-#include "editor/view/ViewInputAdapter.h"
 #include "editor/view/FakeViewScene.h"
+#include "editor/view/ViewInputAdapter.h"
 #include "geometry/LetterFixtures.h"
 
 #include <QMouseEvent>
