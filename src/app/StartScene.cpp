@@ -71,15 +71,7 @@ StartScene* StartScene::create()
     return splash;
 }
 
-engine::Scene* StartScene::createScene()
-{
-    StartScene* splash = create();
-    if (!splash)
-        return nullptr;
-    auto* scene = new engine::Scene();
-    scene->addLayer(splash);
-    return scene;
-}
+engine::Scene* StartScene::createScene() { return engine::Scene::createWithLayer(create()); }
 
 StartScene::~StartScene() { engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
 

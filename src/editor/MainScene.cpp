@@ -31,7 +31,6 @@
 #include "engine/ui/ScreenFit.h"
 #include "engine/ui/WidgetHelpers.h"
 
-#include <QAbstractButton>
 #include <QEasingCurve>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,14 +121,6 @@ void placeAt(QWidget* widget, float x, float y, const Vec2& anchor)
 
 // Engine y of a widget's top edge.
 float topOf(const QWidget* widget) { return visibleHeight() - engine::toDesignPixels(widget->y()); }
-
-void setTextOf(QWidget* widget, const std::string& text)
-{
-    if (auto* label = qobject_cast<QLabel*>(widget))
-        label->setText(QString::fromStdString(text));
-    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        button->setText(QString::fromStdString(text));
-}
 
 } // namespace
 
@@ -371,12 +362,11 @@ void MainScene::buildMainLayout()
     placeAt(menu, W * 0.5f, topOf(menu), Vec2(0.5f, 1.0f));
     _btnUndo = engine::findWidget<QPushButton>(menu, "BtnUndo");
     _btnRedo = engine::findWidget<QPushButton>(menu, "BtnRedo");
-    auto* btnDel = engine::findWidget<QPushButton>(menu, "BtnDel");
     _btnUndo->setEnabled(false);
     _btnRedo->setEnabled(false);
-    connect(_btnUndo, &QPushButton::clicked, this, &MainScene::onBtnUndo);
-    connect(_btnRedo, &QPushButton::clicked, this, &MainScene::onBtnRedo);
-    connect(btnDel, &QPushButton::clicked, this, &MainScene::onBtnDel);
+    bindButton(menu, "BtnUndo", &MainScene::onBtnUndo);
+    bindButton(menu, "BtnRedo", &MainScene::onBtnRedo);
+    bindButton(menu, "BtnDel", &MainScene::onBtnDel);
 
     _paramPanel = engine::findWidget<QWidget>(_uiRoot, "PanelDraw");
     placeAt(_paramPanel, 4.0f, H - 20.0f, Vec2(0.0f, 1.0f));
@@ -398,6 +388,11 @@ void MainScene::buildMainLayout()
     setCaptions();
     showDocumentOutlines();
     bindCommandWidgets();
+}
+
+void MainScene::bindButton(QWidget* root, const char* name, void (MainScene::*handler)())
+{
+    connect(engine::findWidget<QPushButton>(root, name), &QPushButton::clicked, this, handler);
 }
 
 void MainScene::placeTopBar()
@@ -428,7 +423,7 @@ void MainScene::prepareSizePanel()
 void MainScene::setCaptions()
 {
     for (const Caption& caption : kCaptions)
-        setTextOf(engine::findWidget<QWidget>(_uiRoot, caption.widget), getText(caption.key));
+        engine::setWidgetText(engine::findWidget<QWidget>(_uiRoot, caption.widget), getText(caption.key));
 }
 
 // A rebuilt editor shows the outlines the document still holds, at the scale they had.

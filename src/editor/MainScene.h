@@ -116,6 +116,8 @@ private:
     void showStoredLogin();
     void prepareSizePanel();
     void setCaptions();
+    // Binds a push button found by name under root to a handler.
+    void bindButton(QWidget* root, const char* name, void (MainScene::*handler)());
     void showDocumentOutlines();
     void placeLanguageButtons();
     // Enables or disables the commands that need working outlines.

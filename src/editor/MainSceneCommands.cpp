@@ -100,9 +100,6 @@ void MainScene::bindCommandWidgets()
     });
     for (QLineEdit* field : {_outlineLengthField, _outlineWidthField})
         connect(field, &QLineEdit::returnPressed, this, [this, field] { onOutlineSizeKey(field); });
-    auto bindButton = [this](QWidget* root, const char* name, void (MainScene::*handler)()) {
-        connect(engine::findWidget<QPushButton>(root, name), &QPushButton::clicked, this, handler);
-    };
     bindButton(_paramPanel, "ButtonMirrorOutline", &MainScene::onButtonMirrorOutline);
     bindButton(_paramPanel, "ButtonText", &MainScene::onButtonText);
     bindButton(_paramPanel, "ButtonLayerColor", &MainScene::onButtonLayerColor);

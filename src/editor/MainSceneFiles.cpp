@@ -21,13 +21,11 @@ void MainScene::bindFileCommands()
     _extrudeCommand = std::make_unique<ExtrudeCommand>(
         ExtrudeCommand::Ports{document, *_userPorts, *_roles, *_roles, undoRecorder(), *_letterFactory}, _letterColor);
 
-    connect(engine::findWidget<QPushButton>(_paramPanel, "ButtonImport"), &QPushButton::clicked, this,
-            &MainScene::onBtnImport);
-    connect(engine::findWidget<QPushButton>(_paramPanel, "ButtonExtrude"), &QPushButton::clicked, this,
-            &MainScene::onButtonExtrude);
+    bindButton(_paramPanel, "ButtonImport", &MainScene::onBtnImport);
+    bindButton(_paramPanel, "ButtonExtrude", &MainScene::onButtonExtrude);
     auto* more = engine::findWidget<QWidget>(_uiRoot, "PanelMore");
-    connect(engine::findWidget<QPushButton>(more, "BtnImport"), &QPushButton::clicked, this, &MainScene::onBtnImport);
-    connect(engine::findWidget<QPushButton>(more, "BtnExport"), &QPushButton::clicked, this, &MainScene::onBtnExport);
+    bindButton(more, "BtnImport", &MainScene::onBtnImport);
+    bindButton(more, "BtnExport", &MainScene::onBtnExport);
 }
 
 void MainScene::setUserPorts(engine::FileDialogs& dialogs, engine::UserMessages& messages)

@@ -46,9 +46,9 @@ void MainScene::createHistory()
 void MainScene::bindHistory()
 {
     auto* more = engine::findWidget<QWidget>(_uiRoot, "PanelMore");
-    connect(engine::findWidget<QPushButton>(more, "BtnNew"), &QPushButton::clicked, this, &MainScene::onBtnNew);
-    connect(engine::findWidget<QPushButton>(more, "BtnOpen"), &QPushButton::clicked, this, &MainScene::onBtnOpen);
-    connect(engine::findWidget<QPushButton>(more, "BtnSave"), &QPushButton::clicked, this, &MainScene::onBtnSave);
+    bindButton(more, "BtnNew", &MainScene::onBtnNew);
+    bindButton(more, "BtnOpen", &MainScene::onBtnOpen);
+    bindButton(more, "BtnSave", &MainScene::onBtnSave);
 
     // The history outlives the scene: a scene back from printing continues it.
     _undoCommands->updateUndoButtons();

@@ -13,11 +13,10 @@
 #include "engine/platform/QtFileDialogs.h"
 #include "engine/render/DrawNode3D.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/WidgetHelpers.h"
 #include "geometry/OutlinePaths.h"
 
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSlider>
 
 #include <array>
@@ -43,14 +42,6 @@ constexpr std::array<std::pair<const char*, const char*>, 10> kPanelTexts = {{
     {"ButtonExportOutline", "MAIN_OUTLINE"},
     {"BtnPrint", "MAIN_PRINT"},
 }};
-
-void setTitle(QWidget* widget, const std::string& text)
-{
-    if (auto* label = qobject_cast<QLabel*>(widget))
-        label->setText(QString::fromStdString(text));
-    else if (auto* button = qobject_cast<QPushButton*>(widget))
-        button->setText(QString::fromStdString(text));
-}
 
 } // namespace
 
@@ -127,7 +118,7 @@ LetterParams& MainScene::createParamPanel()
 void MainScene::buildParamPanel()
 {
     for (const auto& [name, key] : kPanelTexts)
-        setTitle(engine::findWidget<QWidget>(_uiRoot, name), getText(key));
+        engine::setWidgetText(engine::findWidget<QWidget>(_uiRoot, name), getText(key));
     _panelBinder = std::make_unique<ParamPanelBinder>(_paramPanel, *_panelState);
     _panelState->loadBuildParams();
     _panelBinder->syncWidgets();

@@ -101,13 +101,11 @@ void MainScene::bindViewInput()
     _viewInput->install(this);
 
     auto* menu = engine::findWidget<QWidget>(_uiRoot, "PanelMenu");
-    connect(engine::findWidget<QPushButton>(menu, "BtnTransRot"), &QPushButton::clicked, this, &MainScene::onBtnTransRot);
-    connect(engine::findWidget<QPushButton>(menu, "BtnTransMove"), &QPushButton::clicked, this,
-            &MainScene::onBtnTransMove);
-    connect(engine::findWidget<QPushButton>(menu, "BtnTransScale"), &QPushButton::clicked, this,
-            &MainScene::onBtnTransScale);
+    bindButton(menu, "BtnTransRot", &MainScene::onBtnTransRot);
+    bindButton(menu, "BtnTransMove", &MainScene::onBtnTransMove);
+    bindButton(menu, "BtnTransScale", &MainScene::onBtnTransScale);
     auto* rightPanel = engine::findWidget<QWidget>(_uiRoot, "RightPannel");
-    connect(engine::findWidget<QPushButton>(rightPanel, "BtnView"), &QPushButton::clicked, this, &MainScene::onBtnView);
+    bindButton(rightPanel, "BtnView", &MainScene::onBtnView);
     for (QPushButton* button : viewButtons())
         connect(button, &QPushButton::clicked, this, [this, button] { onViewButton(button); });
 }

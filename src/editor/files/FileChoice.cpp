@@ -6,22 +6,23 @@
 
 namespace editor {
 
-std::string importDialogTitle(engine::LanguageType language)
+std::string dialogTitle(const DialogTitle& title, engine::LanguageType language)
 {
     switch (language) {
-    case engine::LanguageType::CHINESE: return "导入文件";
-    case engine::LanguageType::JAPANESE: return "導入ファイル ";
-    default: return "Import File";
+    case engine::LanguageType::CHINESE: return title.chinese;
+    case engine::LanguageType::JAPANESE: return title.japanese;
+    default: return title.other;
     }
+}
+
+std::string importDialogTitle(engine::LanguageType language)
+{
+    return dialogTitle({"导入文件", "導入ファイル ", "Import File"}, language);
 }
 
 std::string exportDialogTitle(engine::LanguageType language)
 {
-    switch (language) {
-    case engine::LanguageType::CHINESE: return "导出文件";
-    case engine::LanguageType::JAPANESE: return "導出ファイル";
-    default: return "Export File";
-    }
+    return dialogTitle({"导出文件", "導出ファイル", "Export File"}, language);
 }
 
 std::string absoluteFromWritable(const std::string& path)

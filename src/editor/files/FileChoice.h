@@ -12,6 +12,14 @@ class UserMessages;
 
 namespace editor {
 
+// A chooser's title in Chinese, in Japanese and in every other language.
+struct DialogTitle {
+    const char* chinese;
+    const char* japanese;
+    const char* other;
+};
+// The title in the system's language.
+std::string dialogTitle(const DialogTitle& title, engine::LanguageType language);
 
 // Titles of the import and export choosers in the system's language.
 std::string importDialogTitle(engine::LanguageType language);

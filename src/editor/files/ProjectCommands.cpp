@@ -30,20 +30,12 @@ std::string withPath(const std::string& text, const std::string& path) { return 
 
 std::string openDialogTitle(engine::LanguageType language)
 {
-    switch (language) {
-    case engine::LanguageType::CHINESE: return "打开文件";
-    case engine::LanguageType::JAPANESE: return "打开ファイル ";
-    default: return "Open File";
-    }
+    return dialogTitle({"打开文件", "打开ファイル ", "Open File"}, language);
 }
 
 std::string saveDialogTitle(engine::LanguageType language)
 {
-    switch (language) {
-    case engine::LanguageType::CHINESE: return "保存文件";
-    case engine::LanguageType::JAPANESE: return "保存ファイル ";
-    default: return "Save File";
-    }
+    return dialogTitle({"保存文件", "保存ファイル ", "Save File"}, language);
 }
 
 std::string newProjectName(const std::string& timeStamp, int number)
