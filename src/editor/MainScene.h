@@ -58,9 +58,6 @@ class ViewInputAdapter;
 // answers from the scene's nodes and widgets.
 class MainScene : public BaseScene {
 public:
-    static constexpr int TOOL_MODE_INITIAL = 50;
-    static constexpr float MENU_SLIDE_SECONDS = 0.5f;
-
     // An editor layer, built; null only when it cannot be allocated.
     static MainScene* create();
     // A new engine scene holding a new editor layer over the editor's 3D view.
@@ -98,6 +95,9 @@ protected:
 private:
     class RoleAdapter;
     class CommandRecorder;
+
+    static constexpr int TOOL_MODE_INITIAL = 50;
+    static constexpr float MENU_SLIDE_SECONDS = 0.5f;
 
     // --- Scene life ---
     void onEnter();
