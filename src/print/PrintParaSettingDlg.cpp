@@ -4,7 +4,7 @@
 #include "print/RandomSource.h"
 
 #include "app/DropDownList.h"
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScreenFit.h"
 #include "engine/ui/WidgetHelpers.h"

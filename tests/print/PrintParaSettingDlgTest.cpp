@@ -6,7 +6,7 @@
 #include "print/PrintParamFields.h"
 
 #include "app/DropDownList.h"
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "engine/ui/Layout.h"
 #include "support/EditorFakes.h"
 
