@@ -36,4 +36,9 @@ bool SwitchablePorts::askOkCancel(const std::string& title, const std::string& t
     return _messages->askOkCancel(title, text);
 }
 
+engine::SaveAnswer SwitchablePorts::askSaveChanges(const std::string& title, const std::string& text)
+{
+    return _messages->askSaveChanges(title, text);
+}
+
 } // namespace editor

@@ -20,6 +20,7 @@ public:
     std::optional<std::string> chooseSaveFile(const std::string& title, const std::string& filter) override;
     void showMessage(const std::string& title, const std::string& text) override;
     bool askOkCancel(const std::string& title, const std::string& text) override;
+    engine::SaveAnswer askSaveChanges(const std::string& title, const std::string& text) override;
 
 private:
     std::unique_ptr<engine::FileDialogs> _ownDialogs;

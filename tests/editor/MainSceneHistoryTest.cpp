@@ -231,4 +231,34 @@ TEST_F(MainSceneHistoryTest, ASavedDesignOpensAgainAndAnUnreadableFileChangesNot
     EXPECT_TRUE(hasSprite(5));
 }
 
+TEST_F(MainSceneHistoryTest, CancelInTheSavePromptKeepsTheDesignAndDontSaveGoesOn)
+{
+    testsupport::TempDir folder;
+    letters().push_back(boxLetter(5, "A"));
+    build();
+    const std::string other = folder.file("other.lmx");
+    dialogs.answers = {other};
+    click("BtnSave");
+    design().setModified(true);
+    const std::string name = historyHost().projectName();
+
+    for (const char* command : {"BtnNew", "BtnOpen"}) {
+        messages.saveAnswers = {engine::SaveAnswer::Cancel};
+        dialogs.answers = {other};
+        click(command);
+        ASSERT_EQ(letters().size(), 1u) << command;
+        EXPECT_TRUE(hasSprite(5));
+        EXPECT_TRUE(design().isModified());
+        EXPECT_EQ(history.stepCount(), 1);
+        EXPECT_EQ(historyHost().projectName(), name);
+    }
+    EXPECT_EQ(messages.questions.size(), 2u);
+
+    messages.saveAnswers = {engine::SaveAnswer::DontSave};
+    click("BtnNew");
+    EXPECT_TRUE(letters().empty());
+    EXPECT_FALSE(hasSprite(5));
+    EXPECT_NE(historyHost().projectName(), name);
+}
+
 } // namespace

@@ -73,7 +73,7 @@ private:
     }
 };
 
-// Messages recorded as "title|text"; questions answered from a queue (OK when it runs dry).
+// Messages recorded as "title|text"; questions answered from queues (OK and Save when they run dry).
 class RecordingMessages final : public engine::UserMessages {
 public:
     void showMessage(const std::string& title, const std::string& text) override
@@ -90,9 +90,20 @@ public:
         return ok;
     }
 
+    engine::SaveAnswer askSaveChanges(const std::string& title, const std::string& text) override
+    {
+        questions.push_back(title + "|" + text);
+        if (saveAnswers.empty())
+            return engine::SaveAnswer::Save;
+        const engine::SaveAnswer answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
+
     std::vector<std::string> shown;
     std::vector<std::string> questions;
     std::deque<bool> okAnswers;
+    std::deque<engine::SaveAnswer> saveAnswers;
 };
 
 } // namespace testsupport

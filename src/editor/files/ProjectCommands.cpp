@@ -15,8 +15,6 @@ namespace editor {
 namespace {
 
 constexpr const char* LMX_EXTENSION = ".lmx";
-constexpr int PROMPT_OK = 0;
-constexpr int PROMPT_CANCEL = 1;
 constexpr int MAX_NAME_NUMBER = 10000;
 
 bool endsWith(const std::string& text, const std::string& end)
@@ -70,10 +68,10 @@ void ProjectCommands::onBtnNew()
     resetDocument();
 }
 
-// OK with a cancelled or failed save keeps the design; Cancel discards it.
+// Save with a cancelled or failed save keeps the design, as Cancel does; Don't save discards it.
 void ProjectCommands::onSavePromptForNew(int tag)
 {
-    if (tag == PROMPT_OK && !onBtnSave())
+    if (tag == PROMPT_CANCEL || (tag == PROMPT_SAVE && !onBtnSave()))
         return;
     resetDocument();
 }
@@ -97,11 +95,13 @@ void ProjectCommands::openWithPrompt(const std::string& path)
     openProject(path);
 }
 
-// OK saves over the file the design came from, or asks for a file for a design never opened; a save that
-// is cancelled or fails stops the Open.
+// Save saves over the file the design came from, or asks for a file for a design never opened; a save that
+// is cancelled or fails stops the Open, as Cancel does.
 void ProjectCommands::onSavePromptForOpen(int tag)
 {
-    if (tag == PROMPT_OK) {
+    if (tag == PROMPT_CANCEL)
+        return;
+    if (tag == PROMPT_SAVE) {
         const bool saved = _document.openedFilePath.empty() ? onBtnSave() : saveTo(_document.openedFilePath);
         if (!saved)
             return;
@@ -173,7 +173,12 @@ bool ProjectCommands::needsSavePrompt() const
 
 int ProjectCommands::askSavePrompt()
 {
-    return _messages.askOkCancel(getText("TIP_SAVE"), getText("FILE_SAVE")) ? PROMPT_OK : PROMPT_CANCEL;
+    switch (_messages.askSaveChanges(getText("TIP_SAVE"), getText("FILE_SAVE"))) {
+    case engine::SaveAnswer::Save: return PROMPT_SAVE;
+    case engine::SaveAnswer::DontSave: return PROMPT_DONT_SAVE;
+    case engine::SaveAnswer::Cancel: break;
+    }
+    return PROMPT_CANCEL;
 }
 
 void ProjectCommands::clearDocument()

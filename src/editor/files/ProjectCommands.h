@@ -36,7 +36,10 @@ public:
     // Reads the file and, when it is valid, replaces the design with it; false (a message shown, nothing
     // changed) otherwise.
     bool openProject(const std::string& path);
-    // Answers of the save prompt: tag 0 OK, 1 Cancel.
+    // Answers of the save prompt: tag 0 Save (then go on), 1 Don't save (go on), 2 Cancel (nothing changes).
+    static constexpr int PROMPT_SAVE = 0;
+    static constexpr int PROMPT_DONT_SAVE = 1;
+    static constexpr int PROMPT_CANCEL = 2;
     void onSavePromptForNew(int tag);
     void onSavePromptForOpen(int tag);
 

@@ -40,6 +40,9 @@ public:
     virtual std::optional<std::string> chooseSaveFile(const std::string& title, const std::string& filter) = 0;
 };
 
+// The answers to "save the changes first?".
+enum class SaveAnswer { Save, DontSave, Cancel };
+
 // Modal messages to the user. Texts are already translated.
 class UserMessages {
 public:
@@ -48,6 +51,8 @@ public:
     virtual void showMessage(const std::string& title, const std::string& text) = 0;
     // True for OK, false for Cancel or a closed dialog.
     virtual bool askOkCancel(const std::string& title, const std::string& text) = 0;
+    // Save, Don't save or Cancel; a closed dialog is Cancel.
+    virtual SaveAnswer askSaveChanges(const std::string& title, const std::string& text) = 0;
 };
 
 } // namespace engine

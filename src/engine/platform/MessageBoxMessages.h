@@ -10,7 +10,8 @@ class QWidget;
 namespace engine {
 
 // Messages as modal boxes over the host's window. The buttons are named by the display texts of the keys
-// "TIP_OK" and "TIP_CANCEL", looked up each time a box opens.
+// "TIP_OK", "TIP_CANCEL", "TIP_SAVE" and "TIP_DONTSAVE", looked up each time a box opens. Escape is Cancel;
+// Return is Cancel in the OK/Cancel question (it guards replacing files) and Save in the save question.
 class MessageBoxMessages final : public UserMessages {
 public:
     using TextLookup = std::function<std::string(const std::string& key)>;
@@ -19,6 +20,7 @@ public:
 
     void showMessage(const std::string& title, const std::string& text) override;
     bool askOkCancel(const std::string& title, const std::string& text) override;
+    SaveAnswer askSaveChanges(const std::string& title, const std::string& text) override;
 
 private:
     QWidget* _host;

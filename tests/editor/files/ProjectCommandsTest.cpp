@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -74,7 +75,7 @@ TEST_F(ProjectCommandsTest, PromptsOnlyForAModifiedDesignWithOutlinesOrLetters)
             document.workingOutlines = {{{0, 0}, {1, 0}}};
         if (c.letters)
             document.letters.letters = {letterWithBody(0, triangle(0))};
-        messages.okAnswers = {false};
+        messages.saveAnswers = {engine::SaveAnswer::DontSave};
         commands.onBtnNew();
         EXPECT_EQ(messages.questions.size(), c.prompt ? 1u : 0u) << c.modified << c.outlines << c.letters;
         EXPECT_TRUE(document.letters.letters.empty());
@@ -117,7 +118,7 @@ TEST_F(ProjectCommandsTest, NewDoesNothingWhileTheCurveToolIsActive)
 TEST_F(ProjectCommandsTest, NewKeepsTheDesignWhenThePromptedSaveIsCancelledOrFails)
 {
     editedDesign();
-    messages.okAnswers = {true, true};
+    messages.saveAnswers = {engine::SaveAnswer::Save, engine::SaveAnswer::Save};
     commands.onBtnNew(); // save dialog cancelled
     dialogs.answers = {folder.file("missing/sign")};
     commands.onBtnNew(); // save fails
@@ -127,7 +128,7 @@ TEST_F(ProjectCommandsTest, NewKeepsTheDesignWhenThePromptedSaveIsCancelledOrFai
     EXPECT_EQ(messages.shown.size(), 1u);
 
     dialogs.answers = {folder.file("sign")};
-    messages.okAnswers = {true};
+    messages.saveAnswers = {engine::SaveAnswer::Save};
     commands.onBtnNew();
     EXPECT_TRUE(document.letters.letters.empty());
     EXPECT_FALSE(fileBytes(folder.file("sign.lmx")).empty());
@@ -199,7 +200,7 @@ TEST_F(ProjectCommandsTest, PromptBeforeOpenSavesOverTheOpenedFile)
     scene.modified = true;
     const Bytes edited = encodeProject(document);
 
-    messages.okAnswers = {true};
+    messages.saveAnswers = {engine::SaveAnswer::Save};
     commands.openWithPrompt(second);
     EXPECT_TRUE(dialogs.asked.empty());
     EXPECT_EQ(fileBytes(first), edited);
@@ -212,7 +213,7 @@ TEST_F(ProjectCommandsTest, PromptBeforeOpenAsksWhereToSaveANeverOpenedDesign)
 {
     const std::string other = storedProject("other.lmx");
     editedDesign();
-    messages.okAnswers = {true};
+    messages.saveAnswers = {engine::SaveAnswer::Save};
     dialogs.answers = {std::nullopt};
     commands.openWithPrompt(other);
     EXPECT_EQ(dialogs.asked.size(), 1u);
@@ -220,7 +221,7 @@ TEST_F(ProjectCommandsTest, PromptBeforeOpenAsksWhereToSaveANeverOpenedDesign)
     EXPECT_EQ(history.stepCount(), 1);
     EXPECT_TRUE(scene.modified);
 
-    messages.okAnswers = {true};
+    messages.saveAnswers = {engine::SaveAnswer::Save};
     dialogs.answers = {folder.file("mine")};
     commands.openWithPrompt(other);
     EXPECT_FALSE(fileBytes(folder.file("mine.lmx")).empty());
@@ -228,15 +229,43 @@ TEST_F(ProjectCommandsTest, PromptBeforeOpenAsksWhereToSaveANeverOpenedDesign)
     EXPECT_FALSE(scene.modified);
 }
 
-TEST_F(ProjectCommandsTest, PromptCancelOpensAndStaysModified)
+TEST_F(ProjectCommandsTest, PromptDontSaveOpensAndStaysModified)
 {
     const std::string other = storedProject("other.lmx");
     editedDesign();
-    messages.okAnswers = {false};
+    messages.saveAnswers = {engine::SaveAnswer::DontSave};
     commands.openWithPrompt(other);
     EXPECT_EQ(commands.pendingOpenPath(), other);
     EXPECT_EQ(document.letters.letters.size(), 2u);
     EXPECT_TRUE(scene.modified);
+}
+
+TEST_F(ProjectCommandsTest, PromptCancelBeforeNewOrOpenLeavesEverything)
+{
+    const std::string other = storedProject("other.lmx");
+    editedDesign();
+    document.openedFilePath = folder.file("mine.lmx");
+    document.projectPath = "mine";
+    scene.shownName = folder.file("mine");
+    const Bytes design = encodeProject(document);
+    for (const bool open : {false, true}) {
+        messages.saveAnswers = {engine::SaveAnswer::Cancel};
+        scene.calls.clear();
+        if (open)
+            commands.openWithPrompt(other);
+        else
+            commands.onBtnNew();
+        EXPECT_EQ(encodeProject(document), design) << open;
+        EXPECT_EQ(history.stepCount(), 1);
+        EXPECT_EQ(history.cursor(), 0);
+        EXPECT_TRUE(scene.modified);
+        EXPECT_EQ(scene.shownName, folder.file("mine"));
+        EXPECT_EQ(document.projectPath, "mine");
+        EXPECT_EQ(document.openedFilePath, folder.file("mine.lmx"));
+        EXPECT_TRUE(dialogs.asked.empty());
+        EXPECT_FALSE(std::filesystem::exists(folder.file("mine.lmx")));
+    }
+    EXPECT_EQ(messages.questions.size(), 2u);
 }
 
 TEST_F(ProjectCommandsTest, SaveWritesTheNamedFileAndAsksBeforeReplacing)
