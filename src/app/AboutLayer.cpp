@@ -67,6 +67,9 @@ bool AboutLayer::initWithBackground(const std::string& /*backgroundImage*/, cons
         engine::setTag(button, tag);
         connectButton(button);
     }
+    auto* close = engine::findWidget<QPushButton>(panel, "ButtonClose");
+    setDefaultButton(close);
+    setEscapeButton(close);
     return true;
 }
 

@@ -17,6 +17,8 @@ namespace {
 using engine::Size;
 using engine::Vec2;
 
+constexpr const char* kTakesEnter = "takesEnter";
+
 float contentScale() { return engine::Director::getInstance()->getContentScaleFactor(); }
 
 Size scaledSize(const Size& size, float factor) { return Size(size.width * factor, size.height * factor); }
@@ -92,6 +94,10 @@ bool DialogLayer::addButton(const std::string& normalImage, const std::string& s
     engine::setTag(button, tag);
     connectButton(button);
     _buttons.push_back(button);
+    if (_buttons.size() == 1)
+        setDefaultButton(button);
+    else
+        setEscapeButton(button);
     return true;
 }
 
@@ -196,5 +202,31 @@ void DialogLayer::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 void DialogLayer::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 void DialogLayer::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
 void DialogLayer::wheelEvent(QWheelEvent* event) { event->accept(); }
-void DialogLayer::keyPressEvent(QKeyEvent* event) { event->accept(); }
+
+void DialogLayer::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    const int key = event->key();
+    if (key == Qt::Key_Escape)
+        pressButton(_escapeButton);
+    else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !focusedFieldTakesEnter())
+        pressButton(_defaultButton);
+}
+
+void DialogLayer::keepEnterInField(QWidget* field) { field->setProperty(kTakesEnter, true); }
+
+bool DialogLayer::focusedFieldTakesEnter() const
+{
+    const QWidget* focused = focusWidget();
+    return focused && focused->property(kTakesEnter).toBool();
+}
+
+void DialogLayer::pressButton(QPushButton* button)
+{
+    if (!button || !button->isEnabled() || button->isHidden())
+        return;
+    button->setFocus();
+    button->click();
+}
+
 void DialogLayer::keyReleaseEvent(QKeyEvent* event) { event->accept(); }

@@ -16,7 +16,7 @@ class QPushButton;
 // Base of the pop-up dialogs: a layer over the whole scene that takes every mouse and key event while it
 // is shown, with a panel (background image or layout), a row of buttons, a title and a content text.
 // A button press reports the button to `callback` and closes the dialog; receivers tell buttons apart
-// by their tag.
+// by their tag. Return presses the default button (OK) and Escape the escape button (Cancel, or Close).
 class DialogLayer : public engine::Layer {
 public:
     // The sender and, for dialogs that return a record, a pointer to it (null otherwise).
@@ -28,6 +28,7 @@ public:
     virtual bool initWithBackground(const std::string& backgroundImage, const engine::Size& size);
     void setTitle(int fontSize, const engine::Color3B& color, const std::string& text);
     void setContentText(int fontSize, int paddingX, int paddingY, const engine::Color3B& color, const std::string& text);
+    // The first button added is the default button; of two or more, the last is the escape button.
     bool addButton(const std::string& normalImage, const std::string& selectedImage, const std::string& title, int tag);
     virtual void buttonCallback(QWidget* sender);
 
@@ -57,6 +58,12 @@ protected:
     QWidget* getPanel() const { return _panel; }
     // Runs buttonCallback when the button is clicked.
     void connectButton(QPushButton* button);
+    // Return presses `button` while it is enabled, unless the focused field takes Enter itself.
+    void setDefaultButton(QPushButton* button) { _defaultButton = button; }
+    // Escape presses `button` while it is enabled.
+    void setEscapeButton(QPushButton* button) { _escapeButton = button; }
+    // Enter in this field applies the field's value and does not press the default button.
+    static void keepEnterInField(QWidget* field);
 
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -71,6 +78,9 @@ protected:
 private:
     void fillParent();
     void placePanel();
+    // Presses the button as a click would, after the focused field has been left.
+    static void pressButton(QPushButton* button);
+    bool focusedFieldTakesEnter() const;
 
     engine::Size _contentSize;
     QWidget* _menu = nullptr;
@@ -79,6 +89,8 @@ private:
     QLabel* _contentLabel = nullptr;
     QWidget* _panel = nullptr;
     std::vector<QPushButton*> _buttons;
+    QPushButton* _defaultButton = nullptr;
+    QPushButton* _escapeButton = nullptr;
     bool _hasPosition = false;
     engine::Vec2 _position;
 };

@@ -33,5 +33,7 @@ bool MessageDlg::initWithText(const std::string& title, const std::string& conte
     cancel->setText(QString::fromStdString(getText("TIP_CANCEL")));
     engine::setTag(cancel, TAG_CANCEL);
     connectButton(cancel);
+    setDefaultButton(ok);
+    setEscapeButton(cancel);
     return true;
 }

@@ -94,6 +94,38 @@ TEST(DialogLayerTest, MessageBoxButtonsReportTheirTagAndClose)
     }
 }
 
+TEST(DialogLayerTest, ReturnPressesTheDefaultButtonAndEscapeTheCancelButton)
+{
+    const std::pair<Qt::Key, int> cases[] = {{Qt::Key_Return, MessageDlg::TAG_OK},
+                                             {Qt::Key_Enter, MessageDlg::TAG_OK},
+                                             {Qt::Key_Escape, MessageDlg::TAG_CANCEL}};
+    for (const auto& [key, tag] : cases) {
+        FakeScene scene;
+        QPointer<MessageDlg> dialog = MessageDlg::create("Title", "Content");
+        std::vector<int> reported;
+        dialog->callback = [&reported](QWidget* sender, void*) { reported.push_back(engine::getTag(sender)); };
+        dialog->setParent(scene.window.get());
+        dialog->show();
+        QTest::keyClick(dialog, key);
+        EXPECT_EQ(reported, std::vector<int>{tag}) << key;
+        shelltest::runDeferredDeletes();
+        EXPECT_TRUE(dialog.isNull()) << key;
+    }
+    // A plain dialog: its first button is the default, its last the escape button; a key does nothing else.
+    FakeScene scene;
+    DialogLayer* dialog = DialogLayer::create("image/tishikuang.png", engine::Size(0, 0));
+    for (int tag : {0, 1, 2})
+        dialog->addButton("image/btn1.png", "image/btn1_p.png", "B", tag);
+    std::vector<int> reported;
+    dialog->callback = [&reported](QWidget* sender, void*) { reported.push_back(engine::getTag(sender)); };
+    dialog->setParent(scene.window.get());
+    dialog->show();
+    QTest::keyClick(dialog, Qt::Key_A);
+    EXPECT_TRUE(reported.empty());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_EQ(reported, std::vector<int>{2});
+}
+
 TEST(DialogLayerTest, MessageBoxShowsItsTextsCentredOnItsBackground)
 {
     FakeScene scene;

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -115,6 +116,22 @@ TEST(MessageBoxMessagesTest, QuestionIsTrueOnlyForOk)
     {
         ModalAnswer<QMessageBox> answer([](QMessageBox* box) { box->reject(); });
         EXPECT_FALSE(messages.askOkCancel("title", "Replace it?"));
+    }
+}
+
+TEST(MessageBoxMessagesTest, SaveQuestionTellsItsThreeAnswersApartAndEscapeCancels)
+{
+    engine::MessageBoxMessages messages(nullptr, buttonText);
+    const std::pair<std::function<void(QMessageBox*)>, engine::SaveAnswer> cases[] = {
+        {clickButton("TIP_SAVE"), engine::SaveAnswer::Save},
+        {clickButton("TIP_DONTSAVE"), engine::SaveAnswer::DontSave},
+        {clickButton("TIP_CANCEL"), engine::SaveAnswer::Cancel},
+        {[](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, engine::SaveAnswer::Cancel},
+        {[](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, engine::SaveAnswer::Save},
+    };
+    for (const auto& [answer, expected] : cases) {
+        ModalAnswer<QMessageBox> modal(answer);
+        EXPECT_EQ(messages.askSaveChanges("Save", "Save it first?"), expected);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,6 +88,8 @@ bool LayerColorSetting::initWithTable(const LayerColorTable& table, engine::Pref
     cancel->setText(QString::fromStdString(getText("TIP_CANCEL")));
     engine::setTag(cancel, TAG_CANCEL);
     connectButton(cancel);
+    setDefaultButton(ok);
+    setEscapeButton(cancel);
 
     showWidgetColour(LayerColorBands::kLeft);
     refresh();
@@ -145,6 +148,7 @@ void LayerColorSetting::bindBandPanel()
         connect(field, &QLineEdit::textEdited, this,
                 [this, k](const QString& text) { _bands->setSplitText(k, text.toStdString()); });
         connect(field, &QLineEdit::returnPressed, this, [this, k] { onSplitEntered(k); });
+        keepEnterInField(field);
 
         auto* stepper = new engine::ControlStepper(_bandPanel);
         stepper->setObjectName(name("stepper%d", k));
@@ -166,6 +170,7 @@ void LayerColorSetting::bindColours(QWidget* root)
         field->setValidator(new QIntValidator(0, 255, field));
         field->setMaxLength(3);
         connect(field, &QLineEdit::returnPressed, this, [this] { onColourFieldsEntered(); });
+        keepEnterInField(field);
     }
     QWidget* pickerArea = engine::findWidget<QWidget>(root, "PanelPicker");
     _colourPicker = new QColorDialog(pickerArea);
@@ -174,6 +179,7 @@ void LayerColorSetting::bindColours(QWidget* root)
     _colourPicker->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
     _colourPicker->setGeometry(pickerArea->rect());
     _colourPicker->show();
+    _colourPicker->installEventFilter(this);
     connect(_colourPicker, &QColorDialog::currentColorChanged, this,
             [this](const QColor& colour) { onColourPicked(colour); });
 
@@ -235,6 +241,14 @@ void LayerColorSetting::onSplitEntered(int k)
 
 bool LayerColorSetting::eventFilter(QObject* watched, QEvent* event)
 {
+    // Return and Escape in the picker are the dialog's (as a dialog itself, the picker would hide on Escape).
+    if (watched == _colourPicker && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            keyPressEvent(static_cast<QKeyEvent*>(event));
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusOut) {
         const auto found = std::find(_splitFields.begin(), _splitFields.end(), watched);
         if (found != _splitFields.end() && !(*found)->isHidden()) {

@@ -104,6 +104,8 @@ bool OutlineExportSetting::init()
         connectButton(button);
     }
     _okButton = engine::findWidget<QPushButton>(panel, "ButtonOK");
+    setDefaultButton(_okButton);
+    setEscapeButton(engine::findWidget<QPushButton>(panel, "ButtonCancel"));
     updateOkButton();
     return true;
 }

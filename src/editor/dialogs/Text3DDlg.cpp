@@ -84,6 +84,8 @@ bool Text3DDlg::init(engine::PreferenceStore& store)
     cancel->setText(QString::fromStdString(getText("TIP_CANCEL")));
     engine::setTag(cancel, TAG_CANCEL);
     connectButton(cancel);
+    setDefaultButton(_okButton);
+    setEscapeButton(cancel);
     _textField->setFocus();
     return true;
 }

@@ -95,6 +95,7 @@ TEST_F(LayerColorSettingTest, PresetAndTypedSplitReachTheTableAndTheStore)
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(field->text(), "39.6");
     EXPECT_DOUBLE_EQ(widget<engine::ControlStepper>("stepper0")->getValue(), 39.6);
+    EXPECT_FALSE(result.has_value()) << "Enter in a split field is the field's own";
 
     click("ButtonOK");
     ASSERT_TRUE(result.has_value());
@@ -166,6 +167,42 @@ TEST_F(Text3DDlgTest, LayoutHasEveryNamedWidget)
     EXPECT_FALSE(widget<QPushButton>("ButtonOK")->isEnabled());
     EXPECT_EQ(engine::getTag(widget<QPushButton>("ButtonOK")), Text3DDlg::TAG_OK);
     EXPECT_EQ(engine::getTag(widget<QPushButton>("ButtonCancel")), Text3DDlg::TAG_CANCEL);
+}
+
+TEST_F(LayerColorSettingTest, ReturnIsOkAndEscapeIsCancelAlsoInThePicker)
+{
+    QTest::keyClick(widget<QColorDialog>("ColourPicker"), Qt::Key_Escape);
+    flushDeletes();
+    ASSERT_TRUE(dialog.isNull());
+    EXPECT_FALSE(result.has_value());
+    EXPECT_TRUE(store.values.empty());
+
+    SetUp();
+    click("Button_2");
+    QTest::keyClick(dialog.data(), Qt::Key_Return);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->mode, 1);
+    flushDeletes();
+    EXPECT_TRUE(dialog.isNull());
+}
+
+TEST_F(Text3DDlgTest, ReturnConfirmsATextAndEscapeCancels)
+{
+    auto* input = widget<QLineEdit>("TextInput");
+    QTest::keyClicks(input, "  ");
+    QTest::keyClick(input, Qt::Key_Return);
+    EXPECT_EQ(tag, -1) << "OK is disabled for blanks";
+    QTest::keyClicks(input, "A");
+    QTest::keyClick(input, Qt::Key_Return);
+    EXPECT_EQ(tag, Text3DDlg::TAG_OK);
+    ASSERT_TRUE(parameters.has_value());
+    EXPECT_EQ(parameters->text, "  A");
+    flushDeletes();
+    EXPECT_TRUE(dialog.isNull());
+
+    SetUp();
+    QTest::keyClick(widget<QLineEdit>("TextInput"), Qt::Key_Escape);
+    EXPECT_EQ(tag, Text3DDlg::TAG_CANCEL);
 }
 
 TEST_F(Text3DDlgTest, BlanksKeepOkDisabledAndOkReturnsTheParameters)
