@@ -28,6 +28,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Scene.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/OutsideClickWatcher.h"
 #include "engine/ui/ScreenFit.h"
 #include "engine/ui/WidgetHelpers.h"
 
@@ -450,6 +451,11 @@ void MainScene::buildMoreMenu()
     closeMenus();
     panel->hide();
     placeLanguageButtons();
+    // The menu closes at a press anywhere outside it, and after any of its commands has run.
+    new engine::OutsideClickWatcher(this, {panel, more}, [this] { closeMenus(); });
+    for (auto* button : panel->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        if (button->objectName() != "BtnHelp")
+            connect(button, &QPushButton::clicked, this, &MainScene::closeMenus, Qt::QueuedConnection);
 }
 
 void MainScene::placeLanguageButtons()

@@ -223,8 +223,11 @@ TEST_F(MainSceneCommandsTest, DeleteRunsItsAnimationAndIgnoresASecondDeleteUntil
     letterView().setSelectedIndex(0);
     gizmo()->modelIndex = 0;
     gizmo()->setVisible(true);
+    letterView().showModelSize(0);
+    ASSERT_TRUE(widget<QWidget>("PanelSize")->isVisibleTo(scene.get()));
 
     click("BtnDel");
+    EXPECT_FALSE(widget<QWidget>("PanelSize")->isVisibleTo(scene.get())) << "no numbers of the deleted letter";
     ASSERT_EQ(letters().size(), 1u);
     EXPECT_EQ(letters()[0].id, 1);
     EXPECT_TRUE(AppDocument::getInstance()->busy);

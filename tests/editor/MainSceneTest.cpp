@@ -185,6 +185,35 @@ TEST_F(MainSceneTest, TheMoreMenuBouncesInOnceAndClosingPutsItBack)
     EXPECT_TRUE(widget<QWidget>("Panel_lan")->isHidden());
 }
 
+TEST_F(MainSceneTest, APressOutsideTheMoreMenuOrOneOfItsCommandsClosesIt)
+{
+    build();
+    auto* panel = widget<QWidget>("PanelMore");
+    auto* slide = scene->findChild<QPropertyAnimation*>();
+    const auto openMenu = [&] {
+        widget<QPushButton>("BtnMore")->click();
+        slide->setCurrentTime(slide->duration());
+        ASSERT_EQ(designRectOf(panel).right() + 1, 1920);
+    };
+    openMenu();
+    QTest::mousePress(widget<QLabel>("Text_save"), Qt::LeftButton);
+    EXPECT_EQ(designRectOf(panel).right() + 1, 1920) << "a press inside keeps it open";
+
+    QTest::mouseClick(scene.get(), Qt::LeftButton, {}, QPoint(900, 500));
+    EXPECT_EQ(designRectOf(panel).left(), 1920) << "a click on the view closes it";
+
+    openMenu();
+    QTest::mouseClick(widget<QWidget>("PanelDraw"), Qt::LeftButton);
+    EXPECT_EQ(designRectOf(panel).left(), 1920) << "so does a click on the parameter panel";
+
+    openMenu();
+    dialogs.answers = {std::nullopt};
+    widget<QPushButton>("BtnSave")->click();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(designRectOf(panel).left(), 1920) << "a command closes it after it has run";
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+}
+
 TEST_F(MainSceneTest, EnteringTakesTheKeptModifiedFlagAndDestroyingClearsTheGlobal)
 {
     AppDocument::getInstance()->keptModified = true;

@@ -48,6 +48,7 @@ int LetterCommands::deleteSelected(int selectedIndex, int toolMode)
     if (!_view.isLetterShown(letter.id))
         return selectedIndex;
     _view.detachGizmo(selectedIndex);
+    _view.hideSizePanel();
     _document.busy = true;
     letters.erase(letters.begin() + selectedIndex);
     _view.removeLetterAnimated(letter);

@@ -1,0 +1,34 @@
+#include "engine/ui/OutsideClickWatcher.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace engine {
+
+OutsideClickWatcher::OutsideClickWatcher(QWidget* area, std::vector<QWidget*> kept, std::function<void()> onOutside)
+    : QObject(area), _area(area), _kept(std::move(kept)), _onOutside(std::move(onOutside))
+{
+    qApp->installEventFilter(this);
+}
+
+bool OutsideClickWatcher::isKept(const QWidget* widget) const
+{
+    return std::any_of(_kept.begin(), _kept.end(),
+                       [widget](const QWidget* kept) { return kept == widget || kept->isAncestorOf(widget); });
+}
+
+bool OutsideClickWatcher::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::TouchBegin) {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (widget && (widget == _area || _area->isAncestorOf(widget)) && !isKept(widget))
+            _onOutside();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace engine

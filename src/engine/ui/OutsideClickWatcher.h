@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace engine {
+
+// Calls back when a mouse button or a touch goes down on `area` or any widget inside it, except on the
+// kept widgets and their children: a pop-up menu closes at a click anywhere else. Ends with `area`.
+class OutsideClickWatcher final : public QObject {
+public:
+    OutsideClickWatcher(QWidget* area, std::vector<QWidget*> kept, std::function<void()> onOutside);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool isKept(const QWidget* widget) const;
+
+    QWidget* _area;
+    std::vector<QWidget*> _kept;
+    std::function<void()> _onOutside;
+};
+
+} // namespace engine
