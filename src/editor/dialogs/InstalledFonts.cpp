@@ -26,17 +26,17 @@ std::string patternString(FcPattern* pattern, const char* object, int index)
     return reinterpret_cast<const char*>(value);
 }
 
-// The family whose name language starts with the code ("zh-cn" for "zh"), else the first one.
-std::string familyInLanguage(FcPattern* font, const std::string& code)
+// The name (family or style) whose language starts with the code ("zh-cn" for "zh"), else the first one.
+std::string nameInLanguage(FcPattern* font, const char* object, const char* languageObject, const std::string& code)
 {
     for (int index = 0;; ++index) {
-        const std::string family = patternString(font, FC_FAMILY, index);
-        if (family.empty())
+        const std::string name = patternString(font, object, index);
+        if (name.empty())
             break;
-        if (patternString(font, FC_FAMILYLANG, index).rfind(code, 0) == 0)
-            return family;
+        if (patternString(font, languageObject, index).rfind(code, 0) == 0)
+            return name;
     }
-    return patternString(font, FC_FAMILY, 0);
+    return patternString(font, object, 0);
 }
 
 } // namespace
@@ -46,7 +46,7 @@ std::vector<FontEntry> installedFonts(int language)
     std::vector<FontEntry> fonts;
     std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(), FcPatternDestroy);
     std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
-        FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FILE, nullptr), FcObjectSetDestroy);
+        FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_FILE, nullptr), FcObjectSetDestroy);
     if (!pattern || !objects)
         return fonts;
     std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> found(FcFontList(nullptr, pattern.get(), objects.get()),
@@ -55,7 +55,10 @@ std::vector<FontEntry> installedFonts(int language)
         return fonts;
     const std::string code = languageCode(language);
     for (int i = 0; i < found->nfont; ++i) {
-        FontEntry font{familyInLanguage(found->fonts[i], code), patternString(found->fonts[i], FC_FILE, 0)};
+        FcPattern* face = found->fonts[i];
+        const std::string family = nameInLanguage(face, FC_FAMILY, FC_FAMILYLANG, code);
+        FontEntry font{family.empty() ? family : fontDisplayName(family, nameInLanguage(face, FC_STYLE, FC_STYLELANG, code)),
+                       patternString(face, FC_FILE, 0)};
         if (!font.name.empty() && !font.file.empty())
             fonts.push_back(std::move(font));
     }

@@ -23,6 +23,9 @@ constexpr std::array<const char*, 10> kExcludedFiles = {
     "msgothic", "sim", "gulim", "mingliu", "msmincho", "outlook", "refspcl", "windng", "webdings", ".otf",
 };
 
+// Styles of the plain face of a family, which the list names by the family alone.
+constexpr std::array<const char*, 5> kPlainStyles = {"Regular", "Normal", "Book", "Roman", "Standard"};
+
 template <std::size_t N>
 bool containsAny(const std::string& text, const std::array<const char*, N>& pieces)
 {
@@ -56,11 +59,19 @@ bool isOfferedInstalledFont(const FontEntry& font)
     return !containsAny(font.name, kExcludedNames) && !containsAny(font.file, kExcludedFiles);
 }
 
+std::string fontDisplayName(const std::string& family, const std::string& style)
+{
+    const bool plain = style.empty() || std::any_of(kPlainStyles.begin(), kPlainStyles.end(),
+                                                    [&style](const char* name) { return style == name; });
+    return plain ? family : family + " " + style;
+}
+
 void appendInstalledFonts(std::vector<FontEntry>& fonts, const std::vector<FontEntry>& installed)
 {
     for (const FontEntry& font : installed) {
-        const bool listed = std::any_of(fonts.begin(), fonts.end(),
-                                        [&font](const FontEntry& entry) { return entry.file == font.file; });
+        const bool listed = std::any_of(fonts.begin(), fonts.end(), [&font](const FontEntry& entry) {
+            return entry.file == font.file || entry.name == font.name;
+        });
         if (!listed && isOfferedInstalledFont(font))
             fonts.push_back(font);
     }

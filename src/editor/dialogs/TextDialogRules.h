@@ -21,7 +21,11 @@ std::vector<FontEntry> programFonts();
 // faces (case-sensitive), and ".otf" files.
 bool isOfferedInstalledFont(const FontEntry& font);
 
-// Appends the offered installed fonts whose files are not listed yet, in their order.
+// A face as listed: its family, followed by its style unless that is the plain one ("C059", "C059 Bold").
+std::string fontDisplayName(const std::string& family, const std::string& style);
+
+// Appends the offered installed fonts whose files and names are not listed yet, in their order: one entry
+// per family and style.
 void appendInstalledFonts(std::vector<FontEntry>& fonts, const std::vector<FontEntry>& installed);
 
 // The spacing returned for a percentage of the spacing stepper at a character size: the percentage is of

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -40,6 +41,7 @@ TEST(TextDialogRulesTest, InstalledFontsAreFilteredAndListedOnce)
         {"Sans CJK SC", "/fonts/cjk.ttc"},      {"Sans CJK TC", "/fonts/cjk.ttc"},
         {"gulim lower", "/fonts/gulimche.ttf"}, {"Mono", "/fonts/Mono.OTF"},
         {"Again", "fonts/Yuanti.ttf"},          {"SIMPLE", "/fonts/SIMPLE.ttf"},
+        {"Mono", "/other/Mono.ttf"},
     };
     editor::appendInstalledFonts(fonts, installed);
     const std::vector<FontEntry> expected = {
@@ -49,6 +51,17 @@ TEST(TextDialogRulesTest, InstalledFontsAreFilteredAndListedOnce)
         {"SIMPLE", "/fonts/SIMPLE.ttf"},
     };
     EXPECT_EQ(fonts, expected);
+}
+
+TEST(TextDialogRulesTest, AFaceIsNamedByFamilyAndStyleUnlessItIsThePlainOne)
+{
+    const struct {
+        const char* style;
+        const char* name;
+    } cases[] = {{"Regular", "C059"}, {"Book", "C059"}, {"Roman", "C059"}, {"", "C059"},
+                 {"Bold", "C059 Bold"}, {"Italic", "C059 Italic"}, {"Bold Italic", "C059 Bold Italic"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(editor::fontDisplayName("C059", c.style), c.name) << c.style;
 }
 
 TEST(TextDialogRulesTest, ProgramFontsKeepTheirOrderWithoutMissingFiles)
@@ -81,13 +94,18 @@ TEST(TextDialogRulesTest, ShippedFontsBuildText)
     }
 }
 
-TEST(InstalledFontsTest, EveryFontHasANameAndAnExistingFile)
+TEST(InstalledFontsTest, EveryFontHasANameAndAnExistingFileAndTheListNamesEachFaceOnce)
 {
     const auto fonts = editor::installedFonts(1);
     for (const FontEntry& font : fonts) {
         EXPECT_FALSE(font.name.empty());
         EXPECT_TRUE(std::filesystem::is_regular_file(font.file)) << font.file;
     }
+    std::vector<FontEntry> offered;
+    editor::appendInstalledFonts(offered, fonts);
+    std::set<std::string> names;
+    for (const FontEntry& font : offered)
+        EXPECT_TRUE(names.insert(font.name).second) << font.name;
     EXPECT_TRUE(std::is_sorted(fonts.begin(), fonts.end(), [](const FontEntry& a, const FontEntry& b) {
         return a.name < b.name;
     }));
