@@ -6,7 +6,9 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/WidgetHelpers.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
@@ -31,6 +33,12 @@ std::string copyrightLine()
 } // namespace
 
 void AboutLayer::setUrlOpener(UrlOpener opener) { urlOpener() = std::move(opener); }
+
+std::string AboutLayer::shippedFileUrl(const std::string& fileName)
+{
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromStdString(fileName));
+    return QUrl::fromLocalFile(path).toString().toStdString();
+}
 
 AboutLayer* AboutLayer::create(const std::string& backgroundImage, const engine::Size& size)
 {
@@ -58,10 +66,12 @@ bool AboutLayer::initWithBackground(const std::string& /*backgroundImage*/, cons
     text("TextTel", getText("ABOUT_TEL"));
     text("TextCopyRight", copyrightLine());
     text("Text_1", "Lumarix");
+    engine::findWidget<QPushButton>(panel, "ButtonGuanWang")->setText(QString::fromStdString(getText("ABOUT_README")));
+    engine::findWidget<QPushButton>(panel, "ButtonWeibo")->setText(QString::fromStdString(getText("ABOUT_LICENSE")));
     auto* version = engine::findWidget<QLabel>(panel, "TextVersion");
     version->move(engine::findWidget<QLabel>(panel, "Text_1")->x(), version->y());
     const std::pair<const char*, int> buttons[] = {
-        {"ButtonGuanWang", TAG_WEB_SITE}, {"ButtonWeibo", TAG_SOCIAL_PAGE}, {"ButtonClose", TAG_CLOSE}};
+        {"ButtonGuanWang", TAG_README}, {"ButtonWeibo", TAG_LICENCE}, {"ButtonClose", TAG_CLOSE}};
     for (const auto& [name, tag] : buttons) {
         auto* button = engine::findWidget<QPushButton>(panel, name);
         engine::setTag(button, tag);
@@ -78,8 +88,8 @@ void AboutLayer::buttonCallback(QWidget* sender)
     if (callback)
         callback(sender, nullptr);
     switch (engine::getTag(sender)) {
-    case TAG_WEB_SITE: urlOpener()(WEB_SITE_URL); break;
-    case TAG_SOCIAL_PAGE: urlOpener()(SOCIAL_PAGE_URL); break;
+    case TAG_README: urlOpener()(shippedFileUrl(README_FILE)); break;
+    case TAG_LICENCE: urlOpener()(shippedFileUrl(LICENCE_FILE)); break;
     default: engine::removeWithCleanup(this);
     }
 }

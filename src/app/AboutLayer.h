@@ -5,15 +5,19 @@
 #include <functional>
 #include <string>
 
-// The About box from "AboutLayer.ui": product name, version, support line, copyright and two links.
-// The link buttons open their address and leave the box open; Close removes it.
+// The About box from "AboutLayer.ui": product name, version, support line, copyright and two links to the
+// program's README and licence, the files shipped beside the program. The link buttons open their file and
+// leave the box open; Close removes it.
 class AboutLayer : public DialogLayer {
 public:
     static constexpr int TAG_CLOSE = 101;
-    static constexpr int TAG_WEB_SITE = 102;
-    static constexpr int TAG_SOCIAL_PAGE = 103;
-    static constexpr const char* WEB_SITE_URL = "https://www.example.com/lumarix";
-    static constexpr const char* SOCIAL_PAGE_URL = "https://social.example.org/lumarix";
+    static constexpr int TAG_README = 102;
+    static constexpr int TAG_LICENCE = 103;
+    static constexpr const char* README_FILE = "README.md";
+    static constexpr const char* LICENCE_FILE = "LICENSE";
+
+    // The "file:" address of a file in the program's folder.
+    static std::string shippedFileUrl(const std::string& fileName);
 
     using UrlOpener = std::function<void(const std::string& url)>;
     // How links are opened (the system browser unless replaced).

@@ -5,9 +5,13 @@
 #include "base/LanguageTable.h"
 #include "engine/ui/Layout.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -54,7 +58,31 @@ TEST_F(AboutLayerTest, LinksOpenTheirAddressAndTheBoxStays)
     shelltest::runDeferredDeletes();
     ASSERT_FALSE(about.isNull());
     EXPECT_FALSE(about->isHidden());
-    EXPECT_EQ(opened, (std::vector<std::string>{AboutLayer::WEB_SITE_URL, AboutLayer::SOCIAL_PAGE_URL}));
+    ASSERT_EQ(opened.size(), 2u);
+    // The README and the licence shipped beside the program.
+    for (const auto& [url, file] : {std::pair{opened[0], "README.md"}, std::pair{opened[1], "LICENSE"}}) {
+        const QUrl address(QString::fromStdString(url));
+        EXPECT_TRUE(address.isLocalFile()) << url;
+        EXPECT_EQ(address.toLocalFile(), QDir(QCoreApplication::applicationDirPath()).filePath(file));
+        EXPECT_TRUE(QFileInfo::exists(address.toLocalFile())) << url;
+    }
+    EXPECT_EQ(engine::findWidget<QPushButton>(about.data(), "ButtonGuanWang")->text().toStdString(),
+              getText("ABOUT_README"));
+    EXPECT_EQ(engine::findWidget<QPushButton>(about.data(), "ButtonWeibo")->text().toStdString(),
+              getText("ABOUT_LICENSE"));
+}
+
+TEST_F(AboutLayerTest, ReturnAndEscapeClose)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        std::vector<int> reported;
+        about->callback = [&reported](QWidget* sender, void*) { reported.push_back(engine::getTag(sender)); };
+        QTest::keyClick(about.data(), key);
+        shelltest::runDeferredDeletes();
+        EXPECT_TRUE(about.isNull()) << key;
+        EXPECT_EQ(reported, std::vector<int>{AboutLayer::TAG_CLOSE});
+        SetUp();
+    }
 }
 
 TEST_F(AboutLayerTest, CloseRemovesTheBox)
