@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the pictures of resources/image: the frames and buttons of the panels and dialogs, the splash
-picture (an extruded letter in 3D) and the finish illustrations (cross-sections of a letter wall, one per
-top and bottom finish). Plain Python: run it after changing a picture and commit the PNG files."""
+picture (an extruded letter in 3D) and the finish illustrations of the parameter panel (cross-sections of a
+letter's walls with the finish in blue). Plain Python: run it after changing a picture and commit the PNG files."""
 import math
 import pathlib
 import struct
@@ -164,10 +164,9 @@ def finish_paint(y0=TOP_Y - 6, y1=GROUND_Y):
     return vertical(FINISH_TOP, FINISH_BOTTOM, y0, y1)
 
 
-def walls(canvas, top=TOP_Y, left=LEFT, right=RIGHT, lean=0.0):
-    canvas.fill([(left + lean, top), (left + WALL + lean, top), (left + WALL, GROUND_Y), (left, GROUND_Y)], wall_paint())
-    canvas.fill([(right - WALL + lean, top), (right + lean, top), (right, GROUND_Y), (right - WALL, GROUND_Y)],
-                wall_paint())
+def walls(canvas, top=TOP_Y):
+    for left in (LEFT, RIGHT - WALL):
+        canvas.fill([(left, top), (left + WALL, top), (left + WALL, GROUND_Y), (left, GROUND_Y)], wall_paint())
 
 
 def height_mark(canvas, x, y0, y1):
@@ -180,20 +179,6 @@ def width_mark(canvas, y, x0, x1):
     canvas.line((x0, y), (x1, y), 0.9, flat(MARK))
     for x, d in ((x0, 1), (x1, -1)):
         canvas.fill([(x, y), (x + 3.2 * d, y - 2.2), (x + 3.2 * d, y + 2.2)], flat(MARK))
-
-
-def draw_step():
-    c = finish_canvas()
-    walls(c)
-    step = 7.0
-    for outer, inner in ((LEFT, LEFT + WALL), (RIGHT, RIGHT - WALL)):
-        d = 1 if inner > outer else -1
-        c.fill([(inner, TOP_Y + step), (inner + d * 9, TOP_Y + step), (inner + d * 9, TOP_Y + step + 4),
-                (inner, TOP_Y + step + 4)], finish_paint())
-    c.fill([(LEFT + WALL + 9, TOP_Y + step + 1), (RIGHT - WALL - 9, TOP_Y + step + 1),
-            (RIGHT - WALL - 9, TOP_Y + step + 4), (LEFT + WALL + 9, TOP_Y + step + 4)], finish_paint(), 0.35)
-    height_mark(c, 60, TOP_Y, TOP_Y + step)
-    return c
 
 
 def draw_fill():
@@ -241,63 +226,11 @@ def draw_down_fill():
     return c
 
 
-def draw_widen():
-    c = finish_canvas()
-    walls(c)
-    flare = 9.0
-    for outer, sign in ((LEFT, -1), (RIGHT, 1)):
-        c.fill([(outer, GROUND_Y - 12), (outer, GROUND_Y), (outer + sign * flare, GROUND_Y),
-                (outer + sign * flare, GROUND_Y - 3)], finish_paint(GROUND_Y - 12, GROUND_Y))
-    width_mark(c, GROUND_Y - 18, RIGHT, RIGHT + flare)
-    return c
-
-
-def draw_down_step():
-    c = finish_canvas()
-    walls(c)
-    step = 8.0
-    for outer, sign in ((LEFT, 1), (RIGHT, -1)):
-        inner = outer + sign * WALL
-        c.fill([(inner, GROUND_Y - step), (inner + sign * 8, GROUND_Y - step), (inner + sign * 8, GROUND_Y),
-                (inner, GROUND_Y)], finish_paint(GROUND_Y - step, GROUND_Y))
-    height_mark(c, 60, GROUND_Y - step, GROUND_Y)
-    return c
-
-
-def draw_lean():
-    c = finish_canvas()
-    walls(c, lean=10.0)
-    c.fill([(LEFT + WALL + 10, TOP_Y), (RIGHT - WALL + 10, TOP_Y), (RIGHT - WALL + 9, TOP_Y + 5),
-            (LEFT + WALL + 9, TOP_Y + 5)], finish_paint(), 0.8)
-    c.line((LEFT, GROUND_Y), (LEFT, TOP_Y), 0.8, flat(MARK), 0.6)
-    angle = arc(LEFT, GROUND_Y, 24, 24, math.pi / 2, math.pi / 2 - math.atan2(10.0, GROUND_Y - TOP_Y), 8)
-    for a, b in zip(angle, angle[1:]):
-        c.line(a, b, 0.9, flat(MARK))
-    return c
-
-
-def draw_arch():
-    c = finish_canvas()
-    centre, radius = (LEFT + RIGHT) / 2, 70.0
-    outer = [(x, GROUND_Y - 30 - (math.sqrt(radius ** 2 - (x - centre) ** 2) - (radius - 0)) * 0.25 - 6)
-             for x in [LEFT + (RIGHT - LEFT) * i / 24 for i in range(25)]]
-    c.fill(outer + [(RIGHT, GROUND_Y), (LEFT, GROUND_Y)], finish_paint(TOP_Y - 8, GROUND_Y))
-    inner = [(x, y + WALL) for x, y in outer[2:-2]]
-    c.fill(inner + [(inner[-1][0], GROUND_Y + 0.5), (inner[0][0], GROUND_Y + 0.5)], vertical(PANEL_TOP, PANEL_BOTTOM, 0, H))
-    walls(c, top=GROUND_Y - 18)
-    return c
-
-
 FINISHES = {
-    "finish_step.png": draw_step,
     "finish_fill.png": draw_fill,
     "finish_fillet.png": draw_fillet,
     "finish_bump.png": draw_bump,
     "finish_down_fill.png": draw_down_fill,
-    "finish_widen.png": draw_widen,
-    "finish_down_step.png": draw_down_step,
-    "finish_lean.png": draw_lean,
-    "finish_arch.png": draw_arch,
 }
 
 
