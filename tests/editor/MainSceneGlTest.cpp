@@ -4,13 +4,20 @@
 #include "EditorSceneTest.h"
 
 #include "app/AppDocument.h"
+#include "app/StartScene.h"
 #include "app/Model3DDrawNode.h"
 #include "app/TransCtrlSphere.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawNode3D.h"
 #include "engine/render/Node.h"
+#include "engine/ui/Layout.h"
 
+#include <QCheckBox>
 #include <QImage>
+#include <QLabel>
+#include <QSet>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +25,24 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
+
+// A drawing, unlike a flat placeholder (a fill, a border and a mark), has many colours.
+constexpr int kPictureColours = 40;
+
+int distinctColours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+// What the window shows where the widget is.
+QImage shotOf(QWidget* window, const QWidget* widget)
+{
+    return window->grab(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size())).toImage();
+}
 
 class MainSceneGlTest : public scenetest::EditorGlSceneTest {
 protected:
@@ -54,6 +79,31 @@ TEST_F(MainSceneGlTest, TheEditorDrawsItsViewWithTheKeyNodesInTheTree)
         cyan = c.red() < 60 && c.green() > 200 && c.blue() > 200;
     }
     EXPECT_TRUE(cyan) << "no outline at (" << onOutline.x << ", " << onOutline.y << ")";
+}
+
+TEST_F(MainSceneGlTest, EachFinishShowsItsPictureAndTheSplashItsLetter)
+{
+    const std::pair<const char*, const char*> finishes[] = {{"CheckBoxUpFill", "ImgUpFill1"},
+                                                            {"CheckBoxUpField", "ImgUpField1"},
+                                                            {"CheckBoxUpBump", "ImgUpBump1"},
+                                                            {"CheckBoxDownFill", "ImgDownFillH"}};
+    for (const auto& [box, picture] : finishes) {
+        engine::findWidget<QCheckBox>(mainScene, box)->click();
+        const auto* shown = engine::findWidget<QLabel>(mainScene, picture);
+        ASSERT_TRUE(shown->isVisible()) << picture;
+        EXPECT_GT(distinctColours(shotOf(window.get(), shown)), kPictureColours) << picture;
+    }
+
+    StartScene::setLoadingLauncher([](const SplashProgress&) {});
+    StartScene::setUpdateCheck([] {});
+    const std::unique_ptr<StartScene> splash(StartScene::create());
+    ASSERT_TRUE(splash);
+    splash->resize(1920, 1080);
+    EXPECT_GT(distinctColours(splash->grab().toImage()), kPictureColours);
+    EXPECT_GT(distinctColours(engine::findWidget<QLabel>(splash.get(), "loadingbg")->grab().toImage()), kPictureColours);
+    EXPECT_EQ(engine::findWidget<QLabel>(splash.get(), "TextName")->text(), "Lumarix");
+    StartScene::setLoadingLauncher({});
+    StartScene::setUpdateCheck({});
 }
 
 } // namespace

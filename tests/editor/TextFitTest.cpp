@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+using namespace editor;
+
 namespace {
 
 int widestLine(const QFontMetrics& metrics, const QString& text)
@@ -92,7 +94,6 @@ protected:
         engine::setScreenFitScale(1.0f);
         StartScene::setLoadingLauncher({});
         StartScene::setUpdateCheck({});
-        loadLanguageTable(LanguageTable::fileForLanguage(0));
         EditorSceneTest::TearDown();
     }
 
@@ -131,6 +132,7 @@ TEST_F(TextFitTest, EveryTextFitsItsWidgetAt1366x768InEachLanguage)
     ASSERT_LT(engine::getScreenFitScale(), 1.0f);
     for (int language : {0, 1, 2}) {
         const std::string table = LanguageTable::fileForLanguage(language);
+        engine::UserDefault::getInstance()->setIntegerForKey("LANGUAGE", language);
         loadLanguageTable(table);
         expectEveryLayoutFits(table);
     }
