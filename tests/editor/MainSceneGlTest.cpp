@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSet>
 
 #include <memory>
@@ -87,6 +88,11 @@ TEST_F(MainSceneGlTest, EachFinishShowsItsPictureAndTheSplashItsLetter)
                                                             {"CheckBoxUpField", "ImgUpField1"},
                                                             {"CheckBoxUpBump", "ImgUpBump1"},
                                                             {"CheckBoxDownFill", "ImgDownFillH"}};
+    // Bump tops need walls of at least 1.2 mm.
+    auto* wallWidth = engine::findWidget<QLineEdit>(mainScene, "TFWallWidth");
+    wallWidth->setText("1.8");
+    emit wallWidth->textEdited(wallWidth->text());
+    emit wallWidth->editingFinished();
     for (const auto& [box, picture] : finishes) {
         engine::findWidget<QCheckBox>(mainScene, box)->click();
         const auto* shown = engine::findWidget<QLabel>(mainScene, picture);
