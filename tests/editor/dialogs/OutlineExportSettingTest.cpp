@@ -106,6 +106,27 @@ TEST_F(OutlineExportDialogTest, DefaultSignIsMinusAndCancelReportsNothing)
     EXPECT_TRUE(dialog.isNull());
 }
 
+TEST_F(OutlineExportDialogTest, ReturnIsOkWhileAKindIsTickedAndEscapeCancels)
+{
+    click("CheckBox_Up1");
+    click("CheckBox_Up2");
+    QTest::keyClick(widget<QLineEdit>("TextField_Scale"), Qt::Key_Return);
+    EXPECT_FALSE(chosen) << "OK is off without a kind";
+    click("CheckBox_Up2");
+    QTest::keyClick(widget<QLineEdit>("TextField_Scale"), Qt::Key_Return);
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(chosen->topOuter);
+    shelltest::runDeferredDeletes();
+    EXPECT_TRUE(dialog.isNull());
+
+    chosen.reset();
+    SetUp();
+    QTest::keyClick(dialog.data(), Qt::Key_Escape);
+    EXPECT_FALSE(chosen);
+    shelltest::runDeferredDeletes();
+    EXPECT_TRUE(dialog.isNull());
+}
+
 TEST(OutlineExportDialog, NothingToExportOpensNothing)
 {
     shelltest::FakeScene scene;
