@@ -2,6 +2,7 @@
 // grid and outlines over the grey background, and its key nodes hang in the view's tree.
 #include "EditorGlSceneTest.h"
 #include "EditorSceneTest.h"
+#include "support/Fixtures.h"
 
 #include "app/AppDocument.h"
 #include "app/StartScene.h"
@@ -9,6 +10,7 @@
 #include "app/TransCtrlSphere.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawNode3D.h"
+#include "engine/core/UserDefault.h"
 #include "engine/render/Node.h"
 #include "engine/ui/Layout.h"
 
@@ -49,11 +51,15 @@ class MainSceneGlTest : public scenetest::EditorGlSceneTest {
 protected:
     void SetUp() override
     {
+        // The panel the tests change is stored when the editor is left: in a file of their own.
+        engine::UserDefault::getInstance()->setStorageFile(preferencesFolder.file("preferences.ini"));
         AppDocument* document = AppDocument::getInstance();
         document->sourceOutlines.resize(1);
         document->workingOutlines = {{Vec2(-40, 20), Vec2(40, 20), Vec2(40, 60), Vec2(-40, 60)}};
         openEditor();
     }
+
+    testsupport::TempDir preferencesFolder;
 };
 
 TEST_F(MainSceneGlTest, TheEditorDrawsItsViewWithTheKeyNodesInTheTree)
