@@ -83,6 +83,7 @@ void FileCommands::commitOutlines(OutlineGroups groups, ContourSet polylines)
     AppDocument& document = _ports.document;
     DocumentCommandHost& host = _ports.host;
     document.sourceOutlines = std::move(groups);
+    document.sourceCharacters.clear();
     document.workingOutlines = std::move(polylines);
     document.outlineScale = 1.0f;
 

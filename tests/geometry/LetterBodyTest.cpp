@@ -201,7 +201,7 @@ TEST_P(LetterBodyTest, BuildsOneClosedSolid)
     params.outlineBounds = boundsOf(contours);
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    EXPECT_FALSE(builder.build({contours}, letters, params));
+    EXPECT_TRUE(builder.build({contours}, letters, params));
     ASSERT_EQ(letters.size(), 1u);
     const int parts = expectedParts(bodyCase.ends, contours, shapeCase.narrowStrokes);
     testsupport::expectClosedSolid(letters[0].body, parts);

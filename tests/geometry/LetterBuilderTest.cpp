@@ -24,7 +24,7 @@ TEST(LetterBuilder, EmptyOutlineListLeavesTheLettersAlone)
     LetterBuilder builder;
     std::vector<LetterModel> letters(1);
     letters[0].name = "kept";
-    EXPECT_FALSE(builder.build({}, letters, LetterParams()));
+    EXPECT_TRUE(builder.build({}, letters, LetterParams()));
     ASSERT_EQ(letters.size(), 1u);
     EXPECT_EQ(letters[0].name, "kept");
 }
@@ -33,7 +33,7 @@ TEST(LetterBuilder, MergedContoursAreFlaggedButBuilt)
 {
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    EXPECT_TRUE(builder.build({{square(10.0), square(10.0, 10.0)}}, letters, LetterParams()));
+    EXPECT_FALSE(builder.build({{square(10.0), square(10.0, 10.0)}}, letters, LetterParams()));
     ASSERT_EQ(letters.size(), 1u);
     testsupport::expectClosedSolid(letters[0].body, 1);
     const engine::AABB& box = letters[0].body.getAABB();
@@ -44,7 +44,7 @@ TEST(LetterBuilder, LettersFollowTheCharactersAndSkipEmptyOnes)
 {
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    EXPECT_FALSE(builder.build({{square(10.0)}, {}, squareRing(20.0, 10.0, 30.0)}, letters, LetterParams()));
+    EXPECT_TRUE(builder.build({{square(10.0)}, {}, squareRing(20.0, 10.0, 30.0)}, letters, LetterParams()));
     ASSERT_EQ(letters.size(), 2u);
     EXPECT_FLOAT_EQ(letters[0].body.getAABB()._max.x, 10.0f);
     EXPECT_FLOAT_EQ(letters[1].body.getAABB()._min.x, 30.0f);
@@ -69,7 +69,7 @@ TEST_P(UnavailableFinish, FailsTheCharacterWithoutALetter)
     GetParam().setUp(params);
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    EXPECT_TRUE(builder.build({{square(20.0)}}, letters, params));
+    EXPECT_FALSE(builder.build({{square(20.0)}}, letters, params));
     EXPECT_TRUE(letters.empty());
 }
 
@@ -98,7 +98,7 @@ TEST(LetterBuilder, NegativeStepHeightsFallBackToRingCaps)
     params.bottomStepHeight = -0.5f;
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    EXPECT_FALSE(builder.build({{square(20.0)}}, letters, params));
+    EXPECT_TRUE(builder.build({{square(20.0)}}, letters, params));
     ASSERT_EQ(letters.size(), 1u);
     EXPECT_NEAR(testsupport::signedVolume(letters[0].body), 76.0 * 20.0, 1e-3);
 }
@@ -109,7 +109,7 @@ TEST(LetterBuilder, RaisedOutermostLettersCarryOnlyTheirBaseRecord)
     params.outestHeight = 0.5f;
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    EXPECT_FALSE(builder.build({squareRing(20.0, 10.0)}, letters, params));
+    EXPECT_TRUE(builder.build({squareRing(20.0, 10.0)}, letters, params));
     ASSERT_EQ(letters.size(), 1u);
     EXPECT_TRUE(letters[0].outlines.shapes.empty());
     EXPECT_EQ(letters[0].outlines.base.paths.size(), 2u);
@@ -118,7 +118,7 @@ TEST(LetterBuilder, RaisedOutermostLettersCarryOnlyTheirBaseRecord)
 TEST(LetterBuilder, WallsReportALoopThatFollowsNoContour)
 {
     LetterBuilder builder;
-    builder.wallTopZ = builder.topPartBottomZ = 20.0f;
+    builder.startCharacter(LetterParams());
     const Paths contours{square(20.0)};
     MeshData bottom;
     MeshData top;
@@ -181,8 +181,10 @@ class CutLists : public testing::TestWithParam<CutCase> {};
 TEST_P(CutLists, FilledByTheFinishes)
 {
     LetterBuilder builder;
-    builder.params.topMode = GetParam().topMode;
-    builder.params.bottomMode = GetParam().bottomMode;
+    LetterParams params;
+    params.topMode = GetParam().topMode;
+    params.bottomMode = GetParam().bottomMode;
+    builder.startCharacter(params);
     LetterModel letter;
     const Paths contours{square(20.0)};
     const Paths inner{square(18.0, 1.0, 1.0)};
