@@ -1,5 +1,6 @@
 #include "ContourFixtures.h"
 #include "LetterChecks.h"
+#include "LetterFixtures.h"
 
 #include "geometry/builder/CutOutlines.h"
 #include "geometry/builder/LetterBuilder.h"
@@ -38,6 +39,33 @@ TEST(LetterBuilder, MergedContoursAreFlaggedButBuilt)
     testsupport::expectClosedSolid(letters[0].body, 1);
     const engine::AABB& box = letters[0].body.getAABB();
     EXPECT_FLOAT_EQ(box._max.x - box._min.x, 20.0f);
+}
+
+TEST(LetterBuilder, FailedCharactersAreReportedByTheirPlace)
+{
+    LetterParams params;
+    params.wallWidth = 3.0f;
+    LetterBuilder builder;
+    std::vector<LetterModel> letters;
+    const LetterBuildResult result =
+        builder.build({{square(20.0)}, {}, {square(5.0, 30.0)}, {square(20.0, 40.0)}}, letters, params);
+    EXPECT_EQ(result.failedCharacters, (std::vector<size_t>{2}));
+    EXPECT_EQ(letters.size(), 2u);
+}
+
+// Parts that touch along a line weld into a body that is closed but no solid: the merge reports it.
+TEST(LetterBuilder, MergedBodyReportsItsCheck)
+{
+    for (const float gap : {0.0f, 1.0f}) {
+        MeshData bottom = testletters::boxMesh({0, 0, 0}, {1, 1, 1});
+        MeshData top = testletters::boxMesh({1 + gap, 1 + gap, 0}, {2 + gap, 2 + gap, 1});
+        std::vector<MeshData> walls;
+        MeshData body;
+        const BodyCheck check = mergeLetterBody(bottom, top, walls, body);
+        EXPECT_EQ(check.crowdedEdges, gap == 0.0f ? 1 : 0);
+        EXPECT_EQ(check.sound(), gap > 0.0f);
+        EXPECT_NEAR(check.volume, 2.0, 1e-9);
+    }
 }
 
 TEST(LetterBuilder, LettersFollowTheCharactersAndSkipEmptyOnes)
