@@ -5,32 +5,10 @@
 
 #include <cmath>
 
-namespace {
-
-// A record with these values, pathCount 0 and no component ids.
-OutlineShape outlineRecord(const Paths& paths, const OutlineLevel& level)
-{
-    OutlineShape shape;
-    shape.kind = level.kind;
-    shape.z = level.z;
-    shape.offset = level.offset;
-    shape.width = level.width;
-    shape.adjust = level.adjust;
-    shape.endZ = level.endZ;
-    shape.endOffset = level.endOffset;
-    shape.endWidth = level.endWidth;
-    shape.paths = paths;
-    return shape;
-}
-
-} // namespace
-
 OutlineShape makeOutlineShape(const Paths& paths, float z, float offset, float endZ, float endOffset, float endWidth)
 {
-    OutlineShape shape =
-        outlineRecord(paths, {.z = z, .offset = offset, .endZ = endZ, .endOffset = endOffset, .endWidth = endWidth});
-    shape.pathCount = static_cast<int32_t>(paths.size());
-    return shape;
+    return {.pathCount = static_cast<int32_t>(paths.size()), .z = z, .offset = offset, .endZ = endZ,
+            .endOffset = endOffset, .endWidth = endWidth, .paths = paths};
 }
 
 void finishLetterOutlines(LetterModel& letter)
@@ -89,12 +67,6 @@ void LetterBuilder::startCharacter(const LetterParams& buildParams)
     params = buildParams;
     outlines = OutlineSet();
     resetHeights();
-}
-
-LetterHeights LetterBuilder::heights() const
-{
-    return {wallBottomZ, wallTopZ, bottomPartTopZ, topPartBottomZ, topMarkLow, topMarkHigh, bottomMarkLow,
-            bottomMarkHigh};
 }
 
 void LetterBuilder::resetHeights()
@@ -311,7 +283,8 @@ void LetterBuilder::addRingOutline(float z, float innerOffset, const Paths& path
                            .endOffset = endOffset, .endWidth = endWidth});
 }
 
-void LetterBuilder::addOutline(const Paths& paths, const OutlineLevel& level)
+void LetterBuilder::addOutline(const Paths& paths, OutlineShape values)
 {
-    outlines.shapes.push_back(outlineRecord(paths, level));
+    values.paths = paths;
+    outlines.shapes.push_back(std::move(values));
 }

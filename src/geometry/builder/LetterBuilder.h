@@ -39,19 +39,6 @@ struct LetterContours {
     Paths topContours;
 };
 
-// The values of one outline record besides its paths: kind (0 plain, 1 ring), the upper height with its
-// offset and width, the correction, and the lower height with the offset and width they change towards.
-struct OutlineLevel {
-    int32_t kind = 0;
-    float z = 0.0f;
-    float offset = 0.0f;
-    float width = 0.0f;
-    float adjust = 0.0f;
-    float endZ = 0.0f;
-    float endOffset = 0.0f;
-    float endWidth = 0.0f;
-};
-
 // The working heights of the letter being built: where the side walls begin and end, where the bottom
 // part ends and the top part begins, and the marks inside the step and fillet parts.
 struct LetterHeights {
@@ -66,8 +53,9 @@ struct LetterHeights {
 };
 
 // Turns one contour set per character and the construction parameters into closed letter bodies with
-// their outline records, cut outlines and hole points. Reused for every build; not thread-safe.
-class LetterBuilder {
+// their outline records, cut outlines and hole points. Reused for every build; not thread-safe. The part
+// builders read and move the working heights of the letter being built.
+class LetterBuilder : private LetterHeights {
 public:
     // Appends one sound letter per built character, in order; characters without contours are skipped.
     // Succeeds when no character failed (so also for an empty outline list).
@@ -80,7 +68,7 @@ public:
     // Takes the parameters and sets the working heights as a build does before each character, so that
     // the parts below can also be built one at a time. Empties the outline records.
     void startCharacter(const LetterParams& buildParams);
-    LetterHeights heights() const;
+    LetterHeights heights() const { return *this; }
     // The outline records appended since the character started, and the base record.
     const OutlineSet& outlineRecords() const { return outlines; }
 
@@ -175,17 +163,10 @@ public:
 
 private:
     LetterParams params;
-    float wallBottomZ = 0.0f;
-    float wallTopZ = 0.0f;
-    float bottomPartTopZ = 0.0f;
-    float topPartBottomZ = 0.0f;
-    float topMarkLow = 0.0f;
-    float topMarkHigh = 0.0f;
-    float bottomMarkLow = 0.0f;
-    float bottomMarkHigh = 0.0f;
     OutlineSet outlines;
 
-    void addOutline(const Paths& paths, const OutlineLevel& level);
+    // Appends a record of the given values (kind, heights, offsets, widths, correction) and paths.
+    void addOutline(const Paths& paths, OutlineShape values);
 
     // The fillet's flat ledge ring CR..S at zRing with the strip up to the top and the surface down to zF.
     struct FilletLedge {
