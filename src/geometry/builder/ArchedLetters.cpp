@@ -144,7 +144,7 @@ struct LetterBuilder::ArcSurface {
 
 bool LetterBuilder::joinArcLevel(ArcSurface& surface, Paths ring, float z, float offset, MeshData& wall) const
 {
-    if (!stitchRings(surface.z, surface.ring, ring, z, wall) || wall.vertices.empty()) {
+    if (!stitchRings(surface.z, surface.ring, ring, z, wall) || !bandFitsRings(wall, surface.ring, ring)) {
         wall.clear();
         return false;
     }
@@ -164,8 +164,9 @@ bool LetterBuilder::buildArcLevels(const ArcFrame& frame, CharacterWork& work)
     const float wall = params.wallWidth;
     const bool ring = !(params.penWidth * 1.3f > wall);
     const float ringWidth = ring ? params.penWidth : 0.0f;
-    // Near the crest consecutive rings lie a hair apart and their band may not be made: such a level is
-    // left out of that surface and the next level joins the last ring that was.
+    // Near the crest consecutive rings lie a hair apart: their band may not be made, or not through the
+    // rings' own points. Such a level is left out of that surface and the next level joins the last ring
+    // that was.
     ArcSurface outerSurface{work.bottomContours, frame.low, 0.0f, true};
     ArcSurface innerSurface{work.bottomInner, frame.low, -wall, false};
     float previousZ = frame.low;
