@@ -1,0 +1,68 @@
+#pragma once
+
+#include "print/PrintParamFields.h"
+#include "print/PrintParams.h"
+#include "print/PrintPreferences.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace engine {
+class AABB;
+}
+
+namespace print {
+
+class MaterialChoice;
+struct PrinterContext;
+
+// What the print parameter dialog shows: the choices, and the numeric fields as texts as typed.
+struct PrintParamForm {
+    PrintParamForm();
+
+    int quality = 1;
+    std::size_t materialRow = 0;
+    std::string platformTemp = "55";
+    std::string extruderTemp = "220";
+    int slicerMode = 0;
+    int infillShape = -1;
+    int wasteMode = 1;
+    std::string density = "0.07";
+    bool lining = false;
+    bool brim = true;
+    bool fan = true;
+    std::array<std::string, TAB_FIELD_COUNT> tabTexts;
+    std::string jobName;
+};
+
+// Resets every field that is out of range, empty or not a number, as leaving the field would: the dialog's
+// OK and loading stored values run it too, so no unchecked value reaches the slicer. The density stays
+// as typed.
+void validateForm(PrintParamForm& form, const TemperaturePreset& preset);
+// The print speed and layer height of the form's quality.
+void applyQualityDefaults(PrintParamForm& form);
+// A material chosen: its temperatures, then the quality's speed and layer height. Returns the material's
+// preset, which out-of-range temperatures are reset to from then on.
+TemperaturePreset applyMaterialPreset(PrintParamForm& form, const std::string& materialCode);
+// The Default button: the tab defaults, brim on, waste wall, density "0.07", then the material's preset.
+// Fan, slicer mode, quality and infill shape stay.
+TemperaturePreset restoreDefaults(PrintParamForm& form, const std::string& materialCode);
+
+// The record the dialog returns: the form checked, its texts read as numbers in the C locale. None when the
+// job name cannot name the job's files (see checkJobName).
+std::optional<PrintParams> toPrintParams(const PrintParamForm& form, const std::string& printerType,
+                                         const MaterialChoice& materials, const TemperaturePreset& preset);
+
+// The stored values ("PRINT_PARA_" keys), or their defaults, checked; the job name is left empty.
+PrintParamForm loadParams(PreferenceStore& store, const MaterialChoice& materials, const TemperaturePreset& preset);
+// Stores the form's values under their keys, the texts as typed and the temperatures as whole numbers.
+void saveParams(PreferenceStore& store, const PrintParamForm& form, const std::string& printerType,
+                const std::string& materialCode);
+
+// Stores the waste wall position the dialog offers for a task: the task box's centre X and its far Y
+// edge plus 50 mm, in plate corner coordinates, kept on the plate, as whole millimetres.
+void storeWasteWallPosition(PreferenceStore& store, const engine::AABB& taskBox, const PrinterContext& printer);
+
+} // namespace print

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace print {
+
+// The printer a job is prepared for. Without a printer it holds the defaults below; the cloud client fills
+// it from the current printer's record.
+struct PrinterContext {
+    std::string typeCode = "LUMARIX1";
+    std::string name = "default";
+    // The material codes the selected printer offers.
+    std::vector<std::string> materialCodes{"PLA", "RQF"};
+    // Build volume and the margins kept around each letter's footprint, whole millimetres.
+    int volumeX = 600;
+    int volumeY = 600;
+    int volumeZ = 100;
+    int marginX = 60;
+    int marginY = 50;
+    // A printer row is selected in the printer list (and the list is not empty). The plate size for the
+    // waste wall and what the parameter dialog offers depend on it; the slicer's build volume and the
+    // margins do not.
+    bool selected = false;
+};
+
+// Half the plate's width and depth: 300 each without a selected printer, else half the build volume
+// (whole millimetres, truncated).
+struct HalfPlate {
+    float x = 300.0f;
+    float y = 300.0f;
+};
+HalfPlate halfPlateSize(const PrinterContext& printer);
+
+// What the print parameter dialog shows: the selected printer's type, name and materials, or the
+// no-printer defaults.
+PrinterContext dialogPrinter(const PrinterContext& printer);
+
+} // namespace print

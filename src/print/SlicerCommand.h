@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+class LetterModel;
+
+namespace print {
+
+class JobFiles;
+struct PrintParams;
+struct PrintTask;
+struct PrinterContext;
+
+// Word for word: every letter is its own sequence with its own colour bands. Task: the letters share
+// sequence 0 and the task's colour bands.
+enum class SlicerCommandMode { PerModel, PerTask };
+
+// Why no command could be built: a language key with "%s" and what it names.
+struct SlicerCommandError {
+    std::string textKey;
+    std::string subject;
+    std::string message() const;
+};
+
+// The slicer's argument vector: "rarorara.exe" (the name the slicer knows itself by; the program started
+// is given to the runner apart), "-G" and the G-code path, "--config" and the configuration path,
+// "--maxsize" and XxYxZ, then "--model" and one token per letter of the task. No arguments with an error.
+struct SlicerCommand {
+    std::vector<std::string> arguments;
+    std::optional<SlicerCommandError> error;
+};
+
+// Each letter goes as its contour file (contour mode, when the file exists) or its STL file. Fails
+// naming the letter when it has neither file, and naming the path when a path holds "*" (the slicer
+// splits a model token at "*").
+SlicerCommand buildSlicerCommand(SlicerCommandMode mode, const PrintTask& task,
+                                 const std::vector<LetterModel>& plateModels, const PrintParams& params,
+                                 const PrinterContext& printer, const JobFiles& files);
+
+// The arguments as one text, each followed by a blank (for logs; no shell ever sees it).
+std::string joinCommandLine(const std::vector<std::string>& arguments);
+
+// Colour changes by height: (z in mm, extruder used from there up).
+using ZExtruders = std::vector<std::pair<float, int>>;
+
+// How many of the ten band extruders are 1 and how many 0 (other values count for neither).
+void countSegmentExtruders(const std::array<int, 10>& extruders, int& ones, int& zeros);
+// The extruder starting at z 0, then the extruder above each band's top (the band after the last counts as
+// the last): eleven pairs. A letter's band tops are its fractions of its body height.
+void listModelZExtruders(const LetterModel& letter, ZExtruders& list);
+void listTaskZExtruders(const PrintTask& task, ZExtruders& list);
+// "*zExtruders:z,e;z,e;…" in the C locale; nothing for an empty list.
+void writeZExtruders(std::ostream& out, const ZExtruders& list);
+
+} // namespace print

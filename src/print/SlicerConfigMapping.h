@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+struct SlicerConfig;
+
+namespace engine {
+class AABB;
+}
+
+namespace print {
+
+struct PrintParams;
+struct PrintTask;
+struct PrinterContext;
+
+// Sets the slicer settings that the print parameters, the printer, the task and the pen width (mm) decide;
+// every other setting keeps its value. False, with `config` untouched, when the print speed is below 1
+// (or not a number): the slicer's deceleration rate would not be finite.
+bool fillSlicerConfig(const PrintTask& task, const PrintParams& params, const PrinterContext& printer,
+                      const engine::AABB& taskBox, float penWidth, SlicerConfig& config);
+
+// fillSlicerConfig, then writes the configuration file at `path` (the job's config-fdm.cfg). False when
+// the parameters are refused (nothing written); throws std::runtime_error when the file cannot be written.
+// Works on values only, so a slicing worker can call it on its own copies.
+bool writeSlicerConfig(const PrintTask& task, const PrintParams& params, const PrinterContext& printer,
+                       const engine::AABB& taskBox, float penWidth, SlicerConfig& config, const std::string& path);
+
+} // namespace print
