@@ -1,7 +1,22 @@
 #include "app/AppDelegate.h"
+#include "app/StartScene.h"
+#include "cloud/UpdateCheck.h"
+#include "editor/MainScene.h"
 #include "engine/render/SurfaceFormat.h"
 
 #include <QApplication>
+
+namespace {
+
+// The scenes that switch to each other get each other's factories here, so no scene names one above it.
+void wireScenes()
+{
+    StartScene::setNextSceneFactory(&editor::MainScene::createScene);
+    StartScene::setUpdateCheck([] { checkUpdateOnline(); });
+    editor::MainScene::setStartSceneFactory(&StartScene::createScene);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -9,6 +24,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName("Lumarix");
     QApplication::setOrganizationName("Lumarix");
+    wireScenes();
     AppDelegate delegate;
     return delegate.run();
 }

@@ -1,6 +1,6 @@
 #include "print/PrintParamFields.h"
 
-#include "editor/FieldText.h"
+#include "editor/commands/FieldText.h"
 
 #include <cmath>
 #include <initializer_list>

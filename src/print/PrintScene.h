@@ -5,7 +5,7 @@
 // The print workspace: the letters on the build plate of the chosen printer.
 class PrintScene : public BaseScene {
 public:
-    // The workspace's name, by which shared tools tell it from the editor.
+    // The workspace's object name.
     static constexpr const char* SCENE_NAME = "printScene";
 
     // A new workspace; null when its initialisation fails.
