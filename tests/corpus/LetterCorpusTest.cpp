@@ -1,8 +1,8 @@
 // Letters as a new user makes them: every printable ASCII character of every DejaVu face, set as text,
 // scaled so that "H" is 100 mm high, built with the parameters the panel hands over in every finish it
 // offers. Each letter must come out a sound solid or be reported as failed; the totals per mode are printed.
-#include "editor/ExtrudeCommand.h"
-#include "editor/ParamPanel.h"
+#include "editor/files/ExtrudeCommand.h"
+#include "editor/panel/ParamPanel.h"
 #include "geometry/BodyCheck.h"
 #include "geometry/builder/LetterBuilder.h"
 #include "import/TextOutline.h"
