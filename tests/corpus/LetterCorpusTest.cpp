@@ -7,6 +7,7 @@
 #include "geometry/builder/LetterBuilder.h"
 #include "import/TextOutline.h"
 #include "support/EditorFakes.h"
+#include "support/EditorRoleFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -40,21 +41,13 @@ struct Mode {
     const char* arcDepth = nullptr;
 };
 
-class CorpusPanelHost final : public editor::ParamPanelHost {
-public:
-    void setDocumentPenWidth(float) override {}
-    engine::Vec4 outlineBounds() override { return {}; }
-    engine::Vec4 refreshOutlineBounds() override { return {}; }
-    float outlineScale() override { return 1.0f; }
-};
-
 // The panel as the editor starts it with no stored preferences, filled in as the mode says. None when the
 // panel does not offer the mode's finishes together.
 std::optional<LetterParams> panelParams(const Mode& mode)
 {
     testsupport::MemoryPreferences preferences;
     testsupport::RecordingMessages messages;
-    CorpusPanelHost host;
+    testsupport::NullDesignView host;
     ParamPanel panel(preferences, messages, host);
     panel.buildParamPanel();
     panel.loadBuildParams();
