@@ -11,6 +11,7 @@
 #include "geometry/builder/LetterBuilder.h"
 #include "geometry/builder/LetterParams.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,9 @@ public:
     static MainScene* create();
     // A new engine scene holding a new editor layer over the editor's 3D view.
     static engine::Scene* createScene();
+    // Makes the print workspace that the print button opens (the program registers it).
+    using SceneFactory = std::function<engine::Scene*()>;
+    static void setPrintSceneFactory(SceneFactory factory);
 
     MainScene();
     ~MainScene() override;
@@ -107,6 +111,8 @@ public:
     void onBtnTransRot();
     void onBtnTransMove();
     void onBtnTransScale();
+    // The print button: the design goes to a new print workspace, the editor's modified flag to the document.
+    void onBtnPrint();
     // Shows or hides the view buttons.
     void onBtnView();
     // A view button by its tag (2000..2007): turns the camera to that view.

@@ -29,7 +29,16 @@ constexpr float kSketchWidth = 10.0f;
 const engine::Color4B kSketchLineColour(31, 162, 255, 255);
 const engine::Color4B kSketchMarkerColour(0, 131, 224, 255);
 
+// The print workspace's flip in from the editor.
+constexpr float PRINT_FLIP_SECONDS = 0.5f;
+
 std::vector<LetterModel>& documentLetters() { return AppDocument::getInstance()->letters.letters; }
+
+MainScene::SceneFactory& printSceneFactory()
+{
+    static MainScene::SceneFactory factory;
+    return factory;
+}
 
 bool isLetterIndex(int index) { return index >= 0 && std::size_t(index) < documentLetters().size(); }
 
@@ -39,6 +48,8 @@ engine::MySprite3D* spriteOf(Model3DDrawNode* letterNode, int index)
 }
 
 } // namespace
+
+void MainScene::setPrintSceneFactory(SceneFactory factory) { printSceneFactory() = std::move(factory); }
 
 // --- What the gestures ask of the scene ---
 
@@ -76,6 +87,7 @@ void MainScene::bindViewInput()
             &MainScene::onBtnTransMove);
     connect(engine::findWidget<QPushButton>(menu, "BtnTransScale"), &QPushButton::clicked, this,
             &MainScene::onBtnTransScale);
+    connect(engine::findWidget<QPushButton>(uiRoot, "BtnPrint"), &QPushButton::clicked, this, &MainScene::onBtnPrint);
     auto* rightPanel = engine::findWidget<QWidget>(uiRoot, "RightPannel");
     connect(engine::findWidget<QPushButton>(rightPanel, "BtnView"), &QPushButton::clicked, this, &MainScene::onBtnView);
     for (QPushButton* button : viewButtons())
@@ -194,6 +206,20 @@ void MainScene::onBtnTransRot() { useTool(editor::TOOL_ROTATE, kGizmoRotate); }
 void MainScene::onBtnTransMove() { useTool(editor::TOOL_MOVE, kGizmoMove); }
 
 void MainScene::onBtnTransScale() { useTool(editor::TOOL_SCALE, kGizmoScale); }
+
+// The workspace is made first, so that the editor stays as it is when it cannot be.
+void MainScene::onBtnPrint()
+{
+    if (curveEditMode || !printSceneFactory())
+        return;
+    engine::Scene* workspace = printSceneFactory()();
+    if (!workspace)
+        return;
+    engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+    letterNode->removeAllChildrenWithCleanup(true);
+    AppDocument::getInstance()->keptModified = modified;
+    engine::Director::getInstance()->replaceScene(engine::TransitionFlipX::create(PRINT_FLIP_SECONDS, workspace));
+}
 
 // --- Picking, gizmo and letter changes ---
 

@@ -32,14 +32,14 @@ public:
 // selected when the finger lifts, with the gizmo in the move and rotate modes) or, away from a letter,
 // turns the view; in the flip mode a letter touched is laid on its top when the finger lifts; two fingers
 // pinch the zoom; the wheel zooms in steps.
-class PlateGestures {
+class PlateGestures final : public editor::ViewInputSink {
 public:
     PlateGestures(PrintWorkspace& workspace, PlateCamera& camera, PlateGestureHost& host);
 
-    void onTouchesBegan(const std::vector<editor::TouchSample>& touches);
-    void onTouchesMoved(const std::vector<editor::TouchSample>& touches);
-    void onTouchesEnded(const std::vector<editor::TouchSample>& touches);
-    void onMouseScroll(float amount);
+    void onTouchesBegan(const std::vector<editor::TouchSample>& touches) override;
+    void onTouchesMoved(const std::vector<editor::TouchSample>& touches) override;
+    void onTouchesEnded(const std::vector<editor::TouchSample>& touches) override;
+    void onMouseScroll(float amount) override;
 
     // The letter under the touch that began, -1 none.
     int grabbedModel() const { return _grabbed; }
