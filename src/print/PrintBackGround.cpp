@@ -73,6 +73,8 @@ bool PrintBackGround::initWithVolume(const BuildVolume& volume)
         _grid = childNode(this, LINE_MODE);
         _edges = childNode(this, LINE_MODE);
         _faces = childNode(this, TRIANGLE_MODE);
+        // The faces are see-through (clear until a check paints them): they hide nothing behind them.
+        _faces->depthTest = false;
     }
     addLabels(volume);
     loadTriangles(_bed, volume.bedVertices(), volume.bedIndices());
