@@ -206,7 +206,6 @@ TEST_F(PrintSceneGlTest, ThePrintButtonShowsThePlateWithTheLettersPackedApart)
     EXPECT_NEAR(border.red(), 184, 4);
     EXPECT_NEAR(border.green(), 193, 4);
     EXPECT_NEAR(border.blue(), 204, 4);
-    frame.save("/tmp/print-frame.png");
 
     // The I's top, lit, in the hue of its red band.
     const Vec2 top = onScreen(onTop(workspace().letters()[5])) * float(ratio);
