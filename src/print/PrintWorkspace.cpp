@@ -207,23 +207,16 @@ void PrintWorkspace::showGizmoOnSelection()
         _view.showGizmoAt(_selected, _models.letters()[std::size_t(_selected)].body.getCenter());
 }
 
-bool PrintWorkspace::onBtnMove()
-{
-    if (!usesPlacementButtons())
-        return false;
-    _placementMode = PLACEMENT_MOVE;
-    _view.setGizmoMode(gizmo::MODE_MOVE_PLANE);
-    _faceHighlight.reset();
-    showGizmoOnSelection();
-    return true;
-}
+bool PrintWorkspace::onBtnMove() { return useGizmoMode(PLACEMENT_MOVE, gizmo::MODE_MOVE_PLANE); }
 
-bool PrintWorkspace::onBtnRotate()
+bool PrintWorkspace::onBtnRotate() { return useGizmoMode(PLACEMENT_ROTATE, gizmo::MODE_ROTATE); }
+
+bool PrintWorkspace::useGizmoMode(int placementMode, int gizmoMode)
 {
     if (!usesPlacementButtons())
         return false;
-    _placementMode = PLACEMENT_ROTATE;
-    _view.setGizmoMode(gizmo::MODE_ROTATE);
+    _placementMode = placementMode;
+    _view.setGizmoMode(gizmoMode);
     _faceHighlight.reset();
     showGizmoOnSelection();
     return true;

@@ -134,6 +134,8 @@ private:
     void rebuildPlate(std::vector<LetterModel> letters);
     bool hasLetterOnPlate() const;
     bool usesPlacementButtons() const;
+    // A placement mode that works with the gizmo: the gizmo's mode, shown over the selection.
+    bool useGizmoMode(int placementMode, int gizmoMode);
 
     PlateView& _view;
     PlateModels _models;
