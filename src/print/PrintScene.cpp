@@ -344,7 +344,7 @@ void PrintScene::placePanels()
     placeAt(engine::findWidget<QWidget>(_layoutRoot, "Panel_1"), W * 0.5f + 290.0f, 0.0f, Vec2(0.5f, 0.0f));
     placeAt(engine::findWidget<QWidget>(_layoutRoot, "PannelPrintTaskList"), W, 0.0f, Vec2(1.0f, 0.0f));
     placeAt(engine::findWidget<QWidget>(_layoutRoot, "Button_Login"), W - 10.0f, H - 30.0f, Vec2(1.0f, 0.5f));
-    placeAt(engine::findWidget<QWidget>(_layoutRoot, "Text_Username"), W - 80.0f - 96.0f, H - 30.0f, Vec2(1.0f, 0.5f));
+    placeAt(engine::findWidget<QWidget>(_layoutRoot, "Text_Username"), W - 80.0f, H - 30.0f, Vec2(1.0f, 0.5f));
 }
 
 // Titles of the buttons and texts; the printer and job panel shows its captions but does nothing yet.

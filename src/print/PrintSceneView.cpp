@@ -36,6 +36,17 @@ std::string twoDecimals(float value)
     return text;
 }
 
+// A box's rectangle is uploaded again only when it changed.
+void setBoxRect(engine::DrawNode3D* box, const Vec3& first, const Vec3& second, const engine::Color4B& colour)
+{
+    Vec3 shownFirst;
+    Vec3 shownSecond;
+    box->getRectCorners(shownFirst, shownSecond);
+    if (box->vertexCount == 4 && shownFirst == first && shownSecond == second && box->vertices[0].colors == colour)
+        return;
+    box->setRect(first, second, colour);
+}
+
 void highlightRowButton(QPushButton* button, bool highlighted)
 {
     if (!button->property(NORMAL_STYLE_PROPERTY).isValid())
@@ -121,8 +132,8 @@ void PrintScene::refreshFootprints()
             box->setCameraMask(VIEW_CAMERA_MASK, true);
         }
         const engine::Rect& rect = footprints.footprint(i);
-        box->setRect(Vec3(rect.getMinX(), rect.getMinY(), 0.0f), Vec3(rect.getMaxX(), rect.getMaxY(), 0.0f),
-                     footprints.overlapping(i) ? FOOTPRINT_OVERLAP_COLOUR : FOOTPRINT_COLOUR);
+        setBoxRect(box, Vec3(rect.getMinX(), rect.getMinY(), 0.0f), Vec3(rect.getMaxX(), rect.getMaxY(), 0.0f),
+                   footprints.overlapping(i) ? FOOTPRINT_OVERLAP_COLOUR : FOOTPRINT_COLOUR);
     }
 }
 
@@ -136,7 +147,9 @@ void PrintScene::refreshModelTree()
         QWidget* rowWidget = _modelTree->itemWidget(_modelTree->item(row));
         highlightRowButton(engine::findWidget<QPushButton>(rowWidget, "defaultBtn"), int(i) == _workspace->highlightedRow());
     }
-    _modelTree->updateRootCheck();
+    // The root shows checked while any row is (a click on it that the workspace ignored is taken back).
+    if ((_modelTree->isItemChecked(0) == 1) != models.anyChecked())
+        _modelTree->updateRootCheck();
 }
 
 // The chosen letter's extents along x, y and z in millimetres.

@@ -41,6 +41,8 @@ using engine::Vec3;
 namespace {
 
 const engine::Color4F BAND_RED(0.9f, 0.1f, 0.1f, 1.0f);
+// The I of the sentence: a plain bar whose top is easily hit.
+constexpr std::size_t I_LETTER = 5;
 
 // The sentence's letters as the editor would hold them: ids, names and one red band colour.
 std::vector<LetterModel> documentLetters()
@@ -131,7 +133,10 @@ protected:
         nextFrame();
         print = runningLayer<PrintScene>(PrintScene::SCENE_NAME);
         ASSERT_TRUE(print);
-        ASSERT_TRUE(testsupport::waitUntilValid(*engine::Director::getInstance()->getRunningScene()->getGLView()));
+        engine::GLView* view = engine::Director::getInstance()->getRunningScene()->getGLView();
+        ASSERT_TRUE(testsupport::waitUntilValid(*view));
+        // A drawn frame gives the camera its viewport for picking.
+        view->grabFramebuffer();
     }
     void click(const char* name) { engine::findWidget<QPushButton>(print, name)->click(); }
     print::PrintWorkspace& workspace() { return print->workspace(); }
@@ -141,18 +146,6 @@ protected:
     {
         const QPoint at(int(point.x), int(point.y));
         QTest::mouseClick(print, Qt::LeftButton, {}, at);
-    }
-    // A task letter whose top is in view and not under a panel.
-    int letterInOpenView() const
-    {
-        for (unsigned index : print->workspace().models().currentTask().modelIndices) {
-            const Vec2 at = onScreen(onTop(print->workspace().letters()[index]));
-            const QWidget* above = print->childAt(QPoint(int(at.x), int(at.y)));
-            if (at.x > 0 && at.y > 0 && at.x < print->width() && at.y < print->height() &&
-                (!above || above->objectName() == "printlayer"))
-                return int(index);
-        }
-        return -1;
     }
     // Whether any two shown footprints of the task overlap.
     bool footprintsOverlap()
@@ -207,8 +200,8 @@ TEST_F(PrintSceneGlTest, ThePrintButtonShowsThePlateWithTheLettersPackedApart)
     EXPECT_NEAR(border.green(), 193, 4);
     EXPECT_NEAR(border.blue(), 204, 4);
 
-    // The I's top, lit, in the hue of its red band.
-    const Vec2 top = onScreen(onTop(workspace().letters()[5])) * float(ratio);
+    // The I's top, lit, in the hue of its red band (the plate lies clear of the panels).
+    const Vec2 top = onScreen(onTop(workspace().letters()[I_LETTER])) * float(ratio);
     const QColor shown = frame.pixelColor(int(top.x), int(top.y));
     EXPECT_GT(shown.red(), shown.green() + 40) << shown.name().toStdString();
     EXPECT_GT(shown.red(), shown.blue() + 40) << shown.name().toStdString();
@@ -242,9 +235,7 @@ TEST_F(PrintSceneGlTest, AGizmoMoveChangesTheLettersBoxAndTheSizePanel)
     click("BtnMove");
     EXPECT_EQ(workspace().placementMode(), print::PLACEMENT_MOVE);
     EXPECT_TRUE(engine::findWidget<QPushButton>(print, "BtnMove")->isChecked());
-    const int letter = letterInOpenView();
-    ASSERT_GE(letter, 0);
-    print->updateCamera();
+    const int letter = int(I_LETTER);
     clickView(onScreen(onTop(workspace().letters()[std::size_t(letter)])));
     ASSERT_EQ(workspace().selectedModel(), letter);
     TransCtrlSphere* gizmo = print->gizmo();
