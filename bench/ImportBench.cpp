@@ -1,15 +1,28 @@
 #include "import/DxfFileLoader.h"
+#include "import/NCFileLoader.h"
+#include "import/SvgLoader.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 
 namespace {
+
+std::string writeBenchFile(const std::string& name, const std::string& content)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
 
 // A DXF drawing of one polygon with `sides` sides written as LINE entities, shuffled and half of them reversed.
 std::string writeShuffledPolygon(int sides)
@@ -25,8 +38,7 @@ std::string writeShuffledPolygon(int sides)
     }
     std::mt19937 random(3);
     std::shuffle(lines.begin(), lines.end(), random);
-    const std::string path = (std::filesystem::temp_directory_path() / "lumarix_bench_lines.dxf").string();
-    std::ofstream out(path);
+    std::ostringstream out;
     out.precision(17);
     out << "0\nSECTION\n2\nENTITIES\n";
     for (Side side : lines) {
@@ -36,7 +48,7 @@ std::string writeShuffledPolygon(int sides)
             << "\n";
     }
     out << "0\nENDSEC\n0\nEOF\n";
-    return path;
+    return writeBenchFile("lumarix_bench_lines.dxf", out.str());
 }
 
 void BM_DxfLoadAndJoinShuffledLines(benchmark::State& state)
@@ -52,5 +64,125 @@ void BM_DxfLoadAndJoinShuffledLines(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_DxfLoadAndJoinShuffledLines)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The SVG reader on a page file, as the drawing loaders use it.
+class SvgFileLoader : public SvgLoader {
+public:
+    bool load(std::string path) override { return loadSvg(path); }
+    bool getOutlines(OutlineGroups& groups) override { return buildOutlines(groups); }
+};
+
+std::string svgPage(const std::string& content)
+{
+    return "<?xml version=\"1.0\"?>\n<html xmlns:svg=\"http://www.w3.org/2000/svg\"><body>\n"
+           "<svg:svg width=\"8in\" height=\"8in\">\n" + content + "</svg:svg>\n</body></html>\n";
+}
+
+// The small files that used to hold the readers up for seconds to minutes, at their most costly now.
+struct HostileBenchFile {
+    const char* name;
+    const char* fileName;
+    std::function<std::unique_ptr<LoaderBase>()> loader;
+    std::string content;
+};
+
+std::vector<HostileBenchFile> hostileBenchFiles()
+{
+    std::string ncArcs = "T2\nG1 X0 Y0\n";
+    std::string ncArcsInRange = ncArcs;
+    for (int i = 0; i < 100; ++i) {
+        ncArcs += "G2 X0 Y0 I-999999 J0\n";
+        ncArcsInRange += "G2 X0 Y0 I-400000 J0\n";
+    }
+    std::string cubics = "M0 0";
+    for (int i = 1; i <= 9; ++i) {
+        const std::string far = std::to_string(i * 100000);
+        cubics += " C" + far + " 0 " + far + " " + far + " 0 " + far;
+    }
+    std::ostringstream spline;
+    spline << "0\nSECTION\n2\nENTITIES\n0\nSPLINE\n8\n0\n70\n8\n71\n25\n72\n52\n73\n26\n74\n0\n";
+    for (int i = 0; i < 52; ++i)
+        spline << "40\n" << (i < 26 ? 0 : 1000) << "\n";
+    for (int i = 0; i < 26; ++i)
+        spline << "10\n" << i << "\n20\n" << i % 7 << "\n30\n0\n";
+    spline << "0\nENDSEC\n0\nEOF\n";
+    const auto dxf = [] { return std::make_unique<DxfFileLoader>(); };
+    const auto nc = [] { return std::make_unique<NCFileLoader>(); };
+    const auto svg = [] { return std::make_unique<SvgFileLoader>(); };
+    return {
+        {"NcHundredArcsOfTheLargestRadius", "lumarix_bench_arcs.nc", nc, ncArcs},
+        // Arcs that stay in range: the hundredth finds the drawing's points spent.
+        {"NcHundredArcsUpToThePointLimit", "lumarix_bench_arcs_in_range.nc", nc, ncArcsInRange},
+        {"SvgHugeArcComparedByItsBox", "lumarix_bench_arc.xhtml", svg,
+         svgPage("<svg:path d=\"M0 0 L10 0 L10 10 L0 10 Z\"/>\n"
+                 "<svg:path d=\"M-50 -50 A4294967295 10 0 1 1 -50 60 Z\"/>\n")},
+        {"SvgHugeCubics", "lumarix_bench_cubics.xhtml", svg, svgPage("<svg:path d=\"" + cubics + " Z\"/>\n")},
+        // The highest degree read, over a knot range that gives the most samples a curve gets.
+        {"DxfSplineOfDegree25", "lumarix_bench_spline.dxf", dxf, spline.str()},
+    };
+}
+
+void BM_HostileFile(benchmark::State& state)
+{
+    const HostileBenchFile file = hostileBenchFiles()[static_cast<size_t>(state.range(0))];
+    const std::string path = writeBenchFile(file.fileName, file.content);
+    state.SetLabel(file.name);
+    for (auto _ : state) {
+        const std::unique_ptr<LoaderBase> loader = file.loader();
+        OutlineGroups groups;
+        benchmark::DoNotOptimize(loader->load(path) && loader->getOutlines(groups));
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_HostileFile)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// A sign drawing as CAD programs export it: 50 letters on layers of their own, each an outline and a hole of
+// 200 LINE entities, written in runs that start anywhere and are partly reversed; 20,000 lines in all.
+std::string realLineDrawing()
+{
+    std::mt19937 random(7);
+    std::ostringstream out;
+    out.precision(10);
+    out << "0\nSECTION\n2\nENTITIES\n";
+    for (int letter = 0; letter < 50; ++letter) {
+        const double left = (letter % 10) * 120.0, bottom = (letter / 10) * 160.0;
+        for (const double size : {1.0, 0.45}) {
+            std::vector<std::array<double, 4>> lines;
+            for (int i = 0; i < 200; ++i) {
+                const auto corner = [&](int k) {
+                    const double a = 2.0 * M_PI * k / 200.0;
+                    const double wobble = 1.0 + 0.08 * std::sin(5.0 * a + letter);
+                    return std::array<double, 2>{left + 50.0 + 45.0 * size * wobble * std::cos(a),
+                                                 bottom + 70.0 + 65.0 * size * wobble * std::sin(a)};
+                };
+                const auto from = corner(i), to = corner(i + 1);
+                lines.push_back({from[0], from[1], to[0], to[1]});
+            }
+            std::rotate(lines.begin(), lines.begin() + static_cast<long>(random() % lines.size()), lines.end());
+            for (auto& line : lines) {
+                if (random() % 4 == 0)
+                    line = {line[2], line[3], line[0], line[1]};
+                out << "0\nLINE\n8\nL" << letter << "\n10\n" << line[0] << "\n20\n" << line[1] << "\n30\n0\n11\n"
+                    << line[2] << "\n21\n" << line[3] << "\n31\n0\n";
+            }
+        }
+    }
+    out << "0\nENDSEC\n0\nEOF\n";
+    return out.str();
+}
+
+void BM_DxfRealDrawingOf20000Lines(benchmark::State& state)
+{
+    const std::string path = writeBenchFile("lumarix_bench_sign.dxf", realLineDrawing());
+    for (auto _ : state) {
+        DxfFileLoader loader;
+        OutlineGroups groups;
+        if (!loader.load(path) || !loader.getOutlines(groups) || groups.size() != 50)
+            state.SkipWithError("the drawing did not read as 50 letters");
+        benchmark::DoNotOptimize(groups);
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_DxfRealDrawingOf20000Lines)->Unit(benchmark::kMillisecond);
 
 } // namespace

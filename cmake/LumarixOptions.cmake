@@ -1,7 +1,10 @@
 # Compiler settings applied to our own targets only (third-party headers are system includes).
+# float-cast-overflow is not part of GCC's "undefined" group: a float too large for its integer type would
+# otherwise go unnoticed.
 if(LUMARIX_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address,undefined)
+    add_compile_options(-fsanitize=address,undefined,float-cast-overflow
+                        -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 function(lumarix_warnings target)

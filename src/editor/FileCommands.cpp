@@ -72,8 +72,10 @@ bool FileCommands::importOutlineFile(const std::string& path)
     OutlineFile file(path);
     LoaderBase* loader = file.loader();
     OutlineGroups groups;
-    if (!loader || !loader->load(path) || !loader->getOutlines(groups) || !hasPoints(groups))
-        return refuseImport(path);
+    if (!loader || !loader->load(path) || !loader->getOutlines(groups) || !hasPoints(groups)) {
+        const bool tooComplex = loader && loader->failure() == LoaderBase::Failure::TooComplex;
+        return refuseImport(path, tooComplex ? "IMPORT_TOO_COMPLEX" : "IMPORT_FAIL");
+    }
     commitOutlines(std::move(groups), std::move(loader->polylines));
     return true;
 }
@@ -116,9 +118,9 @@ bool FileCommands::importStl(const std::string& path)
     return true;
 }
 
-bool FileCommands::refuseImport(const std::string& path)
+bool FileCommands::refuseImport(const std::string& path, const char* textKey)
 {
-    _ports.messages.showMessage(getText("TIP_TIP"), textNamingFile("IMPORT_FAIL", path));
+    _ports.messages.showMessage(getText("TIP_TIP"), textNamingFile(textKey, path));
     return false;
 }
 

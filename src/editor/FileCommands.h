@@ -49,7 +49,7 @@ public:
     static const char* const kExportFilter;
 
 private:
-    bool refuseImport(const std::string& path);
+    bool refuseImport(const std::string& path, const char* textKey = "IMPORT_FAIL");
     void commitOutlines(OutlineGroups groups, ContourSet polylines);
 
     Ports _ports;

@@ -1,8 +1,10 @@
 #include "geometry/BSplineCurve.h"
 
 #include "engine/math/Vec3.h"
+#include "geometry/PointBudget.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using engine::Vec2;
@@ -14,20 +16,17 @@ namespace {
 constexpr int32_t MAX_RESERVE = 1 << 16;
 constexpr float SAMPLE_SPACING = 0.005f;
 constexpr int MIN_SPAN_SAMPLES = 20;
-constexpr int MAX_SPAN_SAMPLES = 1 << 20;
 
 size_t reserveCount(int32_t declared)
 {
     return static_cast<size_t>(std::clamp(declared, 0, MAX_RESERVE));
 }
 
-int spanSampleCount(float span)
+// The parameter step: SAMPLE_SPACING, or wider when the sampled range would exceed a curve's points.
+float sampleSpacing(float range)
 {
-    const float count = span / SAMPLE_SPACING;
-    if (!std::isfinite(count))
-        return MIN_SPAN_SAMPLES;
-    return std::clamp(static_cast<int>(std::min(count, static_cast<float>(MAX_SPAN_SAMPLES))), MIN_SPAN_SAMPLES,
-                      MAX_SPAN_SAMPLES);
+    const float widest = range / static_cast<float>(kMaxCurvePoints);
+    return widest > SAMPLE_SPACING ? widest : SAMPLE_SPACING;
 }
 
 } // namespace
@@ -67,9 +66,9 @@ Vec2 BSplineCurve::deBoor(int i, int r, int p, float u, bool rational) const
     // De Boor's triangle for span i from level 0 up to level r, on homogeneous points (w x, w y, w).
     const int count = static_cast<int>(controlPoints.size());
     const int knotCount = static_cast<int>(knots.size());
-    if (r < 0 || p < 0)
+    if (r < 0 || p < 0 || r > kMaxDegree)
         return Vec2::ZERO;
-    std::vector<Vec3> d(static_cast<size_t>(r) + 1);
+    std::array<Vec3, kMaxDegree + 1> d{};
     for (int j = 0; j <= r; ++j) {
         const int index = i - r + j;
         if (index < 0 || index >= count)
@@ -96,13 +95,14 @@ Vec2 BSplineCurve::deBoor(int i, int r, int p, float u, bool rational) const
     return point.z != 0.0f ? Vec2(point.x / point.z, point.y / point.z) : Vec2(point.x, point.y);
 }
 
-bool BSplineCurve::tessellate(std::vector<Vec2>& out) const
+bool BSplineCurve::tessellate(std::vector<Vec2>& out, PointBudget& budget) const
 {
     const int p = degree;
     const int n = static_cast<int>(controlPoints.size());
-    if (p < 1 || knots.size() != static_cast<size_t>(n) + static_cast<size_t>(p) + 1)
+    if (p < 1 || p > kMaxDegree || knots.size() != static_cast<size_t>(n) + static_cast<size_t>(p) + 1)
         return false;
     const bool rational = usesWeights();
+    const float spacing = n > p ? sampleSpacing(knots[n] - knots[p]) : SAMPLE_SPACING;
     int lastSpan = -1;
     for (int i = p; i < n; ++i) {
         const float start = knots[i];
@@ -110,7 +110,9 @@ bool BSplineCurve::tessellate(std::vector<Vec2>& out) const
         const float span = end - start;
         if (!(span > 0.0f))
             continue;
-        const int samples = spanSampleCount(span);
+        const int samples = clampedCount(span / spacing, MIN_SPAN_SAMPLES, kMaxCurvePoints);
+        if (!budget.spend(static_cast<size_t>(samples) + 1))
+            return false;
         const float h = span / static_cast<float>(samples);
         float u = start;
         for (int s = 0; s <= samples && u < end; ++s) {
@@ -122,7 +124,10 @@ bool BSplineCurve::tessellate(std::vector<Vec2>& out) const
         }
         lastSpan = i;
     }
-    if (lastSpan >= 0)
+    if (lastSpan >= 0) {
+        if (!budget.spend(1))
+            return false;
         out.push_back(deBoor(lastSpan, p, p, knots[lastSpan + 1], rational));
+    }
     return true;
 }

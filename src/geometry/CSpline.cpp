@@ -1,9 +1,10 @@
 #include "geometry/CSpline.h"
 
-#include "engine/math/MathBase.h"
+#include "geometry/PointBudget.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 using engine::Vec2;
 using engine::Vec3;
@@ -159,39 +160,29 @@ void CSpline::eraseSecondPoint()
 
 namespace {
 
-// Most samples one record may produce; keeps absurd lengths from exhausting memory.
-constexpr int MAX_SAMPLES = 1 << 20;
 constexpr int MIN_SAMPLES = 10;
-
-int sampleCount(float length, float step)
-{
-    const float count = length / step;
-    if (!std::isfinite(count))
-        return MIN_SAMPLES;
-    return std::clamp(static_cast<int>(std::min(count, static_cast<float>(MAX_SAMPLES))), MIN_SAMPLES, MAX_SAMPLES);
-}
 
 class Flattener {
 public:
-    Flattener(std::vector<Vec2>& out, float step, float minDist) : m_out(out), m_step(step), m_minDist(minDist) {}
+    Flattener(std::vector<Vec2>& out, float step, float minDist, PointBudget& budget)
+        : m_out(out), m_step(step), m_minDist(minDist), m_budget(budget)
+    {
+    }
 
-    void add(const CSpline& spline)
+    // False when the budget ran out; nothing of the record is added then.
+    bool add(const CSpline& spline)
     {
         if (spline.points.empty())
-            return;
+            return true;
         switch (spline.type) {
         case SPLINE_LINE:
-            addLine(spline.points);
-            break;
+            return addLine(spline.points);
         case SPLINE_BEZIER:
-            addBezier(spline);
-            break;
+            return addBezier(spline);
         case SPLINE_ARC:
-            if (spline.points.size() >= 5)
-                addArc(spline.points);
-            break;
+            return spline.points.size() < 5 || addArc(spline.points);
         default:
-            break;
+            return true;
         }
     }
 
@@ -203,140 +194,161 @@ private:
     }
     void candidate(const Vec3& p) { candidate(Vec2(p.x, p.y)); }
 
-    void addLine(const std::vector<Vec3>& P)
+    bool addLine(const std::vector<Vec3>& P)
     {
+        if (!m_budget.spend(2))
+            return false;
         candidate(P[0]);
         if (P.size() >= 2)
             candidate(P[1]);
+        return true;
     }
 
-    void addBezier(const CSpline& spline)
+    bool addBezier(const CSpline& spline)
     {
-        const int n = sampleCount(spline.getLength(static_cast<int>(spline.points.size())), m_step);
+        const int n = curvePointCount(spline.getLength(static_cast<int>(spline.points.size())), m_step, MIN_SAMPLES,
+                                      kMaxClippedCurvePoints);
+        if (!m_budget.spend(static_cast<size_t>(n) + 1))
+            return false;
         const float dt = 1.0f / static_cast<float>(n);
         const Vec3& first = spline.points[0];
         const bool repeatsLast = !m_out.empty() && m_out.back().distance(Vec2(first.x, first.y)) < m_minDist;
         for (int i = repeatsLast ? 1 : 0; i <= n; ++i)
             candidate(spline.getBezierPoint(static_cast<float>(i) * dt));
+        return true;
     }
 
-    void addArc(const std::vector<Vec3>& P);
+    bool addArc(const std::vector<Vec3>& P)
+    {
+        std::vector<Vec2> samples;
+        if (!sampleArcSegment(P, m_step, kMaxClippedCurvePoints, m_budget, samples))
+            return false;
+        for (const Vec2& sample : samples)
+            candidate(sample);
+        return true;
+    }
 
     std::vector<Vec2>& m_out;
     float m_step;
     float m_minDist;
+    PointBudget& m_budget;
 };
 
 // Angle from a to b: unsigned angle, negative when the cross product is negative; pi/2 for short vectors.
-float signedVectorAngle(const Vec2& a, const Vec2& b)
+double signedVectorAngle(double ax, double ay, double bx, double by)
 {
-    const float lengths = a.length() * b.length();
-    float angle = engine::MATH_PI / 2.0f;
-    if (lengths >= 1e-6f)
-        angle = std::acos(std::clamp(a.dot(b) / lengths, -1.0f, 1.0f));
-    return a.cross(b) < 0.0f ? -angle : angle;
+    const double lengths = std::hypot(ax, ay) * std::hypot(bx, by);
+    double angle = std::numbers::pi / 2.0;
+    if (lengths >= 1e-6)
+        angle = std::acos(std::clamp((ax * bx + ay * by) / lengths, -1.0, 1.0));
+    return ax * by - ay * bx < 0.0 ? -angle : angle;
 }
 
-int arcFlag(float stored)
-{
-    if (std::isnan(stored))
-        return 0;
-    return static_cast<int>(std::clamp(stored, -2.0f, 2.0f));
-}
+int arcFlag(float stored) { return std::isnan(stored) ? 0 : clampedCount(stored, -2, 2); }
 
 // An elliptic arc in centre form: centre, radii, rotation, start angle and sweep.
 struct CentreArc {
-    float cx = 0.0f, cy = 0.0f;
-    float rx = 0.0f, ry = 0.0f;
-    float cosPhi = 1.0f, sinPhi = 0.0f;
-    float theta1 = 0.0f, dtheta = 0.0f;
+    double cx = 0.0, cy = 0.0;
+    double rx = 0.0, ry = 0.0;
+    double cosPhi = 1.0, sinPhi = 0.0;
+    double theta1 = 0.0, dtheta = 0.0;
 };
 
-// Endpoint to centre form (x1', y1' from the half chord, centre from the radicand, then the angles),
-// with radii scaled up when too small to reach the end point and the radicand clamped at 0.
-CentreArc toCentreForm(const std::vector<Vec3>& P, float rx, float ry)
+// Endpoint to centre form (x1', y1' from the half chord, centre from the radicand, then the angles) in double
+// precision, with radii scaled up when too small to reach the end point and the radicand clamped at 0.
+CentreArc toCentreForm(const std::vector<Vec3>& P, double rx, double ry)
 {
     CentreArc arc;
-    const float x1 = P[0].x, y1 = P[0].y;
-    const float x2 = P[4].x, y2 = P[4].y;
-    const float phi = engine::degreesToRadians(P[2].x);
+    const double x1 = P[0].x, y1 = P[0].y;
+    const double x2 = P[4].x, y2 = P[4].y;
+    const double phi = P[2].x * std::numbers::pi / 180.0;
     const int largeArc = arcFlag(P[3].x);
     const int sweep = arcFlag(P[3].y);
     arc.cosPhi = std::cos(phi);
     arc.sinPhi = std::sin(phi);
 
-    const float hx = (x1 - x2) / 2.0f;
-    const float hy = (y1 - y2) / 2.0f;
-    const float x1p = arc.cosPhi * hx + arc.sinPhi * hy;
-    const float y1p = -arc.sinPhi * hx + arc.cosPhi * hy;
+    const double hx = (x1 - x2) / 2.0;
+    const double hy = (y1 - y2) / 2.0;
+    const double x1p = arc.cosPhi * hx + arc.sinPhi * hy;
+    const double y1p = -arc.sinPhi * hx + arc.cosPhi * hy;
 
-    const float lambda = (x1p * x1p) / (rx * rx) + (y1p * y1p) / (ry * ry);
-    if (lambda > 1.0f) {
-        const float grow = std::sqrt(lambda);
+    const double lambda = (x1p * x1p) / (rx * rx) + (y1p * y1p) / (ry * ry);
+    if (lambda > 1.0) {
+        const double grow = std::sqrt(lambda);
         rx *= grow;
         ry *= grow;
     }
-    const float rx2 = rx * rx;
-    const float ry2 = ry * ry;
-    const float denominator = rx2 * y1p * y1p + ry2 * x1p * x1p;
-    const float radicand = denominator > 0.0f ? (rx2 * ry2 - rx2 * y1p * y1p - ry2 * x1p * x1p) / denominator : 0.0f;
-    const float k = std::sqrt(std::max(0.0f, radicand));
-    float cxp = k * rx * y1p / ry;
-    float cyp = -k * ry * x1p / rx;
+    const double rx2 = rx * rx;
+    const double ry2 = ry * ry;
+    const double denominator = rx2 * y1p * y1p + ry2 * x1p * x1p;
+    const double radicand = denominator > 0.0 ? (rx2 * ry2 - rx2 * y1p * y1p - ry2 * x1p * x1p) / denominator : 0.0;
+    const double k = std::sqrt(std::max(0.0, radicand));
+    double cxp = k * rx * y1p / ry;
+    double cyp = -k * ry * x1p / rx;
     if (largeArc == sweep) {
         cxp = -cxp;
         cyp = -cyp;
     }
-    arc.cx = arc.cosPhi * cxp - arc.sinPhi * cyp + (x1 + x2) / 2.0f;
-    arc.cy = arc.sinPhi * cxp + arc.cosPhi * cyp + (y1 + y2) / 2.0f;
+    arc.cx = arc.cosPhi * cxp - arc.sinPhi * cyp + (x1 + x2) / 2.0;
+    arc.cy = arc.sinPhi * cxp + arc.cosPhi * cyp + (y1 + y2) / 2.0;
     arc.rx = rx;
     arc.ry = ry;
 
-    const Vec2 u((x1p - cxp) / rx, (y1p - cyp) / ry);
-    const Vec2 v((-x1p - cxp) / rx, (-y1p - cyp) / ry);
-    arc.theta1 = signedVectorAngle(Vec2(1.0f, 0.0f), u);
-    arc.dtheta = signedVectorAngle(u, v);
-    if (sweep == 0 && arc.dtheta > 0.0f)
-        arc.dtheta -= 2.0f * engine::MATH_PI;
-    else if (sweep == 1 && arc.dtheta < 0.0f)
-        arc.dtheta += 2.0f * engine::MATH_PI;
+    const double ux = (x1p - cxp) / rx, uy = (y1p - cyp) / ry;
+    const double vx = (-x1p - cxp) / rx, vy = (-y1p - cyp) / ry;
+    arc.theta1 = signedVectorAngle(1.0, 0.0, ux, uy);
+    arc.dtheta = signedVectorAngle(ux, uy, vx, vy);
+    if (arc.dtheta == 0.0 && largeArc != 0) // end points too close to tell apart: the long way is a full turn
+        arc.dtheta = sweep == 0 ? -2.0 * std::numbers::pi : 2.0 * std::numbers::pi;
+    else if (sweep == 0 && arc.dtheta > 0.0)
+        arc.dtheta -= 2.0 * std::numbers::pi;
+    else if (sweep == 1 && arc.dtheta < 0.0)
+        arc.dtheta += 2.0 * std::numbers::pi;
     return arc;
-}
-
-void Flattener::addArc(const std::vector<Vec3>& P)
-{
-    std::vector<Vec2> samples;
-    sampleArcSegment(P, m_step, MAX_SAMPLES, samples);
-    for (const Vec2& sample : samples)
-        candidate(sample);
 }
 
 } // namespace
 
-void sampleArcSegment(const std::vector<Vec3>& P, float step, int maxSamples, std::vector<Vec2>& out)
+bool sampleArcSegment(const std::vector<Vec3>& P, float step, int maxSamples, PointBudget& budget,
+                      std::vector<Vec2>& out)
 {
     if (P.size() < 5 || (P[0].x == P[4].x && P[0].y == P[4].y))
-        return;
-    const float rx = std::fabs(P[1].x);
-    const float ry = std::fabs(P[1].y);
-    if (rx == 0.0f || ry == 0.0f) {
+        return true;
+    const double rx = std::fabs(P[1].x);
+    const double ry = std::fabs(P[1].y);
+    if (rx == 0.0 || ry == 0.0) {
+        if (!budget.spend(2))
+            return false;
         out.emplace_back(P[0].x, P[0].y);
         out.emplace_back(P[4].x, P[4].y);
-        return;
+        return true;
     }
     const CentreArc arc = toCentreForm(P, rx, ry);
-    const int n = std::min(sampleCount(arc.rx + arc.ry, step), maxSamples);
+    const int n = curvePointCount(arc.rx + arc.ry, step, MIN_SAMPLES, std::min(maxSamples, kMaxCurvePoints));
+    if (!budget.spend(static_cast<size_t>(n) + 1))
+        return false;
     for (int i = 0; i <= n; ++i) {
-        const float a = arc.theta1 + static_cast<float>(i) * arc.dtheta / static_cast<float>(n);
-        const float X = arc.rx * std::cos(a);
-        const float Y = arc.ry * std::sin(a);
-        out.emplace_back(arc.cosPhi * X - arc.sinPhi * Y + arc.cx, arc.sinPhi * X + arc.cosPhi * Y + arc.cy);
+        const double a = arc.theta1 + i * arc.dtheta / n;
+        const double X = arc.rx * std::cos(a);
+        const double Y = arc.ry * std::sin(a);
+        out.emplace_back(static_cast<float>(arc.cosPhi * X - arc.sinPhi * Y + arc.cx),
+                         static_cast<float>(arc.sinPhi * X + arc.cosPhi * Y + arc.cy));
     }
+    return true;
+}
+
+bool flattenSplinePath(const std::vector<CSpline>& splines, std::vector<Vec2>& out, float step, float minDist,
+                       PointBudget& budget)
+{
+    Flattener flattener(out, step, minDist, budget);
+    for (const CSpline& spline : splines)
+        if (!flattener.add(spline))
+            return false;
+    return true;
 }
 
 void flattenSplinePath(const std::vector<CSpline>& splines, std::vector<Vec2>& out, float step, float minDist)
 {
-    Flattener flattener(out, step, minDist);
-    for (const CSpline& spline : splines)
-        flattener.add(spline);
+    PointBudget budget;
+    flattenSplinePath(splines, out, step, minDist, budget);
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+class PointBudget;
+
 // How the control points of a CSpline are read.
 enum SplineType : int32_t {
     SPLINE_LINE = 0,     // straight segment from point 0 to point 1
@@ -40,11 +42,18 @@ public:
 };
 
 // Appends the flattened segments to `out`: a point is taken when out is empty or it lies farther than
-// minDist from the last point. Types 1, 2 and 3 are skipped.
+// minDist from the last point. Types 1, 2 and 3 are skipped. A curve gets at most kMaxClippedCurvePoints
+// samples.
 void flattenSplinePath(const std::vector<CSpline>& splines, std::vector<engine::Vec2>& out, float step,
                        float minDist);
+// The same, spending every sample from `budget` before taking it; false as soon as the budget runs out,
+// with `out` holding the records flattened before.
+bool flattenSplinePath(const std::vector<CSpline>& splines, std::vector<engine::Vec2>& out, float step,
+                       float minDist, PointBudget& budget);
 
 // Points of an elliptic arc segment (type 5 points): nothing between equal end points, the two ends for a
-// zero radius, else n + 1 samples of the ellipse, n = (rx + ry) / step truncated, at least 10, at most maxSamples.
-void sampleArcSegment(const std::vector<engine::Vec3>& points, float step, int maxSamples,
+// zero radius, else n + 1 samples of the ellipse, n = (rx + ry) / step truncated, at least 10, at most
+// maxSamples and kMaxCurvePoints. End points too close to tell apart with the large-arc flag set give a
+// full turn. False, with nothing appended, when the samples are not left in `budget`.
+bool sampleArcSegment(const std::vector<engine::Vec3>& points, float step, int maxSamples, PointBudget& budget,
                       std::vector<engine::Vec2>& out);

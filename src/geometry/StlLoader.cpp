@@ -180,6 +180,8 @@ std::string StlLoader::LoadStlFromMemory(const std::string& bytes, StlShape& sha
     } else {
         error = readAscii(bytes, shape);
     }
+    if (error.empty() && shape.indices.empty())
+        error = "The STL file holds no triangle.";
     if (!error.empty())
         shape = {};
     return error;

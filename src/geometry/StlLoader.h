@@ -16,7 +16,8 @@ struct StlShape {
 // the header's text) and ASCII STL (otherwise; LF or CR LF line ends, numbers in the C locale).
 class StlLoader {
 public:
-    // An empty text on success; otherwise what is wrong with the file, and `shape` is left empty.
+    // An empty text on success; otherwise what is wrong with the file (a file without triangles included),
+    // and `shape` is left empty.
     static std::string LoadStl(const std::string& path, StlShape& shape);
     static std::string LoadStlFromMemory(const std::string& bytes, StlShape& shape);
 };

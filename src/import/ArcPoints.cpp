@@ -17,52 +17,59 @@ engine::Vec2 pointAt(double cx, double cy, double radius, double angle)
 
 int chordCount(double sweep, double radius, int minimum)
 {
-    const double count = std::fabs(sweep) / (0.5 / radius);
-    if (!(count < kMaxEntityPoints)) // also a NaN
-        return kMaxEntityPoints;
-    return std::max(minimum, static_cast<int>(count));
+    return clampedCount(std::fabs(sweep) / (0.5 / radius), minimum, std::max(minimum, kMaxCurvePoints));
 }
 
-void appendArc(std::vector<engine::Vec2>& out, double cx, double cy, double radius, double start, double sweep,
-               int first)
+bool appendArc(std::vector<engine::Vec2>& out, PointBudget& budget, double cx, double cy, double radius,
+               double start, double sweep, int first)
 {
     const int n = chordCount(sweep, radius, 6);
+    if (!budget.spend(static_cast<size_t>(std::max(0, n + 1 - first))))
+        return false;
     for (int i = first; i <= n; ++i)
         out.push_back(pointAt(cx, cy, radius, i * sweep / n + start));
+    return true;
 }
 
-void appendCircle(std::vector<engine::Vec2>& out, double cx, double cy, double radius)
+bool appendCircle(std::vector<engine::Vec2>& out, PointBudget& budget, double cx, double cy, double radius)
 {
     const int n = chordCount(6.2831855f, radius, 6);
+    if (!budget.spend(static_cast<size_t>(n)))
+        return false;
     const float degree = static_cast<float>(kDegree);
     for (int i = 0; i < n; ++i) {
         const float angle = (static_cast<float>(i) * 360.0f / static_cast<float>(n)) * degree;
         out.push_back(pointAt(cx, cy, radius, angle));
     }
+    return true;
 }
 
-void appendEllipse(std::vector<engine::Vec2>& out, double cx, double cy, double mx, double my, double ratio,
-                   double t1, double t2)
+bool appendEllipse(std::vector<engine::Vec2>& out, PointBudget& budget, double cx, double cy, double mx,
+                   double my, double ratio, double t1, double t2)
 {
     double sweep = t2 - t1;
     if (t1 > t2)
         sweep += 2.0 * std::numbers::pi;
     const double major = std::hypot(mx, my);
     const int n = chordCount(sweep, std::min(major, major * std::fabs(ratio)), 20);
+    if (!budget.spend(static_cast<size_t>(n) + 1))
+        return false;
     for (int i = 0; i <= n; ++i) {
         const double t = i * sweep / n + t1;
         const double c = std::cos(t);
         const double s = std::sin(t) * ratio;
         out.push_back({static_cast<float>(cx + c * mx - s * my), static_cast<float>(cy + c * my + s * mx)});
     }
+    return true;
 }
 
-void appendBulge(std::vector<engine::Vec2>& out, double x1, double y1, double x2, double y2, double bulge)
+bool appendBulge(std::vector<engine::Vec2>& out, PointBudget& budget, double x1, double y1, double x2, double y2,
+                 double bulge)
 {
     const double dx = x2 - x1;
     const double dy = y2 - y1;
     if (bulge == 0.0 || !std::isfinite(bulge) || (dx == 0.0 && dy == 0.0))
-        return;
+        return true;
     // The centre lies on the chord's perpendicular bisector, (1 - b^2) / 4b chord lengths off the middle.
     const double offset = (1.0 - bulge * bulge) / (4.0 * bulge);
     const double cx = (x1 + x2) / 2.0 - dy * offset;
@@ -71,8 +78,11 @@ void appendBulge(std::vector<engine::Vec2>& out, double x1, double y1, double x2
     const double sweep = 4.0 * std::atan(bulge);
     const double start = std::atan2(y1 - cy, x1 - cx);
     const int n = chordCount(sweep, radius, 6);
+    if (!budget.spend(static_cast<size_t>(n - 1)))
+        return false;
     for (int i = 1; i < n; ++i)
         out.push_back(pointAt(cx, cy, radius, i * sweep / n + start));
+    return true;
 }
 
 } // namespace arcpoints

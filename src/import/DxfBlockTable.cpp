@@ -28,10 +28,10 @@ engine::Vec2 DxfBlockTable::Affine::apply(engine::Vec2 point) const
     return {static_cast<float>(a * point.x + b * point.y + tx), static_cast<float>(c * point.x + d * point.y + ty)};
 }
 
-bool DxfBlockTable::expand(const DxfInsert& insert, long long& placementsLeft,
+bool DxfBlockTable::expand(const DxfInsert& insert, long long& placementsLeft, PointBudget& budget,
                            const std::function<bool(DxfShape&&)>& emit) const
 {
-    Expansion expansion{placementsLeft, emit};
+    Expansion expansion{placementsLeft, budget, emit};
     return expandAt(insert, Affine{}, insert.layer, 1, expansion);
 }
 
@@ -60,6 +60,8 @@ bool DxfBlockTable::expandAt(const DxfInsert& insert, const Affine& outer, const
             const Affine placed = local.then(outer);
             for (const auto& item : block.items) {
                 if (const auto* shape = std::get_if<DxfShape>(&item)) {
+                    if (!expansion.budget.spend(shape->points.size()))
+                        return false;
                     DxfShape copy{{}, shape->layer == "0" ? layer : shape->layer, shape->closed};
                     copy.points.reserve(shape->points.size());
                     for (const engine::Vec2& point : shape->points)

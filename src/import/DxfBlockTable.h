@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Vec2.h"
+#include "geometry/PointBudget.h"
 
 #include <functional>
 #include <map>
@@ -50,9 +51,10 @@ public:
     void addInsert(DxfInsert insert);
 
     // Hands every shape the insert places to `emit`, in drawing coordinates; entities on layer "0" take the
-    // layer of the insert that places them. Every placed copy of a block uses one of `placementsLeft`; stops
-    // with false when they run out or as soon as `emit` returns false.
-    bool expand(const DxfInsert& insert, long long& placementsLeft,
+    // layer of the insert that places them. Every placed copy of a block uses one of `placementsLeft`, and
+    // its points are spent from `budget` before the copy is made; stops with false when either runs out or
+    // as soon as `emit` returns false.
+    bool expand(const DxfInsert& insert, long long& placementsLeft, PointBudget& budget,
                 const std::function<bool(DxfShape&&)>& emit) const;
 
 private:
@@ -69,6 +71,7 @@ private:
 
     struct Expansion {
         long long& placementsLeft;
+        PointBudget& budget;
         const std::function<bool(DxfShape&&)>& emit;
     };
     bool expandAt(const DxfInsert& insert, const Affine& outer, const std::string& outerLayer, int depth,

@@ -11,27 +11,6 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
-#include <numbers>
-
-namespace {
-
-// Knot range at which a spline's tessellation (about one sample per 0.005 of parameter) stays within an
-// entity's point budget; longer knot vectors are scaled down, which leaves the curve's shape unchanged.
-constexpr float kMaxKnotRange = 0.005f * arcpoints::kMaxEntityPoints;
-
-void limitKnotRange(std::vector<float>& knots)
-{
-    if (knots.empty())
-        return;
-    const float first = knots.front();
-    const float range = knots.back() - first;
-    if (!(range > kMaxKnotRange))
-        return;
-    for (float& knot : knots)
-        knot = (knot - first) * (kMaxKnotRange / range);
-}
-
-} // namespace
 
 void DxfFileLoader::resetState()
 {
@@ -42,9 +21,9 @@ void DxfFileLoader::resetState()
     _pendingClosed = false;
     _gathering = Gathering::None;
     _blocks.clear();
-    _pointsLeft = kMaxDrawingPoints;
-    _placementsLeft = kMaxDrawingPoints;
-    _rejected = false;
+    restartPointBudget();
+    _placementsLeft = kMaxPlacements;
+    _rejection = Failure::None;
     clearFailure();
 }
 
@@ -70,9 +49,10 @@ bool DxfFileLoader::load(std::string path)
     } catch (const std::exception&) {
         read = false;
     }
-    if (!read || _rejected) {
+    if (!read || rejected()) {
+        const Failure failure = read ? _rejection : Failure::Corrupt;
         resetState();
-        return fail(Failure::Corrupt);
+        return fail(failure);
     }
     return true;
 }
@@ -87,6 +67,8 @@ void DxfFileLoader::addLine(const DL_LineData& data)
 {
     beginEntity();
     _entityLayer = getAttributes().getLayer();
+    if (!spend(2))
+        return;
     _pending.push_back({static_cast<float>(data.x1), static_cast<float>(data.y1)});
     _pending.push_back({static_cast<float>(data.x2), static_cast<float>(data.y2)});
 }
@@ -95,16 +77,22 @@ void DxfFileLoader::addArc(const DL_ArcData& data)
 {
     beginEntity();
     _entityLayer = getAttributes().getLayer();
+    if (rejected())
+        return;
     const double start = data.angle1 * arcpoints::kDegree;
     const double end = (data.angle1 > data.angle2 ? data.angle2 + 360.0 : data.angle2) * arcpoints::kDegree;
-    arcpoints::appendArc(_pending, data.cx, data.cy, data.radius, start, end - start);
+    if (!arcpoints::appendArc(_pending, pointBudget(), data.cx, data.cy, data.radius, start, end - start))
+        reject(Failure::TooComplex);
 }
 
 void DxfFileLoader::addCircle(const DL_CircleData& data)
 {
     beginEntity();
     _entityLayer = getAttributes().getLayer();
-    arcpoints::appendCircle(_pending, data.cx, data.cy, data.radius);
+    if (rejected())
+        return;
+    if (!arcpoints::appendCircle(_pending, pointBudget(), data.cx, data.cy, data.radius))
+        reject(Failure::TooComplex);
     _pendingClosed = true;
 }
 
@@ -112,9 +100,13 @@ void DxfFileLoader::addEllipse(const DL_EllipseData& data)
 {
     beginEntity();
     _entityLayer = getAttributes().getLayer();
+    if (rejected())
+        return;
     if (data.mx == 0.0 && data.my == 0.0)
         return;
-    arcpoints::appendEllipse(_pending, data.cx, data.cy, data.mx, data.my, data.ratio, data.angle1, data.angle2);
+    if (!arcpoints::appendEllipse(_pending, pointBudget(), data.cx, data.cy, data.mx, data.my, data.ratio,
+                                  data.angle1, data.angle2))
+        reject(Failure::TooComplex);
 }
 
 void DxfFileLoader::addPolyline(const DL_PolylineData& data)
@@ -128,6 +120,8 @@ void DxfFileLoader::addPolyline(const DL_PolylineData& data)
 
 void DxfFileLoader::addVertex(const DL_VertexData& data)
 {
+    if (!spend(1))
+        return;
     if (_gathering == Gathering::Polyline) {
         _vertices.push_back({data.x, data.y, data.bulge});
         return;
@@ -188,8 +182,10 @@ void DxfFileLoader::addInsert(const DL_InsertData& data)
         _blocks.addInsert(std::move(insert));
         return;
     }
-    if (!_blocks.expand(insert, _placementsLeft, [this](DxfShape&& shape) { return addToDrawing(std::move(shape)); }))
-        reject();
+    if (!_blocks.expand(insert, _placementsLeft, pointBudget(),
+                        [this](DxfShape&& shape) { return addToDrawing(std::move(shape)); })
+        && !rejected())
+        reject(Failure::TooComplex);
 }
 
 void DxfFileLoader::endEntity() { beginEntity(); }
@@ -223,7 +219,10 @@ void DxfFileLoader::finishPolylineVertices()
         if (closingEdge && (!_polylineClosed || count < 2))
             break;
         const PolylineVertex& next = _vertices[closingEdge ? 0 : i + 1];
-        arcpoints::appendBulge(_pending, vertex.x, vertex.y, next.x, next.y, vertex.bulge);
+        if (!arcpoints::appendBulge(_pending, pointBudget(), vertex.x, vertex.y, next.x, next.y, vertex.bulge)) {
+            reject(Failure::TooComplex);
+            break;
+        }
     }
     _pendingClosed = _polylineClosed;
     _vertices.clear();
@@ -231,23 +230,25 @@ void DxfFileLoader::finishPolylineVertices()
 
 void DxfFileLoader::finishSpline()
 {
+    if (rejected())
+        return;
     _pendingClosed = (_spline.flags & 1) != 0;
     if (_spline.controlPoints.empty()) {
-        _pending = std::move(_spline.fitPoints);
+        if (spend(_spline.fitPoints.size()))
+            _pending = std::move(_spline.fitPoints);
         return;
     }
     if (!std::all_of(_spline.knots.begin(), _spline.knots.end(), [](float k) { return std::isfinite(k); })) {
-        reject();
+        reject(Failure::Corrupt);
         return;
     }
-    limitKnotRange(_spline.knots);
     BSplineCurve curve(_spline.degree, static_cast<int>(_spline.controlPoints.size()),
                        static_cast<int>(_spline.knots.size()));
     curve.controlPoints = std::move(_spline.controlPoints);
     curve.weights = std::move(_spline.weights);
     curve.knots = std::move(_spline.knots);
-    if (!curve.tessellate(_pending))
-        reject();
+    if (!curve.tessellate(_pending, pointBudget()))
+        reject(pointBudget().exhausted() ? Failure::TooComplex : Failure::Corrupt);
 }
 
 void DxfFileLoader::finishPolyline()
@@ -262,19 +263,19 @@ void DxfFileLoader::finishPolyline()
 
 void DxfFileLoader::addShape(DxfShape shape)
 {
+    if (rejected())
+        return;
     if (!_blocks.inBlock())
         addToDrawing(std::move(shape));
-    else if (spendPoints(shape.points.size()))
+    else
         _blocks.addShape(std::move(shape));
 }
 
 bool DxfFileLoader::addToDrawing(DxfShape&& shape)
 {
-    if (!spendPoints(shape.points.size()))
-        return false;
     for (const engine::Vec2& point : shape.points) {
         if (!isUsableCoordinate(point.x) || !isUsableCoordinate(point.y)) {
-            reject();
+            reject(Failure::Corrupt);
             return false;
         }
     }
@@ -284,17 +285,19 @@ bool DxfFileLoader::addToDrawing(DxfShape&& shape)
     return true;
 }
 
-bool DxfFileLoader::spendPoints(size_t count)
+bool DxfFileLoader::spend(size_t count)
 {
-    _pointsLeft -= static_cast<long long>(count);
-    if (_pointsLeft < 0)
-        reject();
-    return !_rejected;
+    if (rejected())
+        return false;
+    if (!pointBudget().spend(count))
+        reject(Failure::TooComplex);
+    return !rejected();
 }
 
-void DxfFileLoader::reject()
+void DxfFileLoader::reject(Failure failure)
 {
-    _rejected = true;
+    if (!rejected())
+        _rejection = failure;
     _pending.clear();
 }
 

@@ -14,8 +14,8 @@
 // one letter group.
 class DxfFileLoader : public LoaderBase, public DL_CreationAdapter {
 public:
-    // Most points a whole drawing may produce, block copies included.
-    static constexpr long long kMaxDrawingPoints = 10'000'000;
+    // Most copies of blocks that inserts may place in one drawing.
+    static constexpr long long kMaxPlacements = 10'000'000;
 
     bool load(std::string path) override;
     bool getOutlines(OutlineGroups& groups) override;
@@ -62,9 +62,12 @@ private:
     // Adds one flattened entity to the open block or to the drawing.
     void addShape(DxfShape shape);
     bool addToDrawing(DxfShape&& shape);
-    bool spendPoints(size_t count);
-    // Marks the drawing unusable; the rest of the file is read but kept out.
-    void reject();
+    // Takes points read from the file from the drawing's budget; false, the drawing rejected, when they are
+    // not left.
+    bool spend(size_t count);
+    // Marks the drawing unusable for the first reason given; the rest of the file is read but kept out.
+    void reject(Failure failure);
+    bool rejected() const { return _rejection != Failure::None; }
     void joinOpenPolylines();
 
     std::vector<engine::Vec2> _pending;
@@ -79,7 +82,6 @@ private:
     GatheredSpline _spline;
 
     DxfBlockTable _blocks;
-    long long _pointsLeft = kMaxDrawingPoints;
-    long long _placementsLeft = kMaxDrawingPoints;
-    bool _rejected = false;
+    long long _placementsLeft = kMaxPlacements;
+    Failure _rejection = Failure::None;
 };

@@ -1,10 +1,42 @@
 #include "import/DxfPrecheck.h"
 
+#include "geometry/BSplineCurve.h"
+
+#include <dl_codes.h>
+
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <string_view>
 
 namespace {
+
+// Longest line the reader takes, a carriage return included: it keeps a line in a buffer of DL_DXF_MAXLINE
+// characters with its terminator, and a longer line makes it read on forever.
+constexpr size_t kLongestLine = DL_DXF_MAXLINE - 1;
+
+enum class LineRead { Line, TooLong, End };
+
+// The next line without its line feed; TooLong as soon as it exceeds kLongestLine.
+LineRead readLine(std::istream& in, std::string& line)
+{
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    bool any = false;
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return any ? LineRead::Line : LineRead::End;
+        }
+        any = true;
+        if (c == '\n')
+            return LineRead::Line;
+        if (line.size() == kLongestLine)
+            return LineRead::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
+}
 
 std::string_view trimmed(std::string_view text)
 {
@@ -22,6 +54,23 @@ bool parseInteger(std::string_view text, long long& value)
         text.remove_prefix(1);
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// The number at the start of the text as the reader takes it (blanks, a sign, digits; anything after is
+// ignored), saturated far beyond any limit; 0 when there is none.
+long long leadingInteger(std::string_view text)
+{
+    text = trimmed(text);
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(1);
+    long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        value = std::min(value * 10 + (c - '0'), 1'000'000'000'000LL);
+    }
+    return negative ? -value : value;
 }
 
 // The group code that declares how many items of another group code an entity holds; the reader sizes its
@@ -46,6 +95,11 @@ public:
         _line = line;
         _declared.clear();
         _actual.clear();
+    }
+    // A spline's degree above what is read.
+    bool degreeTooHigh(long long code, std::string_view value) const
+    {
+        return _entity == "SPLINE" && code == 71 && leadingInteger(value) > BSplineCurve::kMaxDegree;
     }
     // False when the value of a count code is no usable number.
     bool add(long long code, std::string_view value)
@@ -89,15 +143,25 @@ DxfPrecheckResult precheckDxf(std::istream& in)
     std::string lastRecord;
     EntityCounts counts;
     int line = 0;
-    while (std::getline(in, codeLine)) {
+    for (;;) {
+        const LineRead codeRead = readLine(in, codeLine);
+        if (codeRead == LineRead::End)
+            break;
         ++line;
+        if (codeRead == LineRead::TooLong)
+            return fault(line, "line too long");
         long long code = 0;
         if (!parseInteger(codeLine, code) || code < 0)
             return fault(line, "group code expected");
-        if (!std::getline(in, value))
+        const LineRead valueRead = readLine(in, value);
+        if (valueRead == LineRead::End)
             return fault(line, "group code without a value");
         ++line;
+        if (valueRead == LineRead::TooLong)
+            return fault(line, "line too long");
         if (code != 0) {
+            if (counts.degreeTooHigh(code, value))
+                return fault(line, "spline degree too high");
             if (!counts.add(code, value))
                 return fault(line, "item count expected");
             continue;

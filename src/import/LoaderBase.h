@@ -2,6 +2,7 @@
 
 #include "engine/math/Vec3.h"
 #include "geometry/OutlinePaths.h"
+#include "geometry/PointBudget.h"
 
 #include <string>
 
@@ -10,7 +11,8 @@
 class LoaderBase {
 public:
     // Why the last load or getOutlines failed, for the import command's message.
-    enum class Failure { None, CannotRead, Corrupt, NothingToImport };
+    // TooComplex: the drawing would give more points than a drawing may have.
+    enum class Failure { None, CannotRead, Corrupt, NothingToImport, TooComplex };
 
     virtual ~LoaderBase() = default;
 
@@ -30,6 +32,9 @@ public:
     // 1-based line of a corrupt file where known, else 0.
     int failureLine() const { return _failureLine; }
 
+    // Most points the next load may produce; kMaxDrawingPoints unless lowered.
+    void setPointLimit(long long points) { _pointLimit = points; }
+
     ContourSet polylines;
     float width = 0.0f;
     float height = 0.0f;
@@ -40,10 +45,16 @@ protected:
     bool fail(Failure failure, int line = 0);
     void clearFailure() { fail(Failure::None); }
 
+    // A full point budget for a new load.
+    void restartPointBudget() { _pointBudget = PointBudget(_pointLimit); }
+    PointBudget& pointBudget() { return _pointBudget; }
+
     bool hasPoints() const;
     // Moves every polyline by minus the centre of the box of all points, recording width, height and centre.
     void centrePolylines();
 private:
     Failure _failure = Failure::None;
     int _failureLine = 0;
+    long long _pointLimit = kMaxDrawingPoints;
+    PointBudget _pointBudget;
 };

@@ -33,6 +33,8 @@ std::vector<NcWord> splitWords(std::string_view text)
         if (!std::isalpha(static_cast<unsigned char>(text[pos])))
             break; // what follows is no address word
         NcWord word{text[pos++], std::nullopt};
+        while (pos < text.size() && isBlank(text[pos])) // "X -5" is "X-5"
+            ++pos;
         double value = 0.0;
         if (parseNcNumber(text, pos, value))
             word.value = value;
@@ -52,9 +54,9 @@ const NcWord* findWord(const std::vector<NcWord>& words, char letter)
 // The integer of a command word, or -1 when it has none.
 int commandNumber(const NcWord& word)
 {
-    if (!word.value || *word.value != std::floor(*word.value) || std::fabs(*word.value) > 1000.0)
+    if (!word.value || *word.value != std::floor(*word.value))
         return -1;
-    return static_cast<int>(*word.value);
+    return clampedCount(*word.value, -1, 1000);
 }
 
 // Arguments of a motion line; a missing axis keeps the current value.
@@ -98,26 +100,35 @@ bool centreFromRadius(engine::Vec2 start, engine::Vec2 end, double radius, bool 
     return true;
 }
 
-// Chord points of an arc from start to end (end included, start not), by the drawing readers' chord rule.
-std::vector<engine::Vec2> arcPoints(engine::Vec2 start, const NcMotion& motion, bool counterClockwise)
+// Chord points of an arc from start to end (end included, start not), by the drawing readers' chord rule;
+// false when they are not left in the budget.
+bool arcPoints(engine::Vec2 start, const NcMotion& motion, bool counterClockwise, PointBudget& budget,
+               std::vector<engine::Vec2>& points)
 {
     double cx = double(start.x) + motion.i.value_or(0.0);
     double cy = double(start.y) + motion.j.value_or(0.0);
+    points = {motion.target};
     if (motion.r && !centreFromRadius(start, motion.target, *motion.r, counterClockwise, cx, cy))
-        return {motion.target};
+        return budget.spend(1);
     const double radius = std::hypot(start.x - cx, start.y - cy);
     if (radius == 0.0)
-        return {motion.target};
+        return budget.spend(1);
     const double from = std::atan2(start.y - cy, start.x - cx);
     double sweep = std::atan2(motion.target.y - cy, motion.target.x - cx) - from;
     if (counterClockwise && sweep <= 0.0)
         sweep += 2.0 * std::numbers::pi;
     if (!counterClockwise && sweep >= 0.0)
         sweep -= 2.0 * std::numbers::pi;
-    std::vector<engine::Vec2> points;
-    arcpoints::appendArc(points, cx, cy, radius, from, sweep, 1);
+    points.clear();
+    if (!arcpoints::appendArc(points, budget, cx, cy, radius, from, sweep, 1))
+        return false;
     points.back() = motion.target;
-    return points;
+    return true;
+}
+
+bool isUsablePoint(engine::Vec2 point)
+{
+    return LoaderBase::isUsableCoordinate(point.x) && LoaderBase::isUsableCoordinate(point.y);
 }
 
 } // namespace
@@ -165,6 +176,7 @@ bool NCFileLoader::load(std::string path)
 {
     polylines.clear();
     clearFailure();
+    restartPointBudget();
     _enabled = false;
     _drawn = false;
     _current = {};
@@ -175,9 +187,9 @@ bool NCFileLoader::load(std::string path)
     int lineNumber = 0;
     while (std::getline(in, line)) {
         ++lineNumber;
-        if (!readLine(line)) {
+        if (const Failure failure = readLine(line); failure != Failure::None) {
             polylines.clear();
-            return fail(Failure::Corrupt, lineNumber);
+            return fail(failure, failure == Failure::Corrupt ? lineNumber : 0);
         }
     }
     if (in.bad()) {
@@ -189,46 +201,55 @@ bool NCFileLoader::load(std::string path)
     return true;
 }
 
-bool NCFileLoader::readLine(std::string_view line)
+LoaderBase::Failure NCFileLoader::readLine(std::string_view line)
 {
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
     const size_t start = line.find_first_not_of(" \t");
     if (start == std::string_view::npos || line[start] == '#')
-        return true;
+        return Failure::None;
     line.remove_prefix(start);
     if (line.front() == 'N') { // a block number, separated from the command by blanks
         const size_t blank = line.find_first_of(" \t");
         if (blank == std::string_view::npos)
-            return true;
+            return Failure::None;
         line.remove_prefix(blank);
     }
     const std::vector<NcWord> words = splitWords(line);
     if (words.empty())
-        return true;
+        return Failure::None;
     const int number = commandNumber(words.front());
     if (words.front().letter == 'T') {
         if (number == 2) {
             polylines.emplace_back();
             _enabled = true;
         }
-        return true;
+        return Failure::None;
     }
     if (words.front().letter != 'G' || number < 0 || number > 3 || !_enabled)
-        return true;
+        return Failure::None;
     NcMotion motion;
     if (!readMotion(words, _current, motion))
-        return false;
-    if (number == 0) {
-        moveRapid(motion.target);
-    } else if (number == 1) {
-        moveCut(motion.target);
-    } else {
-        for (const engine::Vec2& point : arcPoints(_current, motion, number == 3))
-            appendCutPoint(point);
-        _current = motion.target;
+        return Failure::Corrupt;
+    if (number < 2) {
+        if (!pointBudget().spend(1))
+            return Failure::TooComplex;
+        if (number == 0)
+            moveRapid(motion.target);
+        else
+            moveCut(motion.target);
+        return Failure::None;
     }
-    return true;
+    std::vector<engine::Vec2> points;
+    if (!arcPoints(_current, motion, number == 3, pointBudget(), points))
+        return Failure::TooComplex;
+    for (const engine::Vec2& point : points) {
+        if (!isUsablePoint(point)) // an arc may leave the drawing's range between its ends
+            return Failure::Corrupt;
+        appendCutPoint(point);
+    }
+    _current = motion.target;
+    return Failure::None;
 }
 
 void NCFileLoader::moveRapid(engine::Vec2 target)

@@ -5,15 +5,17 @@
 #include <string_view>
 
 // Loader of NC cutting programs: tool 2 starts an outline, G0/G1 moves add its points, G2/G3 arcs are
-// flattened into it. A whole file is one letter group.
+// flattened into it. An address word is its letter, optional blanks and its number ("X -5"). A whole file
+// is one letter group.
 class NCFileLoader : public LoaderBase {
 public:
     bool load(std::string path) override;
     bool getOutlines(OutlineGroups& groups) override;
 
 private:
-    // Reads one program line; false when it holds a coordinate that cannot be read.
-    bool readLine(std::string_view line);
+    // Reads one program line: Corrupt when it holds a coordinate that cannot be read or an arc that leaves
+    // the drawing's range, TooComplex when its points are not left in the budget.
+    Failure readLine(std::string_view line);
     void moveRapid(engine::Vec2 target);
     void moveCut(engine::Vec2 target);
     void appendCutPoint(engine::Vec2 point);

@@ -30,7 +30,7 @@ bool unite(const Paths& subject, ClipperLibX::PolyFillType fillType, Paths& out)
 
 } // namespace
 
-bool OutlineBuilder::build(const std::vector<ShapeGroup>& shapes, OutlineGroups& groups)
+bool OutlineBuilder::build(const std::vector<ShapeGroup>& shapes, OutlineGroups& groups, PointBudget& budget)
 {
     groups.clear();
     polylines.clear();
@@ -39,7 +39,11 @@ bool OutlineBuilder::build(const std::vector<ShapeGroup>& shapes, OutlineGroups&
         _failure = LoaderBase::Failure::NothingToImport;
         return false;
     }
-    const GroupPolylines flattened = flattenGroups(shapes);
+    GroupPolylines flattened;
+    if (!flattenGroups(shapes, budget, flattened)) {
+        _failure = LoaderBase::Failure::TooComplex;
+        return false;
+    }
     computeCentre(flattened);
     for (size_t i = 0; i < shapes.size(); ++i) {
         Paths paths;
@@ -54,15 +58,17 @@ bool OutlineBuilder::build(const std::vector<ShapeGroup>& shapes, OutlineGroups&
     return true;
 }
 
-OutlineBuilder::GroupPolylines OutlineBuilder::flattenGroups(const std::vector<ShapeGroup>& shapes) const
+bool OutlineBuilder::flattenGroups(const std::vector<ShapeGroup>& shapes, PointBudget& budget,
+                                   GroupPolylines& flattened)
 {
-    GroupPolylines flattened(shapes.size());
+    flattened.assign(shapes.size(), {});
     for (size_t i = 0; i < shapes.size(); ++i) {
         for (const SvgPath& path : shapes[i].paths) {
             ContourSet subpaths;
             for (const auto& subpath : path.subpaths) {
                 std::vector<engine::Vec2> polyline;
-                flattenSplinePath(subpath, polyline, 1.0f, 0.05f);
+                if (!flattenSplinePath(subpath, polyline, 1.0f, 0.05f, budget))
+                    return false;
                 for (engine::Vec2& point : polyline)
                     point = engine::Vec2(point.x * kPointMm, -(point.y * kPointMm));
                 subpaths.push_back(std::move(polyline));
@@ -70,7 +76,7 @@ OutlineBuilder::GroupPolylines OutlineBuilder::flattenGroups(const std::vector<S
             flattened[i].push_back(std::move(subpaths));
         }
     }
-    return flattened;
+    return true;
 }
 
 void OutlineBuilder::computeCentre(const GroupPolylines& flattened)

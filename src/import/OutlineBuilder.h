@@ -14,9 +14,9 @@ public:
     static constexpr float kPointMm = 0.35277778f;
 
     // Empties `groups`, then appends one `Paths` per shape group, empty groups included: the even-odd union of
-    // its paths, each path united with its own fill rule. False when no group holds a path or a coordinate
-    // is out of range.
-    bool build(const std::vector<ShapeGroup>& shapes, OutlineGroups& groups);
+    // its paths, each path united with its own fill rule. Every flattened point is spent from `budget` first.
+    // False when no group holds a path, a coordinate is out of range or the budget runs out.
+    bool build(const std::vector<ShapeGroup>& shapes, OutlineGroups& groups, PointBudget& budget);
     LoaderBase::Failure failure() const { return _failure; }
 
     ContourSet polylines;
@@ -25,7 +25,8 @@ public:
 private:
     // Flattened subpaths in millimetres (y up), not yet centred: per group, per path, per subpath.
     using GroupPolylines = std::vector<std::vector<ContourSet>>;
-    GroupPolylines flattenGroups(const std::vector<ShapeGroup>& shapes) const;
+    // False when the budget runs out.
+    static bool flattenGroups(const std::vector<ShapeGroup>& shapes, PointBudget& budget, GroupPolylines& flattened);
     void computeCentre(const GroupPolylines& flattened);
     bool unionPaths(const std::vector<ContourSet>& paths, const ShapeGroup& shape, Paths& out);
     bool flattenPath(const ContourSet& subpaths, int32_t fillRule, Paths& out);

@@ -39,6 +39,7 @@ bool strictlyInside(const engine::Vec4& a, const engine::Vec4& b)
 
 bool SvgLoader::loadSvg(const std::string& path)
 {
+    restartPointBudget();
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (document.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS)
         return fail(Failure::CannotRead);
@@ -47,6 +48,7 @@ bool SvgLoader::loadSvg(const std::string& path)
 
 bool SvgLoader::loadSvgText(std::string_view text)
 {
+    restartPointBudget();
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
         return fail(Failure::Corrupt);
@@ -65,13 +67,10 @@ bool SvgLoader::readDocument(const tinyxml2::XMLDocument& document)
             page = child;
     if (!page || !leadingNumber(*page, "width", width) || !leadingNumber(*page, "height", height))
         return fail(Failure::Corrupt);
-    for (const tinyxml2::XMLElement* child = page->FirstChildElement(); child; child = child->NextSiblingElement()) {
-        if (isNamed(*child, "g", "svg:g")) {
-            _groups.emplace_back();
-            parseGroup(*child);
-        } else if (isNamed(*child, "path", "svg:path")) {
-            addPath(*child);
-        }
+    parseGroup(*page);
+    if (pointBudget().exhausted()) {
+        _groups.clear();
+        return fail(Failure::TooComplex);
     }
     clearFailure();
     return true;
@@ -79,7 +78,8 @@ bool SvgLoader::readDocument(const tinyxml2::XMLDocument& document)
 
 void SvgLoader::parseGroup(const tinyxml2::XMLElement& group)
 {
-    for (const tinyxml2::XMLElement* child = group.FirstChildElement(); child; child = child->NextSiblingElement()) {
+    for (const tinyxml2::XMLElement* child = group.FirstChildElement(); child && !pointBudget().exhausted();
+         child = child->NextSiblingElement()) {
         if (isNamed(*child, "g", "svg:g")) {
             _groups.emplace_back();
             parseGroup(*child);
@@ -95,13 +95,14 @@ void SvgLoader::addPath(const tinyxml2::XMLElement& pathElement)
     const char* data = pathElement.Attribute("d");
     SvgPath path;
     parseSvgPath(style ? style : "", data ? data : "", path);
-    const engine::Vec4 rect = svgPathRect(path);
+    PointBudget& budget = pointBudget();
+    const engine::Vec4 rect = svgPathRect(path, budget);
     const int found = findGroup(rect);
     if (found >= 0) {
         ShapeGroup& group = _groups[static_cast<size_t>(found)];
         if (group.paths.size() == 1)
-            group.box = svgPathOBB(group.paths.front());
-        const engine::OBB2D box = svgPathOBB(path);
+            group.box = svgPathOBB(group.paths.front(), budget);
+        const engine::OBB2D box = svgPathOBB(path, budget);
         if (group.box.intersects(box)) {
             if (strictlyInside(group.rect, rect)) {
                 group.rect = rect;
@@ -130,7 +131,7 @@ int SvgLoader::findGroup(const engine::Vec4& rect) const
 bool SvgLoader::buildOutlines(OutlineGroups& groups)
 {
     OutlineBuilder builder;
-    if (!builder.build(_groups, groups))
+    if (!builder.build(_groups, groups, pointBudget()))
         return fail(builder.failure());
     polylines = std::move(builder.polylines);
     centre = builder.centre;

@@ -28,7 +28,8 @@ class SvgLoader : public LoaderBase {
 public:
     const std::vector<ShapeGroup>& shapeGroups() const { return _groups; }
 
-    // Reads the document from a file, or from text; true when a page with a numeric width and height was found.
+    // Reads the document from a file, or from text; true when a page with a numeric width and height was found
+    // and the points sampled to compare the paths' extents stayed within the drawing's budget.
     bool loadSvg(const std::string& path);
     bool loadSvgText(std::string_view text);
 
@@ -38,6 +39,8 @@ protected:
 
 private:
     bool readDocument(const tinyxml2::XMLDocument& document);
+    // Files the paths of a page or group element, each nested group opening a shape group of its own; stops
+    // when the point budget runs out.
     void parseGroup(const tinyxml2::XMLElement& group);
     void addPath(const tinyxml2::XMLElement& pathElement);
     // The first group with a path whose rect strictly contains, or lies strictly inside, `rect`; -1 if none.

@@ -1,6 +1,7 @@
 #include "import/SvgPath.h"
 
 #include "geometry/OutlinePaths.h"
+#include "geometry/PointBudget.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,9 +10,6 @@
 #include <string>
 
 namespace {
-
-// Most samples an elliptic arc gives for comparing extents.
-constexpr int kMaxArcComparePoints = 100000;
 
 using engine::Vec2;
 using engine::Vec3;
@@ -230,15 +228,18 @@ bool parseSvgPath(std::string_view style, std::string_view data, SvgPath& path)
     return complete;
 }
 
-std::vector<engine::Vec2> flattenSvgPath(const SvgPath& path)
+std::vector<engine::Vec2> flattenSvgPath(const SvgPath& path, PointBudget& budget)
 {
     std::vector<Vec2> points;
     for (const auto& subpath : path.subpaths) {
         for (const CSpline& spline : subpath) {
             if (spline.type == SPLINE_ARC) {
-                sampleArcSegment(spline.points, 0.5f, kMaxArcComparePoints, points);
+                if (!sampleArcSegment(spline.points, 0.5f, kMaxCurvePoints, budget, points))
+                    return {};
                 continue;
             }
+            if (!budget.spend(spline.points.size()))
+                return {};
             for (size_t i = 0; i < spline.points.size(); ++i) {
                 const Vec2 point(spline.points[i].x, spline.points[i].y);
                 if (i == 0 && !points.empty() && points.back() == point)
@@ -250,6 +251,12 @@ std::vector<engine::Vec2> flattenSvgPath(const SvgPath& path)
     return points;
 }
 
-engine::Vec4 svgPathRect(const SvgPath& path) { return getPointsBounds(flattenSvgPath(path)); }
+engine::Vec4 svgPathRect(const SvgPath& path, PointBudget& budget)
+{
+    return getPointsBounds(flattenSvgPath(path, budget));
+}
 
-engine::OBB2D svgPathOBB(const SvgPath& path) { return engine::OBB2D(flattenSvgPath(path)); }
+engine::OBB2D svgPathOBB(const SvgPath& path, PointBudget& budget)
+{
+    return engine::OBB2D(flattenSvgPath(path, budget));
+}

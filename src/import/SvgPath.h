@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+class PointBudget;
+
 // One path element of a drawing page: its subpaths as curve segments in page units (points, y down) and its
 // fill rule (0 even-odd, 1 non-zero, 2 positive, 3 negative).
 struct SvgPath {
@@ -25,8 +27,9 @@ std::string getStyleValue(std::string_view style, std::string_view key);
 // false. Numbers are read in the C locale; non-finite and out-of-range numbers are not accepted.
 bool parseSvgPath(std::string_view style, std::string_view data, SvgPath& path);
 
-// Points for comparing extents: every segment's points (control points included), elliptic arcs sampled.
-std::vector<engine::Vec2> flattenSvgPath(const SvgPath& path);
+// Points for comparing extents: every segment's points (control points included), elliptic arcs sampled
+// (at most 100,000 points an arc). Every point is spent from `budget` first; none when it runs out.
+std::vector<engine::Vec2> flattenSvgPath(const SvgPath& path, PointBudget& budget);
 // (min x, min y, max x, max y) of the points; zeros when there are none.
-engine::Vec4 svgPathRect(const SvgPath& path);
-engine::OBB2D svgPathOBB(const SvgPath& path);
+engine::Vec4 svgPathRect(const SvgPath& path, PointBudget& budget);
+engine::OBB2D svgPathOBB(const SvgPath& path, PointBudget& budget);

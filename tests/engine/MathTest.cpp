@@ -1,9 +1,13 @@
 #include "engine/math/EngineMath.h"
+#include "engine/math/OBB2D.h"
 #include "support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <random>
 
 using namespace engine;
 using testsupport::expectNear;
@@ -138,4 +142,56 @@ TEST(GeometryTest, RectsAndColours)
     EXPECT_TRUE(Rect(0, 0, 2, 2).intersectsRect(Rect(2, 2, 1, 1))); // touching corners meet
     EXPECT_FALSE(Rect(0, 0, 2, 2).intersectsRect(Rect(2.5f, 0, 1, 1)));
     EXPECT_EQ(Color4B(Color4F(0.5f, 1.0f, 0.999f, 0.0f)), Color4B(127, 255, 254, 0));
+}
+
+namespace {
+
+// Area of the box around the points that is aligned with the direction from a to b.
+double alignedBoxArea(const std::vector<Vec2>& points, Vec2 a, Vec2 b)
+{
+    const double length = std::hypot(double(b.x) - a.x, double(b.y) - a.y);
+    const double ux = (double(b.x) - a.x) / length, uy = (double(b.y) - a.y) / length;
+    double minU = 1e300, maxU = -1e300, minV = 1e300, maxV = -1e300;
+    for (const Vec2& p : points) {
+        minU = std::min(minU, p.x * ux + p.y * uy);
+        maxU = std::max(maxU, p.x * ux + p.y * uy);
+        minV = std::min(minV, -p.x * uy + p.y * ux);
+        maxV = std::max(maxV, -p.x * uy + p.y * ux);
+    }
+    return (maxU - minU) * (maxV - minV);
+}
+
+} // namespace
+
+// The smallest box has a side along a hull edge: trying the direction of every pair of points finds it too.
+TEST(OBB2DTest, SmallestBoxEnclosesThePointsAndMatchesEveryDirectionTried)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> coordinate(-50.0f, 50.0f);
+    std::vector<std::vector<Vec2>> sets = {{{2, 3}}, {{0, 0}, {4, 3}}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}},
+                                           {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {5, 5}}};
+    for (int size : {3, 5, 12, 40}) {
+        for (int round = 0; round < 5; ++round) {
+            std::vector<Vec2> points;
+            for (int i = 0; i < size; ++i)
+                points.emplace_back(coordinate(random), coordinate(random) * 0.3f);
+            sets.push_back(points);
+        }
+    }
+    for (const std::vector<Vec2>& points : sets) {
+        SCOPED_TRACE(points.size());
+        const OBB2D box(points);
+        for (const Vec2& p : points) {
+            const Vec2 offset = p - box.centre;
+            EXPECT_LE(std::fabs(offset.dot(box.axisU)), box.halfU + 1e-3f);
+            EXPECT_LE(std::fabs(offset.dot(box.axisV)), box.halfV + 1e-3f);
+        }
+        double best = std::numeric_limits<double>::infinity();
+        for (const Vec2& a : points)
+            for (const Vec2& b : points)
+                if (!(a == b))
+                    best = std::min(best, alignedBoxArea(points, a, b));
+        const double expected = std::isfinite(best) ? best : 0.0; // a single point: a box of no size
+        EXPECT_NEAR(4.0 * box.halfU * box.halfV, expected, 1e-4 * std::max(1.0, expected));
+    }
 }

@@ -1,5 +1,6 @@
 #include "geometry/BSplineCurve.h"
 #include "geometry/CSpline.h"
+#include "geometry/PointBudget.h"
 
 #include "support/SplineMaker.h"
 
@@ -180,6 +181,73 @@ TEST(FlattenTest, DegenerateArcsGiveFiniteOutput)
     EXPECT_NEAR(grown[grown.size() / 2].y, -5.0f, 1e-3f);
 }
 
+// A circle drawn as one arc whose end stops just short of its start keeps its shape, whichever way it turns;
+// in single precision the angle between the two ends came out as 0 and the circle collapsed into a point.
+// With the ends closer than double precision can tell apart, the arc is a full turn.
+TEST(FlattenTest, NearlyClosedLargeArcIsAlmostAFullCircle)
+{
+    const struct {
+        Vec2 start;
+        float gap;
+    } cases[] = {{Vec2(10, 5), 0.001f}, {Vec2(0, 0), 1e-9f}};
+    for (const auto& testCase : cases) {
+        for (const int sweep : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "gap " << testCase.gap << ", sweep " << sweep);
+            const Vec2 end(testCase.start.x - testCase.gap, testCase.start.y);
+            const std::vector<Vec2> arc = flatten({makeArc(testCase.start, Vec2(5, 5), 0, 1, sweep, end)});
+            ASSERT_GE(arc.size(), 10u);
+            const Vec2 centre(testCase.start.x, testCase.start.y + (sweep == 1 ? 5.0f : -5.0f));
+            Vec2 low = arc.front(), high = arc.front();
+            for (const Vec2& p : arc) {
+                EXPECT_NEAR(p.distance(centre), 5.0f, 1e-3f);
+                low = Vec2(std::min(low.x, p.x), std::min(low.y, p.y));
+                high = Vec2(std::max(high.x, p.x), std::max(high.y, p.y));
+            }
+            EXPECT_NEAR(high.x - low.x, 10.0f, 0.5f);
+            EXPECT_NEAR(high.y - low.y, 10.0f, 0.5f);
+        }
+    }
+}
+
+TEST(FlattenTest, HugeCurvesAreCappedAndEverySampleIsSpent)
+{
+    const CSpline hugeBezier = makeSpline(SPLINE_BEZIER, {Vec3(0, 0, 0), Vec3(1e6f, 0, 0), Vec3(1e6f, 1e6f, 0)});
+    const CSpline hugeArc = makeArc(Vec2(0, 0), Vec2(1e6f, 1e6f), 0, 0, 1, Vec2(2e6f, 0));
+    for (const CSpline& curve : {hugeBezier, hugeArc}) {
+        SCOPED_TRACE(curve.type);
+        std::vector<Vec2> out;
+        PointBudget enough(kMaxClippedCurvePoints + 1);
+        ASSERT_TRUE(flattenSplinePath({curve}, out, 1.0f, 0.05f, enough));
+        EXPECT_EQ(out.size(), static_cast<size_t>(kMaxClippedCurvePoints) + 1);
+
+        out.clear();
+        PointBudget tooSmall(kMaxClippedCurvePoints);
+        EXPECT_FALSE(flattenSplinePath({curve}, out, 1.0f, 0.05f, tooSmall));
+        EXPECT_TRUE(out.empty());
+        EXPECT_TRUE(tooSmall.exhausted());
+    }
+}
+
+TEST(PointBudgetTest, CountsFromFileNumbersAreClamped)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        int expected;
+    } cases[] = {{nan, 6}, {infinity, 100}, {-infinity, 6}, {-1e30, 6}, {1e30, 100}, {42.9, 42}, {6.0, 6}};
+    for (const auto& testCase : cases)
+        EXPECT_EQ(clampedCount(testCase.value, 6, 100), testCase.expected) << testCase.value;
+    EXPECT_EQ(curvePointCount(1e30, 0.5, 10), kMaxCurvePoints);
+    EXPECT_EQ(curvePointCount(3.0, 1.0, 10), 10);
+
+    PointBudget budget(10);
+    EXPECT_TRUE(budget.spend(10));
+    EXPECT_FALSE(budget.spend(1));
+    EXPECT_TRUE(budget.exhausted());
+    EXPECT_FALSE(budget.spend(0)); // once out, it stays out
+}
+
 TEST(BSplineCurveTest, ClampedCubicSamplesInteriorSpansAndReachesItsEnd)
 {
     BSplineCurve curve(3, 5, 9);
@@ -187,7 +255,8 @@ TEST(BSplineCurveTest, ClampedCubicSamplesInteriorSpansAndReachesItsEnd)
     curve.weights.assign(5, 1.0f);
     curve.knots = {0, 0, 0, 0, 0.5f, 1, 1, 1, 1};
     std::vector<Vec2> out;
-    ASSERT_TRUE(curve.tessellate(out));
+    PointBudget budget;
+    ASSERT_TRUE(curve.tessellate(out, budget));
     // Two interior spans of 0.5: 100 samples each, plus the end point.
     EXPECT_GE(out.size(), 2u * 20u + 1u);
     EXPECT_EQ(out.front(), Vec2(0, 0));
@@ -202,7 +271,8 @@ TEST(BSplineCurveTest, RationalQuadraticQuarterCircle)
     curve.weights = {1.0f, std::sqrt(2.0f) / 2.0f, 1.0f};
     curve.knots = {0, 0, 0, 1, 1, 1};
     std::vector<Vec2> out;
-    ASSERT_TRUE(curve.tessellate(out));
+    PointBudget budget;
+    ASSERT_TRUE(curve.tessellate(out, budget));
     ASSERT_GE(out.size(), 20u);
     for (const Vec2& p : out)
         EXPECT_NEAR(p.length(), 1.0f, 1e-4f);
@@ -213,38 +283,71 @@ TEST(BSplineCurveTest, RationalQuadraticQuarterCircle)
 TEST(BSplineCurveTest, BadRecordsGiveFalseOrFiniteOutput)
 {
     std::vector<Vec2> out;
+    PointBudget budget;
     BSplineCurve degreeZero(0, 2, 3);
     degreeZero.controlPoints = {Vec2(0, 0), Vec2(1, 1)};
     degreeZero.knots = {0, 0.5f, 1};
-    EXPECT_FALSE(degreeZero.tessellate(out));
+    EXPECT_FALSE(degreeZero.tessellate(out, budget));
 
     // The header declares more points than the entity gives: the knots no longer fit the points.
     BSplineCurve shortOfPoints(2, 40, 43);
     shortOfPoints.controlPoints = {Vec2(0, 0), Vec2(1, 1), Vec2(2, 0)};
     shortOfPoints.knots.assign(43, 0.0f);
-    EXPECT_FALSE(shortOfPoints.tessellate(out));
+    EXPECT_FALSE(shortOfPoints.tessellate(out, budget));
     EXPECT_TRUE(out.empty());
 
     // A header count above the points given: the points actually given are used.
     BSplineCurve overDeclared(2, 40, 43);
     overDeclared.controlPoints = {Vec2(0, 0), Vec2(1, 1), Vec2(2, 0)};
     overDeclared.knots = {0, 0, 0, 1, 1, 1};
-    ASSERT_TRUE(overDeclared.tessellate(out));
+    ASSERT_TRUE(overDeclared.tessellate(out, budget));
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.back(), Vec2(2, 0));
     out.clear();
 
     BSplineCurve negativeHeader(2, -5, -1);
-    EXPECT_FALSE(negativeHeader.tessellate(out));
+    EXPECT_FALSE(negativeHeader.tessellate(out, budget));
 
     // Unclamped uniform knots: only the spans whose control points exist are sampled.
     BSplineCurve unclamped(2, 4, 7);
     unclamped.controlPoints = {Vec2(0, 0), Vec2(1, 2), Vec2(2, 2), Vec2(3, 0)};
     unclamped.weights = {1, 0, -2, std::numeric_limits<float>::quiet_NaN()};
     unclamped.knots = {0, 1, 2, 3, 4, 5, 6};
-    ASSERT_TRUE(unclamped.tessellate(out));
+    ASSERT_TRUE(unclamped.tessellate(out, budget));
     EXPECT_GE(out.size(), 2u * 20u);
     expectAllFinite(out);
     EXPECT_NEAR(out.front().x, 0.5f, 1e-5f);
     EXPECT_NEAR(out.back().x, 2.5f, 1e-5f);
+}
+
+// Drawing programs stop far below degree 25; every point of a higher degree costs its square.
+TEST(BSplineCurveTest, DegreeAboveTwentyFiveIsRefused)
+{
+    for (const int degree : {25, 26}) {
+        BSplineCurve curve(degree, degree + 1, 2 * (degree + 1));
+        for (int i = 0; i <= degree; ++i)
+            curve.controlPoints.emplace_back(static_cast<float>(i), static_cast<float>(i % 2));
+        curve.knots.assign(static_cast<size_t>(degree) + 1, 0.0f);
+        curve.knots.resize(2 * curve.knots.size(), 1.0f);
+        std::vector<Vec2> out;
+        PointBudget budget;
+        EXPECT_EQ(curve.tessellate(out, budget), degree == 25) << degree;
+    }
+}
+
+// A long knot range widens the parameter step instead of giving millions of points; the budget still counts.
+TEST(BSplineCurveTest, LongKnotRangeStaysNearTheCurveCapAndSpendsItsPoints)
+{
+    BSplineCurve curve(1, 2, 4);
+    curve.controlPoints = {Vec2(0, 0), Vec2(10, 0)};
+    curve.knots = {0, 0, 1e6f, 1e6f};
+    std::vector<Vec2> out;
+    PointBudget budget;
+    ASSERT_TRUE(curve.tessellate(out, budget));
+    EXPECT_LE(out.size(), static_cast<size_t>(kMaxCurvePoints) + 2);
+    EXPECT_EQ(out.back(), Vec2(10, 0));
+
+    out.clear();
+    PointBudget small(1000);
+    EXPECT_FALSE(curve.tessellate(out, small));
 }

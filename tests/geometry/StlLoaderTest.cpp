@@ -117,11 +117,16 @@ TEST(StlLoaderTest, MissingFileIsAnError)
     EXPECT_NE(StlLoader::LoadStl("/nonexistent/part.stl", shape), "");
 }
 
-TEST(StlLoaderTest, EmptySolidReadsAsNoTriangles)
+// A file without a single triangle is no model: refused, not imported as an empty one.
+TEST(StlLoaderTest, FilesWithoutTrianglesAreRefused)
 {
-    StlShape shape;
-    EXPECT_EQ(StlLoader::LoadStlFromMemory("solid empty\nendsolid empty\n", shape), "");
-    EXPECT_TRUE(shape.indices.empty());
+    const std::string binaryWithoutTriangles = binaryStl({}, "no triangles");
+    ASSERT_EQ(binaryWithoutTriangles.size(), 84u);
+    for (const std::string& file : {std::string("solid empty\nendsolid empty\n"), binaryWithoutTriangles}) {
+        StlShape shape;
+        EXPECT_EQ(StlLoader::LoadStlFromMemory(file, shape), "The STL file holds no triangle.");
+        EXPECT_TRUE(shape.indices.empty());
+    }
 }
 
 } // namespace

@@ -189,6 +189,86 @@ TEST_F(DxfFileLoaderTest, ArcAndCircleChordCounts)
     EXPECT_TRUE(near(arc[3], {10, 0}));
 }
 
+// The 1-based line at which `needle` starts in `text`.
+int lineOf(const std::string& text, const std::string& needle)
+{
+    const size_t at = text.find(needle);
+    return at == std::string::npos ? 0 : 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+}
+
+// The reader keeps a line in a buffer of 1024 characters with its terminator and never returns from a longer
+// one; a carriage return takes a character of it.
+TEST_F(DxfFileLoaderTest, LinesLongerThanTheReaderHoldsFailNamingTheLine)
+{
+    const struct {
+        size_t length;
+        const char* end;
+        bool loads;
+    } cases[] = {{1023, "\n", true}, {1024, "\n", false}, {1022, "\r\n", true}, {1023, "\r\n", false}};
+    const std::string drawing = DxfTestFile().line("0", 0, 0, 1, 1).text();
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.length);
+        const std::string path = _dir.file("comment.dxf");
+        std::ofstream(path, std::ios::binary) << "999" << testCase.end << std::string(testCase.length, 'c')
+                                              << testCase.end << drawing;
+        DxfFileLoader loader;
+        EXPECT_EQ(loader.load(path), testCase.loads);
+        EXPECT_EQ(loader.failureLine(), testCase.loads ? 0 : 2);
+        EXPECT_EQ(loader.failure(), testCase.loads ? LoaderBase::Failure::None : LoaderBase::Failure::Corrupt);
+    }
+}
+
+TEST_F(DxfFileLoaderTest, SplineDegreeAboveTwentyFiveFailsNamingTheLine)
+{
+    for (int degree : {25, 26}) {
+        SCOPED_TRACE(degree);
+        std::vector<double> knots(static_cast<size_t>(degree) + 1, 0.0);
+        knots.resize(2 * knots.size(), 1.0);
+        std::vector<DxfTestFile::ControlPoint> points;
+        for (int i = 0; i <= degree; ++i)
+            points.push_back({double(i), double(i % 2)});
+        const std::string text = DxfTestFile().spline("0", degree, knots, points).text();
+        const std::string path = _dir.file("spline.dxf");
+        std::ofstream(path, std::ios::binary) << text;
+        DxfFileLoader loader;
+        if (degree == 25) {
+            EXPECT_TRUE(loader.load(path));
+            continue;
+        }
+        EXPECT_FALSE(loader.load(path));
+        EXPECT_EQ(loader.failure(), LoaderBase::Failure::Corrupt);
+        EXPECT_EQ(loader.failureLine(), lineOf(text, "71\n26\n") + 1);
+    }
+}
+
+// Points read, sampled and copied from blocks all count; a drawing over the limit keeps nothing.
+TEST_F(DxfFileLoaderTest, DrawingOverThePointLimitIsTooComplex)
+{
+    const struct {
+        const char* name;
+        DxfTestFile file;
+        bool loads;
+    } cases[] = {
+        {"one circle of 1256 points", DxfTestFile().circle("0", 0, 0, 100), true},
+        {"two circles", DxfTestFile().circle("0", 0, 0, 100).circle("0", 0, 0, 100), false},
+        {"a circle in a block and its copy",
+         DxfTestFile().beginBlock("C").circle("0", 0, 0, 100).endBlock().insert("0", "C", 0, 0, 0), false},
+        {"lines", DxfTestFile().line("0", 0, 0, 1, 1).lwPolyline("0", std::vector<DxfTestFile::Vertex>(1999), false),
+         false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        DxfFileLoader loader;
+        loader.setPointLimit(2000);
+        const bool loaded = loader.load(testCase.file.write(_dir.file("drawing.dxf")));
+        EXPECT_EQ(loaded, testCase.loads);
+        if (!loaded) {
+            EXPECT_EQ(loader.failure(), LoaderBase::Failure::TooComplex);
+            EXPECT_TRUE(loader.polylines.empty());
+        }
+    }
+}
+
 TEST_F(DxfFileLoaderTest, ReadingEndsAtTheEndOfFileRecord)
 {
     DxfTestFile file;

@@ -51,6 +51,8 @@ TEST_F(NCFileLoaderTest, ReadsWordsByLetterAndNumber)
         {"numbers with exponent, leading or trailing point", "T2\nG1 X1.5e1 Y-2\nG1 X.5 Y5.\n", {{{15, -2}, {0.5f, 5}}}},
         {"a missing axis keeps its value", "T2\nG1 X3 Y4\nG1 Y5\nG1 X1\n", {{{3, 4}, {3, 5}, {1, 5}}}},
         {"words without blanks, comments and carriage returns", "T2\r\n# note\r\n  G1X1Y2\r\n", {{{1, 2}}}},
+        {"blanks between an address letter and its number", "T2\nG0 X -5 Y 0\nG 1 X\t2.5 Y 1\n",
+         {{{-5, 0}, {2.5f, 1}}}},
         {"a trailing tool change leaves no empty outline", "T2\nG1 X1 Y1\nT2\n", {{{1, 1}}}},
         {"two tool changes in a row leave an empty outline", "T2\nT2\nG1 X1 Y1\n", {{}, {{1, 1}}}},
     };
@@ -92,6 +94,24 @@ TEST_F(NCFileLoaderTest, CoordinateWithoutDigitsFailsNamingTheLine)
     EXPECT_FALSE(load("T2\nG1 X1 Y1\nG1 Xabc Y2\n"));
     EXPECT_EQ(_loader.failure(), LoaderBase::Failure::Corrupt);
     EXPECT_EQ(_loader.failureLine(), 3);
+    EXPECT_TRUE(_loader.polylines.empty());
+}
+
+// Both fail as a whole: nothing of the program is kept.
+TEST_F(NCFileLoaderTest, ArcsLeavingTheRangeOrTheBudgetFail)
+{
+    // A full circle about (-999999, 0) passes x = -1999998 mm, beyond what a drawing may hold.
+    EXPECT_FALSE(load("T2\nG1 X0 Y0\nG2 X0 Y0 I-999999 J0\n"));
+    EXPECT_EQ(_loader.failure(), LoaderBase::Failure::Corrupt);
+    EXPECT_EQ(_loader.failureLine(), 3);
+    EXPECT_TRUE(_loader.polylines.empty());
+
+    // Full circles of 1256 points each: the third is over a budget of 3000 points.
+    _loader.setPointLimit(3000);
+    const std::string circle = "G2 X0 Y0 I-100 J0\n";
+    ASSERT_TRUE(load("T2\nG1 X0 Y0\n" + circle + circle));
+    EXPECT_FALSE(load("T2\nG1 X0 Y0\n" + circle + circle + circle));
+    EXPECT_EQ(_loader.failure(), LoaderBase::Failure::TooComplex);
     EXPECT_TRUE(_loader.polylines.empty());
 }
 

@@ -108,6 +108,25 @@ TEST(SvgLoaderDocument, OnlyGroupsWithoutPathsGiveNothingToImport)
     EXPECT_EQ(loader.failure(), LoaderBase::Failure::NothingToImport);
 }
 
+// Samples taken to compare extents and samples of the outlines come from one budget; over it, nothing is kept.
+TEST(SvgLoaderOutlines, DrawingOverThePointLimitIsTooComplex)
+{
+    TestSvgLoader arcLoader; // 4000 comparison samples of the arc
+    arcLoader.setPointLimit(3000);
+    EXPECT_FALSE(arcLoader.loadSvgText(document("<svg:path d=\"M0 0 A1000 1000 0 0 1 2000 0 Z\"/>")));
+    EXPECT_EQ(arcLoader.failure(), LoaderBase::Failure::TooComplex);
+    EXPECT_TRUE(arcLoader.shapeGroups().empty());
+
+    TestSvgLoader cubicLoader; // 4 comparison points, 1025 outline samples
+    cubicLoader.setPointLimit(1000);
+    ASSERT_TRUE(cubicLoader.loadSvgText(document("<svg:path d=\"M0 0 C0 -3000 3000 -3000 3000 0 Z\"/>")));
+    OutlineGroups groups;
+    EXPECT_FALSE(cubicLoader.getOutlines(groups));
+    EXPECT_EQ(cubicLoader.failure(), LoaderBase::Failure::TooComplex);
+    EXPECT_TRUE(groups.empty());
+    EXPECT_TRUE(cubicLoader.polylines.empty());
+}
+
 TEST(SvgLoaderOutlines, SquareIsCentredOnItsMiddle)
 {
     TestSvgLoader loader;

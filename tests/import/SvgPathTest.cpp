@@ -1,5 +1,7 @@
 #include "import/SvgPath.h"
 
+#include "geometry/PointBudget.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -115,32 +117,35 @@ TEST(SvgPathStyle, FillRuleFromStyle)
 
 TEST(SvgPathExtent, ControlPointsCountAndArcsAreSampled)
 {
+    PointBudget budget;
     SvgPath path;
     ASSERT_TRUE(parseSvgPath("", "M0 0 C0 -10 10 -10 10 0 L10 5", path));
-    const engine::Vec4 rect = svgPathRect(path);
+    const engine::Vec4 rect = svgPathRect(path, budget);
     EXPECT_EQ(rect.x, 0.0f);
     EXPECT_EQ(rect.y, -10.0f); // a control point
     EXPECT_EQ(rect.z, 10.0f);
     EXPECT_EQ(rect.w, 5.0f);
 
     ASSERT_TRUE(parseSvgPath("", "M0 0 A10 10 0 0 1 20 0", path));
-    const engine::Vec4 arcRect = svgPathRect(path);
+    const engine::Vec4 arcRect = svgPathRect(path, budget);
     EXPECT_NEAR(std::min(arcRect.y, -arcRect.w), -10.0f, 0.01f); // the half circle's top
-    EXPECT_GE(flattenSvgPath(path).size(), 41u);                // (10 + 10) x 2 chords
+    EXPECT_GE(flattenSvgPath(path, budget).size(), 41u);        // (10 + 10) x 2 chords
 }
 
 TEST(SvgPathExtent, HugeArcIsCapped)
 {
+    PointBudget budget;
     SvgPath path;
     ASSERT_TRUE(parseSvgPath("", "M0 0 A1e37 1e37 0 0 1 10 0", path));
-    const std::vector<engine::Vec2> points = flattenSvgPath(path);
+    const std::vector<engine::Vec2> points = flattenSvgPath(path, budget);
     EXPECT_LE(points.size(), 100001u);
     EXPECT_GE(points.size(), 2u);
 }
 
 TEST(SvgPathExtent, NoPointsGiveZeroRect)
 {
-    const engine::Vec4 rect = svgPathRect(SvgPath());
+    PointBudget budget;
+    const engine::Vec4 rect = svgPathRect(SvgPath(), budget);
     EXPECT_EQ(rect.x, 0.0f);
     EXPECT_EQ(rect.w, 0.0f);
 }

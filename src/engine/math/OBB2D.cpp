@@ -38,6 +38,17 @@ std::vector<Vec2> convexHull(std::vector<Vec2> points)
     return hull;
 }
 
+// A rectangle around the hull with one side on a hull edge: positions along that edge (u) and away from it (v).
+struct EdgeFrame {
+    double ux = 1.0, uy = 0.0;
+    double minU = 0.0, maxU = 0.0, minV = 0.0, maxV = 0.0;
+
+    double area() const { return (maxU - minU) * (maxV - minV); }
+};
+
+double along(const Vec2& p, double ux, double uy) { return p.x * ux + p.y * uy; }
+double across(const Vec2& p, double ux, double uy) { return -p.x * uy + p.y * ux; }
+
 } // namespace
 
 OBB2D::OBB2D(const std::vector<Vec2>& points)
@@ -45,34 +56,48 @@ OBB2D::OBB2D(const std::vector<Vec2>& points)
     const std::vector<Vec2> hull = convexHull(points);
     if (hull.empty())
         return;
+    const size_t h = hull.size();
+    auto at = [&](size_t index) -> const Vec2& { return hull[index % h]; };
+    // Rotating calipers: for each hull edge in turn, the farthest point ahead along the edge, the farthest
+    // point away from it and the farthest point behind only ever move forward around the hull, so each
+    // index goes round at most once. The hull is counter-clockwise, so it lies to the left of every edge.
+    size_t ahead = 0, away = 0, behind = 0;
+    EdgeFrame best;
     double bestArea = std::numeric_limits<double>::infinity();
-    // One candidate direction per hull edge (a single point or segment still yields its axis-aligned box).
-    for (size_t i = 0; i < std::max<size_t>(hull.size(), 1); ++i) {
-        const Vec2 edge = hull.size() > 1 ? hull[(i + 1) % hull.size()] - hull[i] : Vec2(1.0f, 0.0f);
+    // A single point or a segment still yields its box (axis-aligned for a point).
+    const size_t edges = h > 1 ? h : 1;
+    for (size_t i = 0; i < edges; ++i) {
+        const Vec2 edge = h > 1 ? at(i + 1) - hull[i] : Vec2(1.0f, 0.0f);
         const double length = std::hypot(static_cast<double>(edge.x), static_cast<double>(edge.y));
         if (length == 0.0)
             continue;
         const double ux = edge.x / length, uy = edge.y / length;
-        double minU = std::numeric_limits<double>::infinity(), maxU = -minU, minV = minU, maxV = -minU;
-        for (const Vec2& p : hull) {
-            const double u = p.x * ux + p.y * uy;
-            const double v = -p.x * uy + p.y * ux;
-            minU = std::min(minU, u);
-            maxU = std::max(maxU, u);
-            minV = std::min(minV, v);
-            maxV = std::max(maxV, v);
+        ahead = std::max(ahead, i + 1);
+        for (size_t steps = 0; steps < h && along(at(ahead + 1), ux, uy) > along(at(ahead), ux, uy); ++steps)
+            ++ahead;
+        away = std::max(away, ahead);
+        for (size_t steps = 0; steps < h && across(at(away + 1), ux, uy) > across(at(away), ux, uy); ++steps)
+            ++away;
+        behind = std::max(behind, away);
+        for (size_t steps = 0; steps < h && along(at(behind + 1), ux, uy) < along(at(behind), ux, uy); ++steps)
+            ++behind;
+        EdgeFrame frame{ux, uy};
+        const double start = along(hull[i], ux, uy);
+        frame.minU = std::min(along(at(behind), ux, uy), start);
+        frame.maxU = std::max(along(at(ahead), ux, uy), start);
+        frame.minV = across(hull[i], ux, uy);
+        frame.maxV = std::max(across(at(away), ux, uy), frame.minV);
+        if (frame.area() < bestArea) {
+            bestArea = frame.area();
+            best = frame;
         }
-        const double area = (maxU - minU) * (maxV - minV);
-        if (!(area < bestArea))
-            continue;
-        bestArea = area;
-        const double cu = (minU + maxU) / 2.0, cv = (minV + maxV) / 2.0;
-        centre = Vec2(static_cast<float>(cu * ux - cv * uy), static_cast<float>(cu * uy + cv * ux));
-        axisU = Vec2(static_cast<float>(ux), static_cast<float>(uy));
-        axisV = Vec2(static_cast<float>(-uy), static_cast<float>(ux));
-        halfU = static_cast<float>((maxU - minU) / 2.0);
-        halfV = static_cast<float>((maxV - minV) / 2.0);
     }
+    const double cu = (best.minU + best.maxU) / 2.0, cv = (best.minV + best.maxV) / 2.0;
+    centre = Vec2(static_cast<float>(cu * best.ux - cv * best.uy), static_cast<float>(cu * best.uy + cv * best.ux));
+    axisU = Vec2(static_cast<float>(best.ux), static_cast<float>(best.uy));
+    axisV = Vec2(static_cast<float>(-best.uy), static_cast<float>(best.ux));
+    halfU = static_cast<float>((best.maxU - best.minU) / 2.0);
+    halfV = static_cast<float>((best.maxV - best.minV) / 2.0);
 }
 
 void OBB2D::project(const Vec2& axis, double& low, double& high) const

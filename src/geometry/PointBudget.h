@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+
+// Limits on the points that reading one drawing may produce, shared by every reader that samples curves.
+
+// Most points one sampled curve gets, however large it is: beyond that its chords grow.
+inline constexpr int kMaxCurvePoints = 100000;
+// Most points one curve gets when it is flattened into an outline for clipping (drawing pages, glyphs): the
+// clipping costs far more per point than the sampling, and more than linearly for paths that cross
+// themselves. At the usual step of one unit that is a curve 1024 units long (36 cm on a page); a longer one
+// gets longer chords, which stay close to a curve that large unless it bends sharply.
+inline constexpr int kMaxClippedCurvePoints = 1024;
+// Most points one drawing may produce: read, sampled, copied from blocks or taken for comparisons.
+inline constexpr long long kMaxDrawingPoints = 10'000'000;
+
+// The one conversion of a number taken from a file (or computed from one) into a count or an index:
+// truncated toward zero and clamped to [low, high]; NaN gives low.
+int clampedCount(double value, int low, int high);
+
+// Points of a curve of the given size sampled every `spacing`: size / spacing truncated, at least `minimum`,
+// at most `maximum` (or `minimum` when that is larger).
+int curvePointCount(double size, double spacing, int minimum, int maximum = kMaxCurvePoints);
+
+// The points one drawing has left. Readers spend before they produce points, so a drawing over the limit is
+// refused before its points cost time and memory.
+class PointBudget {
+public:
+    explicit PointBudget(long long points = kMaxDrawingPoints) : _left(points) {}
+
+    // Takes `count` points; false, and exhausted from then on, when they are not left.
+    bool spend(std::size_t count);
+    bool exhausted() const { return _exhausted; }
+
+private:
+    long long _left;
+    bool _exhausted = false;
+};

@@ -1,0 +1,199 @@
+// Small files made to hold the readers up: each import runs in a process of its own (the import probe), which
+// must end within two seconds of processor time with the expected outcome and a peak memory under 200 MB.
+#include "DxfTestFile.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr rlim_t kCpuSeconds = 2;
+constexpr long kMaxRssKilobytes = 200 * 1024;
+
+struct HostileFile {
+    std::string name;
+    std::string fileName;
+    const char* kind; // how the probe imports it: drawing, svg or stl
+    std::string content;
+    std::string outcome; // "fail <reason> <line>", or "ok <groups>" for a file that imports
+    float minWidth = 0.0f, minHeight = 0.0f;
+};
+
+void PrintTo(const HostileFile& file, std::ostream* out) { *out << file.name; }
+
+// The 1-based line at which `needle` starts in `text`.
+int lineOf(const std::string& text, const std::string& needle)
+{
+    const size_t at = text.find(needle);
+    return at == std::string::npos ? 0 : 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+}
+
+std::string page(const std::string& content)
+{
+    return "<?xml version=\"1.0\"?>\n<html xmlns:svg=\"http://www.w3.org/2000/svg\"><body>\n"
+           "<svg:svg width=\"8in\" height=\"8in\">\n" + content + "</svg:svg>\n</body></html>\n";
+}
+
+HostileFile longMtextLine()
+{
+    std::string codes;
+    while (codes.size() < 1100)
+        codes += "\\fArial|b1|i0|c0|p34;\\H2.5x;{\\C1;Lumarix} ";
+    codes.resize(1100);
+    const std::string text =
+        DxfTestFile().line("0", 0, 0, 10, 0).pair(0, "MTEXT").pair(8, "0").pair(10, 0.0).pair(20, 0.0).pair(1, codes)
+            .text();
+    return {"DxfLineLongerThanTheReaderHolds", "mtext.dxf", "drawing", text,
+            "fail Corrupt " + std::to_string(lineOf(text, codes))};
+}
+
+// Over a knot range long enough for the most samples a curve gets, each costing the square of the degree.
+HostileFile splineOfDegree100()
+{
+    std::vector<double> knots(101, 0.0);
+    knots.resize(202, 1000.0);
+    std::vector<DxfTestFile::ControlPoint> points;
+    for (int i = 0; i <= 100; ++i)
+        points.push_back({double(i), double(i % 7)});
+    const std::string text = DxfTestFile().spline("0", 100, knots, points).text();
+    return {"DxfSplineOfDegree100", "spline.dxf", "drawing", text,
+            "fail Corrupt " + std::to_string(lineOf(text, "71\n100\n") + 1)};
+}
+
+HostileFile circleOfNegativeRadius()
+{
+    return {"DxfCircleOfRadiusMinus1e30", "circle.dxf", "drawing", DxfTestFile().circle("0", 0, 0, -1e30).text(),
+            "fail Corrupt 0"};
+}
+
+HostileFile hundredHugeArcs()
+{
+    std::string program = "T2\nG1 X0 Y0\n";
+    for (int i = 0; i < 100; ++i)
+        program += "G2 X0 Y0 I-999999 J0\n";
+    return {"NcHundredArcsOfTheLargestRadius", "arcs.nc", "drawing", program, "fail Corrupt 3"};
+}
+
+HostileFile blankAfterAddressLetter()
+{
+    return {"NcBlankAfterTheAddressLetter", "blanks.nc", "drawing",
+            "T2\nG0 X -5 Y 0\nG1 X 5 Y 0\nG1 X 5 Y 5\nG1 X -5 Y 0\n", "ok 1", 10.0f, 5.0f};
+}
+
+// A letter inside an arc of a huge, flat ellipse: the two are compared by their oriented boxes.
+HostileFile hugeArcAroundALetter()
+{
+    return {"SvgHugeArcComparedByItsBox", "arc.xhtml", "svg",
+            page("<svg:path d=\"M0 0 L10 0 L10 10 L0 10 Z\"/>\n"
+                 "<svg:path d=\"M-50 -50 A4294967295 10 0 1 1 -50 60 Z\"/>\n"),
+            "fail Corrupt 0"};
+}
+
+// Cubics hundreds of metres long, once flattened into a million points for the union of the outlines: each
+// gets a bounded number of points with longer chords now, and the drawing imports.
+HostileFile hugeCubics()
+{
+    std::string data = "M0 0";
+    for (int i = 1; i <= 9; ++i) {
+        const std::string far = std::to_string(i * 100000);
+        data += " C" + far + " 0 " + far + " " + far + " 0 " + far;
+    }
+    return {"SvgHugeCubics", "cubics.xhtml", "svg", page("<svg:path d=\"" + data + " Z\"/>\n"), "ok 1", 1e5f, 1e5f};
+}
+
+HostileFile nearlyClosedArc()
+{
+    return {"SvgCircleAsOneNearlyClosedArc", "circle.xhtml", "svg",
+            page("<svg:path d=\"M 10 5 A 5 5 0 1 1 9.999 5 Z\"/>\n"), "ok 1", 3.0f, 3.0f};
+}
+
+HostileFile stlWithoutTriangles()
+{
+    return {"StlOfHeaderAndNoTriangles", "empty.stl", "stl", std::string(80, ' ') + std::string(4, '\0'),
+            "fail Refused 0"};
+}
+
+std::vector<HostileFile> hostileFiles()
+{
+    return {longMtextLine(),   splineOfDegree100(),       circleOfNegativeRadius(), hundredHugeArcs(),
+            blankAfterAddressLetter(), hugeArcAroundALetter(), hugeCubics(),           nearlyClosedArc(),
+            stlWithoutTriangles()};
+}
+
+struct ProbeRun {
+    int status = 0;
+    std::string output;
+};
+
+// Runs the probe on the file with a limit of processor time; its standard output is the report.
+ProbeRun runProbe(const char* kind, const std::string& path)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {-1, "no pipe"};
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit cpu{kCpuSeconds, kCpuSeconds + 1};
+        setrlimit(RLIMIT_CPU, &cpu);
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        execl(IMPORT_PROBE_PATH, IMPORT_PROBE_PATH, kind, path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    ProbeRun run;
+    char buffer[512];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, static_cast<size_t>(got));
+    close(pipeEnds[0]);
+    waitpid(child, &run.status, 0);
+    return run;
+}
+
+class HostileFileTest : public testing::TestWithParam<HostileFile> {};
+
+TEST_P(HostileFileTest, EndsQuicklyInLittleMemoryWithTheExpectedOutcome)
+{
+    const HostileFile& file = GetParam();
+    testsupport::TempDir dir;
+    const std::string path = dir.file(file.fileName);
+    std::ofstream(path, std::ios::binary) << file.content;
+
+    const ProbeRun run = runProbe(file.kind, path);
+    ASSERT_FALSE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGXCPU)
+        << "more than " << kCpuSeconds << " s of processor time";
+    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+
+    std::istringstream report(run.output);
+    std::string outcome;
+    std::getline(report, outcome);
+    std::string rssWord;
+    long rss = 0;
+    report >> rssWord >> rss;
+    EXPECT_EQ(rssWord, "maxrss");
+    EXPECT_LT(rss, kMaxRssKilobytes);
+    EXPECT_EQ(outcome.substr(0, file.outcome.size()), file.outcome) << outcome;
+    if (outcome.starts_with("ok")) {
+        std::istringstream numbers(outcome.substr(3));
+        size_t groups = 0, points = 0;
+        float width = 0.0f, height = 0.0f;
+        numbers >> groups >> points >> width >> height;
+        EXPECT_GE(width, file.minWidth);
+        EXPECT_GE(height, file.minHeight);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest, testing::ValuesIn(hostileFiles()),
+                         [](const testing::TestParamInfo<HostileFile>& info) { return info.param.name; });
+
+} // namespace

@@ -1,0 +1,80 @@
+// Imports one file the way the program does and reports the outcome on standard output, then its own peak
+// memory, so that a test can run each import in a process of its own:
+//   import_probe drawing|svg|stl <path>
+//   ok <groups> <points> <width mm> <height mm>   or   fail <reason> <line>
+//   maxrss <kilobytes>
+#include "app/StlImport.h"
+#include "geometry/LetterModel.h"
+#include "import/OutlineFile.h"
+#include "import/SvgLoader.h"
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The SVG reader on a page file, as the drawing loaders use it.
+class SvgFileLoader : public SvgLoader {
+public:
+    bool load(std::string path) override { return loadSvg(path); }
+    bool getOutlines(OutlineGroups& groups) override { return buildOutlines(groups); }
+};
+
+const char* reasonName(LoaderBase::Failure failure)
+{
+    switch (failure) {
+    case LoaderBase::Failure::None: return "None";
+    case LoaderBase::Failure::CannotRead: return "CannotRead";
+    case LoaderBase::Failure::Corrupt: return "Corrupt";
+    case LoaderBase::Failure::NothingToImport: return "NothingToImport";
+    case LoaderBase::Failure::TooComplex: return "TooComplex";
+    }
+    return "?";
+}
+
+void importDrawing(LoaderBase& loader, const std::string& path)
+{
+    OutlineGroups groups;
+    if (!loader.load(path) || !loader.getOutlines(groups)) {
+        std::printf("fail %s %d\n", reasonName(loader.failure()), loader.failureLine());
+        return;
+    }
+    size_t points = 0;
+    for (const auto& polyline : loader.polylines)
+        points += polyline.size();
+    const engine::Vec4 bounds = getPathsBounds(loader.polylines);
+    std::printf("ok %zu %zu %.3f %.3f\n", groups.size(), points, bounds.z - bounds.x, bounds.w - bounds.y);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+        return 2;
+    const std::string kind = argv[1];
+    const std::string path = argv[2];
+    if (kind == "stl") {
+        LetterModel letter;
+        if (loadStlModel(letter, engine::Vec3(), path))
+            std::printf("ok 1 %zu 0 0\n", letter.body.vertices.size());
+        else
+            std::printf("fail Refused 0\n");
+    } else if (kind == "svg") {
+        SvgFileLoader loader;
+        importDrawing(loader, path);
+    } else {
+        OutlineFile file(path);
+        if (!file.loader())
+            return 2;
+        importDrawing(*file.loader(), path);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("maxrss %ld\n", usage.ru_maxrss);
+    return 0;
+}
