@@ -41,8 +41,6 @@ public:
     void onTouchesEnded(const std::vector<editor::TouchSample>& touches) override;
     void onMouseScroll(float amount) override;
 
-    // The letter under the touch that began, -1 none.
-    int grabbedModel() const { return _grabbed; }
     // The visible letter and face nearest to the eye under a view point.
     PlatePick pick(const engine::Vec2& point) const;
 

@@ -25,9 +25,6 @@ public:
     // Takes the faces' colours of the volume's last check.
     void showFaces(const BuildVolume& volume);
 
-    engine::DrawNode3D* bedNode() const { return _bed; }
-    engine::DrawNode3D* faceNode() const { return _faces; }
-
 private:
     void addLabels(const BuildVolume& volume);
 

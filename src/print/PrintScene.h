@@ -58,7 +58,6 @@ public:
     // Build volume in millimetres: width, depth and height.
     void getPlateSize(float& width, float& depth, float& height) const;
     print::PrintWorkspace& workspace() { return *_workspace; }
-    const print::PlateCamera& plateCamera() const { return _camera; }
     TransCtrlSphere* gizmo() const { return _gizmo; }
     PrintBackGround* buildVolumeBox() const { return _buildVolumeBox; }
     MyTreeListView* modelTree() const { return _modelTree; }

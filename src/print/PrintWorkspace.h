@@ -106,7 +106,6 @@ public:
     void layModelOnFace(const PlatePick& pick);
     // The corners of the last flipped face, once turned; kept for the (hidden) face highlight.
     const std::optional<std::array<engine::Vec3, 3>>& faceHighlight() const { return _faceHighlight; }
-    void clearFaceHighlight() { _faceHighlight.reset(); }
 
     // --- The gizmo's hooks ---
     // Letter `index` was changed by the gizmo.
