@@ -1,4 +1,4 @@
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "engine/core/FileUtils.h"
 #include "engine/math/Mat4.h"
 

@@ -1,9 +1,25 @@
 #include "app/AppDelegate.h"
+#include "app/StartScene.h"
+#include "cloud/UpdateCheck.h"
 #include "editor/MainScene.h"
 #include "engine/render/SurfaceFormat.h"
 #include "print/PrintScene.h"
 
 #include <QApplication>
+
+namespace {
+
+// The scenes that switch to each other get each other's factories here, so no scene names one above it.
+void wireScenes()
+{
+    StartScene::setNextSceneFactory(&editor::MainScene::createScene);
+    StartScene::setUpdateCheck([] { checkUpdateOnline(); });
+    editor::MainScene::setStartSceneFactory(&StartScene::createScene);
+    editor::MainScene::setPrintSceneFactory(&PrintScene::createScene);
+    PrintScene::setEditorSceneFactory(&editor::MainScene::createScene);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -11,9 +27,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName("Lumarix");
     QApplication::setOrganizationName("Lumarix");
-    // The editor and the print workspace switch to each other.
-    MainScene::setPrintSceneFactory(&PrintScene::createScene);
-    PrintScene::setEditorSceneFactory(&MainScene::createScene);
+    wireScenes();
     AppDelegate delegate;
     return delegate.run();
 }

@@ -1,7 +1,7 @@
 #include "AboutLayer.h"
 
 #include "AppDocument.h"
-#include "LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "engine/core/Application.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/WidgetHelpers.h"

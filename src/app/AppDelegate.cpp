@@ -5,7 +5,6 @@
 #include "MessageDlg.h"
 #include "ResolutionPolicy.h"
 #include "StartScene.h"
-#include "MainSceneFactory.h"
 #include "engine/core/Director.h"
 #include "engine/render/Scene.h"
 #include "engine/ui/Layout.h"
@@ -64,13 +63,10 @@ bool AppDelegate::applicationDidFinishLaunching()
     director->setContentScaleFactor(contentScaleFactorForFrameHeight(float(_window->height())));
     registerLayoutWidgets();
     installMessageBox();
-    StartScene::setNextSceneFactory(createMainScene);
 
-    StartScene* splash = StartScene::create();
-    if (!splash)
+    engine::Scene* scene = StartScene::createScene();
+    if (!scene)
         return false;
-    auto* scene = new engine::Scene();
-    scene->addLayer(splash);
     director->runWithScene(scene);
     _window->show();
     return true;

@@ -1,6 +1,6 @@
 #include "MessageDlg.h"
 
-#include "LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "engine/ui/Layout.h"
 
 #include <QLabel>

@@ -1,6 +1,5 @@
 #include "StartScene.h"
 
-#include "cloud/UpdateCheck.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/UserDefault.h"
@@ -34,6 +33,12 @@ StartScene::NextSceneFactory& nextSceneFactory()
     return factory;
 }
 
+StartScene::UpdateCheck& updateCheck()
+{
+    static StartScene::UpdateCheck check;
+    return check;
+}
+
 std::string companyLine()
 {
     if (engine::Application::getCurrentLanguage() == engine::LanguageType::CHINESE)
@@ -54,6 +59,8 @@ void StartScene::setLoadingLauncher(LoadingLauncher launcher) { loadingLauncher(
 
 void StartScene::setNextSceneFactory(NextSceneFactory factory) { nextSceneFactory() = std::move(factory); }
 
+void StartScene::setUpdateCheck(UpdateCheck check) { updateCheck() = std::move(check); }
+
 StartScene* StartScene::create()
 {
     auto* splash = new StartScene();
@@ -63,6 +70,8 @@ StartScene* StartScene::create()
     }
     return splash;
 }
+
+engine::Scene* StartScene::createScene() { return engine::Scene::createWithLayer(create()); }
 
 StartScene::~StartScene() { engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
 
@@ -89,7 +98,8 @@ bool StartScene::init()
     engine::findWidget<QLabel>(layout, "TextCompany")->setText(QString::fromStdString(companyLine()));
 
     loadingLauncher()(progress);
-    checkUpdateOnline();
+    if (updateCheck())
+        updateCheck()();
 
     engine::Scheduler* scheduler = director->getScheduler();
     scheduler->schedule([this](float dt) { onTick(dt); }, this, TICK_INTERVAL, false, kTickKey);

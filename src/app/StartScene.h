@@ -26,12 +26,17 @@ public:
     // Starts the loading worker on the shared progress (a detached thread unless replaced).
     using LoadingLauncher = std::function<void(const SplashProgress&)>;
     static void setLoadingLauncher(LoadingLauncher launcher);
-    // Makes the scene that follows the splash (the main scene unless replaced).
+    // Makes the scene that follows the splash (the program registers the editor's).
     using NextSceneFactory = std::function<engine::Scene*()>;
     static void setNextSceneFactory(NextSceneFactory factory);
+    // Starts the look for a newer program version at each splash (the program registers the cloud's).
+    using UpdateCheck = std::function<void()>;
+    static void setUpdateCheck(UpdateCheck check);
 
     // A parentless splash, or null when its layout cannot be loaded.
     static StartScene* create();
+    // A new engine scene holding a new splash; null when the splash cannot be made.
+    static engine::Scene* createScene();
     ~StartScene() override;
 
     bool init();

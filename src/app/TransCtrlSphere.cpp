@@ -3,11 +3,10 @@
 #include "AppDocument.h"
 #include "BaseScene.h"
 #include "GizmoDrag.h"
-#include "print/PrintScene.h"
 
 #include "engine/core/Director.h"
-#include "engine/core/FileUtils.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/FileUtils.h"
 #include "engine/math/Plane.h"
 #include "engine/render/BillBoard.h"
 #include "engine/render/Camera.h"
@@ -88,10 +87,10 @@ void emptyNode(DrawNode3D* node)
 
 } // namespace
 
-TransCtrlSphere* TransCtrlSphere::create(BaseScene* scene, std::vector<LetterModel>* letters)
+TransCtrlSphere* TransCtrlSphere::create(BaseScene* scene, std::vector<LetterModel>* letters, PlateSize printPlate)
 {
     auto* gizmo = new TransCtrlSphere();
-    if (!gizmo->initWithScene(scene, letters)) {
+    if (!gizmo->initWithScene(scene, letters, std::move(printPlate))) {
         delete gizmo;
         return nullptr;
     }
@@ -105,7 +104,7 @@ TransCtrlSphere::~TransCtrlSphere()
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_foregroundListener);
 }
 
-bool TransCtrlSphere::initWithScene(BaseScene* owner, std::vector<LetterModel>* letters)
+bool TransCtrlSphere::initWithScene(BaseScene* owner, std::vector<LetterModel>* letters, PlateSize printPlate)
 {
     if (!owner || !letters)
         return false;
@@ -113,6 +112,7 @@ bool TransCtrlSphere::initWithScene(BaseScene* owner, std::vector<LetterModel>* 
         "event_come_to_foreground", [this](engine::EventCustom* event) { onComeToForeground(event); });
     scene = owner;
     models = letters;
+    _printPlate = std::move(printPlate);
     if (!createNodes() || !createReadout() || !buildGeometry())
         return false;
     for (DrawNode3D* node : lineAndRingNodes())
@@ -197,10 +197,7 @@ void TransCtrlSphere::setNodesVisible(std::initializer_list<DrawNode3D*> nodes, 
         node->setVisible(visible);
 }
 
-bool TransCtrlSphere::isPrintWorkspace() const
-{
-    return scene->objectName() == QLatin1String(PrintScene::SCENE_NAME);
-}
+bool TransCtrlSphere::isPrintWorkspace() const { return bool(_printPlate); }
 
 bool TransCtrlSphere::hasValidModel() const
 {
@@ -601,13 +598,8 @@ void TransCtrlSphere::onKeyPressed(engine::EventKeyboard::KeyCode key, engine::E
     if (!offset || !hasValidModel() || (mode != MODE_MOVE && mode != MODE_MOVE_PLANE))
         return;
     if (print) {
-        if (const auto* printScene = dynamic_cast<const PrintScene*>(scene)) {
-            float width = 0.0f;
-            float depth = 0.0f;
-            float height = 0.0f;
-            printScene->getPlateSize(width, depth, height);
-            offset = stopAtPlateEdge(code, *offset, selectedModel().body.getAABB(), width, depth);
-        }
+        const engine::Size plate = _printPlate();
+        offset = stopAtPlateEdge(code, *offset, selectedModel().body.getAABB(), plate.width, plate.height);
     }
     moveSelectedModel(*offset);
     nudgePending = true;

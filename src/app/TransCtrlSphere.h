@@ -4,6 +4,7 @@
 #include "GizmoPicking.h"
 
 #include "engine/math/AABB.h"
+#include "engine/math/Geometry.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Node.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class BaseScene;
@@ -31,9 +33,14 @@ class Label;
 // Handles are drawn by child draw nodes in the gizmo's own coordinates; the owner places the gizmo node.
 class TransCtrlSphere : public engine::Node {
 public:
-    static TransCtrlSphere* create(BaseScene* scene, std::vector<LetterModel>* letters);
+    // The build plate's width and depth in millimetres, asked when an arrow key nudges a letter.
+    using PlateSize = std::function<engine::Size()>;
+
+    // A gizmo of the editor, or of the print workspace when it is given the print workspace's plate: there
+    // letters move in finer arrow-key steps that stop at the plate's edges, and keep their place on the plate.
+    static TransCtrlSphere* create(BaseScene* scene, std::vector<LetterModel>* letters, PlateSize printPlate = nullptr);
     ~TransCtrlSphere() override;
-    bool initWithScene(BaseScene* scene, std::vector<LetterModel>* letters);
+    bool initWithScene(BaseScene* scene, std::vector<LetterModel>* letters, PlateSize printPlate = nullptr);
     // Touches and keys reach the gizmo through the dispatcher of the view it is drawn in.
     void registerInput(engine::InputDispatcher& dispatcher);
 
@@ -123,4 +130,5 @@ private:
     void reportChange();
 
     engine::EventListenerCustom* _foregroundListener = nullptr;
+    PlateSize _printPlate;
 };

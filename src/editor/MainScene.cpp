@@ -1,15 +1,25 @@
-#include "MainScene.h"
-#include "MainSceneHosts.h"
+#include "editor/MainSceneRoles.h"
 
 #include "app/AppDocument.h"
 #include "app/BackGroundDrawNode3d.h"
 #include "app/DialogLayer.h"
-#include "app/LanguageTable.h"
 #include "app/Model3DDrawNode.h"
 #include "app/SketchSpline.h"
-#include "app/StringFunctions.h"
 #include "app/TransCtrlSphere.h"
-#include "editor/MainSceneHistoryHost.h"
+#include "base/LanguageTable.h"
+#include "base/StringFunctions.h"
+#include "editor/SwitchablePorts.h"
+#include "editor/commands/LetterCommands.h"
+#include "editor/commands/OutlineCommands.h"
+#include "editor/files/ExtrudeCommand.h"
+#include "editor/files/FileCommands.h"
+#include "editor/files/ProjectCommands.h"
+#include "editor/history/OutlineView.h"
+#include "editor/history/UndoCommands.h"
+#include "editor/panel/ParamPanel.h"
+#include "editor/panel/ParamPanelBinder.h"
+#include "editor/view/ViewGestures.h"
+#include "editor/view/ViewInputAdapter.h"
 #include "engine/core/Director.h"
 #include "engine/core/UserDefault.h"
 #include "engine/render/Camera.h"
@@ -21,8 +31,6 @@
 #include "engine/ui/ScreenFit.h"
 #include "engine/ui/WidgetHelpers.h"
 
-#include <QAbstractButton>
-#include <QCheckBox>
 #include <QEasingCurve>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +46,8 @@
 #include <new>
 #include <random>
 
+namespace editor {
+
 using engine::Vec2;
 using engine::Vec3;
 
@@ -52,9 +62,7 @@ constexpr float kFarPlane = 10000.0f;
 const Vec3 kSpotLightOffset(-500.0f, -500.0f, 2000.0f);
 const Vec3 kSpotLightAim(0.5f, 0.5f, -2.0f);
 const Vec3 kDirectionLightAim(-1.0f, -1.0f, -1.0f);
-constexpr unsigned short kViewCameraMask = static_cast<unsigned short>(engine::CameraFlag::USER1);
 constexpr int kOverlayZ = 1000;
-const engine::Color4F kOutlineColour(0.0f, 1.0f, 1.0f, 1.0f);
 
 // Texts of the layout's captions, field rows and finish boxes.
 struct Caption {
@@ -114,14 +122,6 @@ void placeAt(QWidget* widget, float x, float y, const Vec2& anchor)
 // Engine y of a widget's top edge.
 float topOf(const QWidget* widget) { return visibleHeight() - engine::toDesignPixels(widget->y()); }
 
-void setTextOf(QWidget* widget, const std::string& text)
-{
-    if (auto* label = qobject_cast<QLabel*>(widget))
-        label->setText(QString::fromStdString(text));
-    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        button->setText(QString::fromStdString(text));
-}
-
 } // namespace
 
 MainScene* MainScene::create()
@@ -136,15 +136,21 @@ MainScene* MainScene::create()
 
 engine::Scene* MainScene::createScene()
 {
-    MainScene* editor = create();
-    if (!editor)
+    MainScene* layer = create();
+    if (!layer)
         return nullptr;
     auto* scene = new engine::Scene();
-    editor->attachToScene(scene);
+    layer->attachToScene(scene);
     return scene;
 }
 
-MainScene::MainScene() : buildParams(createParamPanel()) { setObjectName("mainScene"); }
+MainScene::MainScene() : _buildParams(createParamPanel()) { setObjectName("mainScene"); }
+
+DesignView& MainScene::designView() { return *_roles; }
+
+LetterView& MainScene::letterView() { return *_roles; }
+
+HistoryHost& MainScene::historyHost() { return *_roles; }
 
 MainScene::~MainScene()
 {
@@ -174,7 +180,7 @@ bool MainScene::init()
     initLights();
     pickCamera = camera;
     document->pixelWorldSize = getPixelWorldSize();
-    updateCamera(viewCamera.cameraRotation);
+    updateCamera(_viewCamera.cameraRotation);
     buildMainLayout();
     bindViewInput();
 
@@ -182,7 +188,7 @@ bool MainScene::init()
     bindHistory();
     addDocumentLetters();
     makeProjectName();
-    buildParams.colorTable = document->layerColors;
+    _buildParams.colorTable = document->layerColors;
     return true;
 }
 
@@ -194,7 +200,7 @@ void MainScene::attachToScene(engine::Scene* scene)
         layer3D->release();
         _ownsLayer3D = false;
     }
-    gizmo->registerInput(view->getInputDispatcher());
+    _gizmo->registerInput(view->getInputDispatcher());
     scene->addLayer(this);
 }
 
@@ -205,30 +211,28 @@ void MainScene::create3DView()
     layer3D->setName("layer3D");
     createCamera();
 
-    auto* grid = BackGroundDrawNode3d::create();
-    layer3D->addChild(grid, 1);
-    groundGrid = grid;
+    layer3D->addChild(BackGroundDrawNode3d::create(), 1, "groundGrid");
 
-    outlineNode = engine::DrawNode3D::create(0);
-    outlineNode->lineWidth = 2.0f;
-    outlineNode->blendFunc = engine::BlendFunc::ALPHA_NON_PREMULTIPLIED;
-    outlineNode->depthTest = false;
-    layer3D->addChild(outlineNode, kOverlayZ);
+    _outlineNode = engine::DrawNode3D::create(0);
+    _outlineNode->lineWidth = 2.0f;
+    _outlineNode->blendFunc = engine::BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    _outlineNode->depthTest = false;
+    layer3D->addChild(_outlineNode, kOverlayZ, "outlineNode");
 
-    sketchNode = SketchSpline::create();
-    sketchNode->camera = camera;
-    layer3D->addChild(sketchNode, kOverlayZ);
+    _sketchNode = SketchSpline::create();
+    _sketchNode->camera = camera;
+    layer3D->addChild(_sketchNode, kOverlayZ, "sketchNode");
 
-    letterNode = Model3DDrawNode::create();
-    layer3D->addChild(letterNode);
+    _letterNode = Model3DDrawNode::create();
+    layer3D->addChild(_letterNode, 0, "letterNode");
 
-    gizmo = TransCtrlSphere::create(this, &AppDocument::getInstance()->letters.letters);
-    gizmo->camera = camera;
-    gizmo->setPosition3D(Vec3::ZERO);
-    gizmo->setCenterPosition(Vec3::ZERO);
-    gizmo->setVisible(false);
-    gizmo->commitOnRelease = true;
-    layer3D->addChild(gizmo, kOverlayZ);
+    _gizmo = TransCtrlSphere::create(this, &AppDocument::getInstance()->letters.letters);
+    _gizmo->camera = camera;
+    _gizmo->setPosition3D(Vec3::ZERO);
+    _gizmo->setCenterPosition(Vec3::ZERO);
+    _gizmo->setVisible(false);
+    _gizmo->commitOnRelease = true;
+    layer3D->addChild(_gizmo, kOverlayZ, "gizmo");
 
     layer3D->setCameraMask(kViewCameraMask, true);
 }
@@ -237,7 +241,7 @@ void MainScene::createCamera()
 {
     const float aspect = visibleWidth() / visibleHeight();
     camera = engine::Camera::createPerspective(kFieldOfView, aspect, kNearPlane, kFarPlane);
-    camera->setPosition3D(Vec3(0.0f, 0.0f, viewCamera.cameraDistance));
+    camera->setPosition3D(Vec3(0.0f, 0.0f, _viewCamera.cameraDistance));
     camera->lookAt(Vec3::ZERO, Vec3::UNIT_Y);
     camera->setCameraFlag(engine::CameraFlag::USER1);
     layer3D->addChild(camera, 0, "camera1");
@@ -262,11 +266,11 @@ void MainScene::addDocumentLetters()
     AppDocument* document = AppDocument::getInstance();
     int largestId = -1;
     for (const LetterModel& letter : document->letters.letters) {
-        letterNode->addModel(letter);
+        _letterNode->addModel(letter);
         largestId = std::max(largestId, int(letter.id));
     }
     document->nextModelId = largestId + 1;
-    letterNode->setCameraMask(kViewCameraMask, true);
+    _letterNode->setCameraMask(kViewCameraMask, true);
 }
 
 // A new design is named by the time and a number; a design back from printing keeps its name.
@@ -274,12 +278,12 @@ void MainScene::makeProjectName()
 {
     AppDocument* document = AppDocument::getInstance();
     if (document->returnedFromPrint) {
-        projectName = document->projectPath;
+        _projectName = document->projectPath;
         return;
     }
     static std::mt19937 random{std::random_device{}()};
-    projectName = getTimeStamp() + "_" + std::to_string(std::uniform_int_distribution<int>(0, 1000)(random));
-    document->projectPath = projectName;
+    _projectName = getTimeStamp() + "_" + std::to_string(std::uniform_int_distribution<int>(0, 1000)(random));
+    document->projectPath = _projectName;
 }
 
 // The keys act anywhere in the window, except that a focused text field keeps its own editing keys and a
@@ -330,7 +334,7 @@ void MainScene::hideEvent(QHideEvent* event)
 
 void MainScene::onEnter()
 {
-    modified = AppDocument::getInstance()->keptModified;
+    _modified = AppDocument::getInstance()->keptModified;
     g_editorViewMode = -1;
     resetView();
 }
@@ -339,50 +343,43 @@ void MainScene::onExit()
 {
     engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
     _moreMenuSlide->stop();
-    panelState->saveBuildParams();
-    commandsSceneLeft();
+    _panelState->saveBuildParams();
+    _letterCommands->sceneLeft();
 }
 
 // --- Layout ---
 
 void MainScene::buildMainLayout()
 {
-    uiRoot = engine::loadLayout("mainlayer.csb", this);
+    _uiRoot = engine::loadLayout("mainlayer.csb", this);
     const float W = visibleWidth();
     const float H = visibleHeight();
     // Clicks on a panel stay there instead of reaching the 3D view below.
-    for (QWidget* panel : uiRoot->findChildren<QFrame*>(Qt::FindDirectChildrenOnly))
+    for (QWidget* panel : _uiRoot->findChildren<QFrame*>(Qt::FindDirectChildrenOnly))
         panel->setAttribute(Qt::WA_NoMousePropagation);
 
-    auto* menu = engine::findWidget<QWidget>(uiRoot, "PanelMenu");
+    auto* menu = engine::findWidget<QWidget>(_uiRoot, "PanelMenu");
     placeAt(menu, W * 0.5f, topOf(menu), Vec2(0.5f, 1.0f));
-    btnUndo = engine::findWidget<QPushButton>(menu, "BtnUndo");
-    btnRedo = engine::findWidget<QPushButton>(menu, "BtnRedo");
-    btnDel = engine::findWidget<QPushButton>(menu, "BtnDel");
-    btnUndo->setEnabled(false);
-    btnRedo->setEnabled(false);
-    connect(btnUndo, &QPushButton::clicked, this, &MainScene::onBtnUndo);
-    connect(btnRedo, &QPushButton::clicked, this, &MainScene::onBtnRedo);
-    connect(btnDel, &QPushButton::clicked, this, &MainScene::onBtnDel);
+    _btnUndo = engine::findWidget<QPushButton>(menu, "BtnUndo");
+    _btnRedo = engine::findWidget<QPushButton>(menu, "BtnRedo");
+    _btnUndo->setEnabled(false);
+    _btnRedo->setEnabled(false);
+    bindButton(menu, "BtnUndo", &MainScene::onBtnUndo);
+    bindButton(menu, "BtnRedo", &MainScene::onBtnRedo);
+    bindButton(menu, "BtnDel", &MainScene::onBtnDel);
 
-    paramPanel = engine::findWidget<QWidget>(uiRoot, "PanelDraw");
-    placeAt(paramPanel, 4.0f, H - 20.0f, Vec2(0.0f, 1.0f));
-    heightField = engine::findWidget<QLineEdit>(paramPanel, "TFHeight");
-    wallWidthField = engine::findWidget<QLineEdit>(paramPanel, "TFWallWidth");
-    leanAngleField = engine::findWidget<QLineEdit>(paramPanel, "TFLeanAngle");
-    leanDistanceField = engine::findWidget<QLineEdit>(paramPanel, "TFTextLeanDis");
-    outlineLengthField = engine::findWidget<QLineEdit>(paramPanel, "TFLength");
-    outlineWidthField = engine::findWidget<QLineEdit>(paramPanel, "TFWidth");
-    topStepHeightField = engine::findWidget<QLineEdit>(paramPanel, "TFUpStepH");
-    bottomStepUpField = engine::findWidget<QLineEdit>(paramPanel, "TFDownStepUp");
-    supportCheckBox = engine::findWidget<QCheckBox>(paramPanel, "CheckBoxDownSupport");
-    outlineSlider = engine::findWidget<QSlider>(paramPanel, "Slider_Len");
+    _paramPanel = engine::findWidget<QWidget>(_uiRoot, "PanelDraw");
+    placeAt(_paramPanel, 4.0f, H - 20.0f, Vec2(0.0f, 1.0f));
+    _heightField = engine::findWidget<QLineEdit>(_paramPanel, "TFHeight");
+    _outlineLengthField = engine::findWidget<QLineEdit>(_paramPanel, "TFLength");
+    _outlineWidthField = engine::findWidget<QLineEdit>(_paramPanel, "TFWidth");
+    _outlineSlider = engine::findWidget<QSlider>(_paramPanel, "Slider_Len");
     buildParamPanel();
     bindFileCommands();
     setOutlineCommandsEnabled(false);
     buildMoreMenu();
 
-    auto* rightPanel = engine::findWidget<QWidget>(uiRoot, "RightPannel");
+    auto* rightPanel = engine::findWidget<QWidget>(_uiRoot, "RightPannel");
     placeAt(rightPanel, W - 80.0f, H - 66.0f, Vec2(0.0f, 1.0f));
     engine::findWidget<QWidget>(rightPanel, "PanelView")->hide();
 
@@ -393,13 +390,18 @@ void MainScene::buildMainLayout()
     bindCommandWidgets();
 }
 
+void MainScene::bindButton(QWidget* root, const char* name, void (MainScene::*handler)())
+{
+    connect(engine::findWidget<QPushButton>(root, name), &QPushButton::clicked, this, handler);
+}
+
 void MainScene::placeTopBar()
 {
     const float W = visibleWidth();
     const float H = visibleHeight();
-    placeAt(engine::findWidget<QPushButton>(uiRoot, "Button_Login"), W - 160.0f, H - 20.0f, Vec2(0.5f, 0.5f));
-    userNameText = engine::findWidget<QLabel>(uiRoot, "Text_Username");
-    placeAt(userNameText, W - 210.0f, H - 40.0f, Vec2(1.0f, 0.5f));
+    placeAt(engine::findWidget<QPushButton>(_uiRoot, "Button_Login"), W - 160.0f, H - 20.0f, Vec2(0.5f, 0.5f));
+    _userNameText = engine::findWidget<QLabel>(_uiRoot, "Text_Username");
+    placeAt(_userNameText, W - 210.0f, H - 40.0f, Vec2(1.0f, 0.5f));
     showStoredLogin();
 }
 
@@ -408,20 +410,20 @@ void MainScene::showStoredLogin()
     engine::UserDefault* preferences = engine::UserDefault::getInstance();
     const bool loggedIn = preferences->getBoolForKey("UserLogin", false);
     const std::string text = loggedIn ? getText("WELCOME") + "," + preferences->getStringForKey("NickName") : "";
-    userNameText->setText(QString::fromStdString(text));
-    engine::findWidget<QPushButton>(uiRoot, "Button_Login")->setChecked(loggedIn);
+    _userNameText->setText(QString::fromStdString(text));
+    engine::findWidget<QPushButton>(_uiRoot, "Button_Login")->setChecked(loggedIn);
 }
 
 void MainScene::prepareSizePanel()
 {
-    sizePanel = engine::findWidget<QWidget>(uiRoot, "PanelSize");
-    sizePanel->hide();
+    _sizePanel = engine::findWidget<QWidget>(_uiRoot, "PanelSize");
+    _sizePanel->hide();
 }
 
 void MainScene::setCaptions()
 {
     for (const Caption& caption : kCaptions)
-        setTextOf(engine::findWidget<QWidget>(uiRoot, caption.widget), getText(caption.key));
+        engine::setWidgetText(engine::findWidget<QWidget>(_uiRoot, caption.widget), getText(caption.key));
 }
 
 // A rebuilt editor shows the outlines the document still holds, at the scale they had.
@@ -437,11 +439,11 @@ void MainScene::buildMoreMenu()
 {
     const float W = visibleWidth();
     const float H = visibleHeight();
-    auto* more = engine::findWidget<QPushButton>(uiRoot, "BtnMore");
+    auto* more = engine::findWidget<QPushButton>(_uiRoot, "BtnMore");
     placeAt(more, W - 20.0f, H - 20.0f, Vec2(0.5f, 0.5f));
     connect(more, &QPushButton::clicked, this, &MainScene::onBtnMore);
 
-    auto* panel = engine::findWidget<QWidget>(uiRoot, "PanelMore");
+    auto* panel = engine::findWidget<QWidget>(_uiRoot, "PanelMore");
     _moreMenuSlide = new QPropertyAnimation(panel, "pos", this);
     _moreMenuSlide->setDuration(int(MENU_SLIDE_SECONDS * 1000.0f));
     _moreMenuSlide->setEasingCurve(QEasingCurve::OutBounce);
@@ -455,7 +457,7 @@ void MainScene::placeLanguageButtons()
     const int language = engine::UserDefault::getInstance()->getIntegerForKey("LANGUAGE", -1);
     const std::array<std::pair<const char*, const char*>, 3> buttons = {
         std::pair{"BtnLanEn", "LANG_EN"}, std::pair{"BtnLanCh", "LANG_CH"}, std::pair{"BtnLanJa", "LANG_JA"}};
-    auto* languages = engine::findWidget<QWidget>(uiRoot, "Panel_lan");
+    auto* languages = engine::findWidget<QWidget>(_uiRoot, "Panel_lan");
     for (int tag = 0; tag < int(buttons.size()); ++tag) {
         auto* button = engine::findWidget<QPushButton>(languages, buttons[std::size_t(tag)].first);
         engine::setTag(button, tag);
@@ -466,10 +468,10 @@ void MainScene::placeLanguageButtons()
 
 void MainScene::onBtnMore()
 {
-    engine::findWidget<QWidget>(uiRoot, "PanelView")->hide();
+    engine::findWidget<QWidget>(_uiRoot, "PanelView")->hide();
     if (_moreMenuSlide->state() == QAbstractAnimation::Running)
         return;
-    auto* panel = engine::findWidget<QWidget>(uiRoot, "PanelMore");
+    auto* panel = engine::findWidget<QWidget>(_uiRoot, "PanelMore");
     panel->show();
     panel->raise();
     engine::findWidget<QWidget>(panel, "Panel_lan")->hide();
@@ -481,7 +483,7 @@ void MainScene::onBtnMore()
 
 void MainScene::closeMenus()
 {
-    auto* panel = engine::findWidget<QWidget>(uiRoot, "PanelMore");
+    auto* panel = engine::findWidget<QWidget>(_uiRoot, "PanelMore");
     _moreMenuSlide->stop();
     placeAt(panel, visibleWidth() + engine::designSizeOf(panel).width, visibleHeight() - 60.0f, Vec2(1.0f, 1.0f));
     engine::findWidget<QWidget>(panel, "Panel_lan")->hide();
@@ -490,30 +492,16 @@ void MainScene::closeMenus()
 void MainScene::setOutlineCommandsEnabled(bool on)
 {
     if (on) {
-        outlineSlider->setValue(50);
+        _outlineSlider->setValue(50);
     } else {
-        outlineWidthField->setText("0");
-        outlineLengthField->setText("0");
-        outlineSlider->setValue(0);
+        _outlineWidthField->setText("0");
+        _outlineLengthField->setText("0");
+        _outlineSlider->setValue(0);
     }
     for (const char* name : {"ButtonExtrude", "ButtonMirrorOutline"})
-        engine::findWidget<QPushButton>(paramPanel, name)->setEnabled(on);
-    for (QWidget* command : std::initializer_list<QWidget*>{outlineWidthField, outlineLengthField, outlineSlider})
+        engine::findWidget<QPushButton>(_paramPanel, name)->setEnabled(on);
+    for (QWidget* command : std::initializer_list<QWidget*>{_outlineWidthField, _outlineLengthField, _outlineSlider})
         command->setEnabled(on);
 }
 
-// --- Outlines ---
-
-void MainScene::drawOutlines(const ContourSet& outlines)
-{
-    outlineNode->vertexCount = 0;
-    outlineNode->indexCount = 0;
-    outlineNode->dirty = true;
-    for (const auto& polyline : outlines) {
-        for (std::size_t i = 0; i < polyline.size(); ++i) {
-            const Vec2& from = polyline[i];
-            const Vec2& to = polyline[(i + 1) % polyline.size()];
-            outlineNode->drawLine(Vec3(from.x, from.y, 0.0f), Vec3(to.x, to.y, 0.0f), kOutlineColour);
-        }
-    }
-}
+} // namespace editor

@@ -1,26 +1,22 @@
 // The editor's commands on outlines and letters, the plotter export and the More menu's About, Help and
 // language buttons: the widgets are bound here and each handler forwards to the command logic.
-#include "MainScene.h"
-
-#include "editor/ColourBandCommand.h"
-#include "editor/FieldText.h"
-#include "editor/LayerColorBands.h"
-#include "editor/LayerColorSetting.h"
-#include "editor/LetterCommands.h"
-#include "editor/OutlineCommands.h"
-#include "editor/OutlineExportSetting.h"
-#include "editor/ParamPanel.h"
-#include "editor/PltExportCommand.h"
-#include "editor/SwitchablePorts.h"
-#include "editor/Text3DDlg.h"
-#include "editor/TransformModes.h"
+#include "editor/MainSceneRoles.h"
 
 #include "app/AboutLayer.h"
 #include "app/AppDocument.h"
-#include "app/LanguageTable.h"
 #include "app/Model3DDrawNode.h"
-#include "app/StartScene.h"
-#include "app/TransCtrlSphere.h"
+#include "base/LanguageTable.h"
+#include "editor/SwitchablePorts.h"
+#include "editor/commands/ColourBandCommand.h"
+#include "editor/commands/LetterCommands.h"
+#include "editor/commands/OutlineCommands.h"
+#include "editor/commands/PltExportCommand.h"
+#include "editor/dialogs/LayerColorBands.h"
+#include "editor/dialogs/LayerColorSetting.h"
+#include "editor/dialogs/OutlineExportSetting.h"
+#include "editor/dialogs/Text3DDlg.h"
+#include "editor/history/UndoCommands.h"
+#include "editor/view/TransformModes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/UserDefault.h"
@@ -40,16 +36,15 @@
 #include <array>
 #include <optional>
 
-using engine::Vec2;
-
+namespace editor {
 namespace {
 
+using engine::Vec2;
+
 constexpr int kLanguageCount = 3;
-constexpr int kOutlineCursorPosition = 6;
 constexpr int kModelPanelSlideMs = 500;
 constexpr float kRightPanelInset = 80.0f;
 const engine::Size kAboutSize(400.0f, 370.0f);
-constexpr std::array<const char*, 3> kModelSizeFields = {"TextField_Len", "TextField_w", "TextField_h"};
 
 float visibleWidth() { return engine::Director::getInstance()->getVisibleSize().width; }
 float visibleHeight() { return engine::Director::getInstance()->getVisibleSize().height; }
@@ -70,106 +65,53 @@ QPoint qtPositionOf(const QWidget* widget, const Vec2& lowerLeft)
     return engine::toQtTopLeft(lowerLeft, Vec2(0.0f, 0.0f), engine::designSizeOf(widget));
 }
 
+MainScene::SceneFactory& startSceneFactory()
+{
+    static MainScene::SceneFactory factory;
+    return factory;
+}
+
 } // namespace
 
-// The outline and letter commands with the scene as their view, the file choosers and the message boxes.
-struct MainScene::CommandPorts final : editor::OutlineView, editor::LetterView, editor::UndoStepRecorder {
-    explicit CommandPorts(MainScene& owner)
-        : scene(owner),
-          outlines(*AppDocument::getInstance(), owner.outlineScale, owner.outlineBounds, *this, *this, *owner.userPorts),
-          letters(*AppDocument::getInstance(), *this, *this)
-    {
-    }
+void MainScene::setStartSceneFactory(SceneFactory factory) { startSceneFactory() = std::move(factory); }
 
-    // --- Outline display ---
-    void drawOutlines(const ContourSet& polylines) override { scene.drawOutlines(polylines); }
-    void showOutlineSize(const std::string& length, const std::string& width, editor::OutlineSizeField edited) override
-    {
-        scene.outlineLengthField->setText(qText(length));
-        scene.outlineWidthField->setText(qText(width));
-        if (edited == editor::OutlineSizeField::Length)
-            scene.outlineLengthField->setCursorPosition(kOutlineCursorPosition);
-        else if (edited == editor::OutlineSizeField::Width)
-            scene.outlineWidthField->setCursorPosition(kOutlineCursorPosition);
-    }
-    void setSliderPosition(int position) override { scene.outlineSlider->setValue(position); }
-    void outlinesReplaced(bool valid) override
-    {
-        scene.setOutlineCommandsEnabled(true);
-        scene.panelState->setOutlinesValid(valid);
-        scene.updateOuterTopWidgets(valid);
-    }
-
-    // --- Letter nodes and the model size panel ---
-    bool isLetterShown(int32_t letterId) override
-    {
-        const engine::Node* sprite = scene.letterNode->getChildByTag(letterId);
-        return sprite && sprite->isVisible();
-    }
-    void detachGizmo(int letterIndex) override
-    {
-        if (scene.gizmo->modelIndex == letterIndex)
-            scene.gizmo->setVisible(false);
-        scene.gizmo->modelIndex = -1;
-    }
-    void removeLetterAnimated(const LetterModel& letter) override { scene.letterNode->removeModelAnimated(letter); }
-    void letterResized(const LetterModel& letter) override
-    {
-        scene.letterNode->refreshModelMesh(letter);
-        scene.letterNode->refreshModelColors(letter);
-        scene.showModelSize(scene.selectedIndex);
-    }
-    void setModelSizeText(int tag, const std::string& text) override
-    {
-        engine::findWidget<QLineEdit>(scene.sizePanel, kModelSizeFields.at(std::size_t(tag)))->setText(qText(text));
-    }
-
-    // --- Undo steps ---
-    // The scene's undo history; the outline scale a command kept is the one Extrude builds at.
-    void recordOutlinesAndLetters(const std::vector<int>& lettersWithGeometry, int toolMode) override
-    {
-        AppDocument::getInstance()->outlineScale = scene.outlineScale;
-        scene.undoRecorder().recordOutlinesAndLetters(lettersWithGeometry, toolMode);
-    }
-    void recordLetters(int letterIndex) override { scene.undoRecorder().recordLetters(letterIndex); }
-
-    MainScene& scene;
-    editor::OutlineCommands outlines;
-    editor::LetterCommands letters;
-};
-
-void MainScene::CommandPortsDeleter::operator()(CommandPorts* ports) const { delete ports; }
+void MainScene::CommandRecorder::recordOutlinesAndLetters(const std::vector<int>& lettersWithGeometry, int toolMode)
+{
+    AppDocument::getInstance()->outlineScale = _scene._outlineScale;
+    _scene.undoRecorder().recordOutlinesAndLetters(lettersWithGeometry, toolMode);
+}
 
 void MainScene::bindCommandWidgets()
 {
-    commandPorts.reset(new CommandPorts(*this));
+    AppDocument& document = *AppDocument::getInstance();
+    _commandRecorder = std::make_unique<CommandRecorder>(*this);
+    _outlineCommands = std::make_unique<OutlineCommands>(document, _outlineScale, _outlineBounds, *_roles,
+                                                         *_commandRecorder, *_userPorts);
+    _letterCommands = std::make_unique<LetterCommands>(document, *_roles, *_commandRecorder);
 
-    connect(outlineSlider, &QSlider::sliderMoved, this, [this] { onSliderLen(false); });
-    connect(outlineSlider, &QSlider::sliderReleased, this, [this] { onSliderLen(true); });
+    connect(_outlineSlider, &QSlider::sliderMoved, this, [this] { onSliderLen(false); });
+    connect(_outlineSlider, &QSlider::sliderReleased, this, [this] { onSliderLen(true); });
     // A click beside the handle or a key moves it in one go: shown and kept at once.
-    connect(outlineSlider, &QSlider::actionTriggered, this, [this](int action) {
+    connect(_outlineSlider, &QSlider::actionTriggered, this, [this](int action) {
         if (action == QAbstractSlider::SliderMove || action == QAbstractSlider::SliderNoAction)
             return;
         onSliderLen(false);
         onSliderLen(true);
     });
-    for (QLineEdit* field : {outlineLengthField, outlineWidthField})
+    for (QLineEdit* field : {_outlineLengthField, _outlineWidthField})
         connect(field, &QLineEdit::returnPressed, this, [this, field] { onOutlineSizeKey(field); });
-    auto bindButton = [this](QWidget* root, const char* name, void (MainScene::*handler)()) {
-        connect(engine::findWidget<QPushButton>(root, name), &QPushButton::clicked, this, handler);
-    };
-    bindButton(paramPanel, "ButtonMirrorOutline", &MainScene::onButtonMirrorOutline);
-    bindButton(paramPanel, "ButtonText", &MainScene::onButtonText);
-    bindButton(paramPanel, "ButtonLayerColor", &MainScene::onButtonLayerColor);
-    bindButton(uiRoot, "ButtonExportOutline", &MainScene::onButtonExportOutline);
+    bindButton(_paramPanel, "ButtonMirrorOutline", &MainScene::onButtonMirrorOutline);
+    bindButton(_paramPanel, "ButtonText", &MainScene::onButtonText);
+    bindButton(_paramPanel, "ButtonLayerColor", &MainScene::onButtonLayerColor);
+    bindButton(_uiRoot, "ButtonExportOutline", &MainScene::onButtonExportOutline);
 
     for (const char* name : kModelSizeFields) {
-        auto* field = engine::findWidget<QLineEdit>(sizePanel, name);
+        auto* field = engine::findWidget<QLineEdit>(_sizePanel, name);
         connect(field, &QLineEdit::textEdited, this, [this, field] { onSizeFieldEvent(field); });
         connect(field, &QLineEdit::returnPressed, this, [this, field] { onModelSizeKey(field); });
     }
 
-    auto* more = engine::findWidget<QWidget>(uiRoot, "PanelMore");
+    auto* more = engine::findWidget<QWidget>(_uiRoot, "PanelMore");
     bindButton(more, "BtnAbout", &MainScene::onBtnAbout);
     bindButton(more, "BtnHelp", &MainScene::onBtnHelp);
     for (const char* name : {"BtnLanEn", "BtnLanCh", "BtnLanJa"}) {
@@ -178,28 +120,26 @@ void MainScene::bindCommandWidgets()
     }
 }
 
-void MainScene::commandsSceneLeft() { commandPorts->letters.sceneLeft(); }
-
 // --- Outline commands ---
 
 void MainScene::onSliderLen(bool released)
 {
-    const int position = outlineSlider->sliderPosition();
+    const int position = _outlineSlider->sliderPosition();
     if (released)
-        commandPorts->outlines.releaseSlider(position);
+        _outlineCommands->releaseSlider(position);
     else
-        commandPorts->outlines.previewSlider(position);
+        _outlineCommands->previewSlider(position);
 }
 
 void MainScene::onOutlineSizeKey(QLineEdit* field)
 {
-    const editor::OutlineSizeField which = field == outlineLengthField ? editor::OutlineSizeField::Length
-                                           : field == outlineWidthField ? editor::OutlineSizeField::Width
-                                                                        : editor::OutlineSizeField::None;
-    commandPorts->outlines.enterOutlineSize(which, field->text().toStdString());
+    const OutlineSizeField which = field == _outlineLengthField ? OutlineSizeField::Length
+                                           : field == _outlineWidthField ? OutlineSizeField::Width
+                                                                        : OutlineSizeField::None;
+    _outlineCommands->enterOutlineSize(which, field->text().toStdString());
 }
 
-void MainScene::onButtonMirrorOutline() { commandPorts->outlines.mirror(); }
+void MainScene::onButtonMirrorOutline() { _outlineCommands->mirror(); }
 
 void MainScene::onButtonText()
 {
@@ -214,35 +154,35 @@ void MainScene::onButtonText()
 
 void MainScene::onTextDialogResult(int buttonTag, const TextOutlineParams& params)
 {
-    commandPorts->outlines.textDialogClosed(buttonTag, params);
+    _outlineCommands->textDialogClosed(buttonTag, params);
 }
 
 // --- Letter commands ---
 
-void MainScene::onBtnDel() { selectedIndex = commandPorts->letters.deleteSelected(selectedIndex, toolMode); }
+void MainScene::onBtnDel() { _selectedIndex = _letterCommands->deleteSelected(_selectedIndex, _toolMode); }
 
 void MainScene::onSizeFieldEvent(QLineEdit* field)
 {
     const std::string text = field->text().toStdString();
-    const std::string limited = editor::limitSizeDecimals(text);
+    const std::string limited = limitSizeDecimals(text);
     if (limited != text)
         field->setText(qText(limited));
 }
 
 void MainScene::onModelSizeKey(QLineEdit* field)
 {
-    const bool keepRatio = engine::findWidget<QCheckBox>(sizePanel, "CheckBox_1")->isChecked();
-    commandPorts->letters.enterModelSize(selectedIndex, engine::getTag(field), field->text().toStdString(), keepRatio);
+    const bool keepRatio = engine::findWidget<QCheckBox>(_sizePanel, "CheckBox_1")->isChecked();
+    _letterCommands->enterModelSize(_selectedIndex, engine::getTag(field), field->text().toStdString(), keepRatio);
 }
 
 void MainScene::onButtonLayerColor()
 {
     const std::vector<LetterModel>& letters = AppDocument::getInstance()->letters.letters;
     std::optional<float> letterHeight;
-    if (selectedIndex >= 0 && std::size_t(selectedIndex) < letters.size())
-        letterHeight = letters[std::size_t(selectedIndex)].body.getAABB().getSize().z;
-    LayerColorTable table = buildParams.colorTable;
-    table.modelHeight = editor::colourBandModelHeight(letterHeight, heightField->text().toStdString());
+    if (_selectedIndex >= 0 && std::size_t(_selectedIndex) < letters.size())
+        letterHeight = letters[std::size_t(_selectedIndex)].body.getAABB().getSize().z;
+    LayerColorTable table = _buildParams.colorTable;
+    table.modelHeight = colourBandModelHeight(letterHeight, _heightField->text().toStdString());
     LayerColorSetting* dialog = LayerColorSetting::create(table);
     if (!dialog)
         return;
@@ -253,8 +193,8 @@ void MainScene::onButtonLayerColor()
 void MainScene::onLayerColorResult(const LayerColorTable& table)
 {
     AppDocument* document = AppDocument::getInstance();
-    if (editor::applyColourBandResult(table, buildParams.colorTable, *document, selectedIndex, *commandPorts))
-        letterNode->refreshModelColors(document->letters.letters[std::size_t(selectedIndex)]);
+    if (applyColourBandResult(table, _buildParams.colorTable, *document, _selectedIndex, *_commandRecorder))
+        _letterNode->refreshModelColors(document->letters.letters[std::size_t(_selectedIndex)]);
 }
 
 // --- Plotter export ---
@@ -262,12 +202,12 @@ void MainScene::onLayerColorResult(const LayerColorTable& table)
 void MainScene::onButtonExportOutline()
 {
     OutlineExportSetting::openFor(this, AppDocument::getInstance()->letters.letters,
-                                  [this](const editor::OutlineExportOptions& options) { onOutlineExportChosen(options); });
+                                  [this](const OutlineExportOptions& options) { onOutlineExportChosen(options); });
 }
 
-void MainScene::onOutlineExportChosen(const editor::OutlineExportOptions& options)
+void MainScene::onOutlineExportChosen(const OutlineExportOptions& options)
 {
-    editor::exportPltToChosenFile(options, AppDocument::getInstance()->letters.letters, *userPorts, *userPorts,
+    exportPltToChosenFile(options, AppDocument::getInstance()->letters.letters, *_userPorts, *_userPorts,
                                   engine::Application::getCurrentLanguage());
 }
 
@@ -284,7 +224,7 @@ void MainScene::onBtnAbout()
     closeMenus();
 }
 
-void MainScene::onBtnHelp() { engine::findWidget<QWidget>(uiRoot, "Panel_lan")->show(); }
+void MainScene::onBtnHelp() { engine::findWidget<QWidget>(_uiRoot, "Panel_lan")->show(); }
 
 // The program starts again at the splash in the chosen language.
 void MainScene::onBtnLanguage(QPushButton* button)
@@ -295,12 +235,10 @@ void MainScene::onBtnLanguage(QPushButton* button)
         return;
     preferences->setIntegerForKey("LANGUAGE", language);
     loadLanguageTable(LanguageTable::fileForLanguage(language));
-    StartScene* splash = StartScene::create();
-    if (!splash)
+    if (!startSceneFactory())
         return;
-    auto* scene = new engine::Scene();
-    scene->addLayer(splash);
-    engine::Director::getInstance()->replaceScene(scene);
+    if (engine::Scene* splash = startSceneFactory()())
+        engine::Director::getInstance()->replaceScene(splash);
 }
 
 // --- Drag control ---
@@ -310,24 +248,24 @@ void MainScene::onBtnLanguage(QPushButton* button)
 void MainScene::onBtnDragCtrl()
 {
     toggleModelPanel();
-    modified = true;
-    toolMode = editor::TOOL_SKETCH;
-    curveEditMode = true;
-    if (highlightedToolButton)
-        highlightedToolButton->setChecked(false);
-    highlightedToolButton = engine::findWidget<QPushButton>(uiRoot, "BtnDragCtrl");
-    highlightedToolButton->setChecked(true);
+    _modified = true;
+    _toolMode = TOOL_SKETCH;
+    _curveEditMode = true;
+    if (_highlightedToolButton)
+        _highlightedToolButton->setChecked(false);
+    _highlightedToolButton = engine::findWidget<QPushButton>(_uiRoot, "BtnDragCtrl");
+    _highlightedToolButton->setChecked(true);
 }
 
 void MainScene::toggleModelPanel()
 {
-    auto* tree = engine::findWidget<QWidget>(uiRoot, "PanelModelTree");
-    QWidget* panel = tree->isHidden() ? engine::findWidget<QWidget>(uiRoot, "PanelModelList") : tree;
+    auto* tree = engine::findWidget<QWidget>(_uiRoot, "PanelModelTree");
+    QWidget* panel = tree->isHidden() ? engine::findWidget<QWidget>(_uiRoot, "PanelModelList") : tree;
     for (auto* running : panel->findChildren<QParallelAnimationGroup*>(Qt::FindDirectChildrenOnly))
         running->stop();
     if (panel->isHidden())
         return;
-    auto* rightPanel = engine::findWidget<QWidget>(uiRoot, "RightPannel");
+    auto* rightPanel = engine::findWidget<QWidget>(_uiRoot, "RightPannel");
     auto* slide = new QParallelAnimationGroup(panel);
     const std::array<std::pair<QWidget*, QPoint>, 2> moves = {
         std::pair{panel, qtPositionOf(panel, Vec2(visibleWidth(), 0.0f))},
@@ -347,10 +285,12 @@ void MainScene::toggleModelPanel()
 void MainScene::afterModelPanelSlide()
 {
     for (const char* name : {"PanelModelList", "PanelModelTree"}) {
-        auto* panel = engine::findWidget<QWidget>(uiRoot, name);
+        auto* panel = engine::findWidget<QWidget>(_uiRoot, name);
         panel->hide();
         panel->move(qtPositionOf(panel, Vec2(visibleWidth(), 0.0f)));
     }
-    auto* rightPanel = engine::findWidget<QWidget>(uiRoot, "RightPannel");
+    auto* rightPanel = engine::findWidget<QWidget>(_uiRoot, "RightPannel");
     rightPanel->move(qtPositionOf(rightPanel, Vec2(visibleWidth() - kRightPanelInset, 0.0f)).x(), rightPanel->y());
 }
+
+} // namespace editor

@@ -1,33 +1,32 @@
-// MainScene: the 3D view's camera and input, the view and tool buttons, picking and the gizmo.
-#include "editor/MainSceneHosts.h"
+// MainScene: the 3D view's camera and input, the view and tool buttons, picking, the gizmo and the letter
+// sprites, and the scene as the letter view of its logic.
+#include "editor/MainSceneRoles.h"
 
 #include "app/AppDocument.h"
-#include "app/MySprite3D.h"
 #include "app/Model3DDrawNode.h"
+#include "app/MySprite3D.h"
 #include "app/SketchSpline.h"
 #include "app/TransCtrlSphere.h"
-#include "editor/DocumentChecks.h"
-#include "editor/EditorViewNodes.h"
-#include "editor/TransformModes.h"
+#include "editor/files/DocumentChecks.h"
+#include "editor/view/EditorViewNodes.h"
+#include "editor/view/TransformModes.h"
+#include "editor/view/ViewGestures.h"
+#include "editor/view/ViewInputAdapter.h"
 #include "engine/core/Director.h"
 #include "engine/ui/Layout.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <array>
-
+namespace editor {
 namespace {
 
 const char* const kCameraTurnKey = "stepCameraAnimation";
-constexpr int kViewButtonCount = editor::EditorCamera::VIEW_ORIGINAL - editor::EditorCamera::VIEW_FRONT + 1;
+constexpr int kViewButtonCount = EditorCamera::VIEW_ORIGINAL - EditorCamera::VIEW_FRONT + 1;
 // Gizmo modes of the tool buttons (Move uses the plain move mode rather than the plane move).
 constexpr int kGizmoMove = 0;
 constexpr int kGizmoRotate = 1;
 constexpr int kGizmoScale = 3;
-constexpr float kSketchWidth = 10.0f;
-const engine::Color4B kSketchLineColour(31, 162, 255, 255);
-const engine::Color4B kSketchMarkerColour(0, 131, 224, 255);
 
 // The print workspace's flip in from the editor.
 constexpr float PRINT_FLIP_SECONDS = 0.5f;
@@ -42,54 +41,83 @@ MainScene::SceneFactory& printSceneFactory()
 
 bool isLetterIndex(int index) { return index >= 0 && std::size_t(index) < documentLetters().size(); }
 
-engine::MySprite3D* spriteOf(Model3DDrawNode* letterNode, int index)
-{
-    return dynamic_cast<engine::MySprite3D*>(letterNode->getChildByTag(documentLetters()[std::size_t(index)].id));
-}
-
 } // namespace
 
 void MainScene::setPrintSceneFactory(SceneFactory factory) { printSceneFactory() = std::move(factory); }
 
-// --- What the gestures ask of the scene ---
+// --- The scene as its logic's letter view ---
 
-engine::Size MainScene::ViewHost::viewSize() const
+void MainScene::RoleAdapter::addLetterNode(const LetterModel& letter)
 {
-    return {float(_scene.width()), float(_scene.height())};
+    _scene._letterNode->addModel(letter);
+    _scene._letterNode->setCameraMask(kViewCameraMask, true);
 }
 
-void MainScene::ViewHost::showLetterSelected(int index, bool selected)
+bool MainScene::RoleAdapter::isLetterShown(int32_t letterId)
 {
-    if (!isLetterIndex(index))
-        return;
-    if (engine::MySprite3D* sprite = spriteOf(_scene.letterNode, index))
-        sprite->selected = selected;
+    const engine::Node* sprite = _scene._letterNode->getChildByTag(letterId);
+    return sprite && sprite->isVisible();
 }
 
-void MainScene::ViewHost::hideGizmo() { _scene.gizmo->setVisible(false); }
+void MainScene::RoleAdapter::removeLetterAnimated(const LetterModel& letter)
+{
+    _scene._letterNode->removeModelAnimated(letter);
+}
 
-void MainScene::ViewHost::hideSizePanel() { _scene.sizePanel->hide(); }
+void MainScene::RoleAdapter::letterResized(const LetterModel& letter)
+{
+    _scene._letterNode->refreshModelMesh(letter);
+    _scene._letterNode->refreshModelColors(letter);
+    _scene.showModelSize(_scene._selectedIndex);
+}
+
+void MainScene::RoleAdapter::selectImportedLetter(int index, const engine::Vec3& centre)
+{
+    _scene.setTransformMode(TOOL_MOVE);
+    _scene._gizmo->setMode(kGizmoMove);
+    _scene.showLetterSelected(_scene._selectedIndex, false);
+    _scene.showLetterSelected(index, true);
+    _scene._selectedIndex = index;
+    _scene.highlightToolButton(engine::findWidget<QPushButton>(_scene._uiRoot, "BtnTransMove"));
+    _scene.placeGizmo(centre);
+}
+
+void MainScene::RoleAdapter::hideGizmo() { _scene._gizmo->setVisible(false); }
+
+void MainScene::RoleAdapter::detachGizmo(int letterIndex)
+{
+    if (_scene._gizmo->modelIndex == letterIndex)
+        _scene._gizmo->setVisible(false);
+    _scene._gizmo->modelIndex = -1;
+}
+
+engine::Size MainScene::RoleAdapter::viewSize() const { return {float(_scene.width()), float(_scene.height())}; }
+
+void MainScene::RoleAdapter::setModelSizeText(int tag, const std::string& text)
+{
+    engine::findWidget<QLineEdit>(_scene._sizePanel, kModelSizeFields.at(std::size_t(tag)))
+        ->setText(QString::fromStdString(text));
+}
+
+void MainScene::RoleAdapter::hideSizePanel() { _scene._sizePanel->hide(); }
 
 // --- Binding ---
 
 void MainScene::bindViewInput()
 {
-    modelNode = letterNode;
-    viewHost = std::make_unique<ViewHost>(*this);
-    viewGestures = std::make_unique<editor::ViewGestures>(viewCamera, *viewHost, documentLetters());
-    viewInput = new editor::ViewInputAdapter(*viewGestures, this);
-    viewInput->setTouchFilter([this](const engine::Vec2& point) { return editor::gizmoTakesTouch(*gizmo, point); });
-    viewInput->install(this);
+    modelNode = _letterNode;
+    _viewGestures = std::make_unique<ViewGestures>(_viewCamera, *_roles, documentLetters());
+    _viewInput = new ViewInputAdapter(*_viewGestures, this);
+    _viewInput->setTouchFilter([this](const engine::Vec2& point) { return gizmoTakesTouch(*_gizmo, point); });
+    _viewInput->install(this);
 
-    auto* menu = engine::findWidget<QWidget>(uiRoot, "PanelMenu");
-    connect(engine::findWidget<QPushButton>(menu, "BtnTransRot"), &QPushButton::clicked, this, &MainScene::onBtnTransRot);
-    connect(engine::findWidget<QPushButton>(menu, "BtnTransMove"), &QPushButton::clicked, this,
-            &MainScene::onBtnTransMove);
-    connect(engine::findWidget<QPushButton>(menu, "BtnTransScale"), &QPushButton::clicked, this,
-            &MainScene::onBtnTransScale);
-    connect(engine::findWidget<QPushButton>(uiRoot, "BtnPrint"), &QPushButton::clicked, this, &MainScene::onBtnPrint);
-    auto* rightPanel = engine::findWidget<QWidget>(uiRoot, "RightPannel");
-    connect(engine::findWidget<QPushButton>(rightPanel, "BtnView"), &QPushButton::clicked, this, &MainScene::onBtnView);
+    auto* menu = engine::findWidget<QWidget>(_uiRoot, "PanelMenu");
+    bindButton(menu, "BtnTransRot", &MainScene::onBtnTransRot);
+    bindButton(menu, "BtnTransMove", &MainScene::onBtnTransMove);
+    bindButton(menu, "BtnTransScale", &MainScene::onBtnTransScale);
+    auto* rightPanel = engine::findWidget<QWidget>(_uiRoot, "RightPannel");
+    bindButton(rightPanel, "BtnView", &MainScene::onBtnView);
+    bindButton(_uiRoot, "BtnPrint", &MainScene::onBtnPrint);
     for (QPushButton* button : viewButtons())
         connect(button, &QPushButton::clicked, this, [this, button] { onViewButton(button); });
 }
@@ -97,9 +125,9 @@ void MainScene::bindViewInput()
 std::vector<QPushButton*> MainScene::viewButtons() const
 {
     std::vector<QPushButton*> buttons;
-    for (auto* button : engine::findWidget<QWidget>(uiRoot, "PanelView")->findChildren<QPushButton*>()) {
+    for (auto* button : engine::findWidget<QWidget>(_uiRoot, "PanelView")->findChildren<QPushButton*>()) {
         const int tag = engine::getTag(button);
-        if (tag >= editor::EditorCamera::VIEW_FRONT && tag < editor::EditorCamera::VIEW_FRONT + kViewButtonCount)
+        if (tag >= EditorCamera::VIEW_FRONT && tag < EditorCamera::VIEW_FRONT + kViewButtonCount)
             buttons.push_back(button);
     }
     return buttons;
@@ -109,17 +137,17 @@ std::vector<QPushButton*> MainScene::viewButtons() const
 
 void MainScene::updateCamera(const engine::Quaternion& rotation)
 {
-    editor::applyCameraPlacement(*this, viewCamera, viewCamera.update(rotation));
-    editor::refreshGizmo(*gizmo, selectedIndex, documentLetters());
+    applyCameraPlacement(*this, _viewCamera, _viewCamera.update(rotation));
+    refreshGizmo(*_gizmo, _selectedIndex, documentLetters());
 }
 
 void MainScene::stepCameraAnimation()
 {
-    const editor::EditorCamera::AnimationFrame frame = viewCamera.stepAnimation();
+    const EditorCamera::AnimationFrame frame = _viewCamera.stepAnimation();
     if (frame.finished) {
         // The sketch curve is drawn for the view, so it is rebuilt once the view stands still.
-        if (toolMode == editor::TOOL_SKETCH)
-            sketchNode->rebuildVertices(kSketchWidth, kSketchLineColour, kSketchMarkerColour);
+        if (_toolMode == TOOL_SKETCH)
+            _sketchNode->rebuildVertices(kSketchLineWidth, kSketchLineColour, kSketchMarkerColour);
         engine::Director::getInstance()->getScheduler()->unschedule(kCameraTurnKey, this);
     }
     updateCamera(frame.rotation);
@@ -136,10 +164,10 @@ void MainScene::resetView()
     if (g_editorViewMode == 1)
         return;
     g_editorViewMode = 1;
-    engine::findWidget<QWidget>(uiRoot, "PanelView")->hide();
-    setTransformMode(editor::TOOL_MOVE);
-    curveEditMode = false;
-    if (viewCamera.turnToDefaultView())
+    engine::findWidget<QWidget>(_uiRoot, "PanelView")->hide();
+    setTransformMode(TOOL_MOVE);
+    _curveEditMode = false;
+    if (_viewCamera.turnToDefaultView())
         startCameraTurn();
 }
 
@@ -147,7 +175,7 @@ void MainScene::onViewButton(QPushButton* button)
 {
     for (QPushButton* other : viewButtons())
         other->setChecked(other == button);
-    if (viewCamera.onViewButton(engine::getTag(button)))
+    if (_viewCamera.onViewButton(engine::getTag(button)))
         startCameraTurn();
 }
 
@@ -155,10 +183,10 @@ void MainScene::onBtnView()
 {
     if (AppDocument::getInstance()->busy)
         return;
-    engine::findWidget<QWidget>(uiRoot, "PanelMore")->hide();
+    engine::findWidget<QWidget>(_uiRoot, "PanelMore")->hide();
     for (QPushButton* button : viewButtons())
         button->setChecked(false);
-    auto* views = engine::findWidget<QWidget>(uiRoot, "PanelView");
+    auto* views = engine::findWidget<QWidget>(_uiRoot, "PanelView");
     views->setVisible(!views->isVisible());
 }
 
@@ -166,95 +194,101 @@ void MainScene::onBtnView()
 
 void MainScene::setTransformMode(int mode)
 {
-    engine::findWidget<QWidget>(uiRoot, "PanelView")->hide();
-    const editor::TransformModeChange change =
-        editor::transformModeChange(toolMode, mode, curveEditMode, g_editorViewMode == 1);
+    engine::findWidget<QWidget>(_uiRoot, "PanelView")->hide();
+    const TransformModeChange change = transformModeChange(_toolMode, mode, _curveEditMode, g_editorViewMode == 1);
     if (!change.applied)
         return;
     if (change.hideGizmo)
-        gizmo->setVisible(false);
+        _gizmo->setVisible(false);
     if (change.gizmoMode >= 0)
-        gizmo->setMode(change.gizmoMode);
+        _gizmo->setMode(change.gizmoMode);
     if (change.toolButton)
-        highlightToolButton(engine::findWidget<QPushButton>(uiRoot, change.toolButton));
-    toolMode = change.toolMode;
+        highlightToolButton(engine::findWidget<QPushButton>(_uiRoot, change.toolButton));
+    _toolMode = change.toolMode;
 }
 
 void MainScene::highlightToolButton(QPushButton* button)
 {
-    if (highlightedToolButton)
-        highlightedToolButton->setChecked(false);
+    if (_highlightedToolButton)
+        _highlightedToolButton->setChecked(false);
     button->setChecked(true);
-    highlightedToolButton = button;
+    _highlightedToolButton = button;
 }
 
 void MainScene::useTool(int mode, int gizmoMode)
 {
     setTransformMode(mode);
-    gizmo->setMode(gizmoMode);
-    if (!isLetterIndex(selectedIndex))
+    _gizmo->setMode(gizmoMode);
+    if (!isLetterIndex(_selectedIndex))
         return;
-    placeGizmo(documentLetters()[std::size_t(selectedIndex)].body.getCenter());
-    if (mode == editor::TOOL_SCALE)
-        showModelSize(selectedIndex);
+    placeGizmo(documentLetters()[std::size_t(_selectedIndex)].body.getCenter());
+    if (mode == TOOL_SCALE)
+        showModelSize(_selectedIndex);
     else
-        sizePanel->hide();
+        _sizePanel->hide();
 }
 
-void MainScene::onBtnTransRot() { useTool(editor::TOOL_ROTATE, kGizmoRotate); }
+void MainScene::onBtnTransRot() { useTool(TOOL_ROTATE, kGizmoRotate); }
 
-void MainScene::onBtnTransMove() { useTool(editor::TOOL_MOVE, kGizmoMove); }
+void MainScene::onBtnTransMove() { useTool(TOOL_MOVE, kGizmoMove); }
 
-void MainScene::onBtnTransScale() { useTool(editor::TOOL_SCALE, kGizmoScale); }
+void MainScene::onBtnTransScale() { useTool(TOOL_SCALE, kGizmoScale); }
 
 // The workspace is made first, so that the editor stays as it is when it cannot be.
 void MainScene::onBtnPrint()
 {
-    if (curveEditMode || !printSceneFactory())
+    if (_curveEditMode || !printSceneFactory())
         return;
     engine::Scene* workspace = printSceneFactory()();
     if (!workspace)
         return;
     engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
-    letterNode->removeAllChildrenWithCleanup(true);
-    AppDocument::getInstance()->keptModified = modified;
+    _letterNode->removeAllChildrenWithCleanup(true);
+    AppDocument::getInstance()->keptModified = _modified;
     engine::Director::getInstance()->replaceScene(engine::TransitionFlipX::create(PRINT_FLIP_SECONDS, workspace));
 }
 
-// --- Picking, gizmo and letter changes ---
+// --- Picking, selection, gizmo and letter changes ---
 
-int MainScene::pickLetter(const engine::Vec2& point)
+int MainScene::pickLetter(const engine::Vec2& point) { return pickLetterInView(*this, point).letterIndex; }
+
+void MainScene::placeGizmo(const engine::Vec3& position) { editor::placeGizmo(*_gizmo, camera, _selectedIndex, position); }
+
+void MainScene::showLetterSelected(int index, bool selected)
 {
-    const editor::LetterPick pick = editor::pickLetterInView(*this, point);
-    if (pick.letterIndex >= 0) {
-        lastPickNormal = pick.normal;
-        lastPickPoint = pick.point;
-    }
-    return pick.letterIndex;
+    if (!isLetterIndex(index))
+        return;
+    const int32_t id = documentLetters()[std::size_t(index)].id;
+    if (auto* sprite = dynamic_cast<engine::MySprite3D*>(_letterNode->getChildByTag(id)))
+        sprite->selected = selected;
 }
 
-void MainScene::placeGizmo(const engine::Vec3& position) { editor::placeGizmo(*gizmo, camera, selectedIndex, position); }
+void MainScene::clearSelection()
+{
+    showLetterSelected(_selectedIndex, false);
+    _selectedIndex = -1;
+}
 
 void MainScene::onModelChanged(int index)
 {
     if (!isLetterIndex(index))
         return;
-    lastPickNormal = engine::Vec3::ZERO;
-    if (sizePanel->isVisible())
+    if (_sizePanel->isVisible())
         showModelSize(index);
     const LetterModel& letter = documentLetters()[std::size_t(index)];
-    letterNode->refreshModelMesh(letter);
-    letterNode->refreshModelColors(letter);
-    modified = true;
+    _letterNode->refreshModelMesh(letter);
+    _letterNode->refreshModelColors(letter);
+    _modified = true;
 }
 
 void MainScene::showModelSize(int index)
 {
     if (!isLetterIndex(index))
         return;
-    const std::array<std::string, 3> sizes = editor::modelSizeTexts(documentLetters()[std::size_t(index)]);
-    const std::array<const char*, 3> fields = {"TextField_Len", "TextField_w", "TextField_h"};
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        engine::findWidget<QLineEdit>(sizePanel, fields[i])->setText(QString::fromStdString(sizes[i]));
-    sizePanel->show();
+    const std::array<std::string, 3> sizes = modelSizeTexts(documentLetters()[std::size_t(index)]);
+    for (std::size_t i = 0; i < kModelSizeFields.size(); ++i)
+        engine::findWidget<QLineEdit>(_sizePanel, kModelSizeFields[i])->setText(QString::fromStdString(sizes[i]));
+    _sizePanel->show();
 }
+
+} // namespace editor

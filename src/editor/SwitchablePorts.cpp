@@ -2,7 +2,7 @@
 
 namespace editor {
 
-SwitchablePorts::SwitchablePorts(std::unique_ptr<FileDialogs> dialogs, std::unique_ptr<UserMessages> messages)
+SwitchablePorts::SwitchablePorts(std::unique_ptr<engine::FileDialogs> dialogs, std::unique_ptr<engine::UserMessages> messages)
     : _ownDialogs(std::move(dialogs)), _ownMessages(std::move(messages)), _dialogs(_ownDialogs.get()),
       _messages(_ownMessages.get())
 {
@@ -10,7 +10,7 @@ SwitchablePorts::SwitchablePorts(std::unique_ptr<FileDialogs> dialogs, std::uniq
 
 SwitchablePorts::~SwitchablePorts() = default;
 
-void SwitchablePorts::use(FileDialogs& dialogs, UserMessages& messages)
+void SwitchablePorts::use(engine::FileDialogs& dialogs, engine::UserMessages& messages)
 {
     _dialogs = &dialogs;
     _messages = &messages;

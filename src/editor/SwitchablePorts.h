@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/EditorPorts.h"
+#include "engine/platform/DesktopPorts.h"
 
 #include <memory>
 
@@ -8,13 +8,13 @@ namespace editor {
 
 // The editor's file choosers and messages as one pair that its users hold by reference while the pair it
 // forwards to can be replaced (tests put scripted ones in). It owns the pair it starts with.
-class SwitchablePorts final : public FileDialogs, public UserMessages {
+class SwitchablePorts final : public engine::FileDialogs, public engine::UserMessages {
 public:
-    SwitchablePorts(std::unique_ptr<FileDialogs> dialogs, std::unique_ptr<UserMessages> messages);
+    SwitchablePorts(std::unique_ptr<engine::FileDialogs> dialogs, std::unique_ptr<engine::UserMessages> messages);
     ~SwitchablePorts() override;
 
     // Forwards to these from now on; they must outlive their use.
-    void use(FileDialogs& dialogs, UserMessages& messages);
+    void use(engine::FileDialogs& dialogs, engine::UserMessages& messages);
 
     std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& filter) override;
     std::optional<std::string> chooseSaveFile(const std::string& title, const std::string& filter) override;
@@ -22,10 +22,10 @@ public:
     bool askOkCancel(const std::string& title, const std::string& text) override;
 
 private:
-    std::unique_ptr<FileDialogs> _ownDialogs;
-    std::unique_ptr<UserMessages> _ownMessages;
-    FileDialogs* _dialogs;
-    UserMessages* _messages;
+    std::unique_ptr<engine::FileDialogs> _ownDialogs;
+    std::unique_ptr<engine::UserMessages> _ownMessages;
+    engine::FileDialogs* _dialogs;
+    engine::UserMessages* _messages;
 };
 
 } // namespace editor

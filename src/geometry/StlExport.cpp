@@ -2,9 +2,8 @@
 
 #include "geometry/LetterModel.h"
 
-#include "app/StringFunctions.h"
-#include "app/TextConversion.h"
-#include "engine/core/FileUtils.h"
+#include "base/StringFunctions.h"
+#include "base/TextConversion.h"
 
 #include <array>
 #include <bit>
@@ -121,16 +120,15 @@ std::string binaryStlHeader()
     return header;
 }
 
-// Absolute paths stay as they are; relative ones are taken under the writable folder.
-std::string resolveOutputPath(const std::string& path)
+// Absolute paths stay as they are; relative ones are taken under the folder.
+std::string resolveOutputPath(const std::string& path, const std::filesystem::path& folder)
 {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    return utf8ToAnsi(files->isAbsolutePath(path) ? path : files->getWritablePath() + path);
+    return utf8ToAnsi((folder / path).string());
 }
 
-std::string perLetterFileName(const std::string& prefix, size_t position)
+std::string perLetterFileName(const std::filesystem::path& folder, const std::string& prefix, size_t position)
 {
-    return engine::FileUtils::getInstance()->getWritablePath() + prefix + "_" + std::to_string(position) + ".stl";
+    return (folder / (prefix + "_" + std::to_string(position) + ".stl")).string();
 }
 
 bool hasOutlineRecords(const LetterModel& letter) { return !letter.outlines.shapes.empty(); }
@@ -147,9 +145,9 @@ bool writeAsciiStlSolid(const LetterModel& letter, std::FILE* file, float scale)
     return out.finish();
 }
 
-bool exportAsciiStl(const std::string& path, const LetterList& letters)
+bool exportAsciiStl(const std::string& path, const LetterList& letters, const std::filesystem::path& folder)
 {
-    std::FILE* file = std::fopen(resolveOutputPath(path).c_str(), "w");
+    std::FILE* file = std::fopen(resolveOutputPath(path, folder).c_str(), "w");
     if (!file)
         return false;
     bool ok = true;
@@ -168,14 +166,14 @@ bool writeBinaryStl(const LetterModel& letter, std::FILE* file, float scale)
     return out.finish();
 }
 
-bool exportBinaryStlPerLetter(const std::vector<int>& indices, const std::string& prefix, const LetterList& letters,
-                              bool skipLettersWithOutlines)
+bool exportBinaryStlPerLetter(const std::vector<int>& indices, const std::filesystem::path& folder,
+                              const std::string& prefix, const LetterList& letters, bool skipLettersWithOutlines)
 {
     for (size_t position = 0; position < indices.size(); ++position) {
         const LetterModel& letter = letters.letters[static_cast<size_t>(indices[position])];
         if (skipLettersWithOutlines && hasOutlineRecords(letter))
             continue;
-        std::FILE* file = std::fopen(utf8ToAnsi(perLetterFileName(prefix, position)).c_str(), "wb");
+        std::FILE* file = std::fopen(utf8ToAnsi(perLetterFileName(folder, prefix, position)).c_str(), "wb");
         if (!file)
             return false;
         const bool written = writeBinaryStl(letter, file, 1.0f);

@@ -1,6 +1,6 @@
 #include "import/OutlineFile.h"
 
-#include "app/StringFunctions.h"
+#include "base/StringFunctions.h"
 #include "import/CdrFileLoader.h"
 #include "import/DxfFileLoader.h"
 #include "import/NCFileLoader.h"

@@ -1,6 +1,6 @@
 #include "import/TextOutline.h"
 
-#include "app/TextConversion.h"
+#include "base/TextConversion.h"
 #include "engine/core/FileUtils.h"
 #include "import/FreeTypeGlyphSource.h"
 #include "import/GlyphContourWalk.h"

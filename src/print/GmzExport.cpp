@@ -1,7 +1,7 @@
 #include "print/GmzExport.h"
 
-#include "app/StringFunctions.h"
-#include "app/ZipWriter.h"
+#include "base/StringFunctions.h"
+#include "base/ZipWriter.h"
 
 namespace print {
 

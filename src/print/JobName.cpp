@@ -2,8 +2,8 @@
 
 #include "print/RandomSource.h"
 
-#include "app/StringFunctions.h"
-#include "app/TextConversion.h"
+#include "base/StringFunctions.h"
+#include "base/TextConversion.h"
 
 #include <algorithm>
 

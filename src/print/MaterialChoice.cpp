@@ -1,6 +1,6 @@
 #include "print/MaterialChoice.h"
 
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/EditorCamera.h"
+#include "editor/view/EditorCamera.h"
 
 #include "engine/math/Geometry.h"
 #include "engine/math/Quaternion.h"

@@ -2,7 +2,7 @@
 
 #include "print/PlatePicking.h"
 
-#include "editor/ViewGestures.h"
+#include "editor/view/ViewGestures.h"
 
 #include "engine/math/Geometry.h"
 #include "engine/math/Ray.h"

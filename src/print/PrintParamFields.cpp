@@ -1,6 +1,6 @@
 #include "print/PrintParamFields.h"
 
-#include "editor/FieldText.h"
+#include "editor/commands/FieldText.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -52,14 +52,14 @@ bool withinLimits(const std::string& text, float minimum, float maximum)
 
 std::string checkedTabText(std::size_t field, const std::string& text, int quality)
 {
-    const TabFieldSpec& spec = kTabFields.at(field);
-    if (withinLimits(text, spec.minimum, spec.maximum))
+    const TabFieldSpec& row = kTabFields.at(field);
+    if (withinLimits(text, row.minimum, row.maximum))
         return text;
     if (field == TAB_LAYER_HEIGHT)
         return qualityPreset(quality).layerHeight;
     if (field == TAB_EXTRUSION)
         return qualityPreset(quality).extrusionReset;
-    return spec.defaultText;
+    return row.defaultText;
 }
 
 std::string checkedTemperatureText(TemperatureField field, const std::string& text, const TemperaturePreset& preset)

@@ -4,7 +4,7 @@
 #include "print/MaterialChoice.h"
 #include "print/PrinterContext.h"
 
-#include "editor/FieldText.h"
+#include "base/Numbers.h"
 #include "engine/math/AABB.h"
 
 #include <cmath>
@@ -189,8 +189,8 @@ void storeWasteWallPosition(PreferenceStore& store, const engine::AABB& taskBox,
     const HalfPlate half = halfPlateSize(printer);
     const float x = keptOnPlate(taskBox.getCenter().x + half.x, 2.0f * half.x);
     const float y = keptOnPlate(taskBox._max.y + half.y + 50.0f, 2.0f * half.y);
-    store.setString(kTabFields[TAB_WASTE_WALL_Y].key, editor::formatFixed(y, 0));
-    store.setString(kTabFields[TAB_WASTE_WALL_X].key, editor::formatFixed(x, 0));
+    store.setString(kTabFields[TAB_WASTE_WALL_Y].key, base::formatFixed(y, 0));
+    store.setString(kTabFields[TAB_WASTE_WALL_X].key, base::formatFixed(x, 0));
 }
 
 } // namespace print

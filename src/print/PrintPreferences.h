@@ -1,12 +1,12 @@
 #pragma once
 
 // The preference port of the print workspace: the program's store, or a store in memory in tests.
-#include "editor/EditorPorts.h"
+#include "engine/platform/DesktopPorts.h"
 
 namespace print {
 
-using PreferenceStore = editor::PreferenceStore;
+using PreferenceStore = engine::PreferenceStore;
 
-inline PreferenceStore& userPreferences() { return editor::userPreferences(); }
+inline PreferenceStore& userPreferences() { return engine::userPreferences(); }
 
 } // namespace print

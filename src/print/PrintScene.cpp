@@ -9,12 +9,12 @@
 #include "print/WordLayout.h"
 
 #include "app/AppDocument.h"
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "app/Model3DDrawNode.h"
 #include "app/MyTreeListView.h"
 #include "app/TransCtrlSphere.h"
-#include "editor/EditorViewNodes.h"
-#include "editor/ViewInputAdapter.h"
+#include "editor/view/EditorViewNodes.h"
+#include "editor/view/ViewInputAdapter.h"
 #include "engine/core/Director.h"
 #include "engine/core/UserDefault.h"
 #include "engine/render/Camera.h"
@@ -208,7 +208,11 @@ void PrintScene::create3DView()
     modelNode = _letterNode;
     layer3D->addChild(_letterNode);
 
-    _gizmo = TransCtrlSphere::create(this, &_workspace->models().letters());
+    // The arrow keys stop letters at the plate's edges.
+    _gizmo = TransCtrlSphere::create(this, &_workspace->models().letters(), [this] {
+        const print::PlateSize plate = _workspace->models().getPlateSize();
+        return engine::Size(plate.width, plate.depth);
+    });
     _gizmo->camera = camera;
     _gizmo->setPosition3D(Vec3::ZERO);
     _gizmo->setCenterPosition(Vec3::ZERO);

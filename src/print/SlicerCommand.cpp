@@ -5,7 +5,7 @@
 #include "print/PrintTask.h"
 #include "print/PrinterContext.h"
 
-#include "editor/FileChoice.h"
+#include "editor/files/FileChoice.h"
 #include "geometry/LetterModel.h"
 
 #include <algorithm>

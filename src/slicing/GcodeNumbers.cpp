@@ -1,15 +1,11 @@
 #include "slicing/GcodeNumbers.h"
 
-#include <charconv>
+#include "base/Numbers.h"
+
 #include <cmath>
 #include <limits>
 
 namespace {
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 ValueRead readAfterLetter(std::string_view text, char letter, double& value)
 {
@@ -26,22 +22,12 @@ ValueRead readAfterLetter(std::string_view text, char letter, double& value)
 
 ValueRead readNumber(std::string_view text, double& value)
 {
-    size_t start = 0;
-    while (start < text.size() && isBlank(text[start]))
-        ++start;
-    if (start < text.size() && text[start] == '+')
-        ++start;
-    double parsed = 0.0;
-    const char* first = text.data() + start;
-    const auto [end, error] = std::from_chars(first, text.data() + text.size(), parsed);
-    if (error == std::errc::result_out_of_range)
-        return ValueRead::Invalid;
-    if (error != std::errc() || end == first)
-        return ValueRead::Absent;
-    if (!std::isfinite(parsed))
-        return ValueRead::Invalid;
-    value = parsed;
-    return ValueRead::Found;
+    const base::ParsedNumber<double> number = base::readLeadingNumber<double>(text);
+    if (number.ok()) {
+        value = number.value;
+        return ValueRead::Found;
+    }
+    return number.error == base::NumberError::NoNumber ? ValueRead::Absent : ValueRead::Invalid;
 }
 
 ValueRead readValueAfter(std::string_view text, char letter, float& value)

@@ -1,7 +1,7 @@
 #include "slicing/GcodeParser.h"
 
-#include "app/FileFunctions.h"
-#include "app/StringFunctions.h"
+#include "base/FileFunctions.h"
+#include "base/StringFunctions.h"
 #include "slicing/GcodeNumbers.h"
 #include "slicing/XgcodeFile.h"
 

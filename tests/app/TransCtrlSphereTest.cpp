@@ -8,7 +8,6 @@
 #include "engine/render/InputDispatcher.h"
 #include "engine/render/Label.h"
 #include "geometry/LetterModel.h"
-#include "print/PrintScene.h"
 
 #include "geometry/LetterFixtures.h"
 #include "support/VectorExpect.h"
@@ -29,8 +28,7 @@ using namespace gizmo;
 namespace {
 
 // A scene base that counts the gizmo's calls and notes where the letter was at each undo snapshot.
-template <typename Base>
-class Counting : public Base {
+class CountingScene : public BaseScene {
 public:
     void onModelChanged(int index) override
     {
@@ -53,11 +51,6 @@ public:
     AABB boxAtSnapshot;
 };
 
-class CountingPrintScene : public Counting<PrintScene> {
-public:
-    CountingPrintScene() { init(); }
-};
-
 LetterModel boxLetter(const Vec3& lo, const Vec3& hi)
 {
     LetterModel letter;
@@ -65,9 +58,10 @@ LetterModel boxLetter(const Vec3& lo, const Vec3& hi)
     return letter;
 }
 
-template <typename Scene>
 class GizmoFixture : public testing::Test {
 protected:
+    explicit GizmoFixture(TransCtrlSphere::PlateSize printPlate = nullptr) : _printPlate(std::move(printPlate)) {}
+
     void SetUp() override
     {
         AppDocument::getInstance()->viewDirection = Vec3(0, 0, -1);
@@ -80,7 +74,7 @@ protected:
         scene.cameraDistance = 350.0f;
         scene.letters = &letters;
         letters.push_back(boxLetter(Vec3(-50, -10, 0), Vec3(50, 10, 10)));
-        gizmo = TransCtrlSphere::create(&scene, &letters);
+        gizmo = TransCtrlSphere::create(&scene, &letters, _printPlate);
         ASSERT_NE(gizmo, nullptr);
         gizmo->retain();
     }
@@ -131,15 +125,23 @@ protected:
 
     const AABB& box() const { return letters[0].body.getAABB(); }
 
-    Scene scene;
+    CountingScene scene;
     engine::Camera* camera = nullptr;
     std::vector<LetterModel> letters;
     TransCtrlSphere* gizmo = nullptr;
     std::unique_ptr<Touch> touch;
+
+private:
+    TransCtrlSphere::PlateSize _printPlate;
 };
 
-using GizmoTest = GizmoFixture<Counting<BaseScene>>;
-using PrintGizmoTest = GizmoFixture<CountingPrintScene>;
+using GizmoTest = GizmoFixture;
+
+// The gizmo of the print workspace over a 600 x 600 mm plate.
+class PrintGizmoTest : public GizmoFixture {
+protected:
+    PrintGizmoTest() : GizmoFixture([] { return engine::Size(600.0f, 600.0f); }) {}
+};
 
 } // namespace
 
@@ -430,20 +432,6 @@ TEST_F(GizmoTest, GizmoSeesPressesBeforeItsSceneAndKeepsThem)
     dispatcher.key(EventKeyboard::KeyCode::KEY_DOWN_ARROW, true);
     EXPECT_EQ(scene.changes, 2);
     root->removeAllChildren();
-}
-
-TEST(PrintSceneTest, NamedWorkspaceWithTheDefaultPlate)
-{
-    const std::unique_ptr<PrintScene> print(PrintScene::create());
-    ASSERT_NE(print, nullptr);
-    EXPECT_EQ(print->objectName().toStdString(), "printScene");
-    float width = 0.0f;
-    float depth = 0.0f;
-    float height = 0.0f;
-    print->getPlateSize(width, depth, height);
-    EXPECT_EQ(width, 600.0f);
-    EXPECT_EQ(depth, 600.0f);
-    EXPECT_EQ(height, 100.0f);
 }
 
 TEST_F(PrintGizmoTest, PlateStopCatchesTheLetterAtTheEdge)

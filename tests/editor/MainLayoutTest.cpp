@@ -1,9 +1,10 @@
 // The editor's layout: every widget the editor looks up is there, of its class, in its panel, with its tag.
-#include "editor/ParamPanel.h"
-#include "editor/ParamPanelBinder.h"
+#include "editor/panel/ParamPanel.h"
+#include "editor/panel/ParamPanelBinder.h"
 #include "engine/ui/Layout.h"
-#include "support/EditorFakes.h"
 #include "engine/ui/ScreenFit.h"
+#include "support/EditorFakes.h"
+#include "support/EditorRoleFakes.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -17,6 +18,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using namespace editor;
 
 namespace {
 
@@ -226,19 +229,11 @@ TEST_F(MainLayoutTest, PicturesLoadAndThePanelsOnScreenDoNotOverlap)
     }
 }
 
-class NoOutlines final : public editor::ParamPanelHost {
-public:
-    void setDocumentPenWidth(float) override {}
-    engine::Vec4 outlineBounds() override { return {}; }
-    engine::Vec4 refreshOutlineBounds() override { return {}; }
-    float outlineScale() override { return 1.0f; }
-};
-
 TEST_F(MainLayoutTest, TheParameterPanelBindsToTheLayoutsPanel)
 {
     testsupport::MemoryPreferences preferences;
     testsupport::RecordingMessages messages;
-    NoOutlines host;
+    testsupport::NullDesignView host;
     editor::ParamPanel panel(preferences, messages, host);
     QWidget* draw = engine::findWidget<QWidget>(root.get(), "PanelDraw");
     try {

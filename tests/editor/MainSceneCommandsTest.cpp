@@ -3,25 +3,26 @@
 // drag-control tool.
 #include "app/AboutLayer.h"
 #include "app/AppDocument.h"
-#include "app/LanguageTable.h"
 #include "app/Model3DDrawNode.h"
 #include "app/StartScene.h"
 #include "app/TransCtrlSphere.h"
-#include "editor/LayerColorSetting.h"
+#include "base/LanguageTable.h"
 #include "editor/MainScene.h"
-#include "editor/OutlineCommands.h"
-#include "editor/OutlineExportSetting.h"
-#include "editor/ParamPanel.h"
-#include "editor/Text3DDlg.h"
+#include "editor/commands/OutlineCommands.h"
+#include "editor/dialogs/LayerColorSetting.h"
+#include "editor/dialogs/OutlineExportSetting.h"
+#include "editor/dialogs/Text3DDlg.h"
+#include "editor/history/UndoRedoManager.h"
+#include "editor/panel/ParamPanel.h"
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/core/UserDefault.h"
 #include "engine/render/Scene.h"
 #include "engine/ui/Layout.h"
-#include "editor/UndoRedoManager.h"
 #include "geometry/LetterFixtures.h"
 
 #include "EditorSceneTest.h"
+#include "support/Fixtures.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -39,6 +40,8 @@
 
 using engine::Vec2;
 using engine::Vec3;
+
+using namespace editor;
 
 namespace {
 
@@ -86,7 +89,7 @@ protected:
             engine::Director::getInstance()->getScheduler()->update(0.1f);
     }
 
-    static UndoRedoManager& history() { return UndoRedoManager::getInstance(); }
+    static editor::UndoRedoManager& history() { return editor::UndoRedoManager::getInstance(); }
 
 };
 
@@ -94,19 +97,19 @@ TEST_F(MainSceneCommandsTest, DraggingTheSliderShowsTheSizesAndOnlyTheReleaseKee
 {
     putTriangleOutlines();
     build();
-    QSlider* slider = scene->outlineSlider;
+    QSlider* slider = widget<QSlider>("Slider_Len");
     const int steps = history().stepCount();
     slider->setSliderDown(true);
     slider->setSliderPosition(75);
-    EXPECT_EQ(scene->outlineLengthField->text(), "2020.000");
-    EXPECT_EQ(scene->outlineWidthField->text(), "505.000");
-    EXPECT_FLOAT_EQ(scene->outlineScale, 1.0f);
-    EXPECT_FALSE(scene->modified);
+    EXPECT_EQ(widget<QLineEdit>("TFLength")->text(), "2020.000");
+    EXPECT_EQ(widget<QLineEdit>("TFWidth")->text(), "505.000");
+    EXPECT_FLOAT_EQ(design().outlineScale(), 1.0f);
+    EXPECT_FALSE(design().isModified());
 
     slider->setSliderDown(false);
-    EXPECT_FLOAT_EQ(scene->outlineScale, 50.5f);
+    EXPECT_FLOAT_EQ(design().outlineScale(), 50.5f);
     EXPECT_FLOAT_EQ(AppDocument::getInstance()->outlineScale, 50.5f) << "Extrude builds at the kept scale";
-    EXPECT_TRUE(scene->modified);
+    EXPECT_TRUE(design().isModified());
     EXPECT_EQ(history().stepCount(), steps + 1);
 
     slider->setSliderDown(true);
@@ -135,10 +138,10 @@ TEST_F(MainSceneCommandsTest, EnterInAnOutlineSizeFieldSetsTheAbsoluteSize)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.typed);
         enter(c.field, c.typed);
-        EXPECT_EQ(scene->outlineLengthField->text(), c.length);
-        EXPECT_EQ(scene->outlineWidthField->text(), c.width);
-        EXPECT_FLOAT_EQ(scene->outlineScale, c.scale);
-        EXPECT_EQ(scene->outlineSlider->value(), editor::scaleToSliderPosition(c.scale));
+        EXPECT_EQ(widget<QLineEdit>("TFLength")->text(), c.length);
+        EXPECT_EQ(widget<QLineEdit>("TFWidth")->text(), c.width);
+        EXPECT_FLOAT_EQ(design().outlineScale(), c.scale);
+        EXPECT_EQ(widget<QSlider>("Slider_Len")->value(), editor::scaleToSliderPosition(c.scale));
     }
 }
 
@@ -150,7 +153,7 @@ TEST_F(MainSceneCommandsTest, MirroringTwiceRestoresTheOutlines)
     click("ButtonMirrorOutline");
     const ContourSet mirrored = AppDocument::getInstance()->workingOutlines;
     EXPECT_EQ(mirrored, (ContourSet{{Vec2(0, 0), Vec2(40, 10), Vec2(0, 10)}}));
-    EXPECT_TRUE(scene->modified);
+    EXPECT_TRUE(design().isModified());
     click("ButtonMirrorOutline");
     EXPECT_EQ(AppDocument::getInstance()->workingOutlines, before);
 }
@@ -166,7 +169,7 @@ TEST_F(MainSceneCommandsTest, CancelOfTheTextDialogKeepsTheScaleAndOkReplacesThe
     engine::findWidget<QPushButton>(dialog, "ButtonCancel")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(scene->findChild<Text3DDlg*>("textDlg"), nullptr);
-    EXPECT_FLOAT_EQ(scene->outlineScale, 2.0f);
+    EXPECT_FLOAT_EQ(design().outlineScale(), 2.0f);
 
     click("ButtonText");
     dialog = scene->findChild<Text3DDlg*>("textDlg");
@@ -174,11 +177,11 @@ TEST_F(MainSceneCommandsTest, CancelOfTheTextDialogKeepsTheScaleAndOkReplacesThe
     ASSERT_FALSE(dialog->fontFiles().empty());
     QTest::keyClicks(engine::findWidget<QLineEdit>(dialog, "TextInput"), "Lo");
     engine::findWidget<QPushButton>(dialog, "ButtonOK")->click();
-    EXPECT_FLOAT_EQ(scene->outlineScale, 1.0f);
+    EXPECT_FLOAT_EQ(design().outlineScale(), 1.0f);
     EXPECT_EQ(AppDocument::getInstance()->sourceOutlines.size(), 2u) << "one group per character";
-    EXPECT_EQ(scene->outlineSlider->value(), 50);
+    EXPECT_EQ(widget<QSlider>("Slider_Len")->value(), 50);
     EXPECT_TRUE(widget<QPushButton>("ButtonMirrorOutline")->isEnabled());
-    EXPECT_TRUE(scene->panelState->outlinesValid());
+    EXPECT_TRUE(widget<QWidget>("BtnOuterUp")->isVisibleTo(scene.get())) << "the outer top follows valid outlines";
 }
 
 TEST_F(MainSceneCommandsTest, TheColourBandResultGoesToTheTablesAndTheSelectedLetter)
@@ -187,7 +190,7 @@ TEST_F(MainSceneCommandsTest, TheColourBandResultGoesToTheTablesAndTheSelectedLe
     letter.bandFraction[0] = 0.5f;
     letters() = {letter};
     build();
-    scene->selectedIndex = 0;
+    letterView().setSelectedIndex(0);
     click("ButtonLayerColor");
     LayerColorSetting* dialog = nullptr;
     for (QWidget* child : scene->findChildren<QWidget*>())
@@ -197,12 +200,18 @@ TEST_F(MainSceneCommandsTest, TheColourBandResultGoesToTheTablesAndTheSelectedLe
 
     engine::findWidget<QPushButton>(dialog, "ButtonOK")->click();
     const LayerColorTable& table = AppDocument::getInstance()->layerColors;
-    EXPECT_EQ(scene->buildParams.colorTable.fraction, table.fraction);
     EXPECT_EQ(letters()[0].bandFraction[0], table.fraction[0]);
-    EXPECT_TRUE(scene->modified);
+    EXPECT_TRUE(design().isModified());
     EXPECT_EQ(history().stepCount(), 2);
     click("BtnUndo");
     EXPECT_FLOAT_EQ(letters()[0].bandFraction[0], 0.5f);
+
+    // The scene's own table changed too: a letter imported now takes its bands.
+    dialogs.answers.push_back(testsupport::fixturePath("editor/files/box.stl"));
+    click("ButtonImport");
+    ASSERT_EQ(letters().size(), 2u);
+    for (std::size_t band = 0; band < table.fraction.size(); ++band)
+        EXPECT_EQ(letters()[1].bandFraction[band], table.fraction[band]) << band;
     for (const char* key : {"LYCOLOR_MOD", "LYCOLOR_EXTRUDE", "LYCOLOR_LEFT", "LYCOLOR_RIGHT"})
         engine::UserDefault::getInstance()->deleteValueForKey(key);
 }
@@ -211,20 +220,20 @@ TEST_F(MainSceneCommandsTest, DeleteRunsItsAnimationAndIgnoresASecondDeleteUntil
 {
     letters() = {letterOfSize(0, Vec3(10, 10, 10)), letterOfSize(1, Vec3(20, 20, 20))};
     build();
-    scene->selectedIndex = 0;
-    scene->gizmo->modelIndex = 0;
-    scene->gizmo->setVisible(true);
+    letterView().setSelectedIndex(0);
+    gizmo()->modelIndex = 0;
+    gizmo()->setVisible(true);
 
     click("BtnDel");
     ASSERT_EQ(letters().size(), 1u);
     EXPECT_EQ(letters()[0].id, 1);
     EXPECT_TRUE(AppDocument::getInstance()->busy);
-    EXPECT_EQ(scene->selectedIndex, -1);
-    EXPECT_FALSE(scene->gizmo->isVisible());
-    EXPECT_EQ(scene->gizmo->modelIndex, -1);
-    EXPECT_TRUE(scene->modified);
+    EXPECT_EQ(letterView().selectedIndex(), -1);
+    EXPECT_FALSE(gizmo()->isVisible());
+    EXPECT_EQ(gizmo()->modelIndex, -1);
+    EXPECT_TRUE(design().isModified());
 
-    scene->selectedIndex = 0;
+    letterView().setSelectedIndex(0);
     click("BtnDel");
     EXPECT_EQ(letters().size(), 1u) << "ignored during the animation";
 
@@ -233,13 +242,13 @@ TEST_F(MainSceneCommandsTest, DeleteRunsItsAnimationAndIgnoresASecondDeleteUntil
 
     runFrames(20);
     EXPECT_FALSE(AppDocument::getInstance()->busy);
-    EXPECT_EQ(scene->letterNode->getChildByTag(0), nullptr);
-    EXPECT_NE(scene->letterNode->getChildByTag(1), nullptr);
+    EXPECT_EQ(letterNode()->getChildByTag(0), nullptr);
+    EXPECT_NE(letterNode()->getChildByTag(1), nullptr);
 
     click("BtnUndo");
     ASSERT_EQ(letters().size(), 2u);
     EXPECT_EQ(letters()[0].id, 0);
-    EXPECT_NE(scene->letterNode->getChildByTag(0), nullptr) << "back with a new sprite";
+    EXPECT_NE(letterNode()->getChildByTag(0), nullptr) << "back with a new sprite";
     EXPECT_FALSE(widget<QPushButton>("BtnUndo")->isEnabled());
 }
 
@@ -251,7 +260,7 @@ TEST_F(MainSceneCommandsTest, TheDeleteKeyWaitsWhileADialogIsOpen)
     for (QShortcut* shortcut : scene->findChildren<QShortcut*>())
         deleteKey = shortcut->key() == QKeySequence(Qt::Key_Delete) ? shortcut : deleteKey;
     ASSERT_NE(deleteKey, nullptr);
-    scene->selectedIndex = 0;
+    letterView().setSelectedIndex(0);
     click("ButtonText");
     emit deleteKey->activated();
     EXPECT_EQ(letters().size(), 1u);
@@ -274,10 +283,11 @@ TEST_F(MainSceneCommandsTest, LeavingTheSceneDuringADeleteFreesTheHistory)
 {
     letters() = {letterOfSize(0, Vec3(10, 10, 10))};
     build();
-    scene->selectedIndex = 0;
+    scene->show();
+    letterView().setSelectedIndex(0);
     click("BtnDel");
     ASSERT_TRUE(AppDocument::getInstance()->busy);
-    scene->onExit();
+    scene->hide();
     EXPECT_FALSE(AppDocument::getInstance()->busy);
 }
 
@@ -285,11 +295,11 @@ TEST_F(MainSceneCommandsTest, DeleteLeavesAHiddenLetter)
 {
     letters() = {letterOfSize(0, Vec3(10, 10, 10))};
     build();
-    scene->letterNode->getChildByTag(0)->setVisible(false);
-    scene->selectedIndex = 0;
+    letterNode()->getChildByTag(0)->setVisible(false);
+    letterView().setSelectedIndex(0);
     click("BtnDel");
     EXPECT_EQ(letters().size(), 1u);
-    EXPECT_EQ(scene->selectedIndex, 0);
+    EXPECT_EQ(letterView().selectedIndex(), 0);
     EXPECT_FALSE(AppDocument::getInstance()->busy);
 }
 
@@ -297,22 +307,22 @@ TEST_F(MainSceneCommandsTest, TheModelSizePanelScalesTheSelectedLetter)
 {
     letters() = {letterOfSize(0, Vec3(25, 12, 20))};
     build();
-    scene->selectedIndex = 0;
-    scene->showModelSize(0);
-    EXPECT_FALSE(scene->sizePanel->isHidden());
+    letterView().setSelectedIndex(0);
+    letterView().showModelSize(0);
+    EXPECT_FALSE(widget<QWidget>("PanelSize")->isHidden());
     EXPECT_EQ(widget<QLineEdit>("TextField_Len")->text(), "25.00");
     EXPECT_EQ(widget<QLineEdit>("TextField_w")->text(), "12.00");
     EXPECT_EQ(widget<QLineEdit>("TextField_h")->text(), "20.00");
 
     enter("TextField_Len", "25");
-    EXPECT_FALSE(scene->modified) << "the size shown changes nothing";
+    EXPECT_FALSE(design().isModified()) << "the size shown changes nothing";
 
     widget<QCheckBox>("CheckBox_1")->setChecked(true);
     enter("TextField_Len", "50");
     EXPECT_EQ(widget<QLineEdit>("TextField_Len")->text(), "50.00");
     EXPECT_EQ(widget<QLineEdit>("TextField_w")->text(), "24.00");
     EXPECT_EQ(widget<QLineEdit>("TextField_h")->text(), "40.00");
-    EXPECT_TRUE(scene->modified);
+    EXPECT_TRUE(design().isModified());
 
     widget<QCheckBox>("CheckBox_1")->setChecked(false);
     enter("TextField_h", "5");
@@ -345,7 +355,7 @@ TEST_F(MainSceneCommandsTest, ThePlotterExportOpensOnlyWithSomethingToExport)
 TEST_F(MainSceneCommandsTest, AboutOpensTheBoxAndClosesTheMenuAndHelpShowsTheLanguages)
 {
     build();
-    scene->onBtnMore();
+    click("BtnMore");
     click("BtnAbout");
     EXPECT_EQ(countOf<AboutLayer>(scene.get()), 1);
     EXPECT_TRUE(widget<QWidget>("Panel_lan")->isHidden());
@@ -356,6 +366,7 @@ TEST_F(MainSceneCommandsTest, AboutOpensTheBoxAndClosesTheMenuAndHelpShowsTheLan
 TEST_F(MainSceneCommandsTest, ANewLanguageRestartsAtTheSplashAndTheCurrentOneDoesNothing)
 {
     StartScene::setLoadingLauncher([](const SplashProgress&) {});
+    MainScene::setStartSceneFactory(&StartScene::createScene);
     build();
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* before = director->getRunningScene();
@@ -374,27 +385,28 @@ TEST_F(MainSceneCommandsTest, ANewLanguageRestartsAtTheSplashAndTheCurrentOneDoe
     EXPECT_EQ(countOf<StartScene>(splashScene.get()), 1);
     director->end();
     loadLanguageTable(LanguageTable::fileForLanguage(0));
+    MainScene::setStartSceneFactory({});
     StartScene::setLoadingLauncher([](const SplashProgress& progress) { runLoadingWorker(progress); });
 }
 
 TEST_F(MainSceneCommandsTest, DragControlSlidesTheModelPanelAwayAndHighlightsItsButton)
 {
     build();
-    scene->highlightedToolButton = widget<QPushButton>("BtnTransMove");
-    scene->highlightedToolButton->setChecked(true);
+    click("BtnTransMove");
+    ASSERT_TRUE(widget<QPushButton>("BtnTransMove")->isChecked());
     widget<QWidget>("PanelModelList")->show();
 
-    scene->onBtnDragCtrl();
-    EXPECT_EQ(scene->toolMode, 5);
-    EXPECT_TRUE(scene->curveEditMode);
-    EXPECT_TRUE(scene->modified);
+    historyHost().onBtnDragCtrl();
+    EXPECT_EQ(letterView().toolMode(), 5);
+    EXPECT_TRUE(historyHost().curveEditActive());
+    EXPECT_TRUE(design().isModified());
     EXPECT_FALSE(AppDocument::getInstance()->busy) << "undo and the tools stay usable";
     EXPECT_FALSE(widget<QPushButton>("BtnTransMove")->isChecked());
     EXPECT_TRUE(widget<QPushButton>("BtnDragCtrl")->isChecked());
-    EXPECT_EQ(scene->highlightedToolButton, widget<QPushButton>("BtnDragCtrl"));
-    EXPECT_EQ(widget<QWidget>("PanelModelList")->findChildren<QParallelAnimationGroup*>().size(), 1);
+    const auto slides = widget<QWidget>("PanelModelList")->findChildren<QParallelAnimationGroup*>();
+    ASSERT_EQ(slides.size(), 1);
 
-    scene->afterModelPanelSlide();
+    slides.front()->setCurrentTime(slides.front()->totalDuration());
     EXPECT_TRUE(widget<QWidget>("PanelModelList")->isHidden());
     EXPECT_TRUE(widget<QWidget>("PanelModelTree")->isHidden());
 }

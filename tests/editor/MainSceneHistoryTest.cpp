@@ -6,17 +6,17 @@
 #include "app/AppDocument.h"
 #include "app/Model3DDrawNode.h"
 #include "editor/MainScene.h"
-#include "editor/OutlineView.h"
-#include "editor/UndoRedoManager.h"
-#include "editor/UndoStepRecorder.h"
+#include "editor/history/OutlineView.h"
+#include "editor/history/UndoRedoManager.h"
+#include "editor/history/UndoStepRecorder.h"
 #include "engine/core/Ref.h"
 #include "engine/render/DrawNode3D.h"
 #include "engine/ui/Layout.h"
 #include "geometry/LetterFixtures.h"
 
+#include "editor/view/TransformModes.h"
 #include "support/EditorFakes.h"
 #include "support/Fixtures.h"
-#include "editor/TransformModes.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -32,10 +32,11 @@
 using engine::Vec2;
 using engine::Vec3;
 
+using namespace editor;
+
 namespace {
 
 using scenetest::boxLetter;
-using scenetest::resetDocument;
 
 float widthOf(const LetterModel& letter) { return letter.body.getAABB().getSize().x; }
 
@@ -50,23 +51,23 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(scene.get()));
     }
     std::vector<LetterModel>& letters() { return document.letters.letters; }
-    bool hasSprite(int id) const { return scene->letterNode->getChildByTag(id) != nullptr; }
-    bool outlinesDrawn() const { return scene->outlineNode->vertexCount > 0; }
-    QString lengthText() const { return scene->outlineLengthField->text(); }
+    bool hasSprite(int id) const { return letterNode()->getChildByTag(id) != nullptr; }
+    bool outlinesDrawn() const { return outlineNode()->vertexCount > 0; }
+    QString lengthText() const { return widget<QLineEdit>("TFLength")->text(); }
 
     // An outline drawing imported: a 20 x 10 mm triangle as the outlines, recorded as the import records it.
     void importOutlines()
     {
         document.sourceOutlines = {{{{0, 0}, {20000, 0}, {0, 10000}}}};
         document.workingOutlines = {{Vec2(0, 0), Vec2(20, 0), Vec2(0, 10)}};
-        scene->showOutlineView(makeOutlineView(document.workingOutlines, 1.0f, true));
+        design().showOutlineView(makeOutlineView(document.workingOutlines, 1.0f, true));
         scene->undoRecorder().recordOutlinesAndLetters({}, editor::TOOL_MOVE);
     }
     // A letter added beside the outlines, recorded with its geometry.
     void addLetter()
     {
         letters().push_back(boxLetter(0, "A"));
-        scene->letterNode->addModel(letters().back());
+        letterNode()->addModel(letters().back());
         scene->undoRecorder().recordOutlinesAndLetters({0}, editor::TOOL_MOVE);
     }
     void widenLetterBy(float factor)
@@ -90,25 +91,25 @@ TEST_F(MainSceneHistoryTest, StepsAreUndoneAndRedoneWithTheButtonsAndTheKeys)
 {
     build();
     EXPECT_EQ(history.stepCount(), 1) << "the initial step";
-    EXPECT_FALSE(scene->btnUndo->isEnabled());
-    EXPECT_FALSE(scene->btnRedo->isEnabled());
+    EXPECT_FALSE(widget<QPushButton>("BtnUndo")->isEnabled());
+    EXPECT_FALSE(widget<QPushButton>("BtnRedo")->isEnabled());
     activate();
 
     importOutlines();
     addLetter();
     widenLetter();
     EXPECT_EQ(history.stepCount(), 4);
-    EXPECT_TRUE(scene->modified);
-    EXPECT_TRUE(scene->btnUndo->isEnabled());
-    EXPECT_FALSE(scene->btnRedo->isEnabled());
+    EXPECT_TRUE(design().isModified());
+    EXPECT_TRUE(widget<QPushButton>("BtnUndo")->isEnabled());
+    EXPECT_FALSE(widget<QPushButton>("BtnRedo")->isEnabled());
 
-    scene->btnUndo->click();
+    widget<QPushButton>("BtnUndo")->click();
     ASSERT_EQ(letters().size(), 1u);
     EXPECT_FLOAT_EQ(widthOf(letters()[0]), 10.0f);
     EXPECT_TRUE(hasSprite(0));
     EXPECT_TRUE(outlinesDrawn()) << "a letters-only step keeps the outlines shown";
     EXPECT_EQ(lengthText(), "20.000");
-    EXPECT_TRUE(scene->btnRedo->isEnabled());
+    EXPECT_TRUE(widget<QPushButton>("BtnRedo")->isEnabled());
 
     QTest::keyClick(scene.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(letters().empty());
@@ -121,12 +122,12 @@ TEST_F(MainSceneHistoryTest, StepsAreUndoneAndRedoneWithTheButtonsAndTheKeys)
     EXPECT_FALSE(outlinesDrawn());
     EXPECT_EQ(lengthText(), "0.000");
     EXPECT_FALSE(engine::findWidget<QPushButton>(scene.get(), "ButtonExtrude")->isEnabled());
-    EXPECT_FALSE(scene->btnUndo->isEnabled());
-    EXPECT_FALSE(scene->modified) << "the empty design";
+    EXPECT_FALSE(widget<QPushButton>("BtnUndo")->isEnabled());
+    EXPECT_FALSE(design().isModified()) << "the empty design";
     QTest::keyClick(scene.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(history.cursor(), 0) << "nothing before the first step";
 
-    scene->btnRedo->click();
+    widget<QPushButton>("BtnRedo")->click();
     EXPECT_EQ(document.sourceOutlines.size(), 1u);
     EXPECT_EQ(lengthText(), "20.000");
     QTest::keyClick(scene.get(), Qt::Key_Y, Qt::ControlModifier);
@@ -135,40 +136,40 @@ TEST_F(MainSceneHistoryTest, StepsAreUndoneAndRedoneWithTheButtonsAndTheKeys)
     EXPECT_FLOAT_EQ(widthOf(letters()[0]), 20.0f);
     EXPECT_TRUE(hasSprite(0));
     EXPECT_TRUE(outlinesDrawn()) << "redo of a letters-only step keeps the outlines shown";
-    EXPECT_FALSE(scene->btnRedo->isEnabled());
-    EXPECT_TRUE(scene->modified);
+    EXPECT_FALSE(widget<QPushButton>("BtnRedo")->isEnabled());
+    EXPECT_TRUE(design().isModified());
 }
 
 TEST_F(MainSceneHistoryTest, AnUndoneDeleteGetsItsSpriteBackAndTheSelectionIsCleared)
 {
     letters().push_back(boxLetter(3, "A"));
     build();
-    scene->selectedIndex = 0;
+    letterView().setSelectedIndex(0);
     const LetterModel deleted = letters()[0];
-    scene->letterNode->removeModel(deleted.id);
-    scene->undoRecorder().recordOutlinesAndLetters({}, scene->toolMode);
+    letterNode()->removeModel(deleted.id);
+    scene->undoRecorder().recordOutlinesAndLetters({}, letterView().toolMode());
     ASSERT_FALSE(hasSprite(3));
 
-    scene->btnUndo->click();
+    widget<QPushButton>("BtnUndo")->click();
     ASSERT_EQ(letters().size(), 1u);
     EXPECT_EQ(letters()[0].name, "A");
     EXPECT_TRUE(hasSprite(3));
-    EXPECT_EQ(scene->selectedIndex, -1);
+    EXPECT_EQ(letterView().selectedIndex(), -1);
 }
 
 TEST_F(MainSceneHistoryTest, TheEndOfAGizmoDragIsAStepOfTheSelectedLetter)
 {
     letters().push_back(boxLetter(0, "A"));
     build();
-    scene->selectedIndex = 0;
+    letterView().setSelectedIndex(0);
     widenLetterBy(3.0f);
     static_cast<BaseScene&>(*scene).pushUndoSnapshot();
     EXPECT_EQ(history.stepCount(), 2);
-    EXPECT_TRUE(scene->modified);
+    EXPECT_TRUE(design().isModified());
 
-    scene->btnUndo->click();
+    widget<QPushButton>("BtnUndo")->click();
     EXPECT_FLOAT_EQ(widthOf(letters()[0]), 10.0f);
-    scene->btnRedo->click();
+    widget<QPushButton>("BtnRedo")->click();
     EXPECT_FLOAT_EQ(widthOf(letters()[0]), 30.0f);
 }
 
@@ -179,13 +180,13 @@ TEST_F(MainSceneHistoryTest, ASavedDesignOpensAgainAndAnUnreadableFileChangesNot
     document.sourceOutlines = {{{{0, 0}, {20000, 0}, {0, 10000}}}};
     document.workingOutlines = {{Vec2(0, 0), Vec2(20, 0), Vec2(0, 10)}};
     build();
-    scene->modified = true;
+    design().setModified(true);
 
     dialogs.answers = {folder.file("sign")};
     click("BtnSave");
     const std::string saved = folder.file("sign.lmx");
     ASSERT_TRUE(std::filesystem::exists(saved));
-    EXPECT_FALSE(scene->modified);
+    EXPECT_FALSE(design().isModified());
     EXPECT_TRUE(messages.shown.empty());
 
     click("BtnNew");
@@ -202,15 +203,15 @@ TEST_F(MainSceneHistoryTest, ASavedDesignOpensAgainAndAnUnreadableFileChangesNot
     EXPECT_TRUE(outlinesDrawn());
     EXPECT_EQ(lengthText(), "20.000");
     EXPECT_EQ(document.nextModelId, 6);
-    EXPECT_EQ(scene->projectName, folder.file("sign"));
+    EXPECT_EQ(historyHost().projectName(), folder.file("sign"));
     EXPECT_EQ(history.stepCount(), 2);
-    EXPECT_TRUE(scene->btnUndo->isEnabled());
+    EXPECT_TRUE(widget<QPushButton>("BtnUndo")->isEnabled());
 
     // A cut-off copy of the file: reported, and design, sprites, history and name stay.
     const std::string broken = folder.file("broken.lmx");
     std::filesystem::copy_file(saved, broken);
     std::filesystem::resize_file(broken, std::filesystem::file_size(saved) / 2);
-    scene->modified = false;
+    design().setModified(false);
     dialogs.answers = {broken};
     click("BtnOpen");
     EXPECT_EQ(messages.shown.size(), 1u);
@@ -218,14 +219,14 @@ TEST_F(MainSceneHistoryTest, ASavedDesignOpensAgainAndAnUnreadableFileChangesNot
     EXPECT_EQ(letters()[0].name, "A");
     EXPECT_TRUE(hasSprite(5));
     EXPECT_TRUE(outlinesDrawn());
-    EXPECT_EQ(scene->projectName, folder.file("sign"));
+    EXPECT_EQ(historyHost().projectName(), folder.file("sign"));
     EXPECT_EQ(history.stepCount(), 2);
     EXPECT_EQ(history.cursor(), 1);
 
-    scene->btnUndo->click();
+    widget<QPushButton>("BtnUndo")->click();
     EXPECT_TRUE(letters().empty()) << "the step before the opened design is the empty one";
     EXPECT_FALSE(hasSprite(5));
-    scene->btnRedo->click();
+    widget<QPushButton>("BtnRedo")->click();
     ASSERT_EQ(letters().size(), 1u);
     EXPECT_TRUE(hasSprite(5));
 }

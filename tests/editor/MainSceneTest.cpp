@@ -3,9 +3,9 @@
 #include "EditorSceneTest.h"
 
 #include "app/AppDocument.h"
-#include "app/LanguageTable.h"
 #include "app/Model3DDrawNode.h"
 #include "app/TransCtrlSphere.h"
+#include "base/LanguageTable.h"
 #include "editor/MainScene.h"
 #include "engine/core/Ref.h"
 #include "engine/core/UserDefault.h"
@@ -33,16 +33,17 @@
 using engine::Vec2;
 using engine::Vec3;
 
+using namespace editor;
+
 namespace {
 
 using scenetest::boxLetter;
-using scenetest::resetDocument;
 
 class MainSceneTest : public scenetest::EditorSceneTest {
 protected:
     QRect designRectOf(const QWidget* w) const
     {
-        const QPoint topLeft = w->mapTo(scene->uiRoot, QPoint(0, 0));
+        const QPoint topLeft = w->mapTo(widget<QWidget>("mainlayer"), QPoint(0, 0));
         return {QPoint(int(std::lround(engine::toDesignPixels(topLeft.x()))),
                        int(std::lround(engine::toDesignPixels(topLeft.y())))),
                 QSize(int(std::lround(engine::toDesignPixels(w->width()))),
@@ -54,7 +55,7 @@ protected:
 TEST_F(MainSceneTest, AFreshEditorHasItsViewNodesAndTheStartCamera)
 {
     build();
-    EXPECT_EQ(g_mainScene, scene.get());
+    EXPECT_EQ(editor::g_mainScene, scene.get());
     engine::Node* camera = scene->layer3D->getChildByName("camera1");
     ASSERT_EQ(camera, scene->camera);
     const Vec3 position = camera->getNodeToWorldTransform().transformPoint(Vec3::ZERO);
@@ -62,23 +63,22 @@ TEST_F(MainSceneTest, AFreshEditorHasItsViewNodesAndTheStartCamera)
     EXPECT_NEAR(position.y, -278.109f, 1e-3f);
     EXPECT_NEAR(position.z, 218.301f, 1e-3f);
     EXPECT_NEAR(scene->cameraDistance, 350.0f, 0.0f);
-    EXPECT_EQ(scene->viewCamera.viewMatrix.transformPoint(Vec3::ZERO), position);
+    EXPECT_EQ(historyHost().undoSceneState().viewMatrix.transformPoint(Vec3::ZERO), position);
 
-    for (engine::Node* node : {static_cast<engine::Node*>(scene->outlineNode), static_cast<engine::Node*>(scene->letterNode),
-                               static_cast<engine::Node*>(scene->gizmo), scene->groundGrid})
-        EXPECT_EQ(node->getParent(), scene->layer3D);
-    EXPECT_NE(scene->sketchNode, nullptr);
-    EXPECT_FALSE(scene->gizmo->isVisible());
-    EXPECT_TRUE(scene->gizmo->commitOnRelease);
-    EXPECT_FALSE(scene->outlineNode->depthTest);
-    EXPECT_EQ(scene->toolMode, 50);
-    EXPECT_EQ(scene->selectedIndex, -1);
+    for (const char* name : {"outlineNode", "letterNode", "gizmo", "groundGrid"})
+        EXPECT_NE(scenetest::viewNode<engine::Node>(*scene, name), nullptr) << name;
+    EXPECT_NE(scenetest::viewNode<SketchSpline>(*scene, "sketchNode"), nullptr);
+    EXPECT_FALSE(gizmo()->isVisible());
+    EXPECT_TRUE(gizmo()->commitOnRelease);
+    EXPECT_FALSE(outlineNode()->depthTest);
+    EXPECT_EQ(letterView().toolMode(), 50);
+    EXPECT_EQ(letterView().selectedIndex(), -1);
     EXPECT_EQ(AppDocument::getInstance()->nextModelId, 0);
     EXPECT_TRUE(QRegularExpression("^\\d{8}_(0|[1-9]\\d{0,2}|1000)$")
-                    .match(QString::fromStdString(scene->projectName))
+                    .match(QString::fromStdString(historyHost().projectName()))
                     .hasMatch())
-        << scene->projectName;
-    EXPECT_EQ(AppDocument::getInstance()->projectPath, scene->projectName);
+        << historyHost().projectName();
+    EXPECT_EQ(AppDocument::getInstance()->projectPath, historyHost().projectName());
 }
 
 TEST_F(MainSceneTest, TheLayoutStartsWithoutOutlineCommandsUndoSizePanelOrMenu)
@@ -92,16 +92,16 @@ TEST_F(MainSceneTest, TheLayoutStartsWithoutOutlineCommandsUndoSizePanelOrMenu)
     }
     EXPECT_FALSE(widget<QSlider>("Slider_Len")->isEnabled());
     EXPECT_EQ(widget<QSlider>("Slider_Len")->value(), 0);
-    EXPECT_TRUE(scene->sizePanel->isHidden());
+    EXPECT_TRUE(widget<QWidget>("PanelSize")->isHidden());
     EXPECT_TRUE(widget<QWidget>("PanelView")->isHidden());
     EXPECT_TRUE(widget<QWidget>("PanelMore")->isHidden());
     EXPECT_EQ(designRectOf(widget<QWidget>("PanelMore")).left(), 1920) << "just beyond the right edge";
-    EXPECT_EQ(designRectOf(scene->paramPanel).topLeft(), QPoint(4, 20));
+    EXPECT_EQ(designRectOf(widget<QWidget>("PanelDraw")).topLeft(), QPoint(4, 20));
     EXPECT_EQ(designRectOf(widget<QWidget>("RightPannel")).topLeft(), QPoint(1840, 66));
     const QRect menu = designRectOf(widget<QWidget>("PanelMenu"));
     EXPECT_EQ(menu.left() + menu.width() / 2, 960);
-    EXPECT_EQ(scene->outlineLengthField->objectName(), "TFLength");
-    EXPECT_EQ(scene->supportCheckBox->objectName(), "CheckBoxDownSupport");
+    EXPECT_EQ(widget<QLineEdit>("TFLength")->objectName(), "TFLength");
+    EXPECT_EQ(widget<QCheckBox>("CheckBoxDownSupport")->objectName(), "CheckBoxDownSupport");
 }
 
 TEST_F(MainSceneTest, ARebuiltEditorShowsTheDocumentsOutlinesAtTheirScaleAndItsLetters)
@@ -116,46 +116,46 @@ TEST_F(MainSceneTest, ARebuiltEditorShowsTheDocumentsOutlinesAtTheirScaleAndItsL
         document->letters.letters.push_back(boxLetter(id));
     build();
 
-    EXPECT_EQ(scene->outlineScale, 2.0f);
-    EXPECT_EQ(scene->outlineNode->vertexCount, 8);
-    EXPECT_EQ(scene->outlineNode->vertices[2].vertices, Vec3(80, 0, 0)) << "drawn at the kept scale";
-    EXPECT_EQ(scene->outlineBounds.z, 40.0f) << "the bounds stay unscaled";
+    EXPECT_EQ(design().outlineScale(), 2.0f);
+    EXPECT_EQ(outlineNode()->vertexCount, 8);
+    EXPECT_EQ(outlineNode()->vertices[2].vertices, Vec3(80, 0, 0)) << "drawn at the kept scale";
+    EXPECT_EQ(design().outlineBounds().z, 40.0f) << "the bounds stay unscaled";
     EXPECT_EQ(widget<QLineEdit>("TFLength")->text(), "80.000");
     EXPECT_EQ(widget<QLineEdit>("TFWidth")->text(), "20.000");
     EXPECT_EQ(widget<QSlider>("Slider_Len")->value(), 50) << "scale 2 truncates to position 50";
     for (const char* name : {"TFLength", "TFWidth", "Slider_Len", "ButtonExtrude"})
         EXPECT_TRUE(widget<QWidget>(name)->isEnabled()) << name;
 
-    EXPECT_EQ(scene->letterNode->getChildrenCount(), 3u);
+    EXPECT_EQ(letterNode()->getChildrenCount(), 3u);
     EXPECT_EQ(document->nextModelId, 5);
-    EXPECT_EQ(scene->projectName, "sign");
+    EXPECT_EQ(historyHost().projectName(), "sign");
 }
 
 TEST_F(MainSceneTest, OutlinesAreDrawnClosedAndAnEmptyPolylineDrawsNothing)
 {
     build();
-    scene->drawOutlines({{Vec2(0, 0), Vec2(10, 0), Vec2(10, 5)}, {}});
-    ASSERT_EQ(scene->outlineNode->vertexCount, 6);
-    EXPECT_EQ(scene->outlineNode->vertices[4].vertices, Vec3(10, 5, 0));
-    EXPECT_EQ(scene->outlineNode->vertices[5].vertices, Vec3(0, 0, 0)) << "closing segment";
-    EXPECT_EQ(scene->outlineNode->vertices[0].colors, engine::Color4B(0, 255, 255, 255));
-    scene->drawOutlines({});
-    EXPECT_EQ(scene->outlineNode->vertexCount, 0) << "the node is emptied first";
+    design().drawOutlines({{Vec2(0, 0), Vec2(10, 0), Vec2(10, 5)}, {}});
+    ASSERT_EQ(outlineNode()->vertexCount, 6);
+    EXPECT_EQ(outlineNode()->vertices[4].vertices, Vec3(10, 5, 0));
+    EXPECT_EQ(outlineNode()->vertices[5].vertices, Vec3(0, 0, 0)) << "closing segment";
+    EXPECT_EQ(outlineNode()->vertices[0].colors, engine::Color4B(0, 255, 255, 255));
+    design().drawOutlines({});
+    EXPECT_EQ(outlineNode()->vertexCount, 0) << "the node is emptied first";
 }
 
 TEST_F(MainSceneTest, OutlineCommandsSwitchTogether)
 {
     build();
-    scene->outlineLengthField->setText("12.000");
-    scene->setOutlineCommandsEnabled(true);
-    EXPECT_EQ(scene->outlineSlider->value(), 50);
-    EXPECT_EQ(scene->outlineLengthField->text(), "12.000") << "enabling keeps the sizes";
+    widget<QLineEdit>("TFLength")->setText("12.000");
+    design().setOutlineCommandsEnabled(true);
+    EXPECT_EQ(widget<QSlider>("Slider_Len")->value(), 50);
+    EXPECT_EQ(widget<QLineEdit>("TFLength")->text(), "12.000") << "enabling keeps the sizes";
     for (const char* name : {"ButtonExtrude", "ButtonMirrorOutline", "TFLength", "TFWidth", "Slider_Len"})
         EXPECT_TRUE(widget<QWidget>(name)->isEnabled()) << name;
-    scene->setOutlineCommandsEnabled(false);
-    EXPECT_EQ(scene->outlineSlider->value(), 0);
-    EXPECT_EQ(scene->outlineLengthField->text(), "0");
-    EXPECT_EQ(scene->outlineWidthField->text(), "0");
+    design().setOutlineCommandsEnabled(false);
+    EXPECT_EQ(widget<QSlider>("Slider_Len")->value(), 0);
+    EXPECT_EQ(widget<QLineEdit>("TFLength")->text(), "0");
+    EXPECT_EQ(widget<QLineEdit>("TFWidth")->text(), "0");
 }
 
 TEST_F(MainSceneTest, TheMoreMenuBouncesInOnceAndClosingPutsItBack)
@@ -168,7 +168,7 @@ TEST_F(MainSceneTest, TheMoreMenuBouncesInOnceAndClosingPutsItBack)
     EXPECT_EQ(slide->easingCurve().type(), QEasingCurve::OutBounce);
 
     widget<QPushButton>("BtnMore")->click();
-    EXPECT_TRUE(panel->isVisibleTo(scene->uiRoot));
+    EXPECT_TRUE(panel->isVisibleTo(widget<QWidget>("mainlayer")));
     EXPECT_EQ(slide->state(), QAbstractAnimation::Running);
     const QVariant target = slide->endValue();
     widget<QPushButton>("BtnMore")->click();
@@ -179,7 +179,7 @@ TEST_F(MainSceneTest, TheMoreMenuBouncesInOnceAndClosingPutsItBack)
     EXPECT_EQ(placed.top(), 80);
 
     widget<QWidget>("Panel_lan")->show();
-    scene->closeMenus();
+    letterView().closeMenus();
     EXPECT_EQ(designRectOf(panel).left(), 1920);
     EXPECT_EQ(designRectOf(panel).top(), 60);
     EXPECT_TRUE(widget<QWidget>("Panel_lan")->isHidden());
@@ -188,15 +188,15 @@ TEST_F(MainSceneTest, TheMoreMenuBouncesInOnceAndClosingPutsItBack)
 TEST_F(MainSceneTest, EnteringTakesTheKeptModifiedFlagAndDestroyingClearsTheGlobal)
 {
     AppDocument::getInstance()->keptModified = true;
-    g_editorViewMode = 1;
+    editor::g_editorViewMode = 1;
     build();
-    EXPECT_FALSE(scene->modified);
+    EXPECT_FALSE(design().isModified());
     scene->show();
-    EXPECT_TRUE(scene->modified);
-    EXPECT_EQ(g_editorViewMode, 1) << "entering sets up the default view once";
-    EXPECT_EQ(scene->toolMode, 102);
+    EXPECT_TRUE(design().isModified());
+    EXPECT_EQ(editor::g_editorViewMode, 1) << "entering sets up the default view once";
+    EXPECT_EQ(letterView().toolMode(), 102);
     scene.reset();
-    EXPECT_EQ(g_mainScene, nullptr);
+    EXPECT_EQ(editor::g_mainScene, nullptr);
 }
 
 TEST_F(MainSceneTest, UndoKeysActInTheWindowButAFocusedFieldKeepsItsOwn)
@@ -213,7 +213,7 @@ TEST_F(MainSceneTest, UndoKeysActInTheWindowButAFocusedFieldKeepsItsOwn)
 
     QTest::keyClick(scene.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(undos, 1);
-    QLineEdit* field = scene->heightField;
+    QLineEdit* field = widget<QLineEdit>("TFHeight");
     field->setFocus();
     field->setText("12");
     field->selectAll();
@@ -237,11 +237,11 @@ TEST_F(MainSceneTest, TheStoredLanguageIsMarkedAndEveryCaptionHasItsText)
         }
         // Texts that other parts of the editor write (panel labels, login) are not captions.
         const QStringList others = {"Text_Username", "Text_Unit", "TextCloseUp", "TextCloseDown", "TextLeanPlace"};
-        for (QLabel* label : scene->uiRoot->findChildren<QLabel*>(QRegularExpression("^(Caption_|ImgBg|Text)")))
+        for (QLabel* label : widget<QWidget>("mainlayer")->findChildren<QLabel*>(QRegularExpression("^(Caption_|ImgBg|Text)")))
             if (label->pixmap().isNull() && !others.contains(label->objectName())) {
                 EXPECT_FALSE(label->text().isEmpty()) << label->objectName().toStdString();
             }
-        for (QCheckBox* box : scene->paramPanel->findChildren<QCheckBox*>())
+        for (QCheckBox* box : widget<QWidget>("PanelDraw")->findChildren<QCheckBox*>())
             if (box->objectName() != "CheckBoxLeanPlace") {
                 EXPECT_FALSE(box->text().isEmpty()) << box->objectName().toStdString();
             }

@@ -1,34 +1,24 @@
 // The editor on screen from import to export: drawings imported and extruded through the editor's buttons,
 // the letters drawn in their band colour, picked by a click, and written into one STL file of closed solids.
-#include "EditorSceneDocument.h"
+#include "EditorGlSceneTest.h"
+#include "EditorSceneTest.h"
 #include "LetterChecks.h"
 #include "support/EditorFakes.h"
 #include "support/Fixtures.h"
-#include "support/GlViewWait.h"
 
 #include "app/AppDocument.h"
-#include "app/LanguageTable.h"
-#include "app/MainSceneFactory.h"
 #include "app/StlImport.h"
 #include "app/TransCtrlSphere.h"
-#include "editor/MainScene.h"
-#include "engine/core/Director.h"
-#include "engine/core/Ref.h"
+#include "base/LanguageTable.h"
 #include "engine/core/UserDefault.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GLView.h"
-#include "engine/render/Scene.h"
 #include "engine/ui/Layout.h"
-#include "engine/ui/SceneHostWindow.h"
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using engine::Vec2;
 using engine::Vec3;
@@ -43,32 +33,16 @@ Vec3 onFrontWall(const MeshData& body)
     return {centre.x, box._min.y, centre.z};
 }
 
-class MainSceneWiringGlTest : public testing::Test {
+class MainSceneWiringGlTest : public scenetest::EditorGlSceneTest {
 protected:
     void SetUp() override
     {
         engine::UserDefault::getInstance()->setStorageFile(preferencesFolder.file("preferences.ini"));
-        scenetest::resetDocument();
-        window = std::make_unique<engine::SceneHostWindow>();
-        scene = createMainScene();
-        ASSERT_NE(scene, nullptr);
-        engine::Director::getInstance()->runWithScene(scene);
-        engine::Director::getInstance()->stopAnimation();
-        window->show();
-        ASSERT_TRUE(testsupport::waitUntilValid(*scene->getGLView()));
-        editor = dynamic_cast<MainScene*>(scene->findChild<QWidget*>("mainScene"));
-        ASSERT_TRUE(editor);
-        editor->setUserPorts(dialogs, messages);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        engine::AutoreleasePool::getInstance().clear();
-        scenetest::resetDocument();
+        openEditor();
+        mainScene->setUserPorts(dialogs, messages);
     }
 
-    void click(const char* name) { engine::findWidget<QPushButton>(editor, name)->click(); }
+    void click(const char* name) { engine::findWidget<QPushButton>(mainScene, name)->click(); }
     void importAndExtrude(const std::string& fixture)
     {
         dialogs.answers.push_back(testsupport::fixturePath(fixture));
@@ -79,18 +53,17 @@ protected:
     void clickView(const Vec2& point)
     {
         const QPoint at(int(point.x), int(point.y));
-        QWidget* target = editor->childAt(at);
-        target = target ? target : editor;
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(editor, at));
+        QWidget* target = mainScene->childAt(at);
+        target = target ? target : mainScene;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(mainScene, at));
     }
-    Vec2 onScreen(const Vec3& world) const { return editor->camera->project(world); }
+    Vec2 onScreen(const Vec3& world) const { return mainScene->camera->project(world); }
+
+    TransCtrlSphere* gizmo() const { return scenetest::viewNode<TransCtrlSphere>(*mainScene, "gizmo"); }
 
     testsupport::TempDir preferencesFolder;
     testsupport::ScriptedFileDialogs dialogs;
     testsupport::RecordingMessages messages;
-    std::unique_ptr<engine::SceneHostWindow> window;
-    engine::Scene* scene = nullptr;
-    MainScene* editor = nullptr;
 };
 
 TEST_F(MainSceneWiringGlTest, ImportedDrawingsBecomeClosedLettersInOneStlFile)
@@ -153,17 +126,17 @@ TEST_F(MainSceneWiringGlTest, AClickSelectsALetterWithTheGizmoAndAClickBesideCle
     importAndExtrude("editor/files/letter_l.nc");
     ASSERT_EQ(AppDocument::getInstance()->letters.letters.size(), 1u);
     const LetterModel& letter = AppDocument::getInstance()->letters.letters.front();
-    ASSERT_EQ(editor->toolMode, 102);
+    ASSERT_EQ(mainScene->letterView().toolMode(), 102);
 
     scene->getGLView()->grabFramebuffer();
     clickView(onScreen(onFrontWall(letter.body)));
-    EXPECT_EQ(editor->selectedIndex, 0);
-    EXPECT_TRUE(editor->gizmo->isVisible());
-    EXPECT_EQ(editor->gizmo->modelIndex, 0);
+    EXPECT_EQ(mainScene->letterView().selectedIndex(), 0);
+    EXPECT_TRUE(gizmo()->isVisible());
+    EXPECT_EQ(gizmo()->modelIndex, 0);
 
-    clickView(Vec2(float(editor->width()) * 0.5f, float(editor->height()) - 5.0f));
-    EXPECT_EQ(editor->selectedIndex, -1);
-    EXPECT_FALSE(editor->gizmo->isVisible());
+    clickView(Vec2(float(mainScene->width()) * 0.5f, float(mainScene->height()) - 5.0f));
+    EXPECT_EQ(mainScene->letterView().selectedIndex(), -1);
+    EXPECT_FALSE(gizmo()->isVisible());
 }
 
 TEST_F(MainSceneWiringGlTest, ExportIntoAMissingFolderShowsAnError)

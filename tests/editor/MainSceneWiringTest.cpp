@@ -5,12 +5,12 @@
 #include "support/Fixtures.h"
 
 #include "app/AppDocument.h"
-#include "app/LanguageTable.h"
 #include "app/Model3DDrawNode.h"
 #include "app/TransCtrlSphere.h"
-#include "editor/EditorCamera.h"
+#include "base/LanguageTable.h"
 #include "editor/MainScene.h"
-#include "editor/UndoRedoManager.h"
+#include "editor/history/UndoRedoManager.h"
+#include "editor/view/EditorCamera.h"
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/core/UserDefault.h"
@@ -28,6 +28,8 @@
 #include <memory>
 
 using engine::Vec3;
+
+using namespace editor;
 
 namespace {
 
@@ -71,11 +73,15 @@ protected:
     void finishTurn()
     {
         for (int frame = 0; frame <= editor::EditorCamera::ANIMATION_STEPS && turning(); ++frame)
-            scene->stepCameraAnimation();
+            engine::Director::getInstance()->getScheduler()->update(1.0f / 60.0f);
     }
 
+    // The editor camera as a recorded step captures it.
+    engine::Quaternion cameraRotation() const { return historyHost().undoSceneState().cameraRotation; }
+    float cameraDistance() const { return historyHost().undoSceneState().cameraDistance; }
+
     testsupport::TempDir preferencesFolder;
-    UndoRedoManager& history = UndoRedoManager::getInstance();
+    editor::UndoRedoManager& history = editor::UndoRedoManager::getInstance();
 };
 
 TEST_F(MainSceneWiringTest, ThePanelIsBoundAndKeptForTheNextEditor)
@@ -89,7 +95,11 @@ TEST_F(MainSceneWiringTest, ThePanelIsBoundAndKeptForTheNextEditor)
     build();
     EXPECT_EQ(widget<QLineEdit>("TFHeight")->text(), "42.0");
     EXPECT_TRUE(widget<QCheckBox>("CheckBoxUpFill")->isChecked());
-    EXPECT_EQ(scene->collectBuildParams().charHeight, 42.0f);
+    import("editor/files/letter_l.nc");
+    click("ButtonExtrude");
+    ASSERT_EQ(AppDocument::getInstance()->letters.letters.size(), 1u);
+    const engine::AABB box = AppDocument::getInstance()->letters.letters[0].body.getAABB();
+    EXPECT_NEAR(box._max.z - box._min.z, 42.0f, 1e-3f) << "built at the kept height";
 }
 
 TEST_F(MainSceneWiringTest, ImportAndExtrudeRunThroughTheButtonsWithTheirUndoSteps)
@@ -98,7 +108,7 @@ TEST_F(MainSceneWiringTest, ImportAndExtrudeRunThroughTheButtonsWithTheirUndoSte
     ASSERT_TRUE(messages.shown.empty());
     EXPECT_TRUE(widget<QPushButton>("ButtonExtrude")->isEnabled());
     EXPECT_EQ(widget<QLineEdit>("TFLength")->text(), "30.000");
-    EXPECT_TRUE(scene->modified);
+    EXPECT_TRUE(design().isModified());
 
     type("TFHeight", "12");
     click("ButtonExtrude");
@@ -106,7 +116,7 @@ TEST_F(MainSceneWiringTest, ImportAndExtrudeRunThroughTheButtonsWithTheirUndoSte
     ASSERT_EQ(letters.size(), 1u);
     const engine::AABB box = letters[0].body.getAABB();
     EXPECT_NEAR(box._max.z - box._min.z, 12.0f, 1e-3f) << "built at the panel's height";
-    EXPECT_EQ(scene->letterNode->getChildrenCount(), 1u);
+    EXPECT_EQ(letterNode()->getChildrenCount(), 1u);
     EXPECT_TRUE(AppDocument::getInstance()->sourceOutlines.empty());
     EXPECT_FALSE(widget<QPushButton>("ButtonExtrude")->isEnabled());
 
@@ -133,19 +143,19 @@ TEST_F(MainSceneWiringTest, AnImportedStlIsSelectedWithTheMoveToolAndTheToolButt
     scene->show();
     import("editor/files/box.stl");
     ASSERT_EQ(AppDocument::getInstance()->letters.letters.size(), 1u);
-    EXPECT_EQ(scene->selectedIndex, 0);
-    EXPECT_EQ(scene->toolMode, 102);
-    EXPECT_EQ(scene->gizmo->mode, 0);
-    EXPECT_TRUE(scene->gizmo->isVisible());
+    EXPECT_EQ(letterView().selectedIndex(), 0);
+    EXPECT_EQ(letterView().toolMode(), 102);
+    EXPECT_EQ(gizmo()->mode, 0);
+    EXPECT_TRUE(gizmo()->isVisible());
     EXPECT_TRUE(widget<QPushButton>("BtnTransMove")->isChecked());
 
     click("BtnTransScale");
-    EXPECT_EQ(scene->toolMode, 101);
-    EXPECT_EQ(scene->gizmo->mode, 3);
-    EXPECT_TRUE(scene->gizmo->isVisible());
+    EXPECT_EQ(letterView().toolMode(), 101);
+    EXPECT_EQ(gizmo()->mode, 3);
+    EXPECT_TRUE(gizmo()->isVisible());
     EXPECT_TRUE(widget<QPushButton>("BtnTransScale")->isChecked());
     EXPECT_FALSE(widget<QPushButton>("BtnTransMove")->isChecked());
-    ASSERT_TRUE(scene->sizePanel->isVisible());
+    ASSERT_TRUE(widget<QWidget>("PanelSize")->isVisible());
     EXPECT_EQ(widget<QLineEdit>("TextField_Len")->text(), "20.00");
     EXPECT_EQ(widget<QLineEdit>("TextField_h")->text(), "10.00");
 
@@ -154,26 +164,26 @@ TEST_F(MainSceneWiringTest, AnImportedStlIsSelectedWithTheMoveToolAndTheToolButt
     for (MeshVertex& vertex : letter.body.vertices)
         vertex.position.z *= 2.0f;
     letter.body.boxValid = false;
-    scene->modified = false;
+    design().setModified(false);
     scene->onModelChanged(0);
     EXPECT_EQ(widget<QLineEdit>("TextField_h")->text(), "20.00");
-    EXPECT_TRUE(scene->modified);
+    EXPECT_TRUE(design().isModified());
 
     click("BtnTransRot");
-    EXPECT_EQ(scene->toolMode, 100);
-    EXPECT_EQ(scene->gizmo->mode, 1);
-    EXPECT_FALSE(scene->sizePanel->isVisible());
+    EXPECT_EQ(letterView().toolMode(), 100);
+    EXPECT_EQ(gizmo()->mode, 1);
+    EXPECT_FALSE(widget<QWidget>("PanelSize")->isVisible());
 }
 
 TEST_F(MainSceneWiringTest, EnteringTurnsToTheDefaultViewWithTheMoveTool)
 {
     scene->show();
-    EXPECT_EQ(scene->toolMode, 102);
+    EXPECT_EQ(letterView().toolMode(), 102);
     EXPECT_TRUE(widget<QPushButton>("BtnTransMove")->isChecked());
     ASSERT_TRUE(turning());
     finishTurn();
     EXPECT_FALSE(turning());
-    EXPECT_TRUE(sameRotation(scene->viewCamera.cameraRotation, editor::EditorCamera::defaultViewRotation()));
+    EXPECT_TRUE(sameRotation(cameraRotation(), editor::EditorCamera::defaultViewRotation()));
     EXPECT_TRUE(sameRotation(scene->cameraRotation, editor::EditorCamera::defaultViewRotation()))
         << "the scene base follows for the gizmo";
 }
@@ -186,18 +196,23 @@ TEST_F(MainSceneWiringTest, ViewButtonsTurnTheCameraAndTheOriginalViewResetsTheD
     click("BtnView");
     EXPECT_TRUE(views->isVisibleTo(scene.get()));
 
-    scene->viewCamera.cameraDistance = 900.0f;
+    editor::ViewDirUndoRedoData far;
+    far.cameraDistance = 900.0f;
+    far.cameraRotation = cameraRotation();
+    far.cameraTarget = historyHost().undoSceneState().cameraTarget;
+    historyHost().restoreView(far);
+    ASSERT_EQ(cameraDistance(), 900.0f);
     click("ButtonOri");
-    EXPECT_EQ(scene->viewCamera.cameraDistance, 350.0f) << "at once";
+    EXPECT_EQ(cameraDistance(), 350.0f) << "at once";
     EXPECT_TRUE(widget<QPushButton>("ButtonOri")->isChecked());
     ASSERT_TRUE(turning());
     finishTurn();
-    EXPECT_TRUE(sameRotation(scene->viewCamera.cameraRotation, engine::Quaternion::identity()));
+    EXPECT_TRUE(sameRotation(cameraRotation(), engine::Quaternion::identity()));
 
     click("ButtonFront");
     EXPECT_FALSE(widget<QPushButton>("ButtonOri")->isChecked());
     finishTurn();
-    EXPECT_TRUE(sameRotation(scene->viewCamera.cameraRotation, editor::EditorCamera::viewButtonRotation(2000)));
+    EXPECT_TRUE(sameRotation(cameraRotation(), editor::EditorCamera::viewButtonRotation(2000)));
 
     click("BtnView");
     EXPECT_FALSE(views->isVisibleTo(scene.get()));
@@ -213,7 +228,7 @@ TEST_F(MainSceneWiringTest, TheWheelOverTheViewZoomsInStepsOfTen)
     QWheelEvent away(centre, scene->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(scene.get(), &away);
-    EXPECT_EQ(scene->viewCamera.cameraDistance, 340.0f);
+    EXPECT_EQ(cameraDistance(), 340.0f);
 }
 
 } // namespace

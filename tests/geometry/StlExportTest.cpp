@@ -2,12 +2,9 @@
 
 #include "geometry/StlExport.h"
 
-#include "engine/core/FileUtils.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdint>
@@ -55,30 +52,11 @@ LetterList listOf(std::vector<LetterModel> letters)
     return list;
 }
 
-// A folder under the writable path for the per-letter files, removed afterwards. Its name holds the
-// process id: tests run as parallel processes that share the writable path.
-class PerLetterFolder {
-public:
-    PerLetterFolder()
-        : _name("stl-export-test-" + std::to_string(getpid())),
-          _path(engine::FileUtils::getInstance()->getWritablePath() + _name)
-    {
-        fs::remove_all(_path);
-        fs::create_directories(_path);
-    }
-    ~PerLetterFolder() { fs::remove_all(_path); }
-    PerLetterFolder(const PerLetterFolder&) = delete;
-    PerLetterFolder& operator=(const PerLetterFolder&) = delete;
-
-    const std::string& name() const { return _name; }
-    std::string prefix() const { return _name + "/letter"; }
-    std::string file(int position) const { return file("letter_" + std::to_string(position) + ".stl"); }
-    std::string file(const std::string& name) const { return _path + "/" + name; }
-
-private:
-    std::string _name;
-    std::string _path;
-};
+// The per-letter file at this position in a test folder.
+std::string perLetterFile(const testsupport::TempDir& dir, int position)
+{
+    return dir.file("letter_" + std::to_string(position) + ".stl");
+}
 
 } // namespace
 
@@ -86,47 +64,48 @@ TEST(AsciiStl, TwoFaceLetterMatchesTheGoldenFile)
 {
     testsupport::TempDir dir;
     const std::string path = dir.file("letters.stl");
-    ASSERT_TRUE(exportAsciiStl(path, listOf({testletters::twoFaceLetter()})));
+    ASSERT_TRUE(exportAsciiStl(path, listOf({testletters::twoFaceLetter()}), dir.path()));
     EXPECT_EQ(readFile(path), readFile(testsupport::fixturePath("geometry/two_faces.stl")));
 }
 
 TEST(AsciiStl, EmptyListAndFacelessLetter)
 {
     testsupport::TempDir dir;
-    ASSERT_TRUE(exportAsciiStl(dir.file("empty.stl"), LetterList()));
+    ASSERT_TRUE(exportAsciiStl(dir.file("empty.stl"), LetterList(), dir.path()));
     EXPECT_TRUE(fs::exists(dir.file("empty.stl")));
     EXPECT_EQ(readFile(dir.file("empty.stl")), "");
 
-    ASSERT_TRUE(exportAsciiStl(dir.file("faceless.stl"), listOf({LetterModel(), LetterModel()})));
+    ASSERT_TRUE(exportAsciiStl(dir.file("faceless.stl"), listOf({LetterModel(), LetterModel()}), dir.path()));
     EXPECT_EQ(readFile(dir.file("faceless.stl")), "solid Default\nendsolid Default\nsolid Default\nendsolid Default\n");
 }
 
-TEST(AsciiStl, RelativePathLandsInTheWritableFolder)
+TEST(AsciiStl, RelativePathLandsInTheGivenFolder)
 {
-    PerLetterFolder folder;
-    ASSERT_TRUE(exportAsciiStl(folder.name() + "/all.stl", listOf({testletters::twoFaceLetter()})));
-    EXPECT_EQ(readFile(folder.file("all.stl")), readFile(testsupport::fixturePath("geometry/two_faces.stl")));
+    testsupport::TempDir dir;
+    fs::create_directory(dir.path() / "sub");
+    ASSERT_TRUE(exportAsciiStl("sub/all.stl", listOf({testletters::twoFaceLetter()}), dir.path()));
+    EXPECT_EQ(readFile(dir.file("sub/all.stl")), readFile(testsupport::fixturePath("geometry/two_faces.stl")));
 }
 
 TEST(AsciiStl, UnwritableFolderOrFullDiskReturnsFalse)
 {
     testsupport::TempDir dir;
-    EXPECT_FALSE(exportAsciiStl(dir.file("missing/letters.stl"), listOf({testletters::twoFaceLetter()})));
+    EXPECT_FALSE(exportAsciiStl(dir.file("missing/letters.stl"), listOf({testletters::twoFaceLetter()}), dir.path()));
     EXPECT_FALSE(fs::exists(dir.file("missing")));
     if (fs::exists("/dev/full")) { // accepts the open, fails every write
-        EXPECT_FALSE(exportAsciiStl("/dev/full", listOf({testletters::twoFaceLetter()})));
+        EXPECT_FALSE(exportAsciiStl("/dev/full", listOf({testletters::twoFaceLetter()}), dir.path()));
     }
 }
 
 TEST(BinaryStl, BodyThenPlateLittleEndian)
 {
-    PerLetterFolder folder;
+    testsupport::TempDir dir;
     LetterModel letter;
     letter.body = testletters::fanMesh(10);
     letter.plate = testletters::fanMesh(4, -1.0f);
-    ASSERT_TRUE(exportBinaryStlPerLetter({0}, folder.prefix(), listOf({letter}), false));
+    ASSERT_TRUE(exportBinaryStlPerLetter({0}, dir.path(), "letter", listOf({letter}), false));
 
-    const std::string bytes = readFile(folder.file(0));
+    const std::string bytes = readFile(perLetterFile(dir, 0));
     ASSERT_EQ(bytes.size(), 784u);
     EXPECT_EQ(uint32At(bytes, 80), 14u);
     const std::string text = "quarnstone stl export: ";
@@ -154,27 +133,28 @@ TEST(BinaryStl, BodyThenPlateLittleEndian)
 
 TEST(BinaryStl, SkippedLettersKeepTheirPositionNumbers)
 {
-    PerLetterFolder folder;
+    testsupport::TempDir dir;
     std::vector<LetterModel> letters(3);
     for (int i = 0; i < 3; ++i)
         letters[static_cast<size_t>(i)].body = testletters::fanMesh(i + 1);
     letters[1].outlines.shapes.emplace_back();
     const LetterList list = listOf(letters);
 
-    ASSERT_TRUE(exportBinaryStlPerLetter({2, 1, 0}, folder.prefix(), list, true));
-    EXPECT_EQ(fs::file_size(folder.file(0)), 84u + 3 * 50);
-    EXPECT_FALSE(fs::exists(folder.file(1)));
-    EXPECT_EQ(fs::file_size(folder.file(2)), 84u + 1 * 50);
+    ASSERT_TRUE(exportBinaryStlPerLetter({2, 1, 0}, dir.path(), "letter", list, true));
+    EXPECT_EQ(fs::file_size(perLetterFile(dir, 0)), 84u + 3 * 50);
+    EXPECT_FALSE(fs::exists(perLetterFile(dir, 1)));
+    EXPECT_EQ(fs::file_size(perLetterFile(dir, 2)), 84u + 1 * 50);
 
-    ASSERT_TRUE(exportBinaryStlPerLetter({1}, folder.prefix(), list, false));
-    EXPECT_EQ(fs::file_size(folder.file(0)), 84u + 2 * 50);
+    ASSERT_TRUE(exportBinaryStlPerLetter({1}, dir.path(), "letter", list, false));
+    EXPECT_EQ(fs::file_size(perLetterFile(dir, 0)), 84u + 2 * 50);
 }
 
 TEST(BinaryStl, FileThatCannotBeCreatedReturnsFalse)
 {
+    testsupport::TempDir dir;
     const LetterList list = listOf({testletters::twoFaceLetter()});
-    EXPECT_FALSE(exportBinaryStlPerLetter({0}, "no-such-folder/letter", list, false));
-    EXPECT_TRUE(exportBinaryStlPerLetter({}, "no-such-folder/letter", list, false));
+    EXPECT_FALSE(exportBinaryStlPerLetter({0}, dir.path(), "no-such-folder/letter", list, false));
+    EXPECT_TRUE(exportBinaryStlPerLetter({}, dir.path(), "no-such-folder/letter", list, false));
 }
 
 namespace {

@@ -32,6 +32,6 @@ TEST(AsciiStlLocale, DecimalCommaLocaleChangesNothing)
     ASSERT_TRUE(german.active()) << "de_DE.UTF-8 could not be set (LOCPATH and localedef)";
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
 
-    ASSERT_TRUE(exportAsciiStl(dir.file("letters.stl"), list));
+    ASSERT_TRUE(exportAsciiStl(dir.file("letters.stl"), list, dir.path()));
     EXPECT_EQ(readFile(dir.file("letters.stl")), readFile(testsupport::fixturePath("geometry/two_faces.stl")));
 }

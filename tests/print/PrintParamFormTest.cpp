@@ -5,7 +5,7 @@
 #include "print/PrintParamForm.h"
 #include "print/PrinterContext.h"
 
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "engine/math/AABB.h"
 #include "support/EditorFakes.h"
 

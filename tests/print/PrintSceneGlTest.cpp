@@ -3,24 +3,19 @@
 // break-up buttons, the return to a new editor with the design intact, and a busy workspace.
 #include "SentenceLetters.h"
 
-#include "support/GlViewWait.h"
-#include "support/Fixtures.h"
+#include "editor/EditorGlSceneTest.h"
 
 #include "app/AppDocument.h"
 #include "app/Model3DDrawNode.h"
 #include "app/MyTreeListView.h"
 #include "app/TransCtrlSphere.h"
-#include "editor/EditorSceneDocument.h"
 #include "editor/MainScene.h"
-#include "editor/UndoRedoManager.h"
+#include "editor/history/UndoRedoManager.h"
 #include "engine/core/Director.h"
-#include "engine/core/Ref.h"
-#include "engine/core/UserDefault.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Scene.h"
 #include "engine/ui/Layout.h"
-#include "engine/ui/SceneHostWindow.h"
 #include "print/PrintScene.h"
 #include "print/PrintWorkspace.h"
 
@@ -84,33 +79,17 @@ std::string twoDecimals(float value)
     return text;
 }
 
-class PrintSceneGlTest : public testing::Test {
+// The editor over the sentence's letters, switching to the print workspace and back as in the program.
+class PrintSceneGlTest : public scenetest::EditorGlSceneTest {
 protected:
     void SetUp() override
     {
-        engine::UserDefault::getInstance()->setStorageFile(preferencesFolder.file("preferences.ini"));
-        scenetest::resetDocument();
         AppDocument* document = AppDocument::getInstance();
         document->letters.letters = documentLetters();
         document->nextModelId = int32_t(document->letters.letters.size());
-        MainScene::setPrintSceneFactory(&PrintScene::createScene);
-        PrintScene::setEditorSceneFactory(&MainScene::createScene);
-        window = std::make_unique<engine::SceneHostWindow>();
-        engine::Scene* scene = MainScene::createScene();
-        ASSERT_NE(scene, nullptr);
-        engine::Director::getInstance()->runWithScene(scene);
-        engine::Director::getInstance()->stopAnimation();
-        window->show();
-        ASSERT_TRUE(testsupport::waitUntilValid(*scene->getGLView()));
-        editor = runningLayer<MainScene>("mainScene");
-        ASSERT_TRUE(editor);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        engine::AutoreleasePool::getInstance().clear();
-        scenetest::resetDocument();
+        editor::MainScene::setPrintSceneFactory(&PrintScene::createScene);
+        PrintScene::setEditorSceneFactory(&editor::MainScene::createScene);
+        openEditor();
     }
 
     template <typename T>
@@ -128,8 +107,8 @@ protected:
     }
     void enterPrint()
     {
-        editor->modified = true;
-        engine::findWidget<QPushButton>(editor, "BtnPrint")->click();
+        mainScene->designView().setModified(true);
+        engine::findWidget<QPushButton>(mainScene, "BtnPrint")->click();
         nextFrame();
         print = runningLayer<PrintScene>(PrintScene::SCENE_NAME);
         ASSERT_TRUE(print);
@@ -171,9 +150,6 @@ protected:
         return shown;
     }
 
-    testsupport::TempDir preferencesFolder;
-    std::unique_ptr<engine::SceneHostWindow> window;
-    MainScene* editor = nullptr;
     PrintScene* print = nullptr;
 };
 
@@ -290,9 +266,9 @@ TEST_F(PrintSceneGlTest, TheModeButtonTogglesAndBreakUpSplitsAndRestores)
 TEST_F(PrintSceneGlTest, ReturnBringsANewEditorWithTheDesignHistoryAndName)
 {
     AppDocument* document = AppDocument::getInstance();
-    const std::string name = editor->projectName;
-    const int steps = UndoRedoManager::getInstance().stepCount();
-    const int cursor = UndoRedoManager::getInstance().cursor();
+    const std::string name = mainScene->historyHost().projectName();
+    const int steps = editor::UndoRedoManager::getInstance().stepCount();
+    const int cursor = editor::UndoRedoManager::getInstance().cursor();
     const std::vector<LetterModel> design = document->letters.letters;
     enterPrint();
     click("Btn_BreakUp");
@@ -300,20 +276,21 @@ TEST_F(PrintSceneGlTest, ReturnBringsANewEditorWithTheDesignHistoryAndName)
     EXPECT_TRUE(print->isLeaving());
     nextFrame();
 
-    MainScene* back = runningLayer<MainScene>("mainScene");
+    editor::MainScene* back = runningLayer<editor::MainScene>("mainScene");
     ASSERT_TRUE(back);
-    EXPECT_NE(back, editor);
+    EXPECT_NE(back, mainScene);
     EXPECT_TRUE(document->returnedFromPrint);
-    EXPECT_EQ(back->projectName, name);
-    EXPECT_TRUE(back->modified);
-    EXPECT_EQ(UndoRedoManager::getInstance().stepCount(), steps);
-    EXPECT_EQ(UndoRedoManager::getInstance().cursor(), cursor);
+    EXPECT_EQ(back->historyHost().projectName(), name);
+    EXPECT_EQ(document->projectPath, name);
+    EXPECT_TRUE(back->designView().isModified());
+    EXPECT_EQ(editor::UndoRedoManager::getInstance().stepCount(), steps);
+    EXPECT_EQ(editor::UndoRedoManager::getInstance().cursor(), cursor);
     ASSERT_EQ(document->letters.letters.size(), design.size());
     for (std::size_t i = 0; i < design.size(); ++i) {
         EXPECT_EQ(document->letters.letters[i].name, design[i].name);
         EXPECT_EQ(document->letters.letters[i].body.getAABB()._min, design[i].body.getAABB()._min) << "placed on the plate only";
     }
-    EXPECT_EQ(back->letterNode->getChildrenCount(), design.size());
+    EXPECT_EQ(back->modelNode->getChildrenCount(), design.size());
 }
 
 // While a print command runs, the return, the placement buttons and the tree do nothing.

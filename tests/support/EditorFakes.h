@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/EditorPorts.h"
+#include "engine/platform/DesktopPorts.h"
 
 #include <deque>
 #include <optional>
@@ -12,7 +12,7 @@
 namespace testsupport {
 
 // Preferences in memory: every stored value kept as its own type's text or bytes.
-class MemoryPreferences final : public editor::PreferenceStore {
+class MemoryPreferences final : public engine::PreferenceStore {
 public:
     bool hasKey(const std::string& key) override { return values.count(key) > 0 || data.count(key) > 0; }
     bool getBool(const std::string& key, bool defaultValue) override
@@ -47,7 +47,7 @@ public:
 };
 
 // File choosers that answer from a queue (an empty answer is a cancel) and remember what they were asked.
-class ScriptedFileDialogs final : public editor::FileDialogs {
+class ScriptedFileDialogs final : public engine::FileDialogs {
 public:
     std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& filter) override
     {
@@ -74,7 +74,7 @@ private:
 };
 
 // Messages recorded as "title|text"; questions answered from a queue (OK when it runs dry).
-class RecordingMessages final : public editor::UserMessages {
+class RecordingMessages final : public engine::UserMessages {
 public:
     void showMessage(const std::string& title, const std::string& text) override
     {

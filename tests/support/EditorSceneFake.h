@@ -1,26 +1,29 @@
 #pragma once
 
-#include "editor/OutlineView.h"
-#include "editor/ProjectCommands.h"
+#include "support/EditorRoleFakes.h"
 
 #include "app/AppDocument.h"
+#include "editor/history/OutlineView.h"
 
 #include <string>
 #include <vector>
 
 namespace testsupport {
 
-// The editor scene's side of the history and the file commands, kept as plain state; every call is logged.
-class EditorSceneFake final : public ProjectSceneHost {
+// The editor scene's side of the history and the project commands, kept as plain state; every call is logged.
+class EditorSceneFake final : public NullDesignView, public NullLetterView, public NullHistoryHost {
 public:
     explicit EditorSceneFake(AppDocument& document) : _document(document) {}
 
-    void restoreOutlines(const ClipPathUndoRedoData& record) override
+    // The fake in all three roles of the scene.
+    editor::SceneRoles roles() { return {*this, *this, *this}; }
+
+    void restoreOutlines(const editor::ClipPathUndoRedoData& record) override
     {
         calls.push_back("restoreOutlines");
-        showOutlineView(restoreOutlineState(record, _document));
+        showOutlineView(editor::restoreOutlineState(record, _document));
     }
-    void restoreView(const ViewDirUndoRedoData& record) override
+    void restoreView(const editor::ViewDirUndoRedoData& record) override
     {
         calls.push_back("restoreView");
         state.cameraDistance = record.cameraDistance;
@@ -28,16 +31,16 @@ public:
         state.cameraTarget = record.cameraTarget;
         state.viewMatrix = record.viewMatrix;
     }
-    void restoreSketch(const SketchUndoRedoData&) override { calls.push_back("restoreSketch"); }
+    void restoreSketch(const editor::SketchUndoRedoData&) override { calls.push_back("restoreSketch"); }
     void onBtnDragCtrl() override { calls.push_back("onBtnDragCtrl"); }
     void setTransformMode(int mode) override { calls.push_back("setTransformMode " + std::to_string(mode)); }
-    void applyModelChanges(std::vector<ModelChange> list) override
+    void applyModelChanges(std::vector<editor::ModelChange> list) override
     {
         calls.push_back("applyModelChanges");
         changes = std::move(list);
     }
 
-    UndoSceneState undoSceneState() const override { return state; }
+    editor::UndoSceneState undoSceneState() const override { return state; }
     void setModified(bool on) override { modified = on; }
     void setUndoButtonsEnabled(bool undoOn, bool redoOn) override
     {
@@ -70,7 +73,7 @@ public:
         state.cameraDistance = 350.0f;
     }
     void resetView() override { calls.push_back("resetView"); }
-    void showOutlineView(const OutlineView& view) override
+    void showOutlineView(const editor::OutlineView& view) override
     {
         state.outlineScale = view.scale;
         outlineCommandsEnabled = view.commandsEnabled;
@@ -79,9 +82,10 @@ public:
         widthText = view.widthText;
     }
     void addLetterSprites() override { calls.push_back("addLetterSprites"); }
-    void setProjectName(const std::string& name) override { projectName = name; }
+    void setProjectName(const std::string& name) override { shownName = name; }
+    std::string projectName() const override { return shownName; }
 
-    UndoSceneState state;
+    editor::UndoSceneState state;
     bool modified = false;
     bool curveEdit = false;
     bool undoEnabled = false;
@@ -90,30 +94,13 @@ public:
     ContourSet drawnOutlines;
     std::string lengthText;
     std::string widthText;
-    std::string projectName;
-    std::vector<ModelChange> changes;
+    std::string shownName;
+    std::vector<editor::ModelChange> changes;
     std::vector<std::string> calls;
 
 private:
     AppDocument& _document;
 };
-
-// Empties the design part of the process-wide document.
-inline AppDocument& freshDocument()
-{
-    AppDocument& document = *AppDocument::getInstance();
-    document.letters.clear();
-    document.sourceOutlines.clear();
-    document.workingOutlines.clear();
-    document.nextModelId = 0;
-    document.trailingValue = -1;
-    document.outlineScale = 1.0f;
-    document.busy = false;
-    document.projectPath.clear();
-    document.openedFilePath.clear();
-    document.sketchSpline.points.clear();
-    return document;
-}
 
 // A closed tetrahedron moved by (dx, 0, 0), with topology.
 inline MeshData tetrahedron(float dx)

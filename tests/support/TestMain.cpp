@@ -1,5 +1,8 @@
 // Shared main of the test programs: parses the GoogleTest flags first and creates the Qt application
-// only when tests run, never when they are merely listed (listing needs no display).
+// only when tests run, never when they are merely listed (listing needs no display). Every test leaves
+// behind a fresh document and undo history for the next.
+#include "support/FreshDocument.h"
+
 #include <gtest/gtest.h>
 
 #ifdef LUMARIX_TEST_WIDGETS
@@ -40,6 +43,11 @@ void prepareEnvironment()
 #endif
 }
 
+// The process-wide document and undo history, reset after each test.
+class FreshProcessState : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override { testsupport::freshDocument(); }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -55,5 +63,6 @@ int main(int argc, char** argv)
     TestApplication app(argc, argv);
     TestApplication::setApplicationName("Lumarix");
     TestApplication::setOrganizationName("Lumarix");
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshProcessState);
     return RUN_ALL_TESTS();
 }

@@ -1,28 +1,23 @@
 #include "TextNumbers.h"
 
-#include <charconv>
-#include <cmath>
+#include "base/Numbers.h"
 
 namespace rarorara {
 
 bool parseFloat(std::string_view text, float& value)
 {
-    float parsed = 0.0f;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed))
-        return false;
-    value = parsed;
-    return true;
+    const base::ParsedNumber<float> number = base::readWholeNumber<float>(text);
+    if (number.ok())
+        value = number.value;
+    return number.ok();
 }
 
 bool parseInt(std::string_view text, int& value)
 {
-    int parsed = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return false;
-    value = parsed;
-    return true;
+    const base::ParsedNumber<int> number = base::readWholeNumber<int>(text);
+    if (number.ok())
+        value = number.value;
+    return number.ok();
 }
 
 std::vector<std::string_view> splitText(std::string_view text, char separator)

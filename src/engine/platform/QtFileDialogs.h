@@ -1,14 +1,14 @@
 #pragma once
 
-#include "editor/EditorPorts.h"
+#include "engine/platform/DesktopPorts.h"
 
 class QWidget;
 
 namespace engine {
 
-// The editor's file choosers as modal file dialogs over the host's window. Filters are Qt name filters
+// The file choosers as modal file dialogs over the host's window. Filters are Qt name filters
 // separated by ";;". The save dialog accepts new names and never asks about overwriting.
-class QtFileDialogs final : public editor::FileDialogs {
+class QtFileDialogs final : public FileDialogs {
 public:
     explicit QtFileDialogs(QWidget* host) : _host(host) {}
 

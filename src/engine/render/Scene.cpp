@@ -17,6 +17,15 @@ Layer::Layer(QWidget* parent) : QWidget(parent)
 
 Scene::Scene(QWidget* parent) : QWidget(parent), _view(new GLView(this)) { setMouseTracking(true); }
 
+Scene* Scene::createWithLayer(Layer* layer)
+{
+    if (!layer)
+        return nullptr;
+    auto* scene = new Scene();
+    scene->addLayer(layer);
+    return scene;
+}
+
 void Scene::addLayer(Layer* layer)
 {
     layer->setParent(this);

@@ -16,6 +16,8 @@ public:
 class Scene : public QWidget {
 public:
     explicit Scene(QWidget* parent = nullptr);
+    // A new scene holding the layer; null without a layer.
+    static Scene* createWithLayer(Layer* layer);
 
     GLView* getGLView() const { return _view; }
     void addLayer(Layer* layer);

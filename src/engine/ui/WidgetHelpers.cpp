@@ -3,8 +3,10 @@
 #include "ScreenFit.h"
 #include "engine/core/FileUtils.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QWidget>
 
 #include <algorithm>
@@ -51,6 +53,14 @@ void setTextColor(QWidget* widget, const Color3B& color)
     palette.setColor(QPalette::ButtonText, qcolor);
     palette.setColor(QPalette::Text, qcolor);
     widget->setPalette(palette);
+}
+
+void setWidgetText(QWidget* widget, const std::string& text)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(QString::fromStdString(text));
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        button->setText(QString::fromStdString(text));
 }
 
 Color3B getTextColor(const QWidget* widget)

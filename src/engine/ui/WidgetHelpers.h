@@ -21,6 +21,8 @@ QFont fontOfSize(float designPixelSize);
 // font when the file cannot be read.
 QFont fontOfFile(const std::string& fontFile, float designPixelSize);
 void setTextColor(QWidget* widget, const Color3B& color);
+// The text of a label or a button; other widgets are left as they are.
+void setWidgetText(QWidget* widget, const std::string& text);
 Color3B getTextColor(const QWidget* widget);
 // Style sheet of a push button drawn by images: normal, selected (while pressed or checked) and disabled
 // (the normal image when a name is empty).

@@ -1,5 +1,0 @@
-#include "MainSceneFactory.h"
-
-#include "editor/MainScene.h"
-
-engine::Scene* createMainScene() { return MainScene::createScene(); }

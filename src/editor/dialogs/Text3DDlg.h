@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/DialogLayer.h"
+#include "engine/platform/DesktopPorts.h"
+#include "import/TextOutlineParams.h"
+
+#include <string>
+#include <vector>
+
+class DropDownList;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace engine {
+class ControlStepper;
+}
+
+namespace editor {
+
+// The text dialog of "Text3D.ui", named "textDlg": the text, its font (the program's fonts, then the
+// installed ones), size and spacing. Both buttons hand the filled parameters to `callback` (data: a
+// TextOutlineParams*, valid during the call) and close it; OK has tag 1, Cancel tag 0. OK is enabled only
+// for a text with a character other than a blank.
+class Text3DDlg : public DialogLayer {
+public:
+    static constexpr int TAG_OK = 1;
+    static constexpr int TAG_CANCEL = 0;
+
+    // Null when the layout cannot be loaded. The store gives the "LANGUAGE" the installed fonts are named in.
+    static Text3DDlg* create(engine::PreferenceStore& store = engine::userPreferences());
+    virtual bool init(engine::PreferenceStore& store);
+    // Fills the display names and the dialog's font files, index for index.
+    void collectFonts(std::vector<std::string>& names, int language);
+    void buttonCallback(QWidget* sender) override;
+
+    const std::vector<std::string>& fontFiles() const { return _fontFiles; }
+
+protected:
+    Text3DDlg() = default;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildFontList(const std::vector<std::string>& names);
+    void buildSteppers();
+    engine::ControlStepper* makeStepper(const char* name, const char* valueLabel, int minimum, int maximum, int start,
+                                        int step);
+    void onFontSelected();
+    void onStepperChanged();
+    void onTextChanged();
+    void setInputHighlight(bool highlighted);
+
+    TextOutlineParams _parameters;
+    QWidget* _content = nullptr;
+    QLineEdit* _textField = nullptr;
+    QLabel* _inputBackground = nullptr;
+    QPushButton* _okButton = nullptr;
+    DropDownList* _fontList = nullptr;
+    engine::ControlStepper* _sizeStepper = nullptr;
+    engine::ControlStepper* _spaceStepper = nullptr;
+    std::vector<std::string> _fontFiles;
+};
+
+} // namespace editor

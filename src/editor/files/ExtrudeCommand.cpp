@@ -1,0 +1,152 @@
+#include "editor/files/ExtrudeCommand.h"
+
+#include "app/AppDocument.h"
+#include "base/LanguageTable.h"
+#include "editor/files/NewLetters.h"
+#include "editor/history/UndoStepRecorder.h"
+#include "editor/view/TransformModes.h"
+#include "engine/platform/DesktopPorts.h"
+#include "geometry/builder/LetterBuilder.h"
+
+#include <cmath>
+
+namespace editor {
+namespace {
+
+// Offset of a moved duplicate point, in outline units.
+constexpr ClipperLibX::cInt kPointNudge = 100;
+
+void nudge(IntPoint& point)
+{
+    point.X += kPointNudge;
+    point.Y += kPointNudge;
+}
+
+bool spreadRepeatsInPath(Path& path)
+{
+    if (path.size() < 3)
+        return false;
+    bool moved = false;
+    for (std::size_t k = 1; k < path.size(); ++k) {
+        for (std::size_t later = k + 1; later < path.size(); ++later) {
+            if (path[later] == path[k]) {
+                nudge(path[k]);
+                moved = true;
+                break;
+            }
+        }
+    }
+    return moved;
+}
+
+bool pathHasPoint(const Path& path, const IntPoint& point)
+{
+    for (const IntPoint& candidate : path)
+        if (candidate == point)
+            return true;
+    return false;
+}
+
+bool spreadPointsSharedWithEarlierPath(const Path& earlier, Path& later)
+{
+    bool moved = false;
+    for (IntPoint& point : later) {
+        if (pathHasPoint(earlier, point)) {
+            nudge(point);
+            moved = true;
+        }
+    }
+    return moved;
+}
+
+ClipperLibX::cInt scaleCoordinate(ClipperLibX::cInt value, float scale)
+{
+    return static_cast<ClipperLibX::cInt>(std::trunc(static_cast<float>(value) * scale));
+}
+
+} // namespace
+
+bool BuilderLetterFactory::build(const OutlineGroups& groups, std::vector<LetterModel>& letters,
+                                 const LetterParams& params)
+{
+    return _builder.build(groups, letters, params);
+}
+
+bool checkExtrudeOutlines(OutlineGroups& groups)
+{
+    bool moved = false;
+    for (Paths& group : groups)
+        for (Path& path : group)
+            moved = spreadRepeatsInPath(path) || moved;
+    for (Paths& group : groups)
+        for (std::size_t s = 0; s < group.size(); ++s)
+            for (std::size_t t = s + 1; t < group.size() && !group[s].empty(); ++t)
+                moved = spreadPointsSharedWithEarlierPath(group[s], group[t]) || moved;
+    return moved;
+}
+
+OutlineGroups scaleOutlines(const OutlineGroups& groups, float scale)
+{
+    OutlineGroups scaled = groups;
+    for (Paths& group : scaled)
+        for (Path& path : group)
+            for (IntPoint& point : path) {
+                point.X = scaleCoordinate(point.X, scale);
+                point.Y = scaleCoordinate(point.Y, scale);
+            }
+    return scaled;
+}
+
+ExtrudeCommand::ExtrudeCommand(Ports ports, engine::Color4B letterColour) : _ports(ports), _letterColour(letterColour)
+{
+}
+
+std::size_t ExtrudeCommand::onButtonExtrude(const LetterParams& params)
+{
+    AppDocument& document = _ports.document;
+    if (document.sourceOutlines.empty())
+        return 0;
+    OutlineGroups input = scaleOutlines(document.sourceOutlines, document.outlineScale);
+    if (checkExtrudeOutlines(input))
+        warnModelError();
+    std::vector<LetterModel> built;
+    const bool failed = _ports.factory.build(input, built, params);
+    if (failed || built.empty())
+        warnModelError();
+    if (built.empty())
+        return 0;
+
+    document.sourceOutlines.clear();
+    document.workingOutlines.clear();
+    _ports.design.drawOutlines(document.workingOutlines);
+    addLetters(built, params);
+    _ports.design.setModified(true);
+    _ports.recorder.recordOutlinesAndLetters(lastLetterIndices(document.letters.letters.size(), built.size()),
+                                             TOOL_MOVE);
+    _ports.design.setOutlineCommandsEnabled(false);
+    _ports.design.updateOuterTopWidgets(true);
+    return built.size();
+}
+
+void ExtrudeCommand::addLetters(std::vector<LetterModel>& built, const LetterParams& params)
+{
+    for (LetterModel& letter : built) {
+        letter.leanOn = params.leanOn;
+        letter.leanAngle = params.leanAngle;
+        letter.topStepOrFillet = params.topStepOrFillet;
+        letter.bottomStepOn = params.bottomStepOn;
+        letter.bottomFillMark = params.bottomMode == BOTTOM_FILL ? params.bottomFillHeight : 0.0f;
+        letter.topFillMark =
+            params.topMode == TOP_FILL || params.topMode == TOP_CURVED ? params.topFillHeight : 0.0f;
+        const std::size_t index = appendNewLetter(_ports.document, std::move(letter), _letterColour,
+                                                  params.colorTable);
+        _ports.letters.addLetterNode(_ports.document.letters.letters[index]);
+    }
+}
+
+void ExtrudeCommand::warnModelError()
+{
+    _ports.messages.showMessage(getText("TIP_WARNING"), getText("CTEATE_MODELERR"));
+}
+
+} // namespace editor

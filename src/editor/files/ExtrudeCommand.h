@@ -1,0 +1,74 @@
+#pragma once
+
+#include "editor/DesignView.h"
+#include "editor/LetterView.h"
+#include "engine/math/Color.h"
+#include "geometry/LetterModel.h"
+#include "geometry/OutlinePaths.h"
+#include "geometry/builder/LetterParams.h"
+
+#include <vector>
+
+class AppDocument;
+class LetterBuilder;
+
+namespace engine {
+class UserMessages;
+} // namespace engine
+
+namespace editor {
+
+class UndoStepRecorder;
+
+// Turns outline groups into letters; true when some character failed (its letter may still be there).
+class LetterFactory {
+public:
+    virtual ~LetterFactory() = default;
+    virtual bool build(const OutlineGroups& groups, std::vector<LetterModel>& letters, const LetterParams& params) = 0;
+};
+
+// The scene's letter builder as the factory.
+class BuilderLetterFactory final : public LetterFactory {
+public:
+    explicit BuilderLetterFactory(LetterBuilder& builder) : _builder(builder) {}
+    bool build(const OutlineGroups& groups, std::vector<LetterModel>& letters, const LetterParams& params) override;
+
+private:
+    LetterBuilder& _builder;
+};
+
+// Moves repeated points of the groups apart by (0.1 mm, 0.1 mm): within a path of at least three points
+// the earlier of two equal points (never the first point), then a point of a later path equal to a point
+// of an earlier path of the group. True when a point was moved.
+bool checkExtrudeOutlines(OutlineGroups& groups);
+// The groups with every coordinate times the scale in single precision, truncated toward zero.
+OutlineGroups scaleOutlines(const OutlineGroups& groups, float scale);
+
+// The Extrude button: builds one letter per outline group at the outline scale, adds the letters to
+// the document and consumes the outlines with one undo step. When no letter comes out of the build the
+// outlines, their display and the commands stay and nothing is recorded.
+class ExtrudeCommand {
+public:
+    struct Ports {
+        AppDocument& document;
+        engine::UserMessages& messages;
+        DesignView& design;
+        LetterView& letters;
+        UndoStepRecorder& recorder;
+        LetterFactory& factory;
+    };
+
+    explicit ExtrudeCommand(Ports ports, engine::Color4B letterColour);
+
+    // `params` as the panel has just collected them. Returns the number of letters added.
+    std::size_t onButtonExtrude(const LetterParams& params);
+
+private:
+    void warnModelError();
+    void addLetters(std::vector<LetterModel>& built, const LetterParams& params);
+
+    Ports _ports;
+    engine::Color4B _letterColour;
+};
+
+} // namespace editor

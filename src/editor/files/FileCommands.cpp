@@ -1,0 +1,143 @@
+#include "editor/files/FileCommands.h"
+
+#include "app/AppDocument.h"
+#include "app/StlImport.h"
+#include "base/LanguageTable.h"
+#include "base/Numbers.h"
+#include "base/StringFunctions.h"
+#include "editor/files/DocumentChecks.h"
+#include "editor/files/FileChoice.h"
+#include "editor/files/NewLetters.h"
+#include "editor/history/UndoStepRecorder.h"
+#include "editor/view/TransformModes.h"
+#include "engine/core/FileUtils.h"
+#include "engine/platform/DesktopPorts.h"
+#include "geometry/LetterModel.h"
+#include "geometry/StlExport.h"
+#include "import/OutlineFile.h"
+
+#include <algorithm>
+
+namespace editor {
+namespace {
+
+bool hasPoints(const OutlineGroups& groups)
+{
+    return std::any_of(groups.begin(), groups.end(), [](const Paths& group) {
+        return std::any_of(group.begin(), group.end(), [](const Path& path) { return !path.empty(); });
+    });
+}
+
+// Moves the mesh so that its box is centred on the z axis and stands on z = 0; normals stay.
+void standOnGround(MeshData& mesh)
+{
+    const engine::AABB box = mesh.getAABB();
+    const engine::Vec3 centre = box.getCenter();
+    const engine::Vec3 shift(-centre.x, -centre.y, -box._min.z);
+    for (MeshVertex& vertex : mesh.vertices)
+        vertex.position += shift;
+    mesh.boxValid = false;
+}
+
+} // namespace
+
+const char* const FileCommands::kImportFilter = "*.cdr,*.stl,*.nc,*dxf (*.cdr *.stl *.nc *.dxf);;CDR File(*.cdr);;"
+                                                "STL File(*.stl);;NC File(*.nc);;DXF File(*.dxf)";
+const char* const FileCommands::kExportFilter = "STL File(*.stl)";
+
+FileCommands::FileCommands(Ports ports, const LayerColorTable& bands, engine::Color4B letterColour,
+                           engine::LanguageType systemLanguage)
+    : _ports(ports), _bands(bands), _letterColour(letterColour), _systemLanguage(systemLanguage)
+{
+}
+
+void FileCommands::onBtnImport()
+{
+    const std::optional<std::string> chosen =
+        _ports.dialogs.chooseOpenFile(importDialogTitle(_systemLanguage), kImportFilter);
+    if (!chosen || chosen->empty())
+        return;
+    _lastImportPath = absoluteFromWritable(*chosen);
+    const std::string extension = getFileExtension(_lastImportPath);
+    if (extension == "stl")
+        importStl(_lastImportPath);
+    else if (extension == "cdr" || extension == "nc" || extension == "dxf")
+        importOutlineFile(_lastImportPath);
+    else
+        refuseImport(_lastImportPath);
+}
+
+bool FileCommands::importOutlineFile(const std::string& path)
+{
+    OutlineFile file(path);
+    LoaderBase* loader = file.loader();
+    OutlineGroups groups;
+    if (!loader || !loader->load(path) || !loader->getOutlines(groups) || !hasPoints(groups)) {
+        const bool tooComplex = loader && loader->failure() == LoaderBase::Failure::TooComplex;
+        return refuseImport(path, tooComplex ? "IMPORT_TOO_COMPLEX" : "IMPORT_FAIL");
+    }
+    commitOutlines(std::move(groups), std::move(loader->polylines));
+    return true;
+}
+
+void FileCommands::commitOutlines(OutlineGroups groups, ContourSet polylines)
+{
+    AppDocument& document = _ports.document;
+    DesignView& design = _ports.design;
+    document.sourceOutlines = std::move(groups);
+    document.workingOutlines = std::move(polylines);
+    document.outlineScale = 1.0f;
+
+    const engine::Vec4 bounds = getPathsBounds(document.workingOutlines);
+    design.drawOutlines(document.workingOutlines);
+    design.setOutlineBounds(bounds);
+    design.showOutlineSize(base::formatFixed(float(bounds.z - bounds.x), 3), base::formatFixed(float(bounds.w - bounds.y), 3),
+                           OutlineSizeField::None);
+    design.setModified(true);
+    design.setOutlineCommandsEnabled(true);
+    const bool valid = outlinesValid(document.sourceOutlines);
+    design.setOutlinesValid(valid);
+    design.updateOuterTopWidgets(valid);
+    _ports.recorder.recordOutlinesAndLetters({}, TOOL_MOVE);
+}
+
+bool FileCommands::importStl(const std::string& path)
+{
+    LetterModel letter;
+    if (!loadStlModel(letter, engine::Vec3(0.0f, 0.0f, 0.0f), path))
+        return refuseImport(path);
+    AppDocument& document = _ports.document;
+    if (checkFaceLimit(document.letters, letter, _ports.messages))
+        return false;
+    standOnGround(letter.body);
+    const std::size_t index = appendNewLetter(document, std::move(letter), _letterColour, _bands);
+    const LetterModel& added = document.letters.letters[index];
+    _ports.letters.addLetterNode(added);
+    _ports.design.setModified(true);
+    _ports.recorder.recordOutlinesAndLetters({static_cast<int>(index)}, TOOL_MOVE);
+    _ports.letters.selectImportedLetter(static_cast<int>(index), added.body.getAABB().getCenter());
+    return true;
+}
+
+bool FileCommands::refuseImport(const std::string& path, const char* textKey)
+{
+    _ports.messages.showMessage(getText("TIP_TIP"), textNamingFile(textKey, path));
+    return false;
+}
+
+void FileCommands::onBtnExport()
+{
+    const LetterList& letters = _ports.document.letters;
+    if (letters.letters.empty())
+        return;
+    const std::optional<std::string> path = chooseSaveTarget(_ports.dialogs, _ports.messages,
+                                                             exportDialogTitle(_systemLanguage), kExportFilter, ".stl");
+    if (!path)
+        return;
+    if (exportAsciiStl(*path, letters, engine::FileUtils::getInstance()->getWritablePath()))
+        _ports.messages.showMessage(getText("TIP_TIP"), getText("TIP_SAVESUC"));
+    else
+        _ports.messages.showMessage(getText("TIP_TIP"), textNamingFile("EXPORT_FAIL", *path));
+}
+
+} // namespace editor

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "editor/SceneRoles.h"
+#include "editor/files/ProjectFile.h"
+#include "editor/history/OutlineView.h"
+#include "editor/history/UndoCommands.h"
+#include "engine/platform/DesktopPorts.h"
+
+#include "engine/core/Application.h"
+
+#include <random>
+#include <string>
+
+namespace editor {
+
+// The file dialogs' filter and titles (by the system language).
+inline constexpr const char* PROJECT_FILE_FILTER = "LMX File(*.lmx)";
+std::string openDialogTitle(engine::LanguageType language);
+std::string saveDialogTitle(engine::LanguageType language);
+// "<stamp>_<number>" with the number padded to four digits.
+std::string newProjectName(const std::string& timeStamp, int number);
+// The opened path without a ".lmx" extension (any case).
+std::string projectNameOfPath(const std::string& path);
+
+// New, Open and Save with the save prompt before New and Open.
+class ProjectCommands {
+public:
+    ProjectCommands(SceneRoles scene, UndoCommands& undo, AppDocument& document, engine::FileDialogs& dialogs,
+                    engine::UserMessages& messages, UndoRedoManager& history = UndoRedoManager::getInstance());
+
+    void onBtnNew();
+    void onBtnOpen();
+    // Asks for a file and saves; true when the design was written.
+    bool onBtnSave();
+    void openWithPrompt(const std::string& path);
+    // Reads the file and, when it is valid, replaces the design with it; false (a message shown, nothing
+    // changed) otherwise.
+    bool openProject(const std::string& path);
+    // Answers of the save prompt: tag 0 OK, 1 Cancel.
+    void onSavePromptForNew(int tag);
+    void onSavePromptForOpen(int tag);
+
+    const std::string& pendingOpenPath() const { return _pendingOpenPath; }
+    // How saves write their bytes (a seam for failing writes).
+    void useByteWriter(ProjectByteWriter writer) { _writer = std::move(writer); }
+
+private:
+    bool needsSavePrompt() const;
+    int askSavePrompt();
+    bool saveTo(const std::string& target);
+    void clearDocument();
+    void resetDocument();
+    void takeOpenedProject(ProjectData& data, const std::string& path);
+
+    SceneRoles _scene;
+    UndoCommands& _undo;
+    AppDocument& _document;
+    engine::FileDialogs& _dialogs;
+    engine::UserMessages& _messages;
+    UndoRedoManager& _history;
+    ProjectByteWriter _writer;
+    std::string _pendingOpenPath;
+    std::mt19937 _random{std::random_device{}()};
+};
+
+} // namespace editor

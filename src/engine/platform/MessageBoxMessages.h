@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/platform/DesktopPorts.h"
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace engine {
+
+// Messages as modal boxes over the host's window. The buttons are named by the display texts of the keys
+// "TIP_OK" and "TIP_CANCEL", looked up each time a box opens.
+class MessageBoxMessages final : public UserMessages {
+public:
+    using TextLookup = std::function<std::string(const std::string& key)>;
+
+    MessageBoxMessages(QWidget* host, TextLookup buttonText) : _host(host), _buttonText(std::move(buttonText)) {}
+
+    void showMessage(const std::string& title, const std::string& text) override;
+    bool askOkCancel(const std::string& title, const std::string& text) override;
+
+private:
+    QWidget* _host;
+    TextLookup _buttonText;
+};
+
+} // namespace engine

@@ -1,0 +1,132 @@
+// The dialog base: layout of its buttons, event swallowing, and the message box's results.
+#include "support/ShellTestSupport.h"
+#include "app/DialogLayer.h"
+#include "app/MessageDlg.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScreenFit.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using shelltest::FakeScene;
+
+TEST(DialogLayerTest, WithNeitherBackgroundNorSizeThereIsNoDialog)
+{
+    EXPECT_EQ(DialogLayer::create("", engine::Size(0, 0)), nullptr);
+}
+
+TEST(DialogLayerTest, ButtonsShareTheBackgroundWidthEvenly)
+{
+    FakeScene scene;
+    DialogLayer* dialog = DialogLayer::create("image/tishikuang.png", engine::Size(0, 0));
+    ASSERT_NE(dialog, nullptr);
+    for (int tag : {1, 2, 3})
+        dialog->addButton("image/btn1.png", "image/btn1_p.png", "B", tag);
+    dialog->setTitle(18, engine::Color3B(0, 0, 0), "Title");
+    dialog->setParent(scene.window.get());
+    dialog->show();
+
+    const QList<QPushButton*> buttons = dialog->getMenu()->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 3);
+    const double expectedX[] = {960 - 200 + 100, 960 - 200 + 200, 960 - 200 + 300};
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        const QPointF centre = shelltest::centreInWindow(buttons[i]);
+        EXPECT_NEAR(centre.x(), expectedX[i], 0.5) << i;
+        EXPECT_NEAR(centre.y(), 1080 - (540 - 0.36 * 228), 0.5) << i;
+        EXPECT_EQ(buttons[i]->size(), QSize(120, 40));
+    }
+    const QRect background = dialog->getBackground()->geometry();
+    EXPECT_EQ(background, QRect(760, 426, 400, 228));
+    EXPECT_EQ(dialog->getTitleLabel()->y(), background.y() + 5);
+}
+
+TEST(DialogLayerTest, AShownDialogSwallowsClicksAndAHiddenOneLetsThemThrough)
+{
+    FakeScene scene;
+    DialogLayer* dialog = DialogLayer::create("image/tishikuang.png", engine::Size(0, 0));
+    dialog->setParent(scene.window.get());
+    dialog->show();
+    scene.clickAt(QPoint(100, 100));
+    EXPECT_EQ(scene.view->presses, 0);
+    dialog->hide();
+    scene.clickAt(QPoint(100, 100));
+    EXPECT_EQ(scene.view->presses, 1);
+}
+
+struct MessageCase {
+    const char* button;
+    bool withCallback;
+    std::vector<int> reported;
+};
+
+TEST(DialogLayerTest, MessageBoxButtonsReportTheirTagAndClose)
+{
+    const MessageCase cases[] = {
+        {"ButtonOK", true, {101}},
+        {"ButtonCancel", true, {102}},
+        {"ButtonOK", false, {}},
+    };
+    for (const MessageCase& c : cases) {
+        FakeScene scene;
+        QPointer<MessageDlg> dialog = MessageDlg::create("Title", "Content");
+        ASSERT_TRUE(dialog);
+        std::vector<int> reported;
+        if (c.withCallback)
+            dialog->callback = [&reported](QWidget* sender, void* data) {
+                EXPECT_EQ(data, nullptr);
+                reported.push_back(engine::getTag(sender));
+            };
+        dialog->setParent(scene.window.get());
+        dialog->show();
+        auto* button = engine::findWidget<QPushButton>(dialog, c.button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(reported, c.reported) << c.button;
+        EXPECT_TRUE(dialog->isHidden());
+        shelltest::runDeferredDeletes();
+        EXPECT_TRUE(dialog.isNull()) << c.button;
+    }
+}
+
+TEST(DialogLayerTest, MessageBoxShowsItsTextsCentredOnItsBackground)
+{
+    FakeScene scene;
+    MessageDlg* dialog = MessageDlg::create("Warning", "Something happened");
+    dialog->setParent(scene.window.get());
+    dialog->show();
+    EXPECT_EQ(engine::findWidget<QLabel>(dialog, "TextTitle")->text(), "Warning");
+    EXPECT_EQ(engine::findWidget<QLabel>(dialog, "TextContent")->text(), "Something happened");
+    EXPECT_FALSE(engine::findWidget<QPushButton>(dialog, "ButtonOK")->text().isEmpty());
+    EXPECT_FALSE(engine::findWidget<QPushButton>(dialog, "ButtonCancel")->text().isEmpty());
+    EXPECT_EQ(dialog->getContentSize(), engine::Size(400, 228));
+    const QWidget* panel = engine::findWidget<QLabel>(dialog, "TextTitle")->parentWidget();
+    EXPECT_EQ(panel->geometry(), QRect(760, 426, 400, 228));
+}
+
+TEST(DialogLayerTest, OnAFittedWindowAClickAtAButtonsScaledCentreReachesIt)
+{
+    const float scale = engine::fitScaleForArea(QSize(1366, 768));
+    engine::setScreenFitScale(scale);
+    FakeScene scene;
+    scene.window->resize(engine::toWindowPixels(1920), engine::toWindowPixels(1080));
+    MessageDlg* dialog = MessageDlg::create("Title", "Content");
+    std::vector<int> reported;
+    dialog->callback = [&reported](QWidget* sender, void*) { reported.push_back(engine::getTag(sender)); };
+    dialog->setParent(scene.window.get());
+    dialog->show();
+    // The OK button's centre in design pixels: the centred panel's corner plus the button's centre in it.
+    const QPoint designCentre(760 + 60 + 60, 426 + 172 + 20);
+    scene.clickAt(engine::toWindowPoint(float(designCentre.x()), float(designCentre.y())));
+    engine::setScreenFitScale(1.0f);
+    EXPECT_LE(scene.window->width(), 1366);
+    EXPECT_LE(scene.window->height(), 768);
+    EXPECT_EQ(reported, std::vector<int>{MessageDlg::TAG_OK});
+}
+
+} // namespace

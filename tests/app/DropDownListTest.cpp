@@ -1,0 +1,104 @@
+// The drop-down: picks call back (the current item too), and setting the index quietly.
+#include "support/ShellTestSupport.h"
+#include "app/DropDownList.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class DropDownListTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dropDown.reset(DropDownList::create("Arial", "image/dropdownlistbtn.png", "image/dropdownlistbtn_h.png"));
+        ASSERT_TRUE(dropDown);
+        for (const char* text : {"Arial", "Courier", "Times"})
+            dropDown->addItem(16, text, "fonts/Yuanti.ttf");
+        dropDown->changeCallback = [this] { ++calls; };
+        dropDown->show();
+    }
+
+    // Opens the list and clicks a row as the user would.
+    void pick(int row)
+    {
+        QTest::mouseClick(dropDown->button, Qt::LeftButton);
+        ASSERT_TRUE(dropDown->isOpen);
+        ASSERT_TRUE(dropDown->listView->isVisible());
+        QListWidget* list = dropDown->listView;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+
+    QColor textColour(int row) const { return dropDown->listView->item(row)->foreground().color(); }
+
+    std::unique_ptr<DropDownList> dropDown;
+    int calls = 0;
+};
+
+TEST_F(DropDownListTest, IsNamedAndSizedByItsButtonImage)
+{
+    EXPECT_EQ(dropDown->objectName(), "DropDown");
+    EXPECT_EQ(dropDown->button->size(), QSize(200, 36));
+    EXPECT_EQ(dropDown->listView->size(), QSize(200, 180));
+    EXPECT_FALSE(dropDown->listView->isVisible());
+}
+
+TEST_F(DropDownListTest, PickingAnItemShowsItCallsBackAndCloses)
+{
+    pick(2);
+    EXPECT_EQ(dropDown->getSelectedText(), "Times");
+    EXPECT_EQ(dropDown->selectedIndex, 2);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(dropDown->isOpen);
+    EXPECT_FALSE(dropDown->listView->isVisible());
+    EXPECT_FALSE(dropDown->button->isChecked());
+    EXPECT_EQ(textColour(0), QColor(66, 66, 66));
+}
+
+TEST_F(DropDownListTest, PickingTheSelectedItemAgainClosesAndCallsBack)
+{
+    pick(1);
+    pick(1);
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(dropDown->isOpen);
+    EXPECT_EQ(dropDown->getSelectedText(), "Courier");
+}
+
+TEST_F(DropDownListTest, OpeningHighlightsTheCurrentItem)
+{
+    dropDown->setSelectedIndex(1);
+    dropDown->open();
+    EXPECT_TRUE(dropDown->button->isChecked());
+    EXPECT_EQ(textColour(1), QColor(0, 151, 249));
+    dropDown->close();
+    EXPECT_FALSE(dropDown->isOpen);
+}
+
+TEST_F(DropDownListTest, SetSelectedIndexChangesTheTextWithoutCallingBack)
+{
+    EXPECT_EQ(dropDown->getSelectedText(), "Arial");
+    dropDown->setSelectedIndex(2);
+    EXPECT_EQ(dropDown->getSelectedText(), "Times");
+    EXPECT_EQ(dropDown->selectedIndex, 2);
+    for (int outside : {3, -1}) {
+        dropDown->setSelectedIndex(outside);
+        EXPECT_EQ(dropDown->selectedIndex, 2);
+        EXPECT_EQ(dropDown->getSelectedText(), "Times");
+    }
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(DropDownListCreateTest, TheCreatedTextStandsUntilAPick)
+{
+    std::unique_ptr<DropDownList> dropDown(
+        DropDownList::create("Choose", "image/dropdownlistbtn.png", "image/dropdownlistbtn_h.png"));
+    dropDown->addItem(16, "One", "fonts/Yuanti.ttf");
+    EXPECT_EQ(dropDown->getSelectedText(), "Choose");
+}
+
+} // namespace

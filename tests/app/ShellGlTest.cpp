@@ -1,0 +1,117 @@
+// The shell with real scenes: the splash hands over to the 3D scene once, a dialog keeps clicks from the
+// 3D view, and a fitted window keeps the splash's proportions.
+#include "app/DialogLayer.h"
+#include "app/StartScene.h"
+#include "editor/MainScene.h"
+#include "engine/core/Director.h"
+#include "engine/core/Ref.h"
+#include "engine/render/GLView.h"
+#include "engine/render/InputEvents.h"
+#include "engine/render/Scene.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/SceneHostWindow.h"
+#include "engine/ui/ScreenFit.h"
+#include "support/ShellTestSupport.h"
+
+#include <QPointer>
+#include <QProgressBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using engine::Director;
+
+// A window hosting a scene with the splash; frames are run by hand with a fake clock.
+class ShellGlTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        window.reset();
+        shelltest::runDeferredDeletes();
+        engine::AutoreleasePool::getInstance().clear();
+        StartScene::setNextSceneFactory({});
+        engine::setScreenFitScale(1.0f);
+    }
+
+    void openWithSplash()
+    {
+        StartScene::setLoadingLauncher([](const SplashProgress& progress) { runLoadingWorker(progress); });
+        window = std::make_unique<engine::SceneHostWindow>();
+        splashScene = new engine::Scene();
+        splash = StartScene::create();
+        ASSERT_NE(splash, nullptr);
+        splashScene->addLayer(splash);
+        Director::getInstance()->runWithScene(splashScene);
+        Director::getInstance()->stopAnimation();
+        window->show();
+    }
+
+    std::unique_ptr<engine::SceneHostWindow> window;
+    QPointer<engine::Scene> splashScene;
+    StartScene* splash = nullptr;
+};
+
+TEST_F(ShellGlTest, TheSplashHandsOverToTheNextSceneExactlyOnce)
+{
+    int made = 0;
+    StartScene::setNextSceneFactory([&made] {
+        ++made;
+        return editor::MainScene::createScene();
+    });
+    openWithSplash();
+    std::vector<engine::Scene*> running;
+    for (int frame = 0; frame < 5; ++frame) {
+        Director::getInstance()->mainLoop(1.0f);
+        if (running.empty() || running.back() != Director::getInstance()->getRunningScene())
+            running.push_back(Director::getInstance()->getRunningScene());
+    }
+    EXPECT_EQ(made, 1);
+    ASSERT_EQ(running.size(), 1u) << "the scene changed in the first frame and never again";
+    EXPECT_NE(running.front(), splashScene.data());
+    shelltest::runDeferredDeletes();
+    EXPECT_TRUE(splashScene.isNull());
+}
+
+TEST_F(ShellGlTest, AShownDialogKeepsClicksFromTheSceneAndAHiddenOneDoesNot)
+{
+    window = std::make_unique<engine::SceneHostWindow>();
+    auto* scene = editor::MainScene::createScene();
+    Director::getInstance()->runWithScene(scene);
+    Director::getInstance()->stopAnimation();
+    window->show();
+    int touches = 0;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&touches](engine::Touch*, engine::Event*) {
+        ++touches;
+        return true;
+    };
+    scene->getGLView()->getInputDispatcher().addEventListenerWithFixedPriority(listener, 1);
+
+    DialogLayer* dialog = DialogLayer::create("image/tishikuang.png", engine::Size(0, 0));
+    scene->addLayer(dialog);
+    // The middle of the window, where the editor shows only its 3D view.
+    const QPoint point = scene->mapTo(window.get(), QPoint(scene->width() / 2, scene->height() / 2));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, point);
+    EXPECT_EQ(touches, 0);
+    dialog->hide();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, point);
+    EXPECT_EQ(touches, 1);
+}
+
+TEST_F(ShellGlTest, AFittedWindowFitsTheScreenAndTheLoadingBarKeepsItsPlace)
+{
+    engine::setScreenFitScale(engine::fitScaleForArea(QSize(1366, 768)));
+    openWithSplash();
+    EXPECT_LE(window->width(), 1366);
+    EXPECT_LE(window->height(), 768);
+    const auto* bar = engine::findWidget<QProgressBar>(splash, "LoadingBar");
+    const QPoint centre = bar->mapTo(window.get(), bar->rect().center());
+    EXPECT_NEAR(double(centre.x()) / window->width(), 960.0 / 1920.0, 0.005);
+    EXPECT_NEAR(double(centre.y()) / window->height(), 768.0 / 1080.0, 0.005);
+}
+
+} // namespace

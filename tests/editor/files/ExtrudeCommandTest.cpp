@@ -1,0 +1,244 @@
+// The Extrude command with a scripted letter factory, and its duplicate-point check.
+#include "editor/files/DocumentCommandFakes.h"
+#include "support/EditorFakes.h"
+#include "support/FreshDocument.h"
+
+#include "base/LanguageTable.h"
+#include "editor/files/ExtrudeCommand.h"
+#include "editor/files/NewLetters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers with a fixed number of letters and failure flag; keeps what it was given.
+class ScriptedLetterFactory final : public editor::LetterFactory {
+public:
+    bool build(const OutlineGroups& groups, std::vector<LetterModel>& letters, const LetterParams& params) override
+    {
+        received = groups;
+        receivedParams = params;
+        ++calls;
+        for (int i = 0; i < lettersToBuild; ++i) {
+            LetterModel letter;
+            letter.body.faces.resize(1);
+            letters.push_back(std::move(letter));
+        }
+        return reportFailure;
+    }
+
+    int lettersToBuild = 0;
+    bool reportFailure = false;
+    int calls = 0;
+    OutlineGroups received;
+    LetterParams receivedParams;
+};
+
+Path square(ClipperLibX::cInt x, ClipperLibX::cInt size)
+{
+    return {{x, 0}, {x + size, 0}, {x + size, size}, {x, size}};
+}
+
+class ExtrudeCommandTest : public ::testing::Test {
+protected:
+    ExtrudeCommandTest() : document(testsupport::freshDocument())
+    {
+        document.sourceOutlines = {{square(0, 10000)}, {square(20000, 10000)}, {square(40000, 10000)}};
+        document.workingOutlines = {{{0.0f, 0.0f}, {10.0f, 0.0f}, {10.0f, 10.0f}}};
+    }
+
+    std::size_t extrude(const LetterParams& params = LetterParams())
+    {
+        editor::ExtrudeCommand command({document, messages, host, host, undo, factory}, editor::kLetterColour);
+        return command.onButtonExtrude(params);
+    }
+
+    std::vector<std::string> modelErrors(std::size_t count) const
+    {
+        return std::vector<std::string>(count, getText("TIP_WARNING") + "|" + getText("CTEATE_MODELERR"));
+    }
+
+    AppDocument& document;
+    testsupport::RecordingMessages messages;
+    testsupport::RecordingCommandHost host;
+    testsupport::RecordingUndo undo;
+    ScriptedLetterFactory factory;
+};
+
+TEST_F(ExtrudeCommandTest, NewLettersTakeTheNextIdsAndConsumeTheOutlines)
+{
+    document.nextModelId = 7;
+    LetterModel existing;
+    existing.id = 3;
+    document.letters.letters.push_back(existing);
+    LetterParams params;
+    params.colorTable.colour[2] = engine::Color4F(0.1f, 0.2f, 0.3f, 0.5f);
+    params.colorTable.fraction[2] = 0.3f;
+    params.colorTable.extruder[2] = 1;
+    factory.lettersToBuild = 3;
+
+    EXPECT_EQ(extrude(params), 3u);
+
+    ASSERT_EQ(document.letters.letters.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        const LetterModel& letter = document.letters.letters[1 + i];
+        EXPECT_EQ(letter.id, 7 + i);
+        EXPECT_EQ(letter.name, getText("STR_MODE_NAME") + std::to_string(7 + i));
+        EXPECT_EQ(letter.colour, editor::kLetterColour);
+        EXPECT_EQ(letter.bandColour[2].b, 0.3f);
+        EXPECT_EQ(letter.bandColour[2].a, 1.0f);
+        EXPECT_EQ(letter.bandFraction[2], 0.3f);
+        EXPECT_EQ(letter.bandExtruder[2], 1);
+    }
+    EXPECT_EQ(document.nextModelId, 10);
+    EXPECT_TRUE(document.sourceOutlines.empty());
+    EXPECT_TRUE(document.workingOutlines.empty());
+    const std::vector<std::string> expected = {"drawOutlines 0",  "addLetterNode 7", "addLetterNode 8", "addLetterNode 9",
+                                               "modified",        "commands off",    "outerTop on"};
+    EXPECT_EQ(host.calls, expected);
+    ASSERT_EQ(undo.steps.size(), 1u);
+    EXPECT_EQ(undo.steps[0].lettersWithGeometry, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(undo.steps[0].toolMode, 102);
+    EXPECT_EQ(undo.steps[0].outlineGroups, 0u);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// Without a letter the outlines, their display and the commands stay, and nothing is recorded.
+TEST_F(ExtrudeCommandTest, NoLetterBuiltKeepsTheOutlinesAndWarnsOnce)
+{
+    for (bool failure : {false, true}) {
+        factory.reportFailure = failure;
+        EXPECT_EQ(extrude(), 0u);
+        EXPECT_EQ(document.sourceOutlines.size(), 3u);
+        EXPECT_EQ(document.workingOutlines.size(), 1u);
+    }
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(undo.steps.empty());
+    EXPECT_EQ(messages.shown, modelErrors(2));
+}
+
+TEST_F(ExtrudeCommandTest, APartlyFailedBuildKeepsItsLettersAndWarns)
+{
+    factory.lettersToBuild = 2;
+    factory.reportFailure = true;
+    EXPECT_EQ(extrude(), 2u);
+    EXPECT_EQ(document.letters.letters.size(), 2u);
+    EXPECT_TRUE(document.sourceOutlines.empty());
+    EXPECT_EQ(undo.steps.size(), 1u);
+    EXPECT_EQ(messages.shown, modelErrors(1));
+}
+
+TEST_F(ExtrudeCommandTest, WithoutOutlinesNothingHappens)
+{
+    document.sourceOutlines.clear();
+    factory.lettersToBuild = 1;
+    EXPECT_EQ(extrude(), 0u);
+    EXPECT_EQ(factory.calls, 0);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(undo.steps.empty());
+}
+
+TEST_F(ExtrudeCommandTest, BuildsFromOutlinesAtTheOutlineScaleTruncatedTowardZero)
+{
+    document.sourceOutlines = {{{{10001, -3}, {20000, -3}, {20000, 9999}}}};
+    document.outlineScale = 0.5f;
+    factory.lettersToBuild = 1;
+    extrude();
+    ASSERT_EQ(factory.received.size(), 1u);
+    const Path& path = factory.received[0][0];
+    EXPECT_EQ(path[0], IntPoint(5000, -1));
+    EXPECT_EQ(path[2], IntPoint(10000, 4999));
+}
+
+TEST_F(ExtrudeCommandTest, RepeatedPointsWarnAndBuildWithTheMovedPoints)
+{
+    document.sourceOutlines = {{{{0, 0}, {5000, 0}, {5000, 5000}, {5000, 0}, {0, 5000}}}};
+    factory.lettersToBuild = 1;
+    extrude();
+    EXPECT_EQ(factory.received[0][0][1], IntPoint(5100, 100));
+    EXPECT_EQ(messages.shown, modelErrors(1));
+}
+
+struct MarkCase {
+    int32_t topMode;
+    int32_t bottomMode;
+    float topFillMark;
+    float bottomFillMark;
+};
+
+class ExtrudeMarksTest : public ExtrudeCommandTest, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(ExtrudeMarksTest, LettersCarryTheFinishMarksOfTheParameters)
+{
+    LetterParams params;
+    params.topMode = GetParam().topMode;
+    params.bottomMode = GetParam().bottomMode;
+    params.topFillHeight = 3.0f;
+    params.bottomFillHeight = 4.0f;
+    params.leanOn = true;
+    params.leanAngle = 5.0f;
+    params.topStepOrFillet = true;
+    params.bottomStepOn = true;
+    factory.lettersToBuild = 1;
+    extrude(params);
+
+    const LetterModel& letter = document.letters.letters.at(0);
+    EXPECT_EQ(letter.topFillMark, GetParam().topFillMark);
+    EXPECT_EQ(letter.bottomFillMark, GetParam().bottomFillMark);
+    EXPECT_TRUE(letter.leanOn);
+    EXPECT_EQ(letter.leanAngle, 5.0f);
+    EXPECT_TRUE(letter.topStepOrFillet);
+    EXPECT_TRUE(letter.bottomStepOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Finishes, ExtrudeMarksTest,
+                         ::testing::Values(MarkCase{TOP_FILL, BOTTOM_FILL, 3.0f, 4.0f},
+                                           MarkCase{TOP_CURVED, BOTTOM_WIDEN, 3.0f, 0.0f},
+                                           MarkCase{TOP_BUMP, BOTTOM_STEP, 0.0f, 0.0f},
+                                           MarkCase{TOP_NONE, BOTTOM_NONE, 0.0f, 0.0f}),
+                         [](const auto& info) {
+                             return "Top" + std::to_string(info.param.topMode + 1) + "Bottom" +
+                                    std::to_string(info.param.bottomMode + 1);
+                         });
+
+struct DuplicateCase {
+    const char* name;
+    OutlineGroups before;
+    OutlineGroups after;
+    bool moved;
+};
+
+class CheckExtrudeOutlinesTest : public ::testing::TestWithParam<DuplicateCase> {};
+
+TEST_P(CheckExtrudeOutlinesTest, MovesTheRightPointsApart)
+{
+    OutlineGroups groups = GetParam().before;
+    EXPECT_EQ(editor::checkExtrudeOutlines(groups), GetParam().moved);
+    EXPECT_EQ(groups, GetParam().moved ? GetParam().after : GetParam().before);
+}
+
+const Path kTriangle = {{0, 0}, {1000, 0}, {0, 1000}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckExtrudeOutlinesTest,
+    ::testing::Values(
+        DuplicateCase{"Clean", {{kTriangle, {{5000, 5000}, {6000, 5000}, {5000, 6000}}}}, {}, false},
+        DuplicateCase{"LastRepeatsFirst", {{{{0, 0}, {1000, 0}, {0, 1000}, {0, 0}}}}, {}, false},
+        DuplicateCase{"RepeatInTheMiddle",
+                      {{{{0, 0}, {1000, 0}, {1000, 1000}, {1000, 0}, {0, 1000}}}},
+                      {{{{0, 0}, {1100, 100}, {1000, 1000}, {1000, 0}, {0, 1000}}}},
+                      true},
+        DuplicateCase{"TwoPointPathIsLeftAlone", {{{{7, 7}, {7, 7}}}}, {}, false},
+        DuplicateCase{"LaterPathOfTheGroupMoves",
+                      {{kTriangle, {{1000, 0}, {2000, 0}, {2000, 1000}}}},
+                      {{kTriangle, {{1100, 100}, {2000, 0}, {2000, 1000}}}},
+                      true},
+        DuplicateCase{"OtherGroupsDoNotCount", {{kTriangle}, {kTriangle}}, {}, false},
+        // The point moved in the first pass is compared in its new place by the second.
+        DuplicateCase{"MovedPointMeetsTheNextPath",
+                      {{{{0, 0}, {1000, 0}, {2000, 0}, {1000, 0}}, {{1100, 100}, {3000, 0}, {3000, 3000}}}},
+                      {{{{0, 0}, {1100, 100}, {2000, 0}, {1000, 0}}, {{1200, 200}, {3000, 0}, {3000, 3000}}}},
+                      true}),
+    [](const ::testing::TestParamInfo<DuplicateCase>& info) { return std::string(info.param.name); });
+
+} // namespace

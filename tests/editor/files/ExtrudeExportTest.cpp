@@ -1,0 +1,54 @@
+// A drawing imported, extruded by the letter builder and exported gives closed letters in the STL file.
+#include "LetterChecks.h"
+#include "editor/files/DocumentCommandFakes.h"
+#include "support/EditorFakes.h"
+#include "support/Fixtures.h"
+#include "support/FreshDocument.h"
+
+#include "app/StlImport.h"
+#include "base/LanguageTable.h"
+#include "editor/files/ExtrudeCommand.h"
+#include "editor/files/FileCommands.h"
+#include "editor/files/NewLetters.h"
+#include "geometry/builder/LetterBuilder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ExtrudeExportTest, ExportedLettersOfADrawingAreClosedSolids)
+{
+    AppDocument& document = testsupport::freshDocument();
+    testsupport::ScriptedFileDialogs dialogs;
+    testsupport::RecordingMessages messages;
+    testsupport::RecordingCommandHost host;
+    testsupport::RecordingUndo undo;
+    LetterParams params;
+    LetterBuilder builder;
+    editor::BuilderLetterFactory factory(builder);
+    editor::FileCommands files({document, dialogs, messages, host, host, undo}, params.colorTable, editor::kLetterColour,
+                               engine::LanguageType::ENGLISH);
+    editor::ExtrudeCommand extrude({document, messages, host, host, undo, factory}, editor::kLetterColour);
+
+    ASSERT_TRUE(files.importOutlineFile(testsupport::fixturePath("editor/files/LOGO.DXF")));
+    ASSERT_EQ(extrude.onButtonExtrude(params), 2u);
+    testsupport::TempDir folder;
+    dialogs.answers.push_back(folder.file("sign"));
+    files.onBtnExport();
+    EXPECT_EQ(messages.shown, std::vector<std::string>{getText("TIP_TIP") + "|" + getText("TIP_SAVESUC")});
+
+    // One solid per letter: the ring's outer and inner walls stand apart, the block is one piece.
+    const std::vector<std::string> solids = testsupport::splitSolids(folder.file("sign.stl"), folder.path().string());
+    ASSERT_EQ(solids.size(), 2u);
+    const int parts[] = {2, 1};
+    for (std::size_t i = 0; i < solids.size(); ++i) {
+        SCOPED_TRACE(solids[i]);
+        MeshData exported;
+        ASSERT_TRUE(loadStlMesh(exported, engine::Vec3(), solids[i]));
+        EXPECT_EQ(exported.faces.size(), document.letters.letters[i].body.faces.size());
+        testsupport::expectClosedSolid(exported, parts[i]);
+        testsupport::admeshCheck(solids[i], parts[i]);
+    }
+}
+
+} // namespace

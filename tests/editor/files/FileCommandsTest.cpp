@@ -1,0 +1,299 @@
+// Import of drawings and STL letters, and the STL export of all letters, over the document.
+#include "editor/files/DocumentCommandFakes.h"
+#include "support/EditorFakes.h"
+#include "support/Fixtures.h"
+#include "support/FreshDocument.h"
+
+#include "app/StlImport.h"
+#include "base/LanguageTable.h"
+#include "editor/files/DocumentChecks.h"
+#include "editor/files/FileChoice.h"
+#include "editor/files/FileCommands.h"
+#include "editor/files/NewLetters.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using testsupport::fixturePath;
+
+// A test name from a file name: letters and digits kept, anything else an underscore.
+std::string nameOf(const std::string& text)
+{
+    std::string name = text;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+std::string editorFixture(const std::string& name) { return fixturePath("editor/files/" + name); }
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A letter whose body holds `faces` faces and nothing else.
+LetterModel letterWithFaces(std::size_t faces)
+{
+    LetterModel letter;
+    letter.body.faces.resize(faces);
+    return letter;
+}
+
+// A letter with one triangle, enough for the export.
+LetterModel triangleLetter(int32_t id)
+{
+    LetterModel letter;
+    letter.id = id;
+    letter.body.vertices.resize(3);
+    letter.body.vertices[1].position = engine::Vec3(1.0f, 0.0f, 0.0f);
+    letter.body.vertices[2].position = engine::Vec3(0.0f, 1.0f, 0.0f);
+    MeshFace face;
+    face.v = {0, 1, 2};
+    letter.body.faces.push_back(face);
+    return letter;
+}
+
+class FileCommandsTest : public ::testing::Test {
+protected:
+    FileCommandsTest() : document(testsupport::freshDocument())
+    {
+        bands.colour[0] = engine::Color4F(0.25f, 0.5f, 0.75f, 0.5f);
+        bands.fraction[0] = 0.4f;
+        bands.extruder[0] = 1;
+    }
+
+    editor::FileCommands commands()
+    {
+        return editor::FileCommands({document, dialogs, messages, host, host, undo}, bands, editor::kLetterColour,
+                                    engine::LanguageType::ENGLISH);
+    }
+
+    // Outlines that a refused import must leave in place.
+    void giveOutlines()
+    {
+        document.sourceOutlines = {{{{0, 0}, {1000, 0}, {1000, 1000}}}};
+        document.workingOutlines = {{{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}}};
+        document.outlineScale = 2.0f;
+    }
+
+    void expectOutlinesUntouched() const
+    {
+        ASSERT_EQ(document.sourceOutlines.size(), 1u);
+        EXPECT_EQ(document.sourceOutlines[0][0][1].X, 1000);
+        EXPECT_EQ(document.workingOutlines.size(), 1u);
+        EXPECT_EQ(document.outlineScale, 2.0f);
+    }
+
+    AppDocument& document;
+    LayerColorTable bands;
+    testsupport::ScriptedFileDialogs dialogs;
+    testsupport::RecordingMessages messages;
+    testsupport::RecordingCommandHost host;
+    testsupport::RecordingUndo undo;
+};
+
+TEST_F(FileCommandsTest, ImportAsksWithTheImportTitleAndFilterAndCancelDoesNothing)
+{
+    commands().onBtnImport();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0], std::string("open|Import File|") + editor::FileCommands::kImportFilter);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(undo.steps.empty());
+}
+
+struct DrawingCase {
+    const char* file;
+    std::size_t groups;
+    const char* size;
+};
+
+class DrawingImportTest : public FileCommandsTest, public ::testing::WithParamInterface<DrawingCase> {};
+
+// The drawing replaces the outlines at scale 1, the letters stay, one step without geometry is recorded.
+TEST_P(DrawingImportTest, ReplacesTheOutlinesAndKeepsTheLetters)
+{
+    giveOutlines();
+    document.letters.letters.push_back(triangleLetter(4));
+    dialogs.answers.push_back(editorFixture(GetParam().file));
+    editor::FileCommands files = commands();
+    files.onBtnImport();
+
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(files.lastImportPath(), editorFixture(GetParam().file));
+    EXPECT_EQ(document.sourceOutlines.size(), GetParam().groups);
+    EXPECT_FALSE(document.workingOutlines.empty());
+    EXPECT_EQ(document.outlineScale, 1.0f);
+    ASSERT_EQ(document.letters.letters.size(), 1u);
+    EXPECT_EQ(document.letters.letters[0].id, 4);
+    const std::vector<std::string> expected = {"drawOutlines " + std::to_string(document.workingOutlines.size()),
+                                               "setOutlineBounds",
+                                               std::string("showOutlineSize ") + GetParam().size,
+                                               "modified",
+                                               "commands on",
+                                               "valid yes",
+                                               "outerTop on"};
+    EXPECT_EQ(host.calls, expected);
+    ASSERT_EQ(undo.steps.size(), 1u);
+    EXPECT_TRUE(undo.steps[0].lettersWithGeometry.empty());
+    EXPECT_EQ(undo.steps[0].toolMode, 102);
+    EXPECT_EQ(undo.steps[0].outlineGroups, GetParam().groups);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawings, DrawingImportTest,
+                         ::testing::Values(DrawingCase{"LOGO.DXF", 2, "50.000 20.000"},
+                                           DrawingCase{"letter_l.nc", 1, "30.000 50.000"}),
+                         [](const auto& info) { return nameOf(info.param.file); });
+
+class RefusedImportTest : public FileCommandsTest, public ::testing::WithParamInterface<const char*> {};
+
+// Unusable files name themselves in a message and change nothing.
+TEST_P(RefusedImportTest, ShowsAMessageAndKeepsTheDocument)
+{
+    giveOutlines();
+    document.letters.letters.push_back(triangleLetter(0));
+    const std::string path = editorFixture(GetParam());
+    dialogs.answers.push_back(path);
+    commands().onBtnImport();
+
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0], getText("TIP_TIP") + "|" + editor::textNamingFile("IMPORT_FAIL", path));
+    EXPECT_NE(messages.shown[0].find(path), std::string::npos);
+    expectOutlinesUntouched();
+    EXPECT_EQ(document.letters.letters.size(), 1u);
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(undo.steps.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedImportTest,
+                         ::testing::Values("unreadable.nc", "missing.dxf", "missing.stl", "box.txt", "LOGO"),
+                         [](const auto& info) { return nameOf(info.param); });
+
+TEST_F(FileCommandsTest, StlLetterStandsCentredOnTheGroundWithTheNextIdAndOpaqueBands)
+{
+    editor::FileCommands files = commands();
+    ASSERT_TRUE(files.importStl(editorFixture("box.stl")));
+    ASSERT_TRUE(files.importStl(editorFixture("box.stl")));
+
+    ASSERT_EQ(document.letters.letters.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        const LetterModel& letter = document.letters.letters[i];
+        EXPECT_EQ(letter.id, i);
+        EXPECT_EQ(letter.name, getText("STR_MODE_NAME") + std::to_string(i));
+        EXPECT_EQ(letter.colour, editor::kLetterColour);
+        const engine::AABB& box = letter.body.getAABB();
+        EXPECT_EQ(box._min, engine::Vec3(-10.0f, -5.0f, 0.0f));
+        EXPECT_EQ(box._max, engine::Vec3(10.0f, 5.0f, 10.0f));
+        EXPECT_EQ(letter.bandColour[0].a, 1.0f);
+        EXPECT_EQ(letter.bandColour[0].g, 0.5f);
+        EXPECT_EQ(letter.bandFraction[0], 0.4f);
+        EXPECT_EQ(letter.bandExtruder[0], 1);
+    }
+    EXPECT_EQ(document.nextModelId, 2);
+    ASSERT_EQ(undo.steps.size(), 2u);
+    EXPECT_EQ(undo.steps[0].lettersWithGeometry, std::vector<int>{0});
+    EXPECT_EQ(undo.steps[1].lettersWithGeometry, std::vector<int>{1});
+    EXPECT_EQ(undo.steps[1].toolMode, 102);
+    const std::vector<std::string> expected = {"addLetterNode 0", "modified", "select 0 at 0.0 0.0 5.0",
+                                               "addLetterNode 1", "modified", "select 1 at 0.0 0.0 5.0"};
+    EXPECT_EQ(host.calls, expected);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(FileCommandsTest, StlBeyondTheFaceLimitIsRefusedWithTheWarning)
+{
+    document.letters.letters.push_back(letterWithFaces(editor::kFaceLimit - 12));
+    editor::FileCommands files = commands();
+    ASSERT_TRUE(files.importStl(editorFixture("box.stl"))); // 12 faces: exactly the limit
+    EXPECT_FALSE(files.importStl(editorFixture("box.stl")));
+
+    EXPECT_EQ(document.letters.letters.size(), 2u);
+    EXPECT_EQ(document.nextModelId, 1);
+    EXPECT_EQ(undo.steps.size(), 1u);
+    EXPECT_EQ(messages.shown, std::vector<std::string>{getText("TIP_WARNING") + "|" + getText("MODEL_OUTOF")});
+}
+
+TEST_F(FileCommandsTest, ExportWithoutLettersAsksNothing)
+{
+    commands().onBtnExport();
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+struct ExportNameCase {
+    const char* typed;
+    const char* written;
+};
+
+class ExportNameTest : public FileCommandsTest, public ::testing::WithParamInterface<ExportNameCase> {};
+
+TEST_P(ExportNameTest, AppendsTheExtensionOnlyWhenMissing)
+{
+    testsupport::TempDir folder;
+    document.letters.letters.push_back(triangleLetter(0));
+    dialogs.answers.push_back(folder.file(GetParam().typed));
+    commands().onBtnExport();
+
+    EXPECT_EQ(dialogs.asked, std::vector<std::string>{std::string("save|Export File|") +
+                                                      editor::FileCommands::kExportFilter});
+    EXPECT_TRUE(std::filesystem::exists(folder.file(GetParam().written)));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    EXPECT_EQ(messages.shown, std::vector<std::string>{getText("TIP_TIP") + "|" + getText("TIP_SAVESUC")});
+    EXPECT_TRUE(messages.questions.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ExportNameTest,
+                         ::testing::Values(ExportNameCase{"sign", "sign.stl"}, ExportNameCase{"sign.stl", "sign.stl"},
+                                           ExportNameCase{"sign.STL", "sign.STL.stl"},
+                                           ExportNameCase{"old.stl.bak", "old.stl.bak.stl"}),
+                         [](const auto& info) { return nameOf(info.param.typed); });
+
+TEST_F(FileCommandsTest, OverwriteQuestionNamesTheWrittenFileAndCancelKeepsIt)
+{
+    testsupport::TempDir folder;
+    const std::string written = folder.file("sign.stl");
+    std::ofstream(written) << "keep";
+    std::ofstream(folder.file("other")) << "unrelated";
+    document.letters.letters.push_back(triangleLetter(0));
+
+    dialogs.answers.push_back(folder.file("sign"));
+    messages.okAnswers.push_back(false);
+    commands().onBtnExport();
+    EXPECT_EQ(messages.questions,
+              std::vector<std::string>{getText("TIP_TIP") + "|" + editor::textNamingFile("FILE_EXISTS", written)});
+    EXPECT_EQ(fileText(written), "keep");
+    EXPECT_TRUE(messages.shown.empty());
+
+    dialogs.answers.push_back(folder.file("sign"));
+    messages.okAnswers.push_back(true);
+    commands().onBtnExport();
+    EXPECT_EQ(fileText(written).rfind("solid", 0), 0u);
+
+    // "other" exists but "other.stl", the file written, does not: no question.
+    dialogs.answers.push_back(folder.file("other"));
+    commands().onBtnExport();
+    EXPECT_EQ(messages.questions.size(), 2u);
+    EXPECT_EQ(fileText(folder.file("other")), "unrelated");
+}
+
+TEST_F(FileCommandsTest, ExportIntoAMissingFolderShowsAnErrorAndNoSuccess)
+{
+    testsupport::TempDir folder;
+    document.letters.letters.push_back(triangleLetter(0));
+    const std::string path = folder.file("missing/sign.stl");
+    dialogs.answers.push_back(folder.file("missing/sign"));
+    commands().onBtnExport();
+    EXPECT_EQ(messages.shown,
+              std::vector<std::string>{getText("TIP_TIP") + "|" + editor::textNamingFile("EXPORT_FAIL", path)});
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+// The Qt file choosers and message boxes behind the desktop ports, answered by a timer.
+#include "support/Fixtures.h"
+
+#include "engine/platform/MessageBoxMessages.h"
+#include "engine/platform/QtFileDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+namespace {
+
+// Runs `answer` on the modal dialog of type T once it is shown; counts the dialogs met that way.
+template <typename T>
+class ModalAnswer {
+public:
+    explicit ModalAnswer(std::function<void(T*)> answer) : _answer(std::move(answer))
+    {
+        _timer.setInterval(10);
+        QObject::connect(&_timer, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                ++met;
+                _answer(dialog);
+            }
+        });
+        _timer.start();
+    }
+
+    int met = 0;
+
+private:
+    std::function<void(T*)> _answer;
+    QTimer _timer;
+};
+
+TEST(QtFileDialogsTest, SaveAcceptsANewNameWithTheTitleAndFilter)
+{
+    testsupport::TempDir folder;
+    const std::string path = folder.file("sign");
+    ModalAnswer<QFileDialog> answer([&](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Export File");
+        EXPECT_EQ(dialog->nameFilters(), QStringList{"STL File(*.stl)"});
+        dialog->selectFile(QString::fromStdString(path));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    engine::QtFileDialogs dialogs(nullptr);
+    EXPECT_EQ(dialogs.chooseSaveFile("Export File", "STL File(*.stl)"), path);
+    EXPECT_EQ(answer.met, 1);
+}
+
+// The caller asks about the file it really writes, so the dialog itself must not ask.
+TEST(QtFileDialogsTest, SaveOfAnExistingNameAsksNothing)
+{
+    testsupport::TempDir folder;
+    const std::string path = folder.file("sign.stl");
+    std::ofstream(path) << "old";
+    ModalAnswer<QFileDialog> answer([&](QFileDialog* dialog) {
+        dialog->selectFile(QString::fromStdString(path));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    ModalAnswer<QMessageBox> question([](QMessageBox* box) { box->reject(); });
+    engine::QtFileDialogs dialogs(nullptr);
+    EXPECT_EQ(dialogs.chooseSaveFile("t", "STL File(*.stl)"), path);
+    EXPECT_EQ(question.met, 0);
+}
+
+TEST(QtFileDialogsTest, OpenReturnsTheChosenFileAndCancelNothing)
+{
+    const std::string path = testsupport::fixturePath("editor/files/box.stl");
+    engine::QtFileDialogs dialogs(nullptr);
+    {
+        ModalAnswer<QFileDialog> answer([&](QFileDialog* dialog) {
+            dialog->selectFile(QString::fromStdString(path));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        EXPECT_EQ(dialogs.chooseOpenFile("Import File", "STL File(*.stl)"), path);
+    }
+    {
+        ModalAnswer<QFileDialog> cancel([](QFileDialog* dialog) { dialog->reject(); });
+        EXPECT_EQ(dialogs.chooseOpenFile("Import File", "STL File(*.stl)"), std::nullopt);
+    }
+}
+
+// Button texts by key, each one its own.
+std::string buttonText(const std::string& key) { return "<" + key + ">"; }
+
+// Clicks the button with the text of the key.
+std::function<void(QMessageBox*)> clickButton(const std::string& key)
+{
+    return [key](QMessageBox* box) {
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == QString::fromStdString(buttonText(key)))
+                button->click();
+    };
+}
+
+TEST(MessageBoxMessagesTest, QuestionIsTrueOnlyForOk)
+{
+    engine::MessageBoxMessages messages(nullptr, buttonText);
+    {
+        ModalAnswer<QMessageBox> answer(clickButton("TIP_OK"));
+        EXPECT_TRUE(messages.askOkCancel("title", "Replace it?"));
+    }
+    {
+        ModalAnswer<QMessageBox> answer(clickButton("TIP_CANCEL"));
+        EXPECT_FALSE(messages.askOkCancel("title", "Replace it?"));
+    }
+    {
+        ModalAnswer<QMessageBox> answer([](QMessageBox* box) { box->reject(); });
+        EXPECT_FALSE(messages.askOkCancel("title", "Replace it?"));
+    }
+}
+
+TEST(MessageBoxMessagesTest, MessageShowsTitleAndTextUntilOk)
+{
+    engine::MessageBoxMessages messages(nullptr, buttonText);
+    QString title, text;
+    ModalAnswer<QMessageBox> answer([&](QMessageBox* box) {
+        title = box->windowTitle();
+        text = box->text();
+        clickButton("TIP_OK")(box);
+    });
+    messages.showMessage("Notice", "The file could not be written.");
+    EXPECT_EQ(title, "Notice");
+    EXPECT_EQ(text, "The file could not be written.");
+    EXPECT_EQ(answer.met, 1);
+}
+
+} // namespace
