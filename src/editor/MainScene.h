@@ -72,8 +72,6 @@ public:
     ~MainScene() override;
 
     bool init();
-    // Puts the layer over the scene's 3D view and hands the scene the 3D tree.
-    void attachToScene(engine::Scene* scene);
     void initLights() override;
     // The gizmo is changing letter `index`: redraws it and keeps its size shown.
     void onModelChanged(int index) override;
@@ -91,8 +89,9 @@ public:
     UndoStepRecorder& undoRecorder();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    void onEnter() override;
+    void onExit() override;
+    void registerViewInput(engine::InputDispatcher& dispatcher) override;
 
 private:
     class RoleAdapter;
@@ -102,8 +101,6 @@ private:
     static constexpr float MENU_SLIDE_SECONDS = 0.5f;
 
     // --- Scene life ---
-    void onEnter();
-    void onExit();
     void create3DView();
     void createCamera();
     void addDocumentLetters();
@@ -242,7 +239,6 @@ private:
     SketchSpline* _sketchNode = nullptr;
     Model3DDrawNode* _letterNode = nullptr;
     TransCtrlSphere* _gizmo = nullptr;
-    bool _ownsLayer3D = true;
 
     // --- Camera, input and tools ---
     int _toolMode = TOOL_MODE_INITIAL;
@@ -258,7 +254,6 @@ private:
     QWidget* _sizePanel = nullptr;
     QLabel* _userNameText = nullptr;
     QPropertyAnimation* _moreMenuSlide = nullptr;
-    bool _entered = false;
 
     // --- Parameter panel ---
     std::unique_ptr<ParamPanel> _panelState;

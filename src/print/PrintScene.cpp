@@ -19,7 +19,6 @@
 #include "engine/core/UserDefault.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawNode3D.h"
-#include "engine/render/GLView.h"
 #include "engine/render/Light.h"
 #include "engine/render/Scene.h"
 #include "engine/ui/Layout.h"
@@ -29,7 +28,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShowEvent>
 
 #include <initializer_list>
 #include <new>
@@ -137,15 +135,7 @@ PrintScene* PrintScene::create()
     return scene;
 }
 
-engine::Scene* PrintScene::createScene()
-{
-    PrintScene* workspace = create();
-    if (!workspace)
-        return nullptr;
-    auto* scene = new engine::Scene();
-    workspace->attachToScene(scene);
-    return scene;
-}
+engine::Scene* PrintScene::createScene() { return createSceneWith(create()); }
 
 PrintScene::PrintScene()
     : _random(std::make_unique<print::ClockRandomSource>()), _ports(std::make_unique<Ports>(*this)),
@@ -155,14 +145,7 @@ PrintScene::PrintScene()
     cameraDistance = print::PlateCamera::START_DISTANCE;
 }
 
-PrintScene::~PrintScene()
-{
-    _leaving = true;
-    // The 3D tree owns the camera; a tree never handed to a view is ours.
-    camera = nullptr;
-    if (_ownsLayer3D && layer3D)
-        layer3D->release();
-}
+PrintScene::~PrintScene() = default;
 
 bool PrintScene::init()
 {
@@ -181,23 +164,11 @@ bool PrintScene::init()
     return true;
 }
 
-void PrintScene::attachToScene(engine::Scene* scene)
-{
-    engine::GLView* view = scene->getGLView();
-    view->getRoot()->addChild(layer3D);
-    if (_ownsLayer3D) {
-        layer3D->release();
-        _ownsLayer3D = false;
-    }
-    _gizmo->registerInput(view->getInputDispatcher());
-    scene->addLayer(this);
-}
+void PrintScene::registerViewInput(engine::InputDispatcher& dispatcher) { _gizmo->registerInput(dispatcher); }
 
 void PrintScene::create3DView()
 {
-    layer3D = engine::Node::create();
-    layer3D->retain();
-    layer3D->setName("layer3D");
+    createLayer3D();
     createCamera();
 
     _buildVolumeBox = PrintBackGround::create(_workspace->volume());
@@ -272,24 +243,6 @@ void PrintScene::getPlateSize(float& width, float& depth, float& height) const
 }
 
 // --- Life ---
-
-void PrintScene::showEvent(QShowEvent* event)
-{
-    BaseScene::showEvent(event);
-    if (!event->spontaneous() && !_entered) {
-        _entered = true;
-        onEnter();
-    }
-}
-
-void PrintScene::hideEvent(QHideEvent* event)
-{
-    BaseScene::hideEvent(event);
-    if (!event->spontaneous() && _entered) {
-        _entered = false;
-        onExit();
-    }
-}
 
 void PrintScene::onEnter()
 {

@@ -52,8 +52,6 @@ public:
 
     ~PrintScene() override;
     bool init();
-    // Puts the layer over the scene's 3D view and hands the scene the 3D tree.
-    void attachToScene(engine::Scene* scene);
 
     // Build volume in millimetres: width, depth and height.
     void getPlateSize(float& width, float& depth, float& height) const;
@@ -85,14 +83,13 @@ public:
 
 protected:
     PrintScene();
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    void onEnter() override;
+    void onExit() override;
+    void registerViewInput(engine::InputDispatcher& dispatcher) override;
 
 private:
     class Ports;
 
-    void onEnter();
-    void onExit();
     void create3DView();
     void createCamera();
     void initUI();
@@ -133,7 +130,5 @@ private:
     std::map<int, unsigned> _drawnRevisions;
     unsigned _drawnGeneration = 0;
     engine::AABB _drawnVolume;
-    bool _ownsLayer3D = true;
-    bool _entered = false;
     bool _leaving = false;
 };

@@ -1,5 +1,6 @@
 // The print workspace's layout: every widget the workspace looks up is there, of its class, in its panel.
 #include "engine/ui/Layout.h"
+#include "support/WidgetNesting.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -30,14 +31,6 @@ QWidget* findOfKind(const QWidget* root, const std::string& name, Kind kind)
     case Kind::List: return engine::findWidget<QListWidget>(root, name);
     }
     return nullptr;
-}
-
-bool liesIn(const QWidget* widget, const std::string& panel)
-{
-    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
-        if (up->objectName().toStdString() == panel)
-            return true;
-    return false;
 }
 
 TEST(PrintLayoutTest, EveryWidgetIsThereWithItsClassAndPanel)
@@ -91,7 +84,7 @@ TEST(PrintLayoutTest, EveryWidgetIsThereWithItsClassAndPanel)
             continue;
         }
         if (*row.panel) {
-            EXPECT_TRUE(liesIn(widget, row.panel)) << row.name << " is not inside " << row.panel;
+            EXPECT_TRUE(testsupport::liesIn(widget, row.panel)) << row.name << " is not inside " << row.panel;
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "app/TransCtrlSphere.h"
 #include "editor/MainScene.h"
 #include "editor/history/UndoRedoManager.h"
+#include "editor/history/UndoStepRecorder.h"
 #include "engine/core/Director.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLView.h"
@@ -267,7 +268,10 @@ TEST_F(PrintSceneGlTest, ReturnBringsANewEditorWithTheDesignHistoryAndName)
 {
     AppDocument* document = AppDocument::getInstance();
     const std::string name = mainScene->historyHost().projectName();
+    // A step beyond the editor's first, so a history started afresh would show.
+    mainScene->undoRecorder().recordLetters(int(I_LETTER));
     const int steps = editor::UndoRedoManager::getInstance().stepCount();
+    ASSERT_GT(steps, 1);
     const int cursor = editor::UndoRedoManager::getInstance().cursor();
     const std::vector<LetterModel> design = document->letters.letters;
     enterPrint();
