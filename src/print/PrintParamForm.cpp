@@ -121,9 +121,14 @@ TemperaturePreset restoreDefaults(PrintParamForm& form, const std::string& mater
 std::optional<PrintParams> toPrintParams(const PrintParamForm& form, const std::string& printerType,
                                          const MaterialChoice& materials, const TemperaturePreset& preset)
 {
-    const JobNameCheck jobName = checkJobName(form.jobName);
-    if (!jobName.ok())
+    if (!checkJobName(form.jobName).ok())
         return std::nullopt;
+    return readPrintParams(form, printerType, materials, preset);
+}
+
+PrintParams readPrintParams(const PrintParamForm& form, const std::string& printerType,
+                            const MaterialChoice& materials, const TemperaturePreset& preset)
+{
     PrintParamForm checked = form;
     validateForm(checked, preset);
 
@@ -141,7 +146,7 @@ std::optional<PrintParams> toPrintParams(const PrintParamForm& form, const std::
     params.brim = checked.brim;
     params.fan = checked.fan;
     readTabValues(checked.tabTexts, params);
-    params.jobName = jobName.name;
+    params.jobName = checkJobName(form.jobName).name;
     return params;
 }
 

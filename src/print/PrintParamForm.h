@@ -54,6 +54,10 @@ TemperaturePreset restoreDefaults(PrintParamForm& form, const std::string& mater
 // job name cannot name the job's files (see checkJobName).
 std::optional<PrintParams> toPrintParams(const PrintParamForm& form, const std::string& printerType,
                                          const MaterialChoice& materials, const TemperaturePreset& preset);
+// The same record whatever the job name: an empty name when it cannot name the job's files (Cancel hands
+// the record back too).
+PrintParams readPrintParams(const PrintParamForm& form, const std::string& printerType,
+                            const MaterialChoice& materials, const TemperaturePreset& preset);
 
 // The stored values ("PRINT_PARA_" keys), or their defaults, checked; the job name is left empty.
 PrintParamForm loadParams(PreferenceStore& store, const MaterialChoice& materials, const TemperaturePreset& preset);

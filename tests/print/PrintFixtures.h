@@ -11,6 +11,7 @@
 #include "slicing/SlicingFiles.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 namespace printtest {
@@ -32,6 +33,19 @@ inline print::PrintParams defaultParams()
     form.jobName = "Sign07";
     return *print::toPrintParams(form, "LUMARIX1", print::MaterialChoice({"PLA", "RQF"}),
                                  print::kStartTemperaturePreset);
+}
+
+// Every key the print parameters are stored under, spelled exactly (four with a double underscore, one
+// with a trailing blank).
+inline std::set<std::string> printParamKeys()
+{
+    std::set<std::string> keys{"PRINT_PARA_PTYPE",     "PRINT_PARA_MATERIAL", "PRINT_PARA__QUAL",
+                               "PRINT_PARA__PTEMP",    "PRINT_PARA__ETEMP",   "PRINT_PARA__FSHAPE",
+                               "PRINT_PARA_SLICERMOD", "PRINT_PARA_WASTEMOD", "PRINT_PARA_BRIM",
+                               "PRINT_PARA_FAN",       "PRINT_PARA_DENSITY"};
+    for (const print::TabFieldSpec& field : print::kTabFields)
+        keys.insert(field.key);
+    return keys;
 }
 
 // A letter whose body spans the box from (0, 0, bottom) to (size, size, top); no outline records.

@@ -146,12 +146,7 @@ TEST(PrintParamForm, EveryKeyRoundTripsWithItsExactSpelling)
     testsupport::MemoryPreferences store;
     saveParams(store, form, "LUMARIX1", kNoPrinterMaterials.codeAt(form.materialRow));
 
-    std::set<std::string> expectedKeys{"PRINT_PARA_PTYPE",    "PRINT_PARA_MATERIAL",  "PRINT_PARA__QUAL",
-                                       "PRINT_PARA__PTEMP",   "PRINT_PARA__ETEMP",    "PRINT_PARA__FSHAPE",
-                                       "PRINT_PARA_SLICERMOD", "PRINT_PARA_WASTEMOD", "PRINT_PARA_BRIM",
-                                       "PRINT_PARA_FAN",      "PRINT_PARA_DENSITY"};
-    for (const TabFieldSpec& field : kTabFields)
-        expectedKeys.insert(field.key);
+    const std::set<std::string> expectedKeys = printtest::printParamKeys();
     EXPECT_TRUE(expectedKeys.count("PRINT_PARA_SRATIO "));
     std::set<std::string> storedKeys;
     for (const auto& [key, value] : store.values)
@@ -221,6 +216,10 @@ TEST(PrintParamForm, OkChecksFieldsStillBeingTypedAndNeedsAJobName)
     for (const char* name : {"", "   ", "a/b", ".."}) {
         form.jobName = name;
         EXPECT_FALSE(toPrintParams(form, "LUMARIX1", kNoPrinterMaterials, kStartTemperaturePreset)) << name;
+        // What Cancel hands back: the same record without a name.
+        const PrintParams cancelled = readPrintParams(form, "LUMARIX1", kNoPrinterMaterials, kStartTemperaturePreset);
+        EXPECT_EQ(cancelled.jobName, "") << name;
+        EXPECT_FLOAT_EQ(cancelled.layerHeight, 0.25f) << name;
     }
 }
 
