@@ -97,11 +97,11 @@ class HardLetters : public testing::TestWithParam<HardCase> {};
 
 TEST_P(HardLetters, BuildSoundSolids)
 {
+    const HardCase& hard = GetParam();
     LetterParams params = panelStart();
-    GetParam().setUp(params);
+    hard.setUp(params);
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    const HardCase& hard = GetParam();
     EXPECT_TRUE(builder.build({signGlyph(hard.face, hard.character, hard.alongLineMm)}, letters, params));
     ASSERT_EQ(letters.size(), 1u);
     MeshData pieces = letters[0].body;
