@@ -13,14 +13,21 @@
 
 namespace {
 
-// The glyph of one character of a DejaVu face, scaled so that the face's "H" is 100 mm high.
-Paths signGlyph(const std::string& face, const char* character)
+// The glyph of one character of a DejaVu face, scaled so that the face's "H" is 100 mm high, moved
+// alongLineMm to the right as if set far along a line of text.
+Paths signGlyph(const std::string& face, const char* character, float alongLineMm)
 {
     const std::string path = (std::filesystem::path(testsupport::glyphFontPath()).parent_path() / face).string();
     ContourSet h;
     intPathsToPolygons(testsupport::glyphOutlines(path, "H", 100.0f).at(0), h);
     const engine::Vec4 bounds = getPathsBounds(h);
-    return testsupport::glyphOutlines(path, character, 100.0f * 100.0f / (bounds.w - bounds.y)).at(0);
+    Paths glyph = testsupport::glyphOutlines(path, character, 100.0f * 100.0f / (bounds.w - bounds.y)).at(0);
+    ClipperLibX::cInt shift = 0;
+    EXPECT_TRUE(mmToUnits(alongLineMm, shift));
+    for (Path& contour : glyph)
+        for (IntPoint& point : contour)
+            point.X += shift;
+    return glyph;
 }
 
 // The parameters the panel starts with: pen and wall 0.6 mm, letters 30 mm high.
@@ -38,6 +45,7 @@ struct HardCase {
     const char* face;
     const char* character;
     std::function<void(LetterParams&)> setUp;
+    float alongLineMm = 0.0f;
 };
 
 void bumpAtItsSmallestWall(LetterParams& p)
@@ -78,6 +86,9 @@ const HardCase hardCases[] = {
     {"FilletW", "DejaVuSerif-Bold.ttf", "W", filletTop},
     {"ArcG", "DejaVuSans.ttf", "g", deepArc},
     {"ArcAt", "DejaVuSerif-Bold.ttf", "@", deepArc},
+    // Two metres along a line, where single precision parts close points only coarsely.
+    {"ArcGExtraLightFarAlongLine", "DejaVuSans-ExtraLight.ttf", "g", deepArc, 2000.0f},
+    {"ArcGSerifCondensedBoldItalicFarAlongLine", "DejaVuSerifCondensed-BoldItalic.ttf", "g", deepArc, 2000.0f},
     {"SecondStepBottomWall1p2", "DejaVuSans-Bold.ttf", "O", secondStepBottom(1.2f)},
     {"SecondStepBottomWall2", "DejaVuSans-Bold.ttf", "O", secondStepBottom(2.0f)},
 };
@@ -86,11 +97,12 @@ class HardLetters : public testing::TestWithParam<HardCase> {};
 
 TEST_P(HardLetters, BuildSoundSolids)
 {
+    const HardCase& hard = GetParam();
     LetterParams params = panelStart();
-    GetParam().setUp(params);
+    hard.setUp(params);
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    EXPECT_TRUE(builder.build({signGlyph(GetParam().face, GetParam().character)}, letters, params));
+    EXPECT_TRUE(builder.build({signGlyph(hard.face, hard.character, hard.alongLineMm)}, letters, params));
     ASSERT_EQ(letters.size(), 1u);
     MeshData pieces = letters[0].body;
     testletters::expectMeshChecksOut(letters[0].body, pieces.labelComponents());

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -28,6 +29,46 @@ void straightZone(MeshData& cap, const Paths& outer, const Paths& inner, float l
     mergeMeshes(innerWall, nullptr, 0, innerStrips);
     outerWall.flipFaces();
     innerWall.flipFaces();
+}
+
+// The paths moved by whole units so that `origin` lands on 0, 0.
+Paths movedToOrigin(const Paths& paths, const IntPoint& origin)
+{
+    Paths moved = paths;
+    for (Path& path : moved)
+        for (IntPoint& point : path) {
+            point.X -= origin.X;
+            point.Y -= origin.Y;
+        }
+    return moved;
+}
+
+// Moves a band stitched between rings moved by -origin back to where the rings lie: ring points take the
+// exact positions the neighbouring surfaces use, the band's own points are shifted.
+void moveBandBack(MeshData& band, const IntPoint& origin, const Paths& movedRingA, const Paths& ringA,
+                  const Paths& movedRingB, const Paths& ringB)
+{
+    std::unordered_map<engine::Vec3, engine::Vec3, ExactPositionHash> ringPoints;
+    auto addRing = [&ringPoints](const Paths& moved, const Paths& original) {
+        for (size_t i = 0; i < moved.size(); ++i)
+            for (size_t j = 0; j < moved[i].size(); ++j)
+                ringPoints.emplace(contourKey(moved[i][j]), contourKey(original[i][j]));
+    };
+    addRing(movedRingA, ringA);
+    addRing(movedRingB, ringB);
+    const double shiftX = unitsToMm(origin.X);
+    const double shiftY = unitsToMm(origin.Y);
+    for (MeshVertex& vertex : band.vertices) {
+        const auto ringPoint = ringPoints.find(contourKey(vertex.position));
+        if (ringPoint != ringPoints.end()) {
+            vertex.position.x = ringPoint->second.x;
+            vertex.position.y = ringPoint->second.y;
+        } else {
+            vertex.position.x = static_cast<float>(vertex.position.x + shiftX);
+            vertex.position.y = static_cast<float>(vertex.position.y + shiftY);
+        }
+    }
+    band.boxValid = false;
 }
 
 } // namespace
@@ -142,9 +183,24 @@ struct LetterBuilder::ArcSurface {
     bool outer = true;
 };
 
+bool LetterBuilder::stitchArcBand(const ArcSurface& surface, const Paths& ring, float z, MeshData& wall) const
+{
+    // A letter far along a line lies metres from the origin, where single precision no longer tells the
+    // points of two close rings apart: the band is stitched near the origin and moved back.
+    if (surface.ring.empty() || surface.ring.front().empty())
+        return stitchRings(surface.z, surface.ring, ring, z, wall);
+    const IntPoint origin = surface.ring.front().front();
+    const Paths movedFrom = movedToOrigin(surface.ring, origin);
+    const Paths movedTo = movedToOrigin(ring, origin);
+    if (!stitchRings(surface.z, movedFrom, movedTo, z, wall))
+        return false;
+    moveBandBack(wall, origin, movedFrom, surface.ring, movedTo, ring);
+    return true;
+}
+
 bool LetterBuilder::joinArcLevel(ArcSurface& surface, Paths ring, float z, float offset, MeshData& wall) const
 {
-    if (!stitchRings(surface.z, surface.ring, ring, z, wall) || !bandFitsRings(wall, surface.ring, ring)) {
+    if (!stitchArcBand(surface, ring, z, wall) || !bandFitsRings(wall, surface.ring, ring)) {
         wall.clear();
         return false;
     }

@@ -210,6 +210,8 @@ private:
     bool buildArcLevels(const ArcFrame& frame, CharacterWork& work);
     // One surface of the arched wall (outer or inner) as far as it has been joined.
     struct ArcSurface;
+    // The band from a surface's last ring up to the next ring, stitched where single precision suffices.
+    bool stitchArcBand(const ArcSurface& surface, const Paths& ring, float z, MeshData& wall) const;
     // Joins one surface of the arched wall up to the next ring; false (surface unchanged) when the band
     // between them cannot be made.
     bool joinArcLevel(ArcSurface& surface, Paths ring, float z, float offset, MeshData& wall) const;
