@@ -4,6 +4,8 @@
 
 #include "engine/core/FileUtils.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace print {
@@ -42,6 +44,14 @@ std::vector<std::string> JobFiles::temporaryFiles() const
     for (std::size_t i = 0; i < _modelCount; ++i)
         files.push_back(modelContours(i));
     return files;
+}
+
+void JobFiles::removeTemporaryFiles() const
+{
+    for (const std::string& file : temporaryFiles()) {
+        std::error_code error;
+        std::filesystem::remove(file, error);
+    }
 }
 
 std::string writableFolder() { return engine::FileUtils::getInstance()->getWritablePath(); }
