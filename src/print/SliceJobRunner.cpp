@@ -115,7 +115,7 @@ void SliceJobRunner::deliver(SliceJobEvent event)
     if (event.isFinal()) {
         joinWorker();
         // A job that ended after Cancel was pressed counts as cancelled, whatever it reached.
-        if (_state == SliceJobState::Cancelling && event.kind == SliceJobEvent::Kind::Finished)
+        if (_state == SliceJobState::Cancelling)
             event.kind = SliceJobEvent::Kind::Cancelled;
         _state = event.kind == SliceJobEvent::Kind::Finished    ? SliceJobState::Finished
                  : event.kind == SliceJobEvent::Kind::Cancelled ? SliceJobState::Cancelled
