@@ -32,8 +32,8 @@ print::SliceJobInput helloJob(const std::string& folder)
     std::vector<LetterModel> letters;
     LetterBuilder().build(groups, letters, LetterParams());
     print::PrintTask task;
-    task.name = "Task01";
-    task.suffix = "42";
+    task.name = print::taskName(1);
+    task.suffix = std::to_string(42);
     task.jobFileName = "Hello.g";
     task.hasModels = true;
     engine::AABB box;
@@ -84,6 +84,7 @@ void BM_SliceJobHello(benchmark::State& state)
         total.jobFile += result.timings.jobFile;
         ++runs;
         state.counters["layers"] = result.layerCount;
+        state.counters["capitals_mm"] = input.taskBox._max.y - input.taskBox._min.y;
         state.counters["minutes"] = result.printMinutes;
         state.counters["metres"] = result.materialMetres;
     }
