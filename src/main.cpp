@@ -3,6 +3,7 @@
 #include "cloud/UpdateCheck.h"
 #include "editor/MainScene.h"
 #include "engine/render/SurfaceFormat.h"
+#include "print/PrintScene.h"
 
 #include <QApplication>
 
@@ -14,6 +15,8 @@ void wireScenes()
     StartScene::setNextSceneFactory(&editor::MainScene::createScene);
     StartScene::setUpdateCheck([] { checkUpdateOnline(); });
     editor::MainScene::setStartSceneFactory(&StartScene::createScene);
+    editor::MainScene::setPrintSceneFactory(&PrintScene::createScene);
+    PrintScene::setEditorSceneFactory(&editor::MainScene::createScene);
 }
 
 } // namespace

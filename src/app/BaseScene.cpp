@@ -6,7 +6,11 @@
 #include "engine/math/Plane.h"
 #include "geometry/MeshData.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GLView.h"
 #include "engine/render/Light.h"
+
+#include <QHideEvent>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +37,57 @@ BaseScene::~BaseScene()
     for (engine::Node* light : std::initializer_list<engine::Node*>{spotLight, pointLight, directionLight, ambientLight})
         if (light)
             light->release();
+    if (_ownsLayer3D && layer3D)
+        layer3D->release();
+}
+
+engine::Scene* BaseScene::createSceneWith(BaseScene* layer)
+{
+    if (!layer)
+        return nullptr;
+    auto* scene = new engine::Scene();
+    layer->attachToScene(scene);
+    return scene;
+}
+
+void BaseScene::attachToScene(engine::Scene* scene)
+{
+    engine::GLView* view = scene->getGLView();
+    if (layer3D) {
+        view->getRoot()->addChild(layer3D);
+        if (_ownsLayer3D)
+            layer3D->release();
+    }
+    _ownsLayer3D = false;
+    registerViewInput(view->getInputDispatcher());
+    scene->addLayer(this);
+}
+
+void BaseScene::registerViewInput(engine::InputDispatcher&) {}
+
+void BaseScene::createLayer3D()
+{
+    layer3D = engine::Node::create();
+    layer3D->retain();
+    layer3D->setName("layer3D");
+}
+
+void BaseScene::showEvent(QShowEvent* event)
+{
+    engine::Layer::showEvent(event);
+    if (!event->spontaneous() && !_entered) {
+        _entered = true;
+        onEnter();
+    }
+}
+
+void BaseScene::hideEvent(QHideEvent* event)
+{
+    engine::Layer::hideEvent(event);
+    if (!event->spontaneous() && _entered) {
+        _entered = false;
+        onExit();
+    }
 }
 
 void BaseScene::initLights()

@@ -17,6 +17,7 @@ namespace engine {
 class AmbientLight;
 class Camera;
 class DirectionLight;
+class InputDispatcher;
 class Node;
 class PointLight;
 class SpotLight;
@@ -32,7 +33,12 @@ public:
     static void setMessageDlgFactory(MessageDlgFactory factory);
 
     explicit BaseScene(QWidget* parent = nullptr);
+    // Releases a 3D tree never handed to a scene.
     ~BaseScene() override;
+    // A new engine scene holding the layer over the scene's 3D view; null without a layer.
+    static engine::Scene* createSceneWith(BaseScene* layer);
+    // Puts the layer over the scene's 3D view and hands the scene the 3D tree, which owns it from then on.
+    void attachToScene(engine::Scene* scene);
 
     virtual void initLights();
     void screenToRay(engine::Ray& ray, const engine::Vec2& screen) const;
@@ -72,6 +78,20 @@ public:
     float pinchStartSpan = 0.0f;
     bool pinchActive = false;
 
+protected:
+    // The layer is shown in its scene (entered) or hidden again (left); each once per showing.
+    virtual void onEnter() {}
+    virtual void onExit() {}
+    bool isEntered() const { return _entered; }
+    // Gives the nodes that take the view's keys and touches themselves (the gizmo) the view's dispatcher.
+    virtual void registerViewInput(engine::InputDispatcher& dispatcher);
+    // The empty 3D tree, "layer3D", held by the layer until a scene takes it.
+    void createLayer3D();
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     float _lastPixelWorldSize = 1.0f;
+    bool _ownsLayer3D = true;
+    bool _entered = false;
 };

@@ -24,7 +24,6 @@
 #include "engine/core/UserDefault.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawNode3D.h"
-#include "engine/render/GLView.h"
 #include "engine/render/Light.h"
 #include "engine/render/Scene.h"
 #include "engine/ui/Layout.h"
@@ -37,7 +36,6 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QShortcut>
-#include <QShowEvent>
 #include <QSlider>
 
 #include <algorithm>
@@ -134,15 +132,7 @@ MainScene* MainScene::create()
     return scene;
 }
 
-engine::Scene* MainScene::createScene()
-{
-    MainScene* layer = create();
-    if (!layer)
-        return nullptr;
-    auto* scene = new engine::Scene();
-    layer->attachToScene(scene);
-    return scene;
-}
+engine::Scene* MainScene::createScene() { return createSceneWith(create()); }
 
 MainScene::MainScene() : _buildParams(createParamPanel()) { setObjectName("mainScene"); }
 
@@ -155,14 +145,10 @@ HistoryHost& MainScene::historyHost() { return *_roles; }
 MainScene::~MainScene()
 {
     // The panel is kept when the program quits without the scene being left first.
-    if (_entered)
+    if (isEntered())
         onExit();
     if (g_mainScene == this)
         g_mainScene = nullptr;
-    // The 3D tree owns the camera; a tree never handed to a view is ours.
-    camera = nullptr;
-    if (_ownsLayer3D && layer3D)
-        layer3D->release();
 }
 
 bool MainScene::init()
@@ -192,23 +178,11 @@ bool MainScene::init()
     return true;
 }
 
-void MainScene::attachToScene(engine::Scene* scene)
-{
-    engine::GLView* view = scene->getGLView();
-    view->getRoot()->addChild(layer3D);
-    if (_ownsLayer3D) {
-        layer3D->release();
-        _ownsLayer3D = false;
-    }
-    _gizmo->registerInput(view->getInputDispatcher());
-    scene->addLayer(this);
-}
+void MainScene::registerViewInput(engine::InputDispatcher& dispatcher) { _gizmo->registerInput(dispatcher); }
 
 void MainScene::create3DView()
 {
-    layer3D = engine::Node::create();
-    layer3D->retain();
-    layer3D->setName("layer3D");
+    createLayer3D();
     createCamera();
 
     layer3D->addChild(BackGroundDrawNode3d::create(), 1, "groundGrid");
@@ -312,24 +286,6 @@ bool MainScene::dialogOpen() const
     const QList<QWidget*> children = findChildren<QWidget*>();
     return std::any_of(children.begin(), children.end(),
                        [](const QWidget* w) { return dynamic_cast<const DialogLayer*>(w) && !w->isHidden(); });
-}
-
-void MainScene::showEvent(QShowEvent* event)
-{
-    BaseScene::showEvent(event);
-    if (!event->spontaneous() && !_entered) {
-        _entered = true;
-        onEnter();
-    }
-}
-
-void MainScene::hideEvent(QHideEvent* event)
-{
-    BaseScene::hideEvent(event);
-    if (!event->spontaneous() && _entered) {
-        _entered = false;
-        onExit();
-    }
 }
 
 void MainScene::onEnter()

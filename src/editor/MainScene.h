@@ -65,13 +65,13 @@ public:
     // Makes the splash that a change of language restarts at (the program registers it).
     using SceneFactory = std::function<engine::Scene*()>;
     static void setStartSceneFactory(SceneFactory factory);
+    // Makes the print workspace that the print button opens (the program registers it).
+    static void setPrintSceneFactory(SceneFactory factory);
 
     MainScene();
     ~MainScene() override;
 
     bool init();
-    // Puts the layer over the scene's 3D view and hands the scene the 3D tree.
-    void attachToScene(engine::Scene* scene);
     void initLights() override;
     // The gizmo is changing letter `index`: redraws it and keeps its size shown.
     void onModelChanged(int index) override;
@@ -89,8 +89,9 @@ public:
     UndoStepRecorder& undoRecorder();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    void onEnter() override;
+    void onExit() override;
+    void registerViewInput(engine::InputDispatcher& dispatcher) override;
 
 private:
     class RoleAdapter;
@@ -100,8 +101,6 @@ private:
     static constexpr float MENU_SLIDE_SECONDS = 0.5f;
 
     // --- Scene life ---
-    void onEnter();
-    void onExit();
     void create3DView();
     void createCamera();
     void addDocumentLetters();
@@ -151,6 +150,8 @@ private:
     void onBtnTransRot();
     void onBtnTransMove();
     void onBtnTransScale();
+    // The print button: the design goes to a new print workspace, the editor's modified flag to the document.
+    void onBtnPrint();
     // A tool button: the tool, the gizmo's mode and the gizmo on the selected letter.
     void useTool(int mode, int gizmoMode);
     void highlightToolButton(QPushButton* button);
@@ -238,7 +239,6 @@ private:
     SketchSpline* _sketchNode = nullptr;
     Model3DDrawNode* _letterNode = nullptr;
     TransCtrlSphere* _gizmo = nullptr;
-    bool _ownsLayer3D = true;
 
     // --- Camera, input and tools ---
     int _toolMode = TOOL_MODE_INITIAL;
@@ -254,7 +254,6 @@ private:
     QWidget* _sizePanel = nullptr;
     QLabel* _userNameText = nullptr;
     QPropertyAnimation* _moreMenuSlide = nullptr;
-    bool _entered = false;
 
     // --- Parameter panel ---
     std::unique_ptr<ParamPanel> _panelState;

@@ -28,11 +28,22 @@ constexpr int kGizmoMove = 0;
 constexpr int kGizmoRotate = 1;
 constexpr int kGizmoScale = 3;
 
+// The print workspace's flip in from the editor.
+constexpr float PRINT_FLIP_SECONDS = 0.5f;
+
 std::vector<LetterModel>& documentLetters() { return AppDocument::getInstance()->letters.letters; }
+
+MainScene::SceneFactory& printSceneFactory()
+{
+    static MainScene::SceneFactory factory;
+    return factory;
+}
 
 bool isLetterIndex(int index) { return index >= 0 && std::size_t(index) < documentLetters().size(); }
 
 } // namespace
+
+void MainScene::setPrintSceneFactory(SceneFactory factory) { printSceneFactory() = std::move(factory); }
 
 // --- The scene as its logic's letter view ---
 
@@ -106,6 +117,7 @@ void MainScene::bindViewInput()
     bindButton(menu, "BtnTransScale", &MainScene::onBtnTransScale);
     auto* rightPanel = engine::findWidget<QWidget>(_uiRoot, "RightPannel");
     bindButton(rightPanel, "BtnView", &MainScene::onBtnView);
+    bindButton(_uiRoot, "BtnPrint", &MainScene::onBtnPrint);
     for (QPushButton* button : viewButtons())
         connect(button, &QPushButton::clicked, this, [this, button] { onViewButton(button); });
 }
@@ -221,6 +233,20 @@ void MainScene::onBtnTransRot() { useTool(TOOL_ROTATE, kGizmoRotate); }
 void MainScene::onBtnTransMove() { useTool(TOOL_MOVE, kGizmoMove); }
 
 void MainScene::onBtnTransScale() { useTool(TOOL_SCALE, kGizmoScale); }
+
+// The workspace is made first, so that the editor stays as it is when it cannot be.
+void MainScene::onBtnPrint()
+{
+    if (_curveEditMode || !printSceneFactory())
+        return;
+    engine::Scene* workspace = printSceneFactory()();
+    if (!workspace)
+        return;
+    engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+    _letterNode->removeAllChildrenWithCleanup(true);
+    AppDocument::getInstance()->keptModified = _modified;
+    engine::Director::getInstance()->replaceScene(engine::TransitionFlipX::create(PRINT_FLIP_SECONDS, workspace));
+}
 
 // --- Picking, selection, gizmo and letter changes ---
 

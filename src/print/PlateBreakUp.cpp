@@ -35,9 +35,9 @@ void normaliseOrientation(LetterModel& part)
         reverseOutlineOrientation(part.outlines);
 }
 
-// Appends the letter's parts that are high enough, numbering them on from nextId.
+// Appends the letter's parts that are high enough, numbering them on from nextId; counts the others.
 void appendParts(const LetterModel& letter, const MeshData& labelledBody, int32_t partCount, int32_t& nextId,
-                 std::vector<LetterModel>& out)
+                 std::vector<LetterModel>& out, int& dropped)
 {
     LetterModel shell = letter;
     shell.body = MeshData();
@@ -45,8 +45,10 @@ void appendParts(const LetterModel& letter, const MeshData& labelledBody, int32_
         LetterModel part = shell;
         labelledBody.extractComponent(p, part.body);
         const engine::AABB& box = part.body.getAABB();
-        if (box.isEmpty() || box.getSize().z <= BREAK_UP_MIN_PART_HEIGHT)
+        if (box.isEmpty() || box.getSize().z <= BREAK_UP_MIN_PART_HEIGHT) {
+            ++dropped;
             continue;
+        }
         letter.outlines.extractComponent(p, part.outlines.shapes, part.outlines.base);
         part.name = letter.name + "_" + std::to_string(p);
         part.id = nextId++;
@@ -58,33 +60,37 @@ void appendParts(const LetterModel& letter, const MeshData& labelledBody, int32_
 
 } // namespace
 
-std::vector<LetterModel> splitIntoParts(const std::vector<LetterModel>& letters)
+std::vector<LetterModel> splitIntoParts(const std::vector<LetterModel>& letters, int* droppedParts)
 {
     std::vector<LetterModel> result;
     int32_t nextId = 0;
+    int dropped = 0;
     for (const LetterModel& letter : letters) {
         if (!hasSupportPlate(letter)) {
             MeshData body = letter.body;
             const int32_t partCount = body.componentCount < 0 ? body.labelComponents() : body.componentCount;
             if (partCount > 1) {
-                appendParts(letter, body, partCount, nextId, result);
+                appendParts(letter, body, partCount, nextId, result, dropped);
                 continue;
             }
         }
         result.push_back(letter);
         result.back().id = nextId++;
     }
+    if (droppedParts)
+        *droppedParts = dropped;
     return result;
 }
 
-bool PlateBreakUp::press(LetterList& plate, const LetterList& document)
+bool PlateBreakUp::press(std::vector<LetterModel>& plate, const std::vector<LetterModel>& document)
 {
-    if (plate.letters.empty())
+    if (plate.empty())
         return _split;
+    _dropped = 0;
     if (_split)
-        plate.letters = document.letters;
+        plate = document;
     else
-        plate.letters = splitIntoParts(plate.letters);
+        plate = splitIntoParts(plate, &_dropped);
     _split = !_split;
     return _split;
 }

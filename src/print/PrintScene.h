@@ -1,20 +1,134 @@
 #pragma once
 
 #include "app/BaseScene.h"
+#include "print/PlateCamera.h"
 
-// The print workspace: the letters on the build plate of the chosen printer.
+#include "engine/math/AABB.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+
+class MyTreeListView;
+class PrintBackGround;
+class QLabel;
+class QPushButton;
+class TransCtrlSphere;
+
+namespace editor {
+class ViewInputAdapter;
+}
+
+namespace engine {
+class DrawNode3D;
+class Node;
+class Scene;
+} // namespace engine
+
+namespace print {
+class ClockRandomSource;
+class PlateGestures;
+class PrintWorkspace;
+} // namespace print
+
+// The print workspace on screen, under the layout "printlayer": the build volume, the letters on the plate,
+// their footprints, the model tree, the size readout, the placement and word-for-word buttons and the
+// return to the editor. What it shows is the state of its PrintWorkspace, which its widgets, touches and
+// gizmo drive. The printer and job panel and the login controls are shown but do nothing yet.
 class PrintScene : public BaseScene {
 public:
     // The workspace's object name.
     static constexpr const char* SCENE_NAME = "printScene";
 
-    // A new workspace; null when its initialisation fails.
+    // Makes the editor the return button goes back to (the program registers it).
+    using SceneFactory = std::function<engine::Scene*()>;
+    static void setEditorSceneFactory(SceneFactory factory);
+
+    // A workspace over a copy of the document's letters; null when its initialisation fails.
     static PrintScene* create();
+    // A new engine scene holding a new workspace over its 3D view; null when the workspace cannot be made.
+    static engine::Scene* createScene();
+
+    ~PrintScene() override;
     bool init();
 
     // Build volume in millimetres: width, depth and height.
     void getPlateSize(float& width, float& depth, float& height) const;
+    print::PrintWorkspace& workspace() { return *_workspace; }
+    TransCtrlSphere* gizmo() const { return _gizmo; }
+    PrintBackGround* buildVolumeBox() const { return _buildVolumeBox; }
+    MyTreeListView* modelTree() const { return _modelTree; }
+    // The footprint boxes, one per letter shown (tagged with the letter's id).
+    engine::Node* modelBoxNode() const { return _modelBoxNode; }
+    // Set from the return button (or the scene's exit) on: late replies and progress are ignored.
+    bool isLeaving() const { return _leaving; }
+
+    void initLights() override;
+    // The gizmo changed letter `index`.
+    void onModelChanged(int index) override;
+    // The gizmo moved a letter: the task's box is checked against the volume.
+    void updateSceneBounds() override;
+
+    void onBtnReturn();
+    void onBtnMove();
+    void onBtnRotate();
+    void onBtnFace();
+    void onToggleWordLayout();
+    void onBtnBreakUp();
+    // Places the camera along the plate camera and keeps a shown gizmo on the selection.
+    void updateCamera();
+    // Shows what the workspace holds: letters, footprints, tree rows, size readout, buttons, the volume's faces.
+    void refreshView();
 
 protected:
-    PrintScene() = default;
+    PrintScene();
+    void onEnter() override;
+    void onExit() override;
+    void registerViewInput(engine::InputDispatcher& dispatcher) override;
+
+private:
+    class Ports;
+
+    void create3DView();
+    void createCamera();
+    void initUI();
+    void placePanels();
+    void bindButtons();
+    void setCaptions();
+    void showStoredLogin();
+    void initModelTree();
+    void rebuildModelTreeRows();
+    void onTreeRowClicked(int row, bool onCheckBox);
+    void refreshLetters();
+    void refreshFootprints();
+    void refreshModelTree();
+    void refreshSizePanel();
+    void refreshButtons();
+    void refreshFaceHighlight();
+
+    std::unique_ptr<print::ClockRandomSource> _random;
+    std::unique_ptr<Ports> _ports;
+    std::unique_ptr<print::PrintWorkspace> _workspace;
+    print::PlateCamera _camera;
+    std::unique_ptr<print::PlateGestures> _gestures;
+    editor::ViewInputAdapter* _input = nullptr;
+
+    TransCtrlSphere* _gizmo = nullptr;
+    PrintBackGround* _buildVolumeBox = nullptr;
+    Model3DDrawNode* _letterNode = nullptr;
+    engine::Node* _modelBoxNode = nullptr;
+    engine::DrawNode3D* _faceHighlight = nullptr;
+    engine::Node* _gcodePreviewNode = nullptr;
+
+    QWidget* _layoutRoot = nullptr;
+    MyTreeListView* _modelTree = nullptr;
+    QPushButton* _printButton = nullptr;
+    QWidget* _sizePanel = nullptr;
+    std::array<QLabel*, 3> _sizeTexts{};
+    // The drawn revision of each letter's sprite, by letter id.
+    std::map<int, unsigned> _drawnRevisions;
+    unsigned _drawnGeneration = 0;
+    engine::AABB _drawnVolume;
+    bool _leaving = false;
 };

@@ -133,7 +133,7 @@ TEST_F(BaseSceneTest, BaseLightsGoIntoThe3DLayer)
     EXPECT_FALSE(scene.pointLight->isEnabled());
     EXPECT_FLOAT_EQ(scene.pointLight->getRange(), 10000.0f);
     EXPECT_EQ(scene.directionLight->getColor(), Color3B(150, 150, 150));
-    scene.layer3D->release();
+    // The layer releases a 3D tree it never handed to a scene.
 }
 
 TEST_F(BaseSceneTest, MessageBoxGoesThroughTheInstalledFactory)

@@ -5,6 +5,7 @@
 #include "engine/ui/ScreenFit.h"
 #include "support/EditorFakes.h"
 #include "support/EditorRoleFakes.h"
+#include "support/WidgetNesting.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -56,14 +57,6 @@ QWidget* findOfKind(const QWidget* root, const std::string& name, Kind kind)
     case Kind::Panel: return engine::findWidget<QFrame>(root, name);
     }
     return nullptr;
-}
-
-bool liesIn(const QWidget* widget, const std::string& panel)
-{
-    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
-        if (up->objectName().toStdString() == panel)
-            return true;
-    return false;
 }
 
 std::vector<Expected> expectedWidgets()
@@ -189,7 +182,7 @@ TEST_F(MainLayoutTest, EveryWidgetIsThereWithItsClassPanelAndTag)
             continue;
         }
         if (*row.panel) {
-            EXPECT_TRUE(liesIn(widget, row.panel)) << row.name << " is not inside " << row.panel;
+            EXPECT_TRUE(testsupport::liesIn(widget, row.panel)) << row.name << " is not inside " << row.panel;
         }
         if (row.tag >= 0) {
             EXPECT_EQ(engine::getTag(widget), row.tag) << row.name;

@@ -4,67 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 using engine::Vec3;
 using testplate::boxLetter;
+using testplate::letterOfParts;
+using testplate::squareOf;
 
 namespace {
-
-struct PartBox {
-    Vec3 low;
-    Vec3 high;
-};
-
-// A counter-clockwise square path of the part's footprint, in units.
-Path squareOf(const PartBox& box, bool clockwise)
-{
-    auto unit = [](float mm) { return static_cast<ClipperLibX::cInt>(mm * 1000.0f); };
-    Path path{{unit(box.low.x), unit(box.low.y)},
-              {unit(box.high.x), unit(box.low.y)},
-              {unit(box.high.x), unit(box.high.y)},
-              {unit(box.low.x), unit(box.high.y)}};
-    if (clockwise)
-        std::reverse(path.begin(), path.end());
-    return path;
-}
-
-// A letter of separate box parts whose one outline record and base hold one square per part, tagged with
-// the part's component; the parts listed in clockwiseParts run clockwise in the record.
-LetterModel letterOfParts(const std::string& name, const std::vector<PartBox>& parts,
-                          const std::vector<int32_t>& clockwiseParts = {})
-{
-    LetterModel letter;
-    letter.name = name;
-    std::vector<Vec3> points;
-    std::vector<testletters::Triangle> triangles;
-    OutlineShape record;
-    record.kind = 1;
-    record.offset = 0.5f;
-    record.width = -1.0f;
-    record.endOffset = 0.25f;
-    record.endWidth = -0.75f;
-    for (size_t p = 0; p < parts.size(); ++p) {
-        const MeshData box = testletters::boxMesh(parts[p].low, parts[p].high);
-        const auto first = static_cast<int32_t>(points.size());
-        for (const MeshVertex& vertex : box.vertices)
-            points.push_back(vertex.position);
-        for (const MeshFace& face : box.faces)
-            triangles.push_back({face.v[0] + first, face.v[1] + first, face.v[2] + first});
-        const bool clockwise = std::find(clockwiseParts.begin(), clockwiseParts.end(), static_cast<int32_t>(p)) !=
-                               clockwiseParts.end();
-        record.paths.push_back(squareOf(parts[p], clockwise));
-        record.components.push_back(static_cast<int32_t>(p));
-        letter.outlines.base.paths.push_back(squareOf(parts[p], false));
-        letter.outlines.base.components.push_back(static_cast<int32_t>(p));
-    }
-    record.pathCount = static_cast<int32_t>(record.paths.size());
-    letter.outlines.shapes.push_back(record);
-    letter.body = testletters::meshOf(points, triangles);
-    return letter;
-}
 
 // Three strokes side by side, 10 mm high.
 LetterModel wLike()
@@ -121,8 +69,10 @@ TEST(PlateBreakUp, LowPartsAreDroppedAndRaisedPartsSetDown)
     };
     for (const Case& c : {Case{0.5f, {"i_0"}}, Case{0.51f, {"i_0", "i_1"}}}) {
         const LetterModel i = letterOfParts("i", {{{0, 0, 0}, {3, 20, 10}}, {{0, 24, 3}, {3, 27, 3 + c.dotHeight}}});
-        const std::vector<LetterModel> split = splitIntoParts({i});
+        int dropped = -1;
+        const std::vector<LetterModel> split = splitIntoParts({i}, &dropped);
         EXPECT_EQ(namesOf(split), c.names) << c.dotHeight;
+        EXPECT_EQ(dropped, int(2 - c.names.size())) << c.dotHeight;
         for (const LetterModel& part : split) {
             EXPECT_FLOAT_EQ(part.body.getAABB()._min.z, 0.0f) << part.name;
             EXPECT_NEAR(part.body.getAABB().getSize().z, part.name == "i_0" ? 10.0f : c.dotHeight, 1e-5) << part.name;
@@ -162,17 +112,16 @@ TEST(PlateBreakUp, ClockwisePartsAreTurnedCounterClockwise)
 
 TEST(PlateBreakUp, SecondPressRestoresTheDocumentsLetters)
 {
-    LetterList document;
-    document.letters = {named(wLike(), "W", 0), named(boxLetter(10, 10), "O", 1)};
-    LetterList plate = document;
+    const std::vector<LetterModel> document = {named(wLike(), "W", 0), named(boxLetter(10, 10), "O", 1)};
+    std::vector<LetterModel> plate = document;
     PlateBreakUp breakUp;
     EXPECT_TRUE(breakUp.press(plate, document));
-    EXPECT_EQ(namesOf(plate.letters), (std::vector<std::string>{"W_0", "W_1", "W_2", "O"}));
+    EXPECT_EQ(namesOf(plate), (std::vector<std::string>{"W_0", "W_1", "W_2", "O"}));
     EXPECT_FALSE(breakUp.press(plate, document));
-    EXPECT_EQ(namesOf(plate.letters), (std::vector<std::string>{"W", "O"}));
-    EXPECT_EQ(plate.letters[0].body.faces.size(), 36u);
+    EXPECT_EQ(namesOf(plate), (std::vector<std::string>{"W", "O"}));
+    EXPECT_EQ(plate[0].body.faces.size(), 36u);
 
-    LetterList empty;
+    std::vector<LetterModel> empty;
     EXPECT_FALSE(breakUp.press(empty, document));
-    EXPECT_TRUE(empty.letters.empty());
+    EXPECT_TRUE(empty.empty());
 }

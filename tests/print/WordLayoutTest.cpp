@@ -1,9 +1,7 @@
-#include "GlyphOutlines.h"
 #include "PlateFixtures.h"
+#include "SentenceLetters.h"
 
 #include "print/WordLayout.h"
-
-#include "geometry/builder/LetterBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +11,9 @@
 
 using engine::Rect;
 using testplate::boxLetter;
+using testplate::quickBrownFox;
 
 namespace {
-
-// The letters of "THE QUICK BROWN FOX!" at 40 mm, built once.
-const std::vector<LetterModel>& quickBrownFox()
-{
-    static const std::vector<LetterModel> letters = [] {
-        const OutlineGroups groups =
-            testsupport::glyphOutlines(testsupport::glyphFontPath(), "THE QUICK BROWN FOX!", 40.0f);
-        std::vector<LetterModel> built;
-        LetterBuilder builder;
-        EXPECT_FALSE(builder.build(groups, built, LetterParams()));
-        return built;
-    }();
-    return letters;
-}
 
 std::vector<int32_t> allIndices(size_t count)
 {

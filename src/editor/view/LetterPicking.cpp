@@ -13,10 +13,12 @@ struct MeshHit {
     float distance = std::numeric_limits<float>::max();
 };
 
-MeshHit nearestTriangle(const MeshData& mesh, const engine::Ray& ray)
+MeshHit nearestTriangle(const MeshData& mesh, const engine::Ray& ray, const TriangleFilter& mayHit)
 {
     MeshHit best;
     for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
+        if (mayHit && !mayHit(mesh.faces[f]))
+            continue;
         const auto corner = [&](int i) { return mesh.vertices[std::size_t(mesh.faces[f].v[std::size_t(i)])].position; };
         float distance = 0.0f;
         if (ray.intersects(corner(0), corner(1), corner(2), &distance) && distance < best.distance)
@@ -28,7 +30,7 @@ MeshHit nearestTriangle(const MeshData& mesh, const engine::Ray& ray)
 } // namespace
 
 LetterPick pickLetter(const std::vector<LetterModel>& letters, const engine::Ray& ray,
-                      const std::function<bool(std::size_t index)>& isVisible)
+                      const std::function<bool(std::size_t index)>& isVisible, const TriangleFilter& mayHit)
 {
     LetterPick pick;
     float best = std::numeric_limits<float>::max();
@@ -36,7 +38,7 @@ LetterPick pickLetter(const std::vector<LetterModel>& letters, const engine::Ray
         const MeshData& body = letters[i].body;
         if (!isVisible(i) || !ray.intersects(body.getAABB()))
             continue;
-        const MeshHit hit = nearestTriangle(body, ray);
+        const MeshHit hit = nearestTriangle(body, ray, mayHit);
         if (hit.triangle < 0 || hit.distance >= best)
             continue;
         best = hit.distance;

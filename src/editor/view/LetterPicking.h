@@ -8,6 +8,7 @@
 #include <vector>
 
 class LetterModel;
+struct MeshFace;
 
 namespace editor {
 
@@ -21,9 +22,12 @@ struct LetterPick {
     engine::Vec3 normal;
 };
 
+// Whether a triangle of a body may be hit at all; every triangle when the filter is empty.
+using TriangleFilter = std::function<bool(const MeshFace& face)>;
+
 // The visible letter whose body mesh the ray hits nearest to its origin; a letter's box is tested before
 // its triangles. On equal distances the earlier letter wins.
 LetterPick pickLetter(const std::vector<LetterModel>& letters, const engine::Ray& ray,
-                      const std::function<bool(std::size_t index)>& isVisible);
+                      const std::function<bool(std::size_t index)>& isVisible, const TriangleFilter& mayHit = {});
 
 } // namespace editor

@@ -23,11 +23,25 @@ struct TouchSample {
     engine::Vec2 previousLocation;
 };
 
+// What a 3D view's input is fed to: touches (the left mouse button is one of them), the mouse's own buttons
+// and the wheel's steps (positive away from the target).
+class ViewInputSink {
+public:
+    virtual ~ViewInputSink() = default;
+    virtual void onTouchesBegan(const std::vector<TouchSample>& touches) = 0;
+    virtual void onTouchesMoved(const std::vector<TouchSample>& touches) = 0;
+    virtual void onTouchesEnded(const std::vector<TouchSample>& touches) = 0;
+    virtual void onMouseDown(bool /*rightButton*/, const engine::Vec2& /*location*/) {}
+    virtual void onMouseMove(bool /*rightButtonHeld*/, const engine::Vec2& /*location*/) {}
+    virtual void onMouseUp() {}
+    virtual void onMouseScroll(float scrollY) = 0;
+};
+
 // The 3D view's gestures: one finger (or the left button) orbits the camera or, with a transform tool,
 // picks and selects a letter; two fingers pan, then pinch once their span changes by 50 px or more (or
 // from the start when 400 px or more apart); the right button pans; the wheel zooms in steps of 10.
 // A tap selects the touched letter, a tap on empty space clears the selection, a drag keeps it.
-class ViewGestures {
+class ViewGestures final : public ViewInputSink {
 public:
     static constexpr float PAN_MAX_START_SPAN = 400.0f;
     static constexpr float PAN_SPAN_TOLERANCE = 50.0f;
@@ -39,14 +53,14 @@ public:
 
     ViewGestures(EditorCamera& camera, LetterView& host, const std::vector<LetterModel>& letters);
 
-    void onTouchesBegan(const std::vector<TouchSample>& touches);
-    void onTouchesMoved(const std::vector<TouchSample>& touches);
-    void onTouchesEnded(const std::vector<TouchSample>& touches);
-    void onMouseDown(bool rightButton, const engine::Vec2& location);
-    void onMouseMove(bool rightButtonHeld, const engine::Vec2& location);
-    void onMouseUp();
+    void onTouchesBegan(const std::vector<TouchSample>& touches) override;
+    void onTouchesMoved(const std::vector<TouchSample>& touches) override;
+    void onTouchesEnded(const std::vector<TouchSample>& touches) override;
+    void onMouseDown(bool rightButton, const engine::Vec2& location) override;
+    void onMouseMove(bool rightButtonHeld, const engine::Vec2& location) override;
+    void onMouseUp() override;
     // Wheel steps: positive moves the camera away, negative toward the target.
-    void onMouseScroll(float scrollY);
+    void onMouseScroll(float scrollY) override;
 
     // Gesture state.
     std::map<int, engine::Vec2> touchPoints;

@@ -15,7 +15,7 @@ Vec2 toVec2(const QPointF& point) { return Vec2(static_cast<float>(point.x()), s
 
 } // namespace
 
-ViewInputAdapter::ViewInputAdapter(ViewGestures& gestures, QObject* parent) : QObject(parent), _gestures(gestures) {}
+ViewInputAdapter::ViewInputAdapter(ViewInputSink& gestures, QObject* parent) : QObject(parent), _gestures(gestures) {}
 
 void ViewInputAdapter::install(QWidget* view)
 {

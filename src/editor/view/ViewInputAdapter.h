@@ -17,7 +17,7 @@ class QWidget;
 
 namespace editor {
 
-// Feeds the 3D view's Qt input to the gestures: the left button is one touch, the right button pans
+// Feeds the 3D view's Qt input to its gestures: the left button is one touch, the right button pans
 // (tested on the buttons held during a move), the wheel gives one zoom step per 120 units of angle with
 // the sign turned (away from the user zooms in), and touch screens give their touches. Touches that begin
 // where the filter says another owner takes them (the gizmo's handles) are left out until they end.
@@ -29,7 +29,7 @@ public:
     static constexpr int MOUSE_TOUCH_ID = -1;
     static constexpr int WHEEL_UNITS_PER_STEP = 120;
 
-    explicit ViewInputAdapter(ViewGestures& gestures, QObject* parent = nullptr);
+    explicit ViewInputAdapter(ViewInputSink& gestures, QObject* parent = nullptr);
 
     // Watches `view` (which then receives touch events); its mouse and wheel events still reach it.
     void install(QWidget* view);
@@ -48,7 +48,7 @@ private:
     // A touch that has begun here, with its location at its last event.
     TouchSample advance(int id, const engine::Vec2& location);
 
-    ViewGestures& _gestures;
+    ViewInputSink& _gestures;
     TouchFilter _takenElsewhere;
     std::map<int, engine::Vec2> _lastLocations;
     std::set<int> _skippedTouches;

@@ -7,13 +7,21 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
 
 Label* Label::create(const std::string& text, float fontSize, const Color3B& color)
 {
-    auto* label = new Label(fontSize, color);
+    QFont font = QApplication::font();
+    font.setPixelSize(std::max(1, static_cast<int>(fontSize)));
+    return createWithFont(text, font, color);
+}
+
+Label* Label::createWithFont(const std::string& text, const QFont& font, const Color3B& color)
+{
+    auto* label = new Label(font, color);
     label->setString(text);
     label->autorelease();
     return label;
@@ -29,16 +37,14 @@ void Label::setString(const std::string& text)
 
 void Label::renderText()
 {
-    QFont font = QApplication::font();
-    font.setPixelSize(std::max(1, static_cast<int>(_fontSize)));
     const QString text = QString::fromStdString(_text);
-    const QFontMetrics metrics(font);
+    const QFontMetrics metrics(_font);
     const int width = std::max(1, metrics.horizontalAdvance(text));
     const int height = std::max(1, metrics.height());
     QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.setFont(font);
+    painter.setFont(_font);
     painter.setPen(QColor(_textColor.r, _textColor.g, _textColor.b));
     painter.drawText(QRect(0, 0, width, height), Qt::AlignLeft | Qt::AlignVCenter, text);
     painter.end();

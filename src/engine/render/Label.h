@@ -3,6 +3,8 @@
 #include "BillBoard.h"
 #include "engine/math/Color.h"
 
+#include <QFont>
+
 #include <string>
 
 namespace engine {
@@ -12,16 +14,18 @@ namespace engine {
 class Label : public BillBoard {
 public:
     static Label* create(const std::string& text, float fontSize, const Color3B& color = Color3B(255, 255, 255));
+    // In a font of its own (its pixel size is the text's size) rather than the UI font.
+    static Label* createWithFont(const std::string& text, const QFont& font, const Color3B& color);
 
     void setString(const std::string& text);
     const std::string& getString() const { return _text; }
 
 private:
-    Label(float fontSize, const Color3B& color) : _fontSize(fontSize), _textColor(color) {}
+    Label(const QFont& font, const Color3B& color) : _font(font), _textColor(color) {}
     void renderText();
 
     std::string _text;
-    float _fontSize;
+    QFont _font;
     Color3B _textColor;
 };
 

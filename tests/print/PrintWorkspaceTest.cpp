@@ -1,0 +1,245 @@
+// The print workspace's state behind its widgets: the model tree, the placement buttons, word-for-word
+// footprints, the break-up and the files of a job.
+#include "WorkspaceFakes.h"
+
+#include "support/Fixtures.h"
+
+#include "print/JobFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+using printtest::namedBox;
+using printtest::WorkspaceRig;
+
+namespace {
+
+std::vector<unsigned> indices(std::initializer_list<unsigned> list) { return list; }
+
+std::vector<LetterModel> threeLetters()
+{
+    return {namedBox("A", 10), namedBox("B", 10, 20), namedBox("C", 10, 40)};
+}
+
+TEST(PrintWorkspace, TheRootRowEmptiesTheTaskAndPutsEveryLetterBackInPlateOrder)
+{
+    WorkspaceRig rig;
+    rig.enter(threeLetters());
+    rig.workspace.onTreeCheckItem(0, false);
+    rig.workspace.onTreeCheckItem(0, true);
+    EXPECT_EQ(rig.task(), indices({1, 2, 0}));
+
+    rig.workspace.onTreeCheckAll(false);
+    EXPECT_TRUE(rig.task().empty());
+    EXPECT_FALSE(rig.workspace.models().printable());
+    EXPECT_FALSE(rig.workspace.models().anyChecked());
+    rig.workspace.onTreeCheckAll(true);
+    EXPECT_EQ(rig.task(), indices({0, 1, 2}));
+    EXPECT_TRUE(rig.workspace.models().printable());
+}
+
+// Rows act on their own letter even where two letters share a name.
+TEST(PrintWorkspace, ARowOfARepeatedNameActsOnItsOwnLetter)
+{
+    WorkspaceRig rig;
+    rig.enter({namedBox("O", 10), namedBox("X", 10, 20), namedBox("O", 10, 40)});
+    rig.workspace.onTreeCheckItem(2, false);
+    EXPECT_EQ(rig.task(), indices({0, 1}));
+    EXPECT_TRUE(rig.workspace.models().isChecked(0));
+    EXPECT_FALSE(rig.workspace.models().isChecked(2));
+    EXPECT_TRUE(rig.letter(0).taskFlag);
+}
+
+TEST(PrintWorkspace, UncheckingTheGizmosLetterHidesTheGizmo)
+{
+    WorkspaceRig rig;
+    rig.enter(threeLetters());
+    rig.workspace.selectModel(1);
+    ASSERT_TRUE(rig.workspace.onBtnRotate());
+    EXPECT_EQ(rig.view.gizmoMode, 1);
+    EXPECT_EQ(rig.view.gizmoModel(), 1);
+    rig.workspace.onTreeCheckItem(0, false);
+    EXPECT_EQ(rig.view.gizmoModel(), 1);
+    rig.workspace.onTreeCheckItem(1, false);
+    EXPECT_EQ(rig.view.gizmoModel(), -1);
+}
+
+// Only a row whose letter is not in the task is chosen by its button.
+TEST(PrintWorkspace, ChoosingARowSelectsAnUncheckedLetter)
+{
+    WorkspaceRig rig;
+    rig.enter(threeLetters());
+    rig.workspace.onTreeChoose(1);
+    EXPECT_EQ(rig.workspace.selectedModel(), -1);
+    rig.workspace.onTreeCheckItem(1, false);
+    rig.workspace.onTreeChoose(1);
+    EXPECT_EQ(rig.workspace.selectedModel(), 1);
+    EXPECT_EQ(rig.workspace.panelModel(), 1);
+    EXPECT_EQ(rig.workspace.highlightedRow(), 1);
+}
+
+// While a print command runs, the tree and the placement buttons change nothing.
+TEST(PrintWorkspace, BusyIgnoresTheTreeAndThePlacementButtons)
+{
+    WorkspaceRig rig;
+    rig.enter(threeLetters());
+    rig.workspace.setBusy(true);
+    rig.workspace.onTreeCheckItem(1, false);
+    rig.workspace.onTreeCheckAll(false);
+    rig.workspace.onTreeChoose(0);
+    EXPECT_EQ(rig.task(), indices({0, 1, 2}));
+    EXPECT_FALSE(rig.workspace.onBtnMove());
+    EXPECT_FALSE(rig.workspace.onBtnRotate());
+    EXPECT_FALSE(rig.workspace.onBtnFace());
+    EXPECT_EQ(rig.workspace.placementMode(), print::PLACEMENT_NONE);
+
+    rig.workspace.setBusy(false);
+    rig.workspace.onTreeCheckAll(false);
+    EXPECT_FALSE(rig.workspace.onBtnMove()) << "no letter on the plate";
+}
+
+std::vector<engine::Rect> shownFootprints(const WorkspaceRig& rig)
+{
+    std::vector<engine::Rect> shown;
+    for (unsigned i : rig.task())
+        if (rig.workspace.footprints().has(i))
+            shown.push_back(rig.workspace.footprints().footprint(i));
+    return shown;
+}
+
+void expectApart(const WorkspaceRig& rig)
+{
+    const std::vector<engine::Rect> shown = shownFootprints(rig);
+    ASSERT_EQ(shown.size(), rig.task().size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        std::vector<engine::Rect> others = shown;
+        others.erase(others.begin() + long(i));
+        EXPECT_FALSE(footprintOverlapsAny(shown[i], others)) << i;
+    }
+}
+
+// Letters that all stand in one place arrive packed apart; the mode's button switches it off and on.
+TEST(PrintWorkspace, WordForWordPacksTheTaskOnEntryAndOnEachSwitchOn)
+{
+    WorkspaceRig rig;
+    rig.enter({namedBox("A", 30), namedBox("B", 30), namedBox("C", 30), namedBox("D", 30)}, true);
+    EXPECT_TRUE(rig.workspace.wordForWord());
+    expectApart(rig);
+
+    rig.workspace.onToggleWordLayout();
+    EXPECT_FALSE(rig.workspace.wordForWord());
+    EXPECT_TRUE(shownFootprints(rig).empty());
+    rig.workspace.onToggleWordLayout();
+    expectApart(rig);
+    EXPECT_TRUE(rig.view.tips.empty());
+}
+
+TEST(PrintWorkspace, ALetterLargerThanTheBedMovesNothing)
+{
+    WorkspaceRig rig;
+    rig.enter({namedBox("A", 30), namedBox("B", 30)});
+    rig.workspace.models().letters()[1] = namedBox("B", 700, 0, 0);
+    const std::vector<LetterModel> before = rig.workspace.letters();
+    rig.workspace.onToggleWordLayout();
+    EXPECT_EQ(rig.view.tips, std::vector<std::string>{"WORDFORWORD_ERR 0"});
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(rig.letter(i).body.getAABB()._min, before[i].body.getAABB()._min) << i;
+}
+
+// The gizmo moving a letter redraws its footprint, red while it overlaps another task letter's.
+TEST(PrintWorkspace, AMovedLetterOverlappingAnotherTurnsItsFootprintRed)
+{
+    WorkspaceRig rig;
+    rig.enter({namedBox("A", 30), namedBox("B", 30)}, true);
+    std::vector<LetterModel>& letters = rig.workspace.models().letters();
+    const engine::Vec3 gap = letters[0].body.getCenter() - letters[1].body.getCenter();
+    const unsigned revision = rig.workspace.models().revision(1);
+    letters[1].translate(gap, false);
+    rig.workspace.modelChanged(1);
+    EXPECT_TRUE(rig.workspace.footprints().overlapping(1));
+    EXPECT_FALSE(rig.workspace.footprints().overlapping(0));
+    EXPECT_EQ(rig.workspace.footprints().footprint(1), letterFootprint(letters[1], rig.workspace.bed()));
+    EXPECT_EQ(rig.workspace.panelModel(), 1);
+    EXPECT_GT(rig.workspace.models().revision(1), revision);
+
+    letters[1].translate(-gap * 3.0f, false);
+    rig.workspace.modelChanged(1);
+    EXPECT_FALSE(rig.workspace.footprints().overlapping(1));
+}
+
+// Splitting makes one plate letter per part and says how many specks it left out; a second press restores.
+TEST(PrintWorkspace, BreakUpSplitsAndRestoresAndCountsDroppedSpecks)
+{
+    WorkspaceRig rig;
+    const std::vector<LetterModel> document = {
+        namedBox("A", 10),
+        testplate::letterOfParts("i", {{{0, 0, 0}, {3, 20, 10}}, {{0, 24, 0}, {3, 27, 0.4f}}, {{6, 0, 0}, {9, 20, 10}}}),
+    };
+    rig.enter(document);
+    rig.workspace.onBtnBreakUp(document);
+    EXPECT_TRUE(rig.workspace.oneWordSplit());
+    EXPECT_TRUE(rig.workspace.wordForWord());
+    std::vector<std::string> names;
+    for (const LetterModel& letter : rig.workspace.letters())
+        names.push_back(letter.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "i_0", "i_2"}));
+    std::vector<unsigned> task = rig.task();
+    std::sort(task.begin(), task.end());
+    EXPECT_EQ(task, indices({0, 1, 2}));
+    EXPECT_EQ(rig.view.tips, std::vector<std::string>{"BREAKUP_DROPPED 1"});
+    expectApart(rig);
+
+    rig.workspace.onBtnBreakUp(document);
+    EXPECT_FALSE(rig.workspace.oneWordSplit());
+    ASSERT_EQ(rig.workspace.letters().size(), 2u);
+    EXPECT_EQ(rig.letter(1).name, "i");
+    EXPECT_EQ(rig.task().size(), 2u);
+    EXPECT_EQ(rig.view.tips.size(), 1u);
+}
+
+TEST(PrintWorkspace, AnotherPrinterTypeRebuildsTheVolumeAndThePlate)
+{
+    WorkspaceRig rig;
+    rig.enter(threeLetters());
+    EXPECT_FLOAT_EQ(rig.workspace.volume().box()._max.x, 300.0f);
+    rig.workspace.onTreeCheckItem(1, false);
+    print::PrinterContext printer;
+    printer.typeCode = "SMALL";
+    printer.volumeX = 200;
+    printer.volumeY = 200;
+    printer.marginX = 20;
+    printer.marginY = 20;
+    rig.workspace.usePrinter(printer);
+    EXPECT_FLOAT_EQ(rig.workspace.volume().box()._max.x, 100.0f);
+    EXPECT_EQ(rig.task(), indices({0, 1, 2}));
+    EXPECT_FLOAT_EQ(rig.letter(0).body.getAABB()._min.x, -90.0f);
+
+    rig.workspace.onTreeCheckItem(1, false);
+    rig.workspace.usePrinter(printer);
+    EXPECT_EQ(rig.task(), indices({0, 2})) << "the same type changes nothing";
+}
+
+// Dropping a job deletes its files; the slicer's configuration stays.
+TEST(PrintWorkspace, TempFilesOfTheCommittedTaskAreRemoved)
+{
+    WorkspaceRig rig;
+    rig.enter(threeLetters());
+    testsupport::TempDir folder;
+    const std::string root = folder.path().string() + "/";
+    rig.workspace.removeTempFiles(root);
+    rig.workspace.commitTask();
+    const print::JobFiles files(root, rig.workspace.models().tasks().front());
+    std::vector<std::string> written = files.temporaryFiles();
+    written.push_back(files.config());
+    for (const std::string& file : written)
+        std::ofstream(file) << "x";
+    rig.workspace.removeTempFiles(root);
+    for (const std::string& file : files.temporaryFiles())
+        EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    EXPECT_TRUE(std::filesystem::exists(files.config()));
+}
+
+} // namespace
