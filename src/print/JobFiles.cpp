@@ -54,6 +54,12 @@ void JobFiles::removeTemporaryFiles() const
     }
 }
 
-std::string writableFolder() { return engine::FileUtils::getInstance()->getWritablePath(); }
+std::string writableFolder()
+{
+    const std::string folder = engine::FileUtils::getInstance()->getWritablePath();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error); // a fresh installation has none yet
+    return folder;
+}
 
 } // namespace print

@@ -42,7 +42,7 @@ private:
     std::size_t _modelCount = 0;
 };
 
-// The application's writable folder (ends in "/").
+// The application's writable folder (ends in "/"), made when it does not exist yet.
 std::string writableFolder();
 
 } // namespace print
