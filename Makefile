@@ -5,6 +5,7 @@
 #   make bench            build the benchmarks (build-bench/)
 #   make corpus           build every printable character of the DejaVu faces in every finish (Release,
 #                         build-corpus/) and print the failed letters per finish
+#   make tsan             the slicing job runner's tests under ThreadSanitizer (build-tsan/)
 
 SANITIZE ?= 0
 JOBS ?= $(shell nproc)
@@ -21,7 +22,7 @@ CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 TEST_ENV :=
 endif
 
-.PHONY: deps configure build run test bench corpus clean
+.PHONY: deps configure build run test bench corpus tsan clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -48,5 +49,10 @@ corpus: deps
 	cmake --build build-corpus -j $(JOBS) --target letter_corpus_tests
 	cd build-corpus && ctest -L corpus --verbose
 
+tsan: deps
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMARIX_TSAN=ON
+	cmake --build build-tsan -j $(JOBS) --target slice_job_runner_tests
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest -R '^SliceJob' --output-on-failure
+
 clean:
-	rm -rf build build-asan build-bench build-corpus
+	rm -rf build build-asan build-bench build-corpus build-tsan

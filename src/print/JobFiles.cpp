@@ -4,6 +4,8 @@
 
 #include "engine/core/FileUtils.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace print {
@@ -44,6 +46,20 @@ std::vector<std::string> JobFiles::temporaryFiles() const
     return files;
 }
 
-std::string writableFolder() { return engine::FileUtils::getInstance()->getWritablePath(); }
+void JobFiles::removeTemporaryFiles() const
+{
+    for (const std::string& file : temporaryFiles()) {
+        std::error_code error;
+        std::filesystem::remove(file, error);
+    }
+}
+
+std::string writableFolder()
+{
+    const std::string folder = engine::FileUtils::getInstance()->getWritablePath();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error); // a fresh installation has none yet
+    return folder;
+}
 
 } // namespace print

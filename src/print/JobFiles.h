@@ -31,6 +31,8 @@ public:
 
     // What is removed when a job is dropped, fails or has been sent, in that order; the configuration stays.
     std::vector<std::string> temporaryFiles() const;
+    // Deletes those of them that exist (from any thread: plain file calls).
+    void removeTemporaryFiles() const;
 
 private:
     std::string _folder;
@@ -40,7 +42,7 @@ private:
     std::size_t _modelCount = 0;
 };
 
-// The application's writable folder (ends in "/").
+// The application's writable folder (ends in "/"), made when it does not exist yet.
 std::string writableFolder();
 
 } // namespace print

@@ -199,6 +199,12 @@ void PlateModels::commitTask()
     _tasks.push_back(_currentTask);
 }
 
+void PlateModels::setJobFileName(const std::string& jobFileName)
+{
+    if (!_tasks.empty())
+        _tasks.front().jobFileName = jobFileName;
+}
+
 void PlateModels::startNextTask()
 {
     if (_tasks.empty())

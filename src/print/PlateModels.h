@@ -81,6 +81,8 @@ public:
     void clearPlate();
     // Hands the current task to the print command: `tasks` then holds exactly a copy of it.
     void commitTask();
+    // The committed task's job file name, set when its job starts (nothing without a committed task).
+    void setJobFileName(const std::string& jobFileName);
     // After a job was sent or dropped: the committed letters leave the plate and the letters that were not
     // in it form the next task. Nothing happens without a committed task.
     void startNextTask();

@@ -145,7 +145,12 @@ PrintScene::PrintScene()
     cameraDistance = print::PlateCamera::START_DISTANCE;
 }
 
-PrintScene::~PrintScene() = default;
+// A running job is ended and waited for before the workspace it reports to goes.
+PrintScene::~PrintScene()
+{
+    if (_jobSession)
+        _jobSession->leave();
+}
 
 bool PrintScene::init()
 {
@@ -157,6 +162,7 @@ bool PrintScene::init()
     _workspace->load(AppDocument::getInstance()->letters.letters);
     initUI();
     _gestures = std::make_unique<print::PlateGestures>(*_workspace, _camera, *_ports);
+    createJobSession();
     _input = new editor::ViewInputAdapter(*_ports, this);
     _input->setTouchFilter([this](const Vec2& point) { return editor::gizmoTakesTouch(*_gizmo, point); });
     _input->install(this);
@@ -254,6 +260,7 @@ void PrintScene::onEnter()
 void PrintScene::onExit()
 {
     _leaving = true;
+    _jobSession->leave();
     engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
 }
 
@@ -346,6 +353,7 @@ void PrintScene::bindButtons()
     bind(placement, "BtnFace", &PrintScene::onBtnFace);
     bind(_layoutRoot, "Btn_OneWord", &PrintScene::onToggleWordLayout);
     bind(_layoutRoot, "Btn_BreakUp", &PrintScene::onBtnBreakUp);
+    bind(_layoutRoot, "BtnModelPrint", &PrintScene::onBtnModelPrint);
 }
 
 // The stored login shows as in the editor; logging in and out waits for the cloud client.

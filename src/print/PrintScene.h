@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/BaseScene.h"
+#include "editor/SwitchablePorts.h"
 #include "print/PlateCamera.h"
+#include "print/SliceJobSession.h"
 
 #include "engine/math/AABB.h"
 
@@ -12,6 +14,7 @@
 
 class MyTreeListView;
 class PrintBackGround;
+class PrintSliceResultDlg;
 class QLabel;
 class QPushButton;
 class TransCtrlSphere;
@@ -30,12 +33,15 @@ namespace print {
 class ClockRandomSource;
 class PlateGestures;
 class PrintWorkspace;
+struct PrintParams;
 } // namespace print
 
 // The print workspace on screen, under the layout "printlayer": the build volume, the letters on the plate,
 // their footprints, the model tree, the size readout, the placement and word-for-word buttons and the
-// return to the editor. What it shows is the state of its PrintWorkspace, which its widgets, touches and
-// gizmo drive. The printer and job panel and the login controls are shown but do nothing yet.
+// return to the editor, and the print road: the print button's checks and task files, the parameter dialog,
+// the slicing job with its result dialog and layer preview. What it shows is the state of its
+// PrintWorkspace, which its widgets, touches and gizmo drive. The printer and job panel and the login
+// controls are shown but do nothing yet.
 class PrintScene : public BaseScene {
 public:
     // The workspace's object name.
@@ -63,6 +69,11 @@ public:
     engine::Node* modelBoxNode() const { return _modelBoxNode; }
     // Set from the return button (or the scene's exit) on: late replies and progress are ignored.
     bool isLeaving() const { return _leaving; }
+    // The slicing job of the committed task, and its result dialog (null before the first job).
+    print::SliceJobSession& jobSession() { return *_jobSession; }
+    PrintSliceResultDlg* resultDialog() const { return _resultDialog; }
+    // The choosers and messages of the job archive's export (tests put scripted ones in).
+    void setUserPorts(engine::FileDialogs& dialogs, engine::UserMessages& messages);
 
     void initLights() override;
     // The gizmo changed letter `index`.
@@ -76,6 +87,8 @@ public:
     void onBtnFace();
     void onToggleWordLayout();
     void onBtnBreakUp();
+    // The print command: checks the placement, then prepares the task's files and opens the parameter dialog.
+    void onBtnModelPrint();
     // Places the camera along the plate camera and keeps a shown gizmo on the selection.
     void updateCamera();
     // Shows what the workspace holds: letters, footprints, tree rows, size readout, buttons, the volume's faces.
@@ -89,6 +102,7 @@ protected:
 
 private:
     class Ports;
+    class JobPorts;
 
     void create3DView();
     void createCamera();
@@ -106,6 +120,15 @@ private:
     void refreshSizePanel();
     void refreshButtons();
     void refreshFaceHighlight();
+
+    void createJobSession();
+    void prepareJob(bool centred);
+    void onPrintParaDlgClosed(bool accepted, const print::PrintParams& params);
+    void showResultDialog();
+    void onSliceResultButton(int tag);
+    void togglePreview();
+    void showLetters();
+    void onLayerSliderChanged(int value);
 
     std::unique_ptr<print::ClockRandomSource> _random;
     std::unique_ptr<Ports> _ports;
@@ -131,4 +154,11 @@ private:
     unsigned _drawnGeneration = 0;
     engine::AABB _drawnVolume;
     bool _leaving = false;
+
+    std::unique_ptr<editor::SwitchablePorts> _userPorts;
+    std::unique_ptr<print::SliceJobHost> _jobPorts;
+    std::unique_ptr<print::SliceJobSession> _jobSession;
+    PrintSliceResultDlg* _resultDialog = nullptr;
+    // The current task's box when the print button was pressed.
+    engine::AABB _taskBox;
 };

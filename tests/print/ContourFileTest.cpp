@@ -17,19 +17,11 @@
 #include <sys/resource.h>
 
 using namespace print;
+using printtest::ringLetter;
 using printtest::record;
 using printtest::square;
 
 namespace {
-
-// A 20 mm high square ring letter: its wall record at the bed and at the top.
-LetterModel ringLetter()
-{
-    LetterModel letter = printtest::boxLetter("O", 10.0f, 20.0f);
-    const Paths ring{square(0, 0, 10), square(2, 2, 6, true)};
-    letter.outlines.shapes = {record(20.0f, 1, ring), record(0.0f, 1, ring)}; // sorted by the writer's copy
-    return letter;
-}
 
 std::vector<float> zOf(const std::vector<ContourLayer>& layers)
 {

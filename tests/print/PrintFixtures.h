@@ -94,6 +94,15 @@ inline OutlineShape record(float z, int kind, Paths paths, std::vector<int32_t> 
     return shape;
 }
 
+// A 20 mm high square ring letter: its wall record at the bed and at the top.
+inline LetterModel ringLetter()
+{
+    LetterModel letter = boxLetter("O", 10.0f, 20.0f);
+    const Paths ring{square(0, 0, 10), square(2, 2, 6, true)};
+    letter.outlines.shapes = {record(20.0f, 1, ring), record(0.0f, 1, ring)}; // sorted by the writer's copy
+    return letter;
+}
+
 // Two layers of the kinds a contour file holds: a ring loop with an empty path beside it, then a plain loop.
 inline std::vector<print::ContourLayer> twoContourLayers()
 {

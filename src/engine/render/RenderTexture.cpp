@@ -79,7 +79,10 @@ bool RenderTexture::saveToFile(const std::string& path) const
     if (_pixels.empty())
         return false;
     const QImage image(_pixels.data(), _width, _height, _width * 4, QImage::Format_RGBA8888);
-    return image.convertToFormat(QImage::Format_RGB32).save(QString::fromStdString(path), "PNG");
+    // A ".bmp" name gets a bitmap (the job file embeds the thumbnail as one), any other a PNG picture.
+    const QString name = QString::fromStdString(path);
+    const char* format = name.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive) ? "BMP" : "PNG";
+    return image.convertToFormat(QImage::Format_RGB32).save(name, format);
 }
 
 } // namespace engine
