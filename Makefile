@@ -3,6 +3,8 @@
 #   make test             build and run every test (GL tests under Xvfb)
 #   make test SANITIZE=1  the same with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)
 #   make bench            build the benchmarks (build-bench/)
+#   make corpus           build every printable character of the DejaVu faces in every finish (Release,
+#                         build-corpus/) and print the failed letters per finish
 #   make tsan             the slicing job runner's tests under ThreadSanitizer (build-tsan/)
 
 SANITIZE ?= 0
@@ -20,7 +22,7 @@ CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 TEST_ENV :=
 endif
 
-.PHONY: deps configure build run test bench tsan clean
+.PHONY: deps configure build run test bench corpus tsan clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -42,10 +44,15 @@ bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMARIX_BUILD_TESTS=OFF -DLUMARIX_BUILD_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
 
+corpus: deps
+	cmake -S . -B build-corpus -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-corpus -j $(JOBS) --target letter_corpus_tests
+	cd build-corpus && ctest -L corpus --verbose
+
 tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMARIX_TSAN=ON
 	cmake --build build-tsan -j $(JOBS) --target slice_job_runner_tests
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest -R '^SliceJob' --output-on-failure
 
 clean:
-	rm -rf build build-asan build-bench build-tsan
+	rm -rf build build-asan build-bench build-corpus build-tsan
