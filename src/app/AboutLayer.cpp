@@ -3,23 +3,14 @@
 #include "AppDocument.h"
 #include "base/LanguageTable.h"
 #include "engine/core/Application.h"
+#include "engine/platform/LinkOpener.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/WidgetHelpers.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
-#include <QUrl>
 
 namespace {
-
-AboutLayer::UrlOpener& urlOpener()
-{
-    static AboutLayer::UrlOpener opener = [](const std::string& url) {
-        QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
-    };
-    return opener;
-}
 
 std::string copyrightLine()
 {
@@ -29,8 +20,6 @@ std::string copyrightLine()
 }
 
 } // namespace
-
-void AboutLayer::setUrlOpener(UrlOpener opener) { urlOpener() = std::move(opener); }
 
 AboutLayer* AboutLayer::create(const std::string& backgroundImage, const engine::Size& size)
 {
@@ -75,8 +64,8 @@ void AboutLayer::buttonCallback(QWidget* sender)
     if (callback)
         callback(sender, nullptr);
     switch (engine::getTag(sender)) {
-    case TAG_WEB_SITE: urlOpener()(WEB_SITE_URL); break;
-    case TAG_SOCIAL_PAGE: urlOpener()(SOCIAL_PAGE_URL); break;
+    case TAG_WEB_SITE: engine::openLink(WEB_SITE_URL); break;
+    case TAG_SOCIAL_PAGE: engine::openLink(SOCIAL_PAGE_URL); break;
     default: engine::removeWithCleanup(this);
     }
 }

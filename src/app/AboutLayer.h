@@ -2,11 +2,10 @@
 
 #include "DialogLayer.h"
 
-#include <functional>
 #include <string>
 
 // The About box from "AboutLayer.ui": product name, version, support line, copyright and two links.
-// The link buttons open their address and leave the box open; Close removes it.
+// The link buttons open their address (engine::openLink) and leave the box open; Close removes it.
 class AboutLayer : public DialogLayer {
 public:
     static constexpr int TAG_CLOSE = 101;
@@ -14,10 +13,6 @@ public:
     static constexpr int TAG_SOCIAL_PAGE = 103;
     static constexpr const char* WEB_SITE_URL = "https://www.example.com/lumarix";
     static constexpr const char* SOCIAL_PAGE_URL = "https://social.example.org/lumarix";
-
-    using UrlOpener = std::function<void(const std::string& url)>;
-    // How links are opened (the system browser unless replaced).
-    static void setUrlOpener(UrlOpener opener);
 
     // A parentless box, or null when its layout cannot be loaded; the image is not used.
     static AboutLayer* create(const std::string& backgroundImage, const engine::Size& size);
