@@ -157,6 +157,7 @@ MainScene::~MainScene()
     // The panel is kept when the program quits without the scene being left first.
     if (_entered)
         onExit();
+    unbindLogin();
     if (g_mainScene == this)
         g_mainScene = nullptr;
     // The 3D tree owns the camera; a tree never handed to a view is ours.
@@ -183,6 +184,7 @@ bool MainScene::init()
     updateCamera(_viewCamera.cameraRotation);
     buildMainLayout();
     bindViewInput();
+    bindLogin();
 
     g_mainScene = this;
     bindHistory();
