@@ -157,8 +157,7 @@ void CloudRequests::finish(QNetworkReply* reply, const ReplyHandler& onReply)
     reply->deleteLater();
     CloudReply result;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const bool transferred = reply->error() == QNetworkReply::NoError || status.isValid();
-    if (transferred && status.isValid())
+    if (status.isValid())
         result.httpStatus = status.toInt();
     if (result.httpStatus == 200 && reply->error() == QNetworkReply::NoError)
         result.body = reply->readAll();

@@ -31,6 +31,7 @@ void KeychainSecretStore::writeSecret(const std::string& account, const std::str
 {
     auto* job = new QKeychain::WritePasswordJob(kServiceName);
     job->setAutoDelete(true);
+    job->setInsecureFallback(false);  // never a plain-text file instead of the keyring
     job->setKey(qText(account));
     job->setTextData(qText(secret));
     QObject::connect(job, &QKeychain::Job::finished, job, [done = std::move(done)](QKeychain::Job* finished) {

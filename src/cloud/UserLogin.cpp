@@ -143,6 +143,9 @@ void UserLogin::autoLogin()
 void rememberLogin(const std::string& name, const std::string& password, const std::string& nickName,
                    std::function<void(const std::string& notice)> onNotice)
 {
+    const std::string previousName = preferences().getStringForKey("UserName");
+    if (!previousName.empty() && previousName != name)
+        secretStore().removeSecret(secretAccount(previousName));
     preferences().setStringForKey("UserName", name);
     preferences().setStringForKey("NickName", nickName);
     secretStore().writeSecret(secretAccount(name), password, [onNotice = std::move(onNotice)](bool stored) {

@@ -1,7 +1,7 @@
 // The login and printer registration dialogs against the loopback service: form checks, one request at a
 // time, what a login keeps, what closing drops, and the registration table.
-#include "CloudTestService.h"
-#include "LoginEvents.h"
+#include "support/CloudTestService.h"
+#include "support/LoginEvents.h"
 #include "support/ShellTestSupport.h"
 
 #include "base/LanguageTable.h"

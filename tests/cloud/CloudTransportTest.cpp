@@ -1,6 +1,6 @@
 // The transport against the loopback service: the host setting, TLS checks, redirects, the idle timeout,
 // owners that abort only their own requests, and the headers sent.
-#include "CloudTestService.h"
+#include "support/CloudTestService.h"
 
 #include "cloud/CloudMessages.h"
 #include "cloud/CloudTransport.h"

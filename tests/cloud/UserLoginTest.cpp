@@ -1,7 +1,7 @@
 // Login, logout and automatic login against the loopback service: the events they send, the preferences
 // and the secret store they leave, and the session they end.
-#include "CloudTestService.h"
-#include "LoginEvents.h"
+#include "support/CloudTestService.h"
+#include "support/LoginEvents.h"
 
 #include "app/AppDocument.h"
 #include "base/LanguageTable.h"
@@ -238,8 +238,11 @@ TEST_F(UserLoginTest, ALegacyPasswordMovesToTheSecretStore)
 
 TEST_F(UserLoginTest, ARememberedLoginKeepsThePasswordOutOfTheSettingsFile)
 {
+    preferences().setStringForKey("UserName", "bob@example.com");
+    secrets->secrets[secretAccount("bob@example.com")] = "bobs-secret";
     std::vector<std::string> notices;
     rememberLogin("ann@example.com", "secret1", "Ann", [&](const std::string& notice) { notices.push_back(notice); });
+    EXPECT_EQ(secrets->secrets.count(secretAccount("bob@example.com")), 0u);
     preferences().flush();
     EXPECT_EQ(preferences().getStringForKey("UserName"), "ann@example.com");
     EXPECT_EQ(preferences().getStringForKey("NickName"), "Ann");
