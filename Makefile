@@ -3,6 +3,8 @@
 #   make test             build and run every test (GL tests under Xvfb)
 #   make test SANITIZE=1  the same with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)
 #   make bench            build the benchmarks (build-bench/)
+#   make corpus           build every printable character of the DejaVu faces in every finish (Release,
+#                         build-corpus/) and print the failed letters per finish
 
 SANITIZE ?= 0
 JOBS ?= $(shell nproc)
@@ -19,7 +21,7 @@ CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 TEST_ENV :=
 endif
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench corpus clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -41,5 +43,10 @@ bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMARIX_BUILD_TESTS=OFF -DLUMARIX_BUILD_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
 
+corpus: deps
+	cmake -S . -B build-corpus -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-corpus -j $(JOBS) --target letter_corpus_tests
+	cd build-corpus && ctest -L corpus --verbose
+
 clean:
-	rm -rf build build-asan build-bench
+	rm -rf build build-asan build-bench build-corpus

@@ -10,7 +10,7 @@ packages=(
     libfreetype-dev libpolyclipping-dev libcgal-dev libdxflib-dev libcdr-dev librevenge-dev
     libtinyxml2-dev libminizip-dev zlib1g-dev rapidjson-dev libboost-dev qtkeychain-qt6-dev
     libgtest-dev libgmock-dev libbenchmark-dev admesh unzip
-    fonts-dejavu-core fonts-noto-cjk locales libfontconfig-dev
+    fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk locales libfontconfig-dev
 )
 
 missing=()

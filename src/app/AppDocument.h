@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The design and the application state that outlive every scene. One instance per process.
 class AppDocument {
@@ -28,6 +29,9 @@ public:
     CSpline sketchSpline;
     LetterList letters;
     OutlineGroups sourceOutlines;
+    // The character each source outline group was typed as (UTF-8) while the groups come from a typed
+    // text; empty for outlines of a drawing or a project.
+    std::vector<std::string> sourceCharacters;
     ContourSet workingOutlines;
     engine::Vec3 viewDirection{0.0f, 0.0f, -1.0f};
     engine::Vec3 cameraPosition{0.0f, 0.0f, 500.0f};

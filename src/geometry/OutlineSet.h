@@ -28,9 +28,10 @@ struct OutlineShape {
     float endOffset = 0.0f;
     float endWidth = 0.0f;
     bool spareFlag = false;
-    // Per path, the body mesh component it belongs to; -1 none, PLATE_COMPONENT for the plate.
-    std::vector<int32_t> components;
-    Paths paths;
+    // Per path, the body mesh component it belongs to; -1 none, PLATE_COMPONENT for the plate. (Both lists
+    // start empty also in records written with designated initializers.)
+    std::vector<int32_t> components{};
+    Paths paths{};
 
     // Orientation of the first path; false without a path.
     bool isFirstPathClockwise() const;

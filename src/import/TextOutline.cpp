@@ -8,6 +8,7 @@
 bool TextOutline::build(const TextOutlineParams& params, OutlineGroups& groups)
 {
     groups.clear();
+    _groupCharacters.clear();
     const std::wstring wide = toWide(params.text);
     _text.assign(wide.begin(), wide.end());
     if (_text.empty())
@@ -19,10 +20,12 @@ bool TextOutline::build(const TextOutlineParams& params, OutlineGroups& groups)
         return false;
     layoutCharacters();
     flattenCharacters();
-    for (const GlyphOutline& glyph : _glyphs) {
+    for (size_t i = 0; i < _glyphs.size(); ++i) {
         Paths paths;
-        if (unionCharContours(glyph, paths))
+        if (unionCharContours(_glyphs[i], paths)) {
             groups.push_back(std::move(paths));
+            _groupCharacters.push_back(toUtf8(std::wstring(1, static_cast<wchar_t>(_text[i]))));
+        }
     }
     return true;
 }

@@ -32,6 +32,8 @@ public:
     bool build(const TextOutlineParams& params, OutlineGroups& groups);
     // Replaces `contours` with the flattened contours of all characters of the last build, in text order.
     void takeContours(ContourSet& contours) const;
+    // The character (UTF-8) of each group of the last build.
+    const std::vector<std::string>& groupCharacters() const { return _groupCharacters; }
 
     const std::vector<GlyphOutline>& glyphs() const { return _glyphs; }
     const std::vector<engine::Vec3>& origins() const { return _origins; }
@@ -46,6 +48,7 @@ private:
 
     std::vector<GlyphOutline> _glyphs;
     std::vector<engine::Vec3> _origins;
+    std::vector<std::string> _groupCharacters;
     std::u32string _text;
     std::string _fontPath;
     int32_t _size = 0;

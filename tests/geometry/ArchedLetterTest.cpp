@@ -25,9 +25,7 @@ LetterParams archedParams(float height, float margin, float depth)
 LetterBuilder::ArcFrame frameOf(const LetterParams& params)
 {
     LetterBuilder builder;
-    builder.params = params;
-    builder.wallBottomZ = 0.0f;
-    builder.wallTopZ = params.charHeight;
+    builder.startCharacter(params);
     return builder.arcFrame();
 }
 
@@ -55,7 +53,7 @@ TEST(ArchedLetters, SquareBulgesByTheDepthAtMidHeight)
 {
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    EXPECT_FALSE(builder.build({{square(20)}}, letters, archedParams(20, 2, 1)));
+    EXPECT_TRUE(builder.build({{square(20)}}, letters, archedParams(20, 2, 1)));
     ASSERT_EQ(letters.size(), 1u);
     expectMeshChecksOut(letters[0].body, 1);
     const engine::AABB& box = letters[0].body.getAABB();
@@ -82,13 +80,13 @@ TEST(ArchedLetters, MarginsDecideStraightZonesAndDrops)
 {
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    EXPECT_TRUE(builder.build({{square(20)}}, letters, archedParams(20, 10, 1)));
+    EXPECT_FALSE(builder.build({{square(20)}}, letters, archedParams(20, 10, 1)));
     EXPECT_TRUE(letters.empty());
 
     std::vector<LetterModel> withZones;
-    EXPECT_FALSE(builder.build({{square(20)}}, withZones, archedParams(20, 2, 1)));
+    EXPECT_TRUE(builder.build({{square(20)}}, withZones, archedParams(20, 2, 1)));
     std::vector<LetterModel> withoutZones;
-    EXPECT_FALSE(builder.build({{square(20)}}, withoutZones, archedParams(20, 0, 1)));
+    EXPECT_TRUE(builder.build({{square(20)}}, withoutZones, archedParams(20, 0, 1)));
     ASSERT_EQ(withZones.size(), 1u);
     ASSERT_EQ(withoutZones.size(), 1u);
     expectMeshChecksOut(withoutZones[0].body, 1);
@@ -120,7 +118,7 @@ TEST_P(ArchedGlyphs, BuildClosedBodies)
     params.supportPlate = plate;
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    EXPECT_FALSE(builder.build(testsupport::glyphOutlines(testsupport::glyphFontPath(), glyph, 60.0f), letters,
+    EXPECT_TRUE(builder.build(testsupport::glyphOutlines(testsupport::glyphFontPath(), glyph, 60.0f), letters,
                                params));
     ASSERT_EQ(letters.size(), 1u);
     MeshData body = letters[0].body;

@@ -3,6 +3,7 @@
 #include "GlyphOutlines.h"
 #include "LetterChecks.h"
 
+#include "geometry/BodyCheck.h"
 #include "geometry/StlExport.h"
 #include "geometry/builder/LetterBuilder.h"
 
@@ -201,9 +202,10 @@ TEST_P(LetterBodyTest, BuildsOneClosedSolid)
     params.outlineBounds = boundsOf(contours);
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    EXPECT_FALSE(builder.build({contours}, letters, params));
+    EXPECT_TRUE(builder.build({contours}, letters, params));
     ASSERT_EQ(letters.size(), 1u);
     const int parts = expectedParts(bodyCase.ends, contours, shapeCase.narrowStrokes);
+    EXPECT_TRUE(checkBody(letters[0].body).sound());
     testsupport::expectClosedSolid(letters[0].body, parts);
 
     testsupport::TempDir folder;

@@ -1,5 +1,6 @@
 #include "ContourFixtures.h"
 #include "LetterChecks.h"
+#include "LetterFixtures.h"
 
 #include "geometry/builder/CutOutlines.h"
 #include "geometry/builder/LetterBuilder.h"
@@ -24,7 +25,7 @@ TEST(LetterBuilder, EmptyOutlineListLeavesTheLettersAlone)
     LetterBuilder builder;
     std::vector<LetterModel> letters(1);
     letters[0].name = "kept";
-    EXPECT_FALSE(builder.build({}, letters, LetterParams()));
+    EXPECT_TRUE(builder.build({}, letters, LetterParams()));
     ASSERT_EQ(letters.size(), 1u);
     EXPECT_EQ(letters[0].name, "kept");
 }
@@ -33,18 +34,45 @@ TEST(LetterBuilder, MergedContoursAreFlaggedButBuilt)
 {
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    EXPECT_TRUE(builder.build({{square(10.0), square(10.0, 10.0)}}, letters, LetterParams()));
+    EXPECT_FALSE(builder.build({{square(10.0), square(10.0, 10.0)}}, letters, LetterParams()));
     ASSERT_EQ(letters.size(), 1u);
     testsupport::expectClosedSolid(letters[0].body, 1);
     const engine::AABB& box = letters[0].body.getAABB();
     EXPECT_FLOAT_EQ(box._max.x - box._min.x, 20.0f);
 }
 
+TEST(LetterBuilder, FailedCharactersAreReportedByTheirPlace)
+{
+    LetterParams params;
+    params.wallWidth = 3.0f;
+    LetterBuilder builder;
+    std::vector<LetterModel> letters;
+    const LetterBuildResult result =
+        builder.build({{square(20.0)}, {}, {square(5.0, 30.0)}, {square(20.0, 40.0)}}, letters, params);
+    EXPECT_EQ(result.failedCharacters, (std::vector<size_t>{2}));
+    EXPECT_EQ(letters.size(), 2u);
+}
+
+// Parts that touch along a line weld into a body that is closed but no solid: the merge reports it.
+TEST(LetterBuilder, MergedBodyReportsItsCheck)
+{
+    for (const float gap : {0.0f, 1.0f}) {
+        MeshData bottom = testletters::boxMesh({0, 0, 0}, {1, 1, 1});
+        MeshData top = testletters::boxMesh({1 + gap, 1 + gap, 0}, {2 + gap, 2 + gap, 1});
+        std::vector<MeshData> walls;
+        MeshData body;
+        const BodyCheck check = mergeLetterBody(bottom, top, walls, body);
+        EXPECT_EQ(check.crowdedEdges, gap == 0.0f ? 1 : 0);
+        EXPECT_EQ(check.sound(), gap > 0.0f);
+        EXPECT_NEAR(check.volume, 2.0, 1e-9);
+    }
+}
+
 TEST(LetterBuilder, LettersFollowTheCharactersAndSkipEmptyOnes)
 {
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    EXPECT_FALSE(builder.build({{square(10.0)}, {}, squareRing(20.0, 10.0, 30.0)}, letters, LetterParams()));
+    EXPECT_TRUE(builder.build({{square(10.0)}, {}, squareRing(20.0, 10.0, 30.0)}, letters, LetterParams()));
     ASSERT_EQ(letters.size(), 2u);
     EXPECT_FLOAT_EQ(letters[0].body.getAABB()._max.x, 10.0f);
     EXPECT_FLOAT_EQ(letters[1].body.getAABB()._min.x, 30.0f);
@@ -69,7 +97,7 @@ TEST_P(UnavailableFinish, FailsTheCharacterWithoutALetter)
     GetParam().setUp(params);
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    EXPECT_TRUE(builder.build({{square(20.0)}}, letters, params));
+    EXPECT_FALSE(builder.build({{square(20.0)}}, letters, params));
     EXPECT_TRUE(letters.empty());
 }
 
@@ -98,7 +126,7 @@ TEST(LetterBuilder, NegativeStepHeightsFallBackToRingCaps)
     params.bottomStepHeight = -0.5f;
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    EXPECT_FALSE(builder.build({{square(20.0)}}, letters, params));
+    EXPECT_TRUE(builder.build({{square(20.0)}}, letters, params));
     ASSERT_EQ(letters.size(), 1u);
     EXPECT_NEAR(testsupport::signedVolume(letters[0].body), 76.0 * 20.0, 1e-3);
 }
@@ -109,7 +137,7 @@ TEST(LetterBuilder, RaisedOutermostLettersCarryOnlyTheirBaseRecord)
     params.outestHeight = 0.5f;
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    EXPECT_FALSE(builder.build({squareRing(20.0, 10.0)}, letters, params));
+    EXPECT_TRUE(builder.build({squareRing(20.0, 10.0)}, letters, params));
     ASSERT_EQ(letters.size(), 1u);
     EXPECT_TRUE(letters[0].outlines.shapes.empty());
     EXPECT_EQ(letters[0].outlines.base.paths.size(), 2u);
@@ -118,7 +146,7 @@ TEST(LetterBuilder, RaisedOutermostLettersCarryOnlyTheirBaseRecord)
 TEST(LetterBuilder, WallsReportALoopThatFollowsNoContour)
 {
     LetterBuilder builder;
-    builder.wallTopZ = builder.topPartBottomZ = 20.0f;
+    builder.startCharacter(LetterParams());
     const Paths contours{square(20.0)};
     MeshData bottom;
     MeshData top;
@@ -181,8 +209,10 @@ class CutLists : public testing::TestWithParam<CutCase> {};
 TEST_P(CutLists, FilledByTheFinishes)
 {
     LetterBuilder builder;
-    builder.params.topMode = GetParam().topMode;
-    builder.params.bottomMode = GetParam().bottomMode;
+    LetterParams params;
+    params.topMode = GetParam().topMode;
+    params.bottomMode = GetParam().bottomMode;
+    builder.startCharacter(params);
     LetterModel letter;
     const Paths contours{square(20.0)};
     const Paths inner{square(18.0, 1.0, 1.0)};

@@ -18,7 +18,7 @@ LetterModel buildOne(const Paths& contours, const LetterParams& params)
 {
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    EXPECT_FALSE(builder.build({contours}, letters, params));
+    EXPECT_TRUE(builder.build({contours}, letters, params));
     return letters.empty() ? LetterModel() : letters.front();
 }
 
@@ -59,9 +59,8 @@ struct SquareRingParts {
 
     explicit SquareRingParts(const LetterParams& params)
     {
-        builder.params = params;
+        builder.startCharacter(params);
         const float H = params.charHeight;
-        builder.wallTopZ = builder.topPartBottomZ = H;
         EXPECT_TRUE(builder.buildRingCap(0.0f, contours, contours, -params.wallWidth, 0.0f, 0.0f, bottom,
                                          bottomInner, false));
         bottom.flipFaces();
@@ -105,8 +104,7 @@ TEST(LetterParts, RaisedOutermostContourLiftsOnlyTheOuterRing)
     }
 
     LetterBuilder builder;
-    builder.params = params;
-    builder.wallTopZ = builder.topPartBottomZ = 8.0f;
+    builder.startCharacter(params);
     const Paths apart{square(10.0), square(10.0, 15.0)};
     MeshData bottom;
     MeshData top;
@@ -120,13 +118,15 @@ TEST(LetterParts, RaisedOutermostContourLiftsOnlyTheOuterRing)
 TEST(LetterParts, FillBoardRecordsAndInset)
 {
     LetterBuilder builder;
-    builder.params.penWidth = 0.6f;
+    LetterParams params;
+    params.penWidth = 0.6f;
+    builder.startCharacter(params);
     MeshData board;
     Paths inner;
     ASSERT_TRUE(builder.buildFillBoard(-1.0f, {square(20.0)}, inner, board, 0.0f, false, {}));
-    EXPECT_EQ(builder.wallBottomZ, 2.0f);
-    EXPECT_EQ(builder.bottomPartTopZ, 2.0f);
-    const std::vector<OutlineShape>& shapes = builder.outlines.shapes;
+    EXPECT_EQ(builder.heights().wallBottomZ, 2.0f);
+    EXPECT_EQ(builder.heights().bottomPartTopZ, 2.0f);
+    const std::vector<OutlineShape>& shapes = builder.outlineRecords().shapes;
     ASSERT_EQ(shapes.size(), 3u);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(shapes[i].kind, 1);
@@ -140,7 +140,7 @@ TEST(LetterParts, FillBoardRecordsAndInset)
 
     LetterModel letter;
     letter.body = board;
-    letter.outlines = builder.outlines;
+    letter.outlines = builder.outlineRecords();
     finishLetterOutlines(letter);
     EXPECT_FLOAT_EQ(letter.outlines.shapes[2].width, -0.7f);
 
@@ -151,15 +151,17 @@ TEST(LetterParts, FillBoardRecordsAndInset)
 TEST(LetterParts, RingRecordOrPlainRecordByPenWidth)
 {
     LetterBuilder builder;
-    builder.params.penWidth = 0.8f;
+    LetterParams pen;
+    pen.penWidth = 0.8f;
+    builder.startCharacter(pen);
     builder.addRingOutline(1.0f, 0.0f, {}, -1.1f, 0.4f, 0.0f, 0.0f, -1.1f);
     builder.addRingOutline(1.0f, 0.0f, {}, -1.0f, 0.4f, 0.0f, 0.0f, -1.0f);
-    ASSERT_EQ(builder.outlines.shapes.size(), 2u);
-    EXPECT_EQ(builder.outlines.shapes[0].kind, 1);
-    EXPECT_FLOAT_EQ(builder.outlines.shapes[0].width, -1.1f);
-    EXPECT_EQ(builder.outlines.shapes[1].kind, 0);
-    EXPECT_EQ(builder.outlines.shapes[1].width, 0.0f);
-    EXPECT_EQ(builder.outlines.shapes[1].endWidth, 0.0f);
+    ASSERT_EQ(builder.outlineRecords().shapes.size(), 2u);
+    EXPECT_EQ(builder.outlineRecords().shapes[0].kind, 1);
+    EXPECT_FLOAT_EQ(builder.outlineRecords().shapes[0].width, -1.1f);
+    EXPECT_EQ(builder.outlineRecords().shapes[1].kind, 0);
+    EXPECT_EQ(builder.outlineRecords().shapes[1].width, 0.0f);
+    EXPECT_EQ(builder.outlineRecords().shapes[1].endWidth, 0.0f);
 
     LetterParams params;
     params.penWidth = 0.5f;
@@ -180,7 +182,7 @@ TEST(LetterParts, LeanOffsetAndBaseRecord)
             params.leanPlacement = placement;
             params.leanDistance = straight;
             LetterBuilder builder;
-            builder.params = params;
+            builder.startCharacter(params);
             EXPECT_FLOAT_EQ(builder.leanOffset(), static_cast<float>(t * (20.0 - straight)));
             const LetterModel letter = buildOne({square(20.0)}, params);
             EXPECT_EQ(letter.outlines.base.z, placement ? 0.0f : 20.0f);
@@ -195,13 +197,15 @@ TEST(LetterParts, LeanOffsetAndBaseRecord)
 TEST(LetterParts, CurvedTopBendsAcrossTheOutlineHeight)
 {
     LetterBuilder builder;
-    builder.params.topFillHeight = 2.0f;
-    builder.params.outlineBounds = engine::Vec4(-5.0f, -10.0f, 25.0f, 10.0f);
+    LetterParams params;
+    params.topFillHeight = 2.0f;
+    params.outlineBounds = engine::Vec4(-5.0f, -10.0f, 25.0f, 10.0f);
+    builder.startCharacter(params);
     const Path hexagon{{0, -10000}, {20000, -10000}, {25000, 0}, {20000, 10000}, {0, 10000}, {-5000, 0}};
     MeshData top;
     Paths inner;
     ASSERT_TRUE(builder.buildCurvedTop(-1.0f, {hexagon}, inner, top, 20.0f, {}));
-    EXPECT_EQ(builder.wallTopZ, 18.0f);
+    EXPECT_EQ(builder.heights().wallTopZ, 18.0f);
     int checked = 0;
     for (const MeshVertex& vertex : top.vertices) {
         if (vertex.position.y == 0.0f && vertex.position.z > 19.0f) {
@@ -214,7 +218,8 @@ TEST(LetterParts, CurvedTopBendsAcrossTheOutlineHeight)
     }
     EXPECT_EQ(checked, 6);
 
-    builder.params.topFillHeight = 0.0f;
+    params.topFillHeight = 0.0f;
+    builder.startCharacter(params);
     EXPECT_FALSE(builder.buildCurvedTop(-1.0f, {hexagon}, inner, top, 20.0f, {}));
 }
 
@@ -226,8 +231,8 @@ TEST(LetterParts, WidenedBottomsAndTheirCuts)
         params.widenOutward = outward;
         LetterBuilder builder;
         std::vector<LetterModel> letters;
-        EXPECT_FALSE(builder.build({{square(20.0)}}, letters, params));
-        EXPECT_EQ(builder.wallBottomZ, outward ? 0.5f : 0.15f);
+        EXPECT_TRUE(builder.build({{square(20.0)}}, letters, params));
+        EXPECT_EQ(builder.heights().wallBottomZ, outward ? 0.5f : 0.15f);
         ASSERT_EQ(letters.size(), 1u);
         const ContourSet& cut = letters[0].bottomOuterCut;
         ASSERT_EQ(cut.size(), 1u);

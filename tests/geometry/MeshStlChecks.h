@@ -3,6 +3,7 @@
 #include "Fixtures.h"
 #include "LetterChecks.h"
 
+#include "geometry/BodyCheck.h"
 #include "geometry/LetterModel.h"
 #include "geometry/StlExport.h"
 
@@ -12,9 +13,11 @@
 
 namespace testletters {
 
-// The mesh checked as a closed solid of `parts` pieces, then written as binary STL and read by admesh.
+// The mesh checked as a sound body, then as a closed solid of `parts` pieces and, written as binary STL, by
+// admesh.
 inline void expectMeshChecksOut(const MeshData& mesh, int parts)
 {
+    EXPECT_TRUE(checkBody(mesh).sound());
     testsupport::expectClosedSolid(mesh, parts);
     LetterModel letter;
     letter.body = mesh;

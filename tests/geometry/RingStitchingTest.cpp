@@ -33,6 +33,12 @@ TEST(RingStitching, SquareToItsOffsetGivesFacesTouchingBothRings)
             onB += band.vertices[v].position.z == 1.0f;
         EXPECT_TRUE(onB == 1 || onB == 2) << "a face lies on one ring";
     }
+    EXPECT_TRUE(bandFitsRings(band, ringA, ringB));
+    // Against a ring with a point more, or one the band does not run through, it does not fit.
+    Paths splitA = ringA;
+    splitA[0].insert(splitA[0].begin() + 1, IntPoint(10000, 0));
+    EXPECT_FALSE(bandFitsRings(band, splitA, ringB));
+    EXPECT_FALSE(bandFitsRings(band, ringA, offsetContours(ringA, 2.0f)));
 }
 
 TEST(RingStitching, TouchingRingsAreRefusedAndLeaveTheMeshAlone)

@@ -25,7 +25,7 @@ struct Built {
 // A band 10 mm wide: room for the lips of both sides.
 void buildSquareRing(Built& built, const LetterParams& params)
 {
-    EXPECT_FALSE(built.builder.build({squareRing(40.0, 20.0)}, built.letters, params));
+    EXPECT_TRUE(built.builder.build({squareRing(40.0, 20.0)}, built.letters, params));
     ASSERT_EQ(built.letters.size(), 1u);
 }
 
@@ -40,7 +40,7 @@ TEST(StepTop, DefaultThinWallHeightsAndMarks)
 {
     Built built;
     ASSERT_NO_FATAL_FAILURE(buildSquareRing(built, stepTopParams()));
-    EXPECT_NEAR(built.builder.topPartBottomZ, PLAIN_ZC, 1e-4);
+    EXPECT_NEAR(built.builder.heights().topPartBottomZ, PLAIN_ZC, 1e-4);
     EXPECT_NEAR(built.letters[0].topMarkLow, PLAIN_ZC, 1e-4);
     EXPECT_FLOAT_EQ(built.letters[0].topMarkHigh, 18.0f);
 }
@@ -72,7 +72,7 @@ TEST(StepTop, DefaultThinWallRecordsInAppendOrder)
         {18.0f, 0, -3.7f, 0.0f, 0.4f, PLAIN_ZV, -1.04f, 0.0f},
     };
     // The bottom ring cap appends the first record, the step top the next eight.
-    const std::vector<OutlineShape>& shapes = built.builder.outlines.shapes;
+    const std::vector<OutlineShape>& shapes = built.builder.outlineRecords().shapes;
     ASSERT_GE(shapes.size(), 9u);
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(i + 1);
@@ -125,8 +125,8 @@ TEST(LeaningStepTop, WallsMeetThePartAtTheLowerLipLevel)
     ASSERT_NO_FATAL_FAILURE(buildSquareRing(built, params));
     // zS = zL - cos 5 x (tan 5 x step height + step width).
     const float zS = 18.0f - 0.9961947f * (0.0874887f * 2.0f + 2.4f);
-    EXPECT_NEAR(built.builder.wallTopZ, zS, 1e-4);
-    EXPECT_NEAR(built.builder.topPartBottomZ, zS, 1e-4);
+    EXPECT_NEAR(built.builder.heights().wallTopZ, zS, 1e-4);
+    EXPECT_NEAR(built.builder.heights().topPartBottomZ, zS, 1e-4);
     EXPECT_NEAR(built.letters[0].topMarkLow, zS, 1e-4);
     EXPECT_FLOAT_EQ(built.letters[0].topMarkHigh, 18.0f);
 }
@@ -148,7 +148,7 @@ TEST_P(LeaningStepVanishingContours, MoreThanThreeLostContoursFailTheCharacter)
     LetterBuilder builder;
     std::vector<LetterModel> letters;
     const bool tooMany = squares > 3;
-    EXPECT_EQ(builder.build({contours}, letters, params), tooMany);
+    EXPECT_EQ(builder.build({contours}, letters, params).succeeded(), !tooMany);
     EXPECT_EQ(letters.empty(), tooMany);
 }
 
@@ -164,9 +164,9 @@ TEST(AlternativeSteps, BuildAClosedBody)
     Built built;
     ASSERT_NO_FATAL_FAILURE(buildSquareRing(built, params));
     testsupport::expectClosedSolid(built.letters[0].body, 2);
-    EXPECT_FLOAT_EQ(built.builder.wallBottomZ, 4.0f);
+    EXPECT_FLOAT_EQ(built.builder.heights().wallBottomZ, 4.0f);
     // zL - 1.8 x (step width + pen - wall).
-    EXPECT_NEAR(built.builder.topPartBottomZ, 18.0f - 1.8f * 2.2f, 1e-5);
+    EXPECT_NEAR(built.builder.heights().topPartBottomZ, 18.0f - 1.8f * 2.2f, 1e-5);
 }
 
 TEST(AlternativeFillet, BuildsAClosedBody)
@@ -187,12 +187,12 @@ TEST(StepBottom, HeightsMarksAndLipEdge)
     params.bottomStepOn = true;
     Built built;
     ASSERT_NO_FATAL_FAILURE(buildSquareRing(built, params));
-    EXPECT_FLOAT_EQ(built.builder.wallBottomZ, 2.6f);
-    EXPECT_FLOAT_EQ(built.builder.bottomPartTopZ, 2.6f);
+    EXPECT_FLOAT_EQ(built.builder.heights().wallBottomZ, 2.6f);
+    EXPECT_FLOAT_EQ(built.builder.heights().bottomPartTopZ, 2.6f);
     EXPECT_FLOAT_EQ(built.letters[0].bottomMarkLow, 2.0f);
     EXPECT_FLOAT_EQ(built.letters[0].bottomMarkHigh, 3.2f);
     // The floor ring, five thin-wall rows, then the two closing rows: the last one is the lip's inner edge.
-    const std::vector<OutlineShape>& shapes = built.builder.outlines.shapes;
+    const std::vector<OutlineShape>& shapes = built.builder.outlineRecords().shapes;
     ASSERT_GE(shapes.size(), 8u);
     EXPECT_NEAR(shapes[7].z, 3.2f, 1e-5);
     EXPECT_NEAR(shapes[7].offset, -1.04f - 1.8f * 0.57735027f, 1e-4);
@@ -231,7 +231,7 @@ TEST(FilletTop, LeanThatEatsTheWallFailsTheCharacter)
     params.leanAngle = 16.0f;
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    EXPECT_TRUE(builder.build({squareRing(40.0, 20.0)}, letters, params));
+    EXPECT_FALSE(builder.build({squareRing(40.0, 20.0)}, letters, params));
     EXPECT_TRUE(letters.empty());
 }
 
@@ -251,10 +251,10 @@ TEST_P(BumpTopWalls, RaisedPartIsAtLeastTwoMillimetresWide)
     params.wallWidth = GetParam().wallWidth;
     Built built;
     ASSERT_NO_FATAL_FAILURE(buildSquareRing(built, params));
-    EXPECT_FLOAT_EQ(built.builder.topPartBottomZ, GetParam().partBottom);
-    EXPECT_FLOAT_EQ(built.builder.wallTopZ, 18.5f);
+    EXPECT_FLOAT_EQ(built.builder.heights().topPartBottomZ, GetParam().partBottom);
+    EXPECT_FLOAT_EQ(built.builder.heights().wallTopZ, 18.5f);
     // After the bottom ring's record: the raised part, its step and the rim.
-    const std::vector<OutlineShape>& shapes = built.builder.outlines.shapes;
+    const std::vector<OutlineShape>& shapes = built.builder.outlineRecords().shapes;
     ASSERT_GE(shapes.size(), 4u);
     const float bw = std::max(2.0f, GetParam().wallWidth);
     EXPECT_FLOAT_EQ(shapes[1].z, 20.0f);

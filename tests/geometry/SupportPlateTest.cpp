@@ -131,7 +131,7 @@ TEST(SupportPlateLetters, PlatePathsJoinTheFirstRecord)
         params.wallWidth = 0.4f;
         LetterBuilder builder;
         std::vector<LetterModel> letters;
-        EXPECT_FALSE(builder.build({iLike()}, letters, params));
+        EXPECT_TRUE(builder.build({iLike()}, letters, params));
         ASSERT_EQ(letters.size(), 1u);
         const OutlineShape& first = letters[0].outlines.shapes.at(0);
         EXPECT_EQ(first.components.size(), first.paths.size());
@@ -150,7 +150,7 @@ TEST(SupportPlateLetters, SingleContourGetsNoPlate)
 {
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    EXPECT_FALSE(builder.build({{square(10)}}, letters, plateParams()));
+    EXPECT_TRUE(builder.build({{square(10)}}, letters, plateParams()));
     ASSERT_EQ(letters.size(), 1u);
     EXPECT_TRUE(letters[0].plate.faces.empty());
     for (const OutlineShape& shape : letters[0].outlines.shapes)

@@ -62,6 +62,7 @@ TEST_F(TextOutlineTest, BlankTakesItsAdvanceAndSpacingButAddsNoGroup)
     OutlineGroups groups;
     ASSERT_TRUE(outline.build(params("A B", 200, 10), groups));
     EXPECT_EQ(groups.size(), 2u);
+    EXPECT_EQ(outline.groupCharacters(), (std::vector<std::string>{"A", "B"}));
     const auto& glyphs = outline.glyphs();
     const auto& origins = outline.origins();
     ASSERT_EQ(origins.size(), 3u);

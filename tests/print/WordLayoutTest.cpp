@@ -24,7 +24,7 @@ const std::vector<LetterModel>& quickBrownFox()
             testsupport::glyphOutlines(testsupport::glyphFontPath(), "THE QUICK BROWN FOX!", 40.0f);
         std::vector<LetterModel> built;
         LetterBuilder builder;
-        EXPECT_FALSE(builder.build(groups, built, LetterParams()));
+        EXPECT_TRUE(builder.build(groups, built, LetterParams()));
         return built;
     }();
     return letters;

@@ -132,6 +132,7 @@ void OutlineCommands::textDialogClosed(int buttonTag, const TextOutlineParams& p
         return;
     }
     _document.sourceOutlines = std::move(groups);
+    _document.sourceCharacters = text.groupCharacters();
     text.takeContours(_document.workingOutlines);
     _scale = 1.0f;
     _bounds = getPathsBounds(_document.workingOutlines);

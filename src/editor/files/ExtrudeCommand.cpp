@@ -66,8 +66,8 @@ ClipperLibX::cInt scaleCoordinate(ClipperLibX::cInt value, float scale)
 
 } // namespace
 
-bool BuilderLetterFactory::build(const OutlineGroups& groups, std::vector<LetterModel>& letters,
-                                 const LetterParams& params)
+LetterBuildResult BuilderLetterFactory::build(const OutlineGroups& groups, std::vector<LetterModel>& letters,
+                                              const LetterParams& params)
 {
     return _builder.build(groups, letters, params);
 }
@@ -97,6 +97,19 @@ OutlineGroups scaleOutlines(const OutlineGroups& groups, float scale)
     return scaled;
 }
 
+std::string failedCharacterNames(const std::vector<size_t>& failed, const std::vector<std::string>& characters,
+                                 size_t groupCount)
+{
+    const bool typed = characters.size() == groupCount;
+    std::string names;
+    for (size_t group : failed) {
+        if (!names.empty())
+            names += ", ";
+        names += typed && group < characters.size() ? characters[group] : std::to_string(group + 1);
+    }
+    return names;
+}
+
 ExtrudeCommand::ExtrudeCommand(Ports ports, engine::Color4B letterColour) : _ports(ports), _letterColour(letterColour)
 {
 }
@@ -110,13 +123,14 @@ std::size_t ExtrudeCommand::onButtonExtrude(const LetterParams& params)
     if (checkExtrudeOutlines(input))
         warnModelError();
     std::vector<LetterModel> built;
-    const bool failed = _ports.factory.build(input, built, params);
-    if (failed || built.empty())
-        warnModelError();
+    const LetterBuildResult result = _ports.factory.build(input, built, params);
+    if (!result || built.empty())
+        warnModelError(failedCharacterNames(result.failedCharacters, document.sourceCharacters, input.size()));
     if (built.empty())
         return 0;
 
     document.sourceOutlines.clear();
+    document.sourceCharacters.clear();
     document.workingOutlines.clear();
     _ports.design.drawOutlines(document.workingOutlines);
     addLetters(built, params);
@@ -144,9 +158,12 @@ void ExtrudeCommand::addLetters(std::vector<LetterModel>& built, const LetterPar
     }
 }
 
-void ExtrudeCommand::warnModelError()
+void ExtrudeCommand::warnModelError(const std::string& failedNames)
 {
-    _ports.messages.showMessage(getText("TIP_WARNING"), getText("CTEATE_MODELERR"));
+    std::string text = getText("CTEATE_MODELERR");
+    if (!failedNames.empty())
+        text += "\n" + failedNames;
+    _ports.messages.showMessage(getText("TIP_WARNING"), text);
 }
 
 } // namespace editor

@@ -5,12 +5,13 @@
 #include "engine/math/Color.h"
 #include "geometry/LetterModel.h"
 #include "geometry/OutlinePaths.h"
+#include "geometry/builder/LetterBuilder.h"
 #include "geometry/builder/LetterParams.h"
 
+#include <string>
 #include <vector>
 
 class AppDocument;
-class LetterBuilder;
 
 namespace engine {
 class UserMessages;
@@ -20,18 +21,21 @@ namespace editor {
 
 class UndoStepRecorder;
 
-// Turns outline groups into letters; true when some character failed (its letter may still be there).
+// Turns outline groups into letters and names the groups that failed (a failed group's letter may
+// still be there when only its contours merged).
 class LetterFactory {
 public:
     virtual ~LetterFactory() = default;
-    virtual bool build(const OutlineGroups& groups, std::vector<LetterModel>& letters, const LetterParams& params) = 0;
+    virtual LetterBuildResult build(const OutlineGroups& groups, std::vector<LetterModel>& letters,
+                                    const LetterParams& params) = 0;
 };
 
 // The scene's letter builder as the factory.
 class BuilderLetterFactory final : public LetterFactory {
 public:
     explicit BuilderLetterFactory(LetterBuilder& builder) : _builder(builder) {}
-    bool build(const OutlineGroups& groups, std::vector<LetterModel>& letters, const LetterParams& params) override;
+    LetterBuildResult build(const OutlineGroups& groups, std::vector<LetterModel>& letters,
+                            const LetterParams& params) override;
 
 private:
     LetterBuilder& _builder;
@@ -43,6 +47,10 @@ private:
 bool checkExtrudeOutlines(OutlineGroups& groups);
 // The groups with every coordinate times the scale in single precision, truncated toward zero.
 OutlineGroups scaleOutlines(const OutlineGroups& groups, float scale);
+// The failed groups as the user knows them, ", " between: their typed characters when there is one per
+// group, else their places in the outlines (from 1).
+std::string failedCharacterNames(const std::vector<size_t>& failed, const std::vector<std::string>& characters,
+                                 size_t groupCount);
 
 // The Extrude button: builds one letter per outline group at the outline scale, adds the letters to
 // the document and consumes the outlines with one undo step. When no letter comes out of the build the
@@ -64,7 +72,8 @@ public:
     std::size_t onButtonExtrude(const LetterParams& params);
 
 private:
-    void warnModelError();
+    // The model warning, naming the characters that failed when there are any.
+    void warnModelError(const std::string& failedNames = std::string());
     void addLetters(std::vector<LetterModel>& built, const LetterParams& params);
 
     Ports _ports;

@@ -85,6 +85,7 @@ void FileCommands::commitOutlines(OutlineGroups groups, ContourSet polylines)
     AppDocument& document = _ports.document;
     DesignView& design = _ports.design;
     document.sourceOutlines = std::move(groups);
+    document.sourceCharacters.clear();
     document.workingOutlines = std::move(polylines);
     document.outlineScale = 1.0f;
 

@@ -156,6 +156,7 @@ bool ProjectCommands::openProject(const std::string& path)
 void ProjectCommands::takeOpenedProject(ProjectData& data, const std::string& path)
 {
     _document.sourceOutlines = std::move(data.sourceOutlines);
+    _document.sourceCharacters.clear();
     _document.workingOutlines = std::move(data.workingOutlines);
     _document.trailingValue = data.trailingValue;
     _document.letters.letters = std::move(data.letters);
@@ -179,6 +180,7 @@ int ProjectCommands::askSavePrompt()
 void ProjectCommands::clearDocument()
 {
     _document.sourceOutlines.clear();
+    _document.sourceCharacters.clear();
     _document.workingOutlines.clear();
     _document.nextModelId = 0;
     _document.letters.clear();

@@ -85,6 +85,7 @@ bool loadProjectFile(const std::string& path)
         return false;
     AppDocument& document = *AppDocument::getInstance();
     document.sourceOutlines = std::move(data.sourceOutlines);
+    document.sourceCharacters.clear();
     document.workingOutlines = std::move(data.workingOutlines);
     document.nextModelId = data.nextModelId;
     document.trailingValue = data.trailingValue;

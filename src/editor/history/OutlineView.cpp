@@ -37,6 +37,7 @@ OutlineView makeOutlineView(const ContourSet& working, float scale, bool command
 OutlineView restoreOutlineState(const ClipPathUndoRedoData& record, AppDocument& document)
 {
     document.sourceOutlines = record.sourceOutlines;
+    document.sourceCharacters = record.sourceCharacters;
     document.workingOutlines = record.workingOutlines;
     return makeOutlineView(document.workingOutlines, record.outlineScale, !document.sourceOutlines.empty());
 }

@@ -114,6 +114,7 @@ std::unique_ptr<ClipPathUndoRedoData> UndoCommands::outlineRecord(float outlineS
 {
     auto record = std::make_unique<ClipPathUndoRedoData>();
     record->sourceOutlines = _document.sourceOutlines;
+    record->sourceCharacters = _document.sourceCharacters;
     record->workingOutlines = _document.workingOutlines;
     record->outlineScale = outlineScale;
     return record;

@@ -51,6 +51,7 @@ std::unique_ptr<CtrlEntity> ClipPathUndoRedoData::clone() const
     auto copy = std::make_unique<ClipPathUndoRedoData>();
     copy->copyBase(*this);
     copy->sourceOutlines = sourceOutlines;
+    copy->sourceCharacters = sourceCharacters;
     copy->workingOutlines = workingOutlines;
     copy->outlineScale = outlineScale;
     return copy;

@@ -70,6 +70,7 @@ public:
     void assign(const CtrlEntity& other) override;
 
     OutlineGroups sourceOutlines;
+    std::vector<std::string> sourceCharacters;
     ContourSet workingOutlines;
     float outlineScale = 1.0f;
 };

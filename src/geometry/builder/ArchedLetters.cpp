@@ -32,21 +32,22 @@ void straightZone(MeshData& cap, const Paths& outer, const Paths& inner, float l
 
 } // namespace
 
-bool LetterBuilder::buildArched(const OutlineGroups& groups, std::vector<LetterModel>& letters,
-                                const LetterParams& buildParams)
+LetterBuildResult LetterBuilder::buildArched(const OutlineGroups& groups, std::vector<LetterModel>& letters,
+                                             const LetterParams& buildParams)
 {
     params = buildParams;
-    if (groups.empty())
-        return false;
-    bool failed = false;
-    for (const Paths& contours : groups) {
-        if (contours.empty())
+    LetterBuildResult result;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i].empty())
             continue;
         LetterModel letter;
-        if (buildArchedCharacter(contours, letter, failed))
+        bool failed = false;
+        if (buildArchedCharacter(groups[i], letter, failed))
             letters.push_back(std::move(letter));
+        if (failed)
+            result.failedCharacters.push_back(i);
     }
-    return failed;
+    return result;
 }
 
 bool LetterBuilder::buildArchedCharacter(const Paths& contours, LetterModel& letter, bool& failed)
@@ -56,8 +57,7 @@ bool LetterBuilder::buildArchedCharacter(const Paths& contours, LetterModel& let
     wallBottomZ = bottomPartTopZ = 0.0f;
     wallTopZ = topPartBottomZ = H;
     CharacterWork work;
-    if (!prepareContours(contours, work.bottomShift, work.topShift, work.bottomContours, work.topContours,
-                         work.baseContours, 0.0f)) {
+    if (!prepareContours(contours, 0.0f, work)) {
         failed = true;
         return false;
     }
@@ -89,7 +89,8 @@ bool LetterBuilder::buildArchedCharacter(const Paths& contours, LetterModel& let
     if (frame.margin > 0.0f) {
         straightZone(work.bottomPart, work.bottomContours, work.bottomInner, wallBottomZ, frame.low,
                      work.wallMeshes[0], work.wallMeshes[1]);
-        addOutline(frame.low, work.bottomContours, ring ? 1 : 0, 0.0f, ringWidth, 0.0f, 0.0f, 0.0f, ringWidth);
+        addOutline(work.bottomContours, {.kind = ring ? 1 : 0, .z = frame.low, .width = ringWidth,
+                                         .endWidth = ringWidth});
         straightZone(work.topPart, work.topContours, work.topInner, frame.high, wallTopZ, work.wallMeshes[2 * S + 2],
                      work.wallMeshes[2 * S + 3]);
     } else if (!outlines.shapes.empty()) {
@@ -105,8 +106,6 @@ bool LetterBuilder::buildArchedCharacter(const Paths& contours, LetterModel& let
     if (params.bottomMode != BOTTOM_FILL)
         letter.holePoints = computeHolePoints(work.bottomInner);
     fillCutOutlines(letter, work.bottomContours, work.topContours, work.bottomInner, work.topInner, work.topInner);
-    if (hasOpenEdge(letter.body))
-        failed = true;
     return true;
 }
 
@@ -136,14 +135,40 @@ float LetterBuilder::arcOffset(const ArcFrame& frame, int level) const
     return std::sqrt(R * R - x * x) - static_cast<float>(frame.centreDistance);
 }
 
+struct LetterBuilder::ArcSurface {
+    Paths ring;
+    float z = 0.0f;
+    float offset = 0.0f;
+    bool outer = true;
+};
+
+bool LetterBuilder::joinArcLevel(ArcSurface& surface, Paths ring, float z, float offset, MeshData& wall) const
+{
+    if (!stitchRings(surface.z, surface.ring, ring, z, wall) || !bandFitsRings(wall, surface.ring, ring)) {
+        wall.clear();
+        return false;
+    }
+    // The band's winding follows whether the ring grows or shrinks; comparing z with the middle
+    // height misjudges the level that lands a float step beside it.
+    if ((offset > surface.offset) == surface.outer)
+        wall.flipFaces();
+    surface.ring = std::move(ring);
+    surface.z = z;
+    surface.offset = offset;
+    return true;
+}
+
 bool LetterBuilder::buildArcLevels(const ArcFrame& frame, CharacterWork& work)
 {
     const int S = frame.levels;
     const float wall = params.wallWidth;
     const bool ring = !(params.penWidth * 1.3f > wall);
     const float ringWidth = ring ? params.penWidth : 0.0f;
-    Paths previousOuter = work.bottomContours;
-    Paths previousInner = work.bottomInner;
+    // Near the crest consecutive rings lie a hair apart: their band may not be made, or not through the
+    // rings' own points. Such a level is left out of that surface and the next level joins the last ring
+    // that was.
+    ArcSurface outerSurface{work.bottomContours, frame.low, 0.0f, true};
+    ArcSurface innerSurface{work.bottomInner, frame.low, -wall, false};
     float previousZ = frame.low;
     float previousOffset = 0.0f;
     bool complete = true;
@@ -161,21 +186,12 @@ bool LetterBuilder::buildArcLevels(const ArcFrame& frame, CharacterWork& work)
             clipperUnionPaths(work.baseContours, outer, o);
             clipperUnionPaths(work.baseContours, inner, o - wall);
         }
-        MeshData& outerWall = work.wallMeshes[2 * r];
-        MeshData& innerWall = work.wallMeshes[2 * r + 1];
-        stitchRings(previousZ, previousOuter, outer, z, outerWall);
-        stitchRings(previousZ, previousInner, inner, z, innerWall);
-        if (outerWall.vertices.empty() || innerWall.vertices.empty())
+        addOutline(outer, {.kind = ring ? 1 : 0, .z = z, .offset = o, .width = ringWidth, .endZ = previousZ,
+                           .endOffset = previousOffset, .endWidth = ringWidth});
+        const bool outerJoined = joinArcLevel(outerSurface, std::move(outer), z, o, work.wallMeshes[2 * r]);
+        const bool innerJoined = joinArcLevel(innerSurface, std::move(inner), z, o - wall, work.wallMeshes[2 * r + 1]);
+        if (r == S && (!outerJoined || !innerJoined))
             complete = false;
-        // The band's winding follows whether the ring grows or shrinks; comparing z with the middle
-        // height misjudges the level that lands a float step beside it.
-        if (o > previousOffset)
-            outerWall.flipFaces();
-        else
-            innerWall.flipFaces();
-        addOutline(z, outer, ring ? 1 : 0, o, ringWidth, 0.0f, previousZ, previousOffset, ringWidth);
-        previousOuter = std::move(outer);
-        previousInner = std::move(inner);
         previousZ = z;
         previousOffset = o;
     }

@@ -4,6 +4,25 @@
 #include "geometry/builder/RingStitching.h"
 #include "geometry/builder/StepShapes.h"
 
+#include <cstdlib>
+
+namespace {
+
+// The rim's inner edge lies 1.2 mm in. On a wall about as wide it would fall on the wall's inner edge and
+// the raised part would touch the wall along a line only: there it stays this far inside the wall.
+constexpr ClipperLibX::cInt RIM_INSET_UNITS = 1200;
+constexpr ClipperLibX::cInt RIM_CLEARANCE_UNITS = 50;
+
+ClipperLibX::cInt rimInsetUnits(float wallWidth)
+{
+    ClipperLibX::cInt wallUnits = 0;
+    if (!mmToUnits(wallWidth, wallUnits) || std::llabs(wallUnits - RIM_INSET_UNITS) >= RIM_CLEARANCE_UNITS)
+        return RIM_INSET_UNITS;
+    return wallUnits - RIM_CLEARANCE_UNITS;
+}
+
+} // namespace
+
 bool LetterBuilder::buildBumpTop(const Paths& topContours, Paths& topInner, MeshData& mesh)
 {
     const Paths& T = topContours;
@@ -16,7 +35,7 @@ bool LetterBuilder::buildBumpTop(const Paths& topContours, Paths& topInner, Mesh
     wallTopZ = rimZ;
 
     Paths E;
-    clipperOffsetPaths(T, E, -1200.0f, 0.05f);
+    clipperOffsetPaths(T, E, -static_cast<float>(rimInsetUnits(w)), 0.05f);
     topInner = offsetContours(T, -w);
     const Paths B = offsetContours(T, -bw);
     MeshData m0;
@@ -29,9 +48,11 @@ bool LetterBuilder::buildBumpTop(const Paths& topContours, Paths& topInner, Mesh
     stripsOnContours(m0, E, rimZ, H, rimStrips);
 
     const float rimTop = nudgedHeight(rimZ, 1e-6);
-    addOutline(H, B, 1, -bw, bw - w, halfPen, rimTop, -bw, bw - w);
-    addOutline(rimTop, B, 1, -bw, bw - w, halfPen, rimZ, -bw, bw - w);
-    addOutline(rimZ, T, 1, 0.0f, -w, halfPen, 0.0f, 0.0f, -w);
+    addOutline(B, {.kind = 1, .z = H, .offset = -bw, .width = bw - w, .adjust = halfPen, .endZ = rimTop,
+                   .endOffset = -bw, .endWidth = bw - w});
+    addOutline(B, {.kind = 1, .z = rimTop, .offset = -bw, .width = bw - w, .adjust = halfPen, .endZ = rimZ,
+                   .endOffset = -bw, .endWidth = bw - w});
+    addOutline(T, {.kind = 1, .z = rimZ, .width = -w, .adjust = halfPen, .endWidth = -w});
 
     // On a wall narrower than 2 mm the raised part overhangs the wall's inner edge.
     MeshData m2;

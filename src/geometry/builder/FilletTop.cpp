@@ -45,11 +45,14 @@ Paths fineOffset(const Paths& contours, float d)
     return out;
 }
 
+// Whether a curved surface starts from an offset of the contours rather than from the contours themselves.
+bool isArcBaseOffset(float baseOffset) { return std::fabs(static_cast<double>(baseOffset)) > 0.1; }
+
 // The ring a curved surface starts from: the contours offset by b with the fine clean-up, or the contours
 // themselves for a small offset.
 Paths arcBaseRing(const Paths& contours, float baseOffset)
 {
-    return std::fabs(static_cast<double>(baseOffset)) > 0.1 ? fineOffset(contours, baseOffset) : contours;
+    return isArcBaseOffset(baseOffset) ? fineOffset(contours, baseOffset) : contours;
 }
 
 bool ringsDiffer(const Paths& ring, size_t previousPoints, size_t previousPaths)
@@ -70,7 +73,10 @@ bool LetterBuilder::buildFilletArc(const Paths& contours, float radius, float an
     filletProfile(radius, angle, insets, heights);
     std::vector<Paths> rings;
     rings.push_back(arcBaseRing(contours, baseOffset));
-    size_t previousPoints = countContourPoints(contours);
+    // The first ring is measured against the base ring offset as the later rings are (same clean-up): a
+    // base inside the contours has gained the round corners that the contours themselves lack.
+    size_t previousPoints =
+        countContourPoints(isArcBaseOffset(baseOffset) ? offsetContours(contours, baseOffset) : contours);
     for (float inset : insets) {
         Paths ring = offsetContours(contours, baseOffset - inset);
         if (ring.empty())

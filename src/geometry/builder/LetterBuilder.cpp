@@ -5,32 +5,10 @@
 
 #include <cmath>
 
-namespace {
-
-// A record with these values, pathCount 0 and no component ids.
-OutlineShape outlineRecord(float z, const Paths& paths, int32_t kind, float offset, float width, float adjust,
-                           float endZ, float endOffset, float endWidth)
-{
-    OutlineShape shape;
-    shape.kind = kind;
-    shape.z = z;
-    shape.offset = offset;
-    shape.width = width;
-    shape.adjust = adjust;
-    shape.endZ = endZ;
-    shape.endOffset = endOffset;
-    shape.endWidth = endWidth;
-    shape.paths = paths;
-    return shape;
-}
-
-} // namespace
-
 OutlineShape makeOutlineShape(const Paths& paths, float z, float offset, float endZ, float endOffset, float endWidth)
 {
-    OutlineShape shape = outlineRecord(z, paths, 0, offset, 0.0f, 0.0f, endZ, endOffset, endWidth);
-    shape.pathCount = static_cast<int32_t>(paths.size());
-    return shape;
+    return {.pathCount = static_cast<int32_t>(paths.size()), .z = z, .offset = offset, .endZ = endZ,
+            .endOffset = endOffset, .endWidth = endWidth, .paths = paths};
 }
 
 void finishLetterOutlines(LetterModel& letter)
@@ -50,7 +28,7 @@ void finishLetterOutlines(LetterModel& letter)
     }
 }
 
-bool mergeLetterBody(MeshData& bottomPart, MeshData& topPart, std::vector<MeshData>& wallMeshes, MeshData& body)
+BodyCheck mergeLetterBody(MeshData& bottomPart, MeshData& topPart, std::vector<MeshData>& wallMeshes, MeshData& body)
 {
     std::vector<MeshData*> inputs;
     inputs.reserve(wallMeshes.size() + 2);
@@ -59,40 +37,39 @@ bool mergeLetterBody(MeshData& bottomPart, MeshData& topPart, std::vector<MeshDa
     inputs.push_back(&bottomPart);
     inputs.push_back(&topPart);
     MeshData::merge(body, inputs.data(), static_cast<int>(inputs.size()));
-    return true;
+    return checkBody(body);
 }
 
-bool hasOpenEdge(MeshData& mesh)
-{
-    mesh.markBoundary();
-    for (const MeshEdge& edge : mesh.edges)
-        if (edge.flags & MESH_BOUNDARY)
-            return true;
-    return false;
-}
-
-bool LetterBuilder::build(const OutlineGroups& groups, std::vector<LetterModel>& letters,
-                          const LetterParams& buildParams)
+LetterBuildResult LetterBuilder::build(const OutlineGroups& groups, std::vector<LetterModel>& letters,
+                                       const LetterParams& buildParams)
 {
     if (buildParams.arcMode != 0)
         return buildArched(groups, letters, buildParams);
     params = buildParams;
-    if (groups.empty())
-        return false;
-    bool failed = false;
-    for (const Paths& contours : groups) {
-        startCharacter();
+    LetterBuildResult result;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        resetHeights();
         const float lean = leanOffset();
-        if (contours.empty())
+        if (groups[i].empty())
             continue;
         LetterModel letter;
-        if (buildCharacter(contours, lean, letter, failed))
+        bool failed = false;
+        if (buildCharacter(groups[i], lean, letter, failed))
             letters.push_back(std::move(letter));
+        if (failed)
+            result.failedCharacters.push_back(i);
     }
-    return failed;
+    return result;
 }
 
-void LetterBuilder::startCharacter()
+void LetterBuilder::startCharacter(const LetterParams& buildParams)
+{
+    params = buildParams;
+    outlines = OutlineSet();
+    resetHeights();
+}
+
+void LetterBuilder::resetHeights()
 {
     const float H = params.charHeight;
     wallBottomZ = 0.0f;
@@ -119,8 +96,7 @@ bool LetterBuilder::buildCharacter(const Paths& contours, float lean, LetterMode
 {
     outlines.shapes.clear();
     CharacterWork work;
-    if (!prepareContours(contours, work.bottomShift, work.topShift, work.bottomContours, work.topContours,
-                         work.baseContours, lean))
+    if (!prepareContours(contours, lean, work))
         failed = true;
     const bool bottomBuilt = buildBottomPart(work, lean);
     if (work.bottomPart.faces.empty()) {
@@ -141,8 +117,6 @@ bool LetterBuilder::buildCharacter(const Paths& contours, float lean, LetterMode
         return false;
     }
     finishLetter(work, letter);
-    if (hasOpenEdge(letter.body))
-        failed = true;
     return true;
 }
 
@@ -201,12 +175,12 @@ bool LetterBuilder::buildTopPart(CharacterWork& work, float lean)
 
 bool LetterBuilder::assembleBody(CharacterWork& work, LetterModel& letter)
 {
-    mergeLetterBody(work.bottomPart, work.topPart, work.wallMeshes, letter.body);
+    const bool sound = mergeLetterBody(work.bottomPart, work.topPart, work.wallMeshes, letter.body).sound();
     letter.outlines = outlines;
     finishLetterOutlines(letter);
     if (params.supportPlate)
         addSupportPlate(letter, work.bottomContours, params.wallWidth);
-    return !letter.body.faces.empty();
+    return sound && (letter.plate.faces.empty() || checkBody(letter.plate).sound());
 }
 
 void LetterBuilder::finishLetter(CharacterWork& work, LetterModel& letter)
@@ -269,32 +243,31 @@ Paths plainUnion(const Paths& in)
 
 } // namespace
 
-bool LetterBuilder::prepareContours(const Paths& characterContours, float& bottomShift, float& topShift,
-                                    Paths& bottomContours, Paths& topContours, Paths& baseContours, float lean)
+bool LetterBuilder::prepareContours(const Paths& characterContours, float lean, LetterContours& contours)
 {
-    bottomShift = 0.0f;
-    topShift = 0.0f;
+    contours.bottomShift = 0.0f;
+    contours.topShift = 0.0f;
     Paths united;
     clipperUnionPaths(characterContours, united, 0.0f);
     const bool sameCount = united.size() == characterContours.size();
     float baseZ = 0.0f;
     if (params.leanOn && params.leanPlacement) {
-        clipperUnionPaths(united, bottomContours, 0.0f);
-        clipperUnionPaths(bottomContours, topContours, lean);
-        baseContours = bottomContours;
-        topShift = lean;
+        clipperUnionPaths(united, contours.bottomContours, 0.0f);
+        clipperUnionPaths(contours.bottomContours, contours.topContours, lean);
+        contours.baseContours = contours.bottomContours;
+        contours.topShift = lean;
     } else if (params.leanOn) {
-        clipperUnionPaths(united, topContours, 0.0f);
-        clipperUnionPaths(topContours, bottomContours, lean);
-        baseContours = topContours;
-        bottomShift = lean;
+        clipperUnionPaths(united, contours.topContours, 0.0f);
+        clipperUnionPaths(contours.topContours, contours.bottomContours, lean);
+        contours.baseContours = contours.topContours;
+        contours.bottomShift = lean;
         baseZ = wallTopZ;
     } else {
-        clipperUnionPaths(united, bottomContours, 0.0f);
-        topContours = plainUnion(bottomContours);
-        baseContours = bottomContours;
+        clipperUnionPaths(united, contours.bottomContours, 0.0f);
+        contours.topContours = plainUnion(contours.bottomContours);
+        contours.baseContours = contours.bottomContours;
     }
-    outlines.base = makeOutlineShape(baseContours, baseZ, 0.0f, 0.0f, 0.0f, 0.0f);
+    outlines.base = makeOutlineShape(contours.baseContours, baseZ, 0.0f, 0.0f, 0.0f, 0.0f);
     return sameCount;
 }
 
@@ -304,13 +277,14 @@ void LetterBuilder::addRingOutline(float z, float innerOffset, const Paths& path
     const float span = outerOffset - innerOffset;
     const bool plain = 1.3f * params.penWidth > std::fabs(span);
     if (plain)
-        addOutline(z, paths, 0, innerOffset, 0.0f, 0.0f, endZ, endOffset, 0.0f);
+        addOutline(paths, {.z = z, .offset = innerOffset, .endZ = endZ, .endOffset = endOffset});
     else
-        addOutline(z, paths, 1, innerOffset, span, adjust, endZ, endOffset, endWidth);
+        addOutline(paths, {.kind = 1, .z = z, .offset = innerOffset, .width = span, .adjust = adjust, .endZ = endZ,
+                           .endOffset = endOffset, .endWidth = endWidth});
 }
 
-void LetterBuilder::addOutline(float z, const Paths& paths, int32_t kind, float offset, float width, float adjust,
-                               float endZ, float endOffset, float endWidth)
+void LetterBuilder::addOutline(const Paths& paths, OutlineShape values)
 {
-    outlines.shapes.push_back(outlineRecord(z, paths, kind, offset, width, adjust, endZ, endOffset, endWidth));
+    values.paths = paths;
+    outlines.shapes.push_back(std::move(values));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/BodyCheck.h"
 #include "geometry/LetterModel.h"
 #include "geometry/MeshData.h"
 #include "geometry/OutlinePaths.h"
@@ -14,16 +15,33 @@
 OutlineShape makeOutlineShape(const Paths& paths, float z, float offset, float endZ, float endOffset, float endWidth);
 // Gives the letter's outline records the body components of their paths, then applies their corrections.
 void finishLetterOutlines(LetterModel& letter);
-// The body: the wall meshes in order, then the bottom part, then the top part, welded. Returns true.
-bool mergeLetterBody(MeshData& bottomPart, MeshData& topPart, std::vector<MeshData>& wallMeshes, MeshData& body);
-// True when the mesh has an edge with a face on one side only (the body is not closed).
-bool hasOpenEdge(MeshData& mesh);
+// The body: the wall meshes in order, then the bottom part, then the top part, welded. Returns the check of
+// the welded body.
+BodyCheck mergeLetterBody(MeshData& bottomPart, MeshData& topPart, std::vector<MeshData>& wallMeshes, MeshData& body);
 
-// Turns one contour set per character and the construction parameters into closed letter bodies with
-// their outline records, cut outlines and hole points. Reused for every build; not thread-safe.
-class LetterBuilder {
-public:
-    LetterParams params;
+// What a build reports besides its letters: the characters (indices into the outline groups) that could
+// not be made into a sound letter. Such a character has no letter, except when only the union of its
+// contours changed their number: that letter is appended all the same.
+struct LetterBuildResult {
+    std::vector<size_t> failedCharacters;
+
+    bool succeeded() const { return failedCharacters.empty(); }
+    explicit operator bool() const { return succeeded(); }
+};
+
+// The contours a character is built from: the base contours, the bottom and top ends (one of them offset
+// by the lean) and the lean shift at either end.
+struct LetterContours {
+    float bottomShift = 0.0f;
+    float topShift = 0.0f;
+    Paths baseContours;
+    Paths bottomContours;
+    Paths topContours;
+};
+
+// The working heights of the letter being built: where the side walls begin and end, where the bottom
+// part ends and the top part begins, and the marks inside the step and fillet parts.
+struct LetterHeights {
     float wallBottomZ = 0.0f;
     float wallTopZ = 0.0f;
     float bottomPartTopZ = 0.0f;
@@ -32,27 +50,37 @@ public:
     float topMarkHigh = 0.0f;
     float bottomMarkLow = 0.0f;
     float bottomMarkHigh = 0.0f;
-    OutlineSet outlines;
+};
 
-    // Appends one letter per built character, in order. Returns true when a character failed: its
-    // contours merged in the union (still appended), a part could not be built or its body is open
-    // (appended, so that nothing vanishes). False for an empty outline list.
-    bool build(const OutlineGroups& groups, std::vector<LetterModel>& letters, const LetterParams& buildParams);
+// Turns one contour set per character and the construction parameters into closed letter bodies with
+// their outline records, cut outlines and hole points. Reused for every build; not thread-safe. The part
+// builders read and move the working heights of the letter being built.
+class LetterBuilder : private LetterHeights {
+public:
+    // Appends one sound letter per built character, in order; characters without contours are skipped.
+    // Succeeds when no character failed (so also for an empty outline list).
+    LetterBuildResult build(const OutlineGroups& groups, std::vector<LetterModel>& letters,
+                            const LetterParams& buildParams);
     // The build of letters whose walls bulge outward in a circular arc between straight zones at both ends.
-    bool buildArched(const OutlineGroups& groups, std::vector<LetterModel>& letters, const LetterParams& buildParams);
+    LetterBuildResult buildArched(const OutlineGroups& groups, std::vector<LetterModel>& letters,
+                                  const LetterParams& buildParams);
+
+    // Takes the parameters and sets the working heights as a build does before each character, so that
+    // the parts below can also be built one at a time. Empties the outline records.
+    void startCharacter(const LetterParams& buildParams);
+    LetterHeights heights() const { return *this; }
+    // The outline records appended since the character started, and the base record.
+    const OutlineSet& outlineRecords() const { return outlines; }
 
     // The bottom, top and base contours of a character with the lean shift at either end. False when the
     // union changed the number of contours.
-    bool prepareContours(const Paths& characterContours, float& bottomShift, float& topShift, Paths& bottomContours,
-                         Paths& topContours, Paths& baseContours, float lean);
+    bool prepareContours(const Paths& characterContours, float lean, LetterContours& contours);
     // Horizontal lean offset in mm over the leaning span; 0 without lean.
     float leanOffset() const;
 
     // Appends a ring record, or a plain one when the ring is narrower than 1.3 pen widths.
     void addRingOutline(float z, float innerOffset, const Paths& paths, float outerOffset, float adjust, float endZ,
                         float endOffset, float endWidth);
-    void addOutline(float z, const Paths& paths, int32_t kind, float offset, float width, float adjust, float endZ,
-                    float endOffset, float endWidth);
 
     // Ends of a letter: each fills the part mesh and the inner contours the walls continue from.
     bool buildFillBoard(float inset, const Paths& contours, Paths& inner, MeshData& mesh, float z, bool topSide,
@@ -134,6 +162,12 @@ public:
     float arcOffset(const ArcFrame& frame, int level) const;
 
 private:
+    LetterParams params;
+    OutlineSet outlines;
+
+    // Appends a record of the given values (kind, heights, offsets, widths, correction) and paths.
+    void addOutline(const Paths& paths, OutlineShape values);
+
     // The fillet's flat ledge ring CR..S at zRing with the strip up to the top and the surface down to zF.
     struct FilletLedge {
         const Paths& T;
@@ -151,12 +185,7 @@ private:
     bool buildFilletLedge(const FilletLedge& ledge, MeshData& mesh) const;
 
     // Per character: the contour sets and part meshes handed between the steps.
-    struct CharacterWork {
-        float bottomShift = 0.0f;
-        float topShift = 0.0f;
-        Paths baseContours;
-        Paths bottomContours;
-        Paths topContours;
+    struct CharacterWork : LetterContours {
         Paths bottomInner;
         Paths topInner;
         Paths topCutInner;
@@ -165,17 +194,25 @@ private:
         std::vector<MeshData> wallMeshes;
     };
 
-    void startCharacter();
-    // Builds one character into letter; false when it is to be dropped. `failed` collects the flag.
+    // The working heights of a new character for the copied parameters.
+    void resetHeights();
+    // Builds one character into letter; false when it is to be dropped. `failed` tells whether the
+    // character failed (a letter may still come out when only its contours merged).
     bool buildCharacter(const Paths& contours, float lean, LetterModel& letter, bool& failed);
     bool buildBottomPart(CharacterWork& work, float lean);
     bool buildTopPart(CharacterWork& work, float lean);
-    // Welds the body, records its outlines and adds the support plate; false when the body has no face.
+    // Welds the body, records its outlines and adds the support plate; false when the body or the plate is
+    // not a sound solid.
     bool assembleBody(CharacterWork& work, LetterModel& letter);
     void finishLetter(CharacterWork& work, LetterModel& letter);
     bool buildArchedCharacter(const Paths& contours, LetterModel& letter, bool& failed);
-    // The wall levels of the arc with their records; false when a level's band could not be built.
+    // The wall levels of the arc with their records; false when the top level could not be joined.
     bool buildArcLevels(const ArcFrame& frame, CharacterWork& work);
+    // One surface of the arched wall (outer or inner) as far as it has been joined.
+    struct ArcSurface;
+    // Joins one surface of the arched wall up to the next ring; false (surface unchanged) when the band
+    // between them cannot be made.
+    bool joinArcLevel(ArcSurface& surface, Paths ring, float z, float offset, MeshData& wall) const;
     bool buildLeaningWalls(MeshData& bottomPart, MeshData& topPart, const Paths& baseContours,
                            const Paths& bottomContours, const Paths& bottomInner, const Paths& topContours,
                            const Paths& topInner, std::vector<MeshData>& wallMeshes);

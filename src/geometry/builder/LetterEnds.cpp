@@ -51,7 +51,7 @@ bool LetterBuilder::buildFillBoard(float inset, const Paths& contours, Paths& in
     if (!triangulatePaths(contours, capA))
         return false;
     capA.setZAndColor(z, colour);
-    addOutline(z, contours, 1, 0.0f, 0.0f, 0.0f, z, 0.0f, 0.0f);
+    addOutline(contours, {.kind = 1, .z = z, .endZ = z});
     MeshData capB;
     if (!buildInsetBoard(contours, inset, inner, capB))
         return false;
@@ -62,14 +62,14 @@ bool LetterBuilder::buildFillBoard(float inset, const Paths& contours, Paths& in
         bottomPartTopZ = wallBottomZ = secondZ;
         capB.setZAndColor(secondZ, colour);
         capA.flipFaces();
-        addOutline(secondZ, contours, 1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+        addOutline(contours, {.kind = 1, .z = secondZ});
         addRingOutline(nudged(secondZ, 1e-6), 0.0f, contours, inset, halfPen, secondZ, 0.0f, inset);
     } else {
         secondZ = z - params.topFillHeight;
         topPartBottomZ = wallTopZ = secondZ;
         capB.setZAndColor(secondZ, colour);
         capB.flipFaces();
-        addOutline(secondZ, contours, 1, 0.0f, 0.0f, 0.0f, z, 0.0f, 0.0f);
+        addOutline(contours, {.kind = 1, .z = secondZ, .endZ = z});
         addRingOutline(nudged(secondZ, -1e-6), 0.0f, contours, inset, halfPen, secondZ, 0.0f, inset);
     }
     std::vector<MeshData> strips;
@@ -159,8 +159,10 @@ bool LetterBuilder::buildBottomWidenOutward(float shift, const Paths& base, cons
     collectBoundaryLoops(flangeStrips, flange, widenedMap, z, topZ);
     collectBoundaryLoops(innerStrips, wallRing, innerMap, z, topZ);
     const float width = 1.3 * static_cast<double>(params.penWidth) > static_cast<double>(t) ? -w : -w - t;
-    addOutline(z, bottomContours, 1, w + shift, width, 0.0f, 0.0f, w + shift, width);
-    addOutline(wallBottomZ, bottomContours, 1, w + shift, width, 0.0f, z, w + shift, width);
+    addOutline(bottomContours, {.kind = 1, .z = z, .offset = w + shift, .width = width, .endOffset = w + shift,
+                                .endWidth = width});
+    addOutline(bottomContours, {.kind = 1, .z = wallBottomZ, .offset = w + shift, .width = width, .endZ = z,
+                                .endOffset = w + shift, .endWidth = width});
     addRingOutline(nudged(wallBottomZ, 5e-6), shift, bottomContours, shift - t, 0.0f, wallBottomZ, shift, -t);
     MeshData* parts[] = {&flange, &wallRing, &flangeTop};
     mergeMeshLists(mesh, parts, 3, flangeStrips, innerStrips);
@@ -187,8 +189,10 @@ bool LetterBuilder::buildBottomWidenInward(float shift, const Paths& base, const
     upper.setZ(topZ);
     upper.flipFaces();
     const float width = 1.3 * static_cast<double>(params.penWidth) > static_cast<double>(t) ? -w : -w - t;
-    addOutline(z, bottomContours, 1, shift, width, 0.0f, 0.0f, shift, width);
-    addOutline(wallBottomZ, bottomContours, 1, shift, width, 0.0f, z, shift, width);
+    addOutline(bottomContours, {.kind = 1, .z = z, .offset = shift, .width = width, .endOffset = shift,
+                                .endWidth = width});
+    addOutline(bottomContours, {.kind = 1, .z = wallBottomZ, .offset = shift, .width = width, .endZ = z,
+                                .endOffset = shift, .endWidth = width});
     addRingOutline(nudged(wallBottomZ, 1e-6), shift, bottomContours, shift - t, 0.0f, wallBottomZ, shift, -t);
     std::vector<MeshData> strips;
     stripsAlongLoops(lower, topZ, true, colour, strips);

@@ -107,6 +107,28 @@ bool stitchRingBand(float zA, const Paths& ringA, const Paths& ringB, float zB, 
     return true;
 }
 
+bool bandFitsRings(const MeshData& band, const Paths& ringA, const Paths& ringB)
+{
+    ContourPointMap mapA;
+    ContourPointMap mapB;
+    indexContourPoints(ringA, mapA);
+    indexContourPoints(ringB, mapB);
+    std::vector<bool> onBoundary(band.vertices.size(), false);
+    for (const MeshEdge& edge : band.edges)
+        if (edge.fb < 0)
+            onBoundary[edge.va] = onBoundary[edge.vb] = true;
+    size_t boundaryVertices = 0;
+    for (size_t v = 0; v < band.vertices.size(); ++v) {
+        if (!onBoundary[v])
+            continue;
+        const Vec3 key = contourKey(band.vertices[v].position);
+        if (!mapA.contains(key) && !mapB.contains(key))
+            return false;
+        ++boundaryVertices;
+    }
+    return boundaryVertices == mapA.size() + mapB.size();
+}
+
 namespace {
 
 float crossZ(const Vec3& o, const Vec3& a, const Vec3& b)

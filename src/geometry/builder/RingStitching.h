@@ -45,6 +45,10 @@ bool collectBoundaryLoops(std::vector<MeshData>& strips, MeshData& mesh, const C
 // with it, rings that touched or crossed give false and leave the mesh untouched.
 bool stitchRingBand(float zA, const Paths& ringA, const Paths& ringB, float zB, bool checkCrossing, MeshData& mesh);
 
+// Whether the band's open boundary runs exactly through the points of ring A and ring B, so that the
+// neighbouring surfaces built on the same rings weld to it.
+bool bandFitsRings(const MeshData& band, const Paths& ringA, const Paths& ringB);
+
 // Flips interior edges joining two vertices of one ring so that triangles join both rings.
 void flipStitchEdges(MeshData& mesh);
 // Splits the interior edges of faces lying on one ring only, the midpoints shifted by zShift.

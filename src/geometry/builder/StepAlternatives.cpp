@@ -115,6 +115,13 @@ bool LetterBuilder::buildBottomStepAlt(const Paths& bottomContours, Paths& botto
     std::vector<MeshData> outerStrips;
     stripsOnContours(m0, bottomInner, 0.0f, bsh, innerStrips);
     stripsOnContours(m0, Pb, 0.0f, zT, outerStrips);
+    // A step without width has no lip: the wall rises straight from the floor ring.
+    if (!(bsw > 0.0f)) {
+        MeshData* floor[] = {&m0};
+        mergeMeshLists(mesh, floor, 1, innerStrips, outerStrips);
+        mesh.flipFaces();
+        return true;
+    }
     Paths C1 = bottomInner;
     MeshData m1;
     if (thin) {

@@ -45,15 +45,16 @@ bool LetterBuilder::buildBottomStep(const Paths& bottomContours, Paths& bottomIn
             return false;
         m2 = m1;
         m2.setZ(z1);
-        addOutline(nudgedHeight(bsh, -1e-6), Pb, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
-        addOutline(bsh, Pb, 1, 0.0f, -thinWidth, a2, bsh, 0.0f, -thinWidth);
-        addOutline(z1, Pb, 1, 0.0f, -thinWidth, a2, bsh, 0.0f, -thinWidth);
-        addOutline(nudgedHeight(z1, 1e-6), Pb, 0, 0.0f, 0.0f, 0.0f, bsh, 0.0f, 0.0f);
-        addOutline(nudgedHeight(z1, 1e-6), C1, 0, -thinWidth, 0.0f, a2, bsh, -thinWidth, 0.0f);
+        addOutline(Pb, {.z = nudgedHeight(bsh, -1e-6)});
+        addOutline(Pb, {.kind = 1, .z = bsh, .width = -thinWidth, .adjust = a2, .endZ = bsh, .endWidth = -thinWidth});
+        addOutline(Pb, {.kind = 1, .z = z1, .width = -thinWidth, .adjust = a2, .endZ = bsh, .endWidth = -thinWidth});
+        addOutline(Pb, {.z = nudgedHeight(z1, 1e-6), .endZ = bsh});
+        addOutline(C1, {.z = nudgedHeight(z1, 1e-6), .offset = -thinWidth, .adjust = a2, .endZ = bsh,
+                        .endOffset = -thinWidth});
     } else {
-        addOutline(bsh, Pb, 1, 0.0f, -w, halfPen, 0.0f, 0.0f, -w);
-        addOutline(z1, Pb, 1, 0.0f, -w, halfPen, z1, 0.0f, -w);
-        addOutline(z1, bottomInner, 0, -w, 0.0f, halfPen, bsh, -w, 0.0f);
+        addOutline(Pb, {.kind = 1, .z = bsh, .width = -w, .adjust = halfPen, .endWidth = -w});
+        addOutline(Pb, {.kind = 1, .z = z1, .width = -w, .adjust = halfPen, .endZ = z1, .endWidth = -w});
+        addOutline(bottomInner, {.z = z1, .offset = -w, .adjust = halfPen, .endZ = bsh, .endOffset = -w});
     }
 
     const Paths B = offsetContours(Pb, oB);
@@ -69,11 +70,11 @@ bool LetterBuilder::buildBottomStep(const Paths& bottomContours, Paths& bottomIn
         return false;
 
     if (thin)
-        addOutline(z2, Pb, 0, 0.0f, 0.0f, 0.0f, z1, 0.0f, 0.0f);
+        addOutline(Pb, {.z = z2, .endZ = z1});
     else
-        addOutline(z2, Pb, 1, 0.0f, -w, halfPen, z1, 0.0f, -w);
+        addOutline(Pb, {.kind = 1, .z = z2, .width = -w, .adjust = halfPen, .endZ = z1, .endWidth = -w});
     const float lipEndOffset = static_cast<float>(static_cast<double>(inner) - 0.2 * static_cast<double>(p));
-    addOutline(z2, B, 0, oB, 0.0f, halfPen, z1, lipEndOffset, 0.0f);
+    addOutline(B, {.z = z2, .offset = oB, .adjust = halfPen, .endZ = z1, .endOffset = lipEndOffset});
 
     m2.flipFaces();
     m3.flipFaces();

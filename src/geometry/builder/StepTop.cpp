@@ -94,15 +94,18 @@ bool LetterBuilder::buildTopStep(const Paths& baseContours, const Paths& topCont
             return false;
         m2 = m1;
         m2.setZ(zV);
-        addOutline(nudgedHeight(zC, -1e-6), T, 0, 0.0f, 0.0f, 0.0f, bottomPartTopZ, 0.0f, 0.0f);
-        addOutline(zC, T, 1, 0.0f, -thinWidth, a2, bottomPartTopZ, 0.0f, -thinWidth);
-        addOutline(nudgedHeight(zV, -1e-6), T, 1, 0.0f, -thinWidth, a2, zC, 0.0f, 0.0f);
-        addOutline(zV, T, 0, 0.0f, 0.0f, 0.0f, bottomPartTopZ, 0.0f, 0.0f);
-        addOutline(zV, C1, 0, -thinWidth, 0.0f, a2, zC, -thinWidth, 0.0f);
+        addOutline(T, {.z = nudgedHeight(zC, -1e-6), .endZ = bottomPartTopZ});
+        addOutline(T, {.kind = 1, .z = zC, .width = -thinWidth, .adjust = a2, .endZ = bottomPartTopZ,
+                       .endWidth = -thinWidth});
+        addOutline(T, {.kind = 1, .z = nudgedHeight(zV, -1e-6), .width = -thinWidth, .adjust = a2, .endZ = zC});
+        addOutline(T, {.z = zV, .endZ = bottomPartTopZ});
+        addOutline(C1, {.z = zV, .offset = -thinWidth, .adjust = a2, .endZ = zC, .endOffset = -thinWidth});
     } else {
-        addOutline(nudgedHeight(zV, -1e-6), T, 1, 0.0f, -w, halfPen, bottomPartTopZ, 0.0f, -w);
-        addOutline(zV, T, 1, 0.0f, -w, halfPen, nudgedHeight(zV, -1e-6), 0.0f, -w);
-        addOutline(zV, topInner, 0, -w, 0.0f, a2, zC, -w, 0.0f);
+        addOutline(T, {.kind = 1, .z = nudgedHeight(zV, -1e-6), .width = -w, .adjust = halfPen, .endZ = bottomPartTopZ,
+                       .endWidth = -w});
+        addOutline(T, {.kind = 1, .z = zV, .width = -w, .adjust = halfPen, .endZ = nudgedHeight(zV, -1e-6),
+                       .endWidth = -w});
+        addOutline(topInner, {.z = zV, .offset = -w, .adjust = a2, .endZ = zC, .endOffset = -w});
     }
 
     MeshData m5;
@@ -113,10 +116,10 @@ bool LetterBuilder::buildTopStep(const Paths& baseContours, const Paths& topCont
         return false;
 
     if (thin)
-        addOutline(zL, T, 0, 0.0f, 0.0f, 0.0f, zC, 0.0f, 0.0f);
+        addOutline(T, {.z = zL, .endZ = zC});
     else
-        addOutline(zL, T, 1, 0.0f, -w, halfPen, zL, 0.0f, -w);
-    addOutline(zL, F, 0, lipInner, 0.0f, halfPen, zV, inner, 0.0f);
+        addOutline(T, {.kind = 1, .z = zL, .width = -w, .adjust = halfPen, .endZ = zL, .endWidth = -w});
+    addOutline(F, {.z = zL, .offset = lipInner, .adjust = halfPen, .endZ = zV, .endOffset = inner});
     topMarkLow = zC;
     topMarkHigh = zL;
 

@@ -128,17 +128,21 @@ bool LetterBuilder::buildTopStepLeaning(const Paths& baseContours, Paths& topCon
         A2 = offsetContours(B, s.oA2);
         if (!buildFlatRing(SP, S2, s.zS, m1) || !buildFlatRing(AP, A2, s.zA, m2))
             return false;
-        addOutline(zSBelow, outS, 0, s.oOutS, 0.0f, 0.0f, L, s.oL, 0.0f);
-        addOutline(s.zS, outS, 1, s.oOutS, s.oS2 - s.oOutS, a3, s.zS, s.oOutS, s.oS2 - s.oOutS);
-        addOutline(nudgedHeight(s.zA, -1e-6), outS, 1, s.oOutA, s.oA2 - s.oOutA, a3, s.zS, s.oOutS,
-                   s.oS2 - s.oOutS);
-        addOutline(s.zA, outA, 0, s.oOutA, 0.0f, 0.0f, s.zS, s.oOutS, 0.0f);
-        addOutline(s.zA, A2, 0, s.oA2, 0.0f, a3, s.zS, s.oS2, 0.0f);
+        addOutline(outS, {.z = zSBelow, .offset = s.oOutS, .endZ = L, .endOffset = s.oL});
+        addOutline(outS, {.kind = 1, .z = s.zS, .offset = s.oOutS, .width = s.oS2 - s.oOutS, .adjust = a3, .endZ = s.zS,
+                          .endOffset = s.oOutS, .endWidth = s.oS2 - s.oOutS});
+        addOutline(outS, {.kind = 1, .z = nudgedHeight(s.zA, -1e-6), .offset = s.oOutA, .width = s.oA2 - s.oOutA,
+                          .adjust = a3, .endZ = s.zS, .endOffset = s.oOutS, .endWidth = s.oS2 - s.oOutS});
+        addOutline(outA, {.z = s.zA, .offset = s.oOutA, .endZ = s.zS, .endOffset = s.oOutS});
+        addOutline(A2, {.z = s.zA, .offset = s.oA2, .adjust = a3, .endZ = s.zS, .endOffset = s.oS2});
     } else {
-        addOutline(zSBelow, outS, 1, s.oOutS, -w, halfPen, L, s.oL, -w);
-        addOutline(s.zS, outS, 1, s.oOutS, -w, halfPen, L, s.oL, -w);
-        addOutline(s.zA, outA, 1, s.oOutA, -w, halfPen, L, s.oL, -w);
-        addOutline(s.zA, SP, 0, s.oS2, 0.0f, halfPen, s.zS, s.oS2, 0.0f);
+        addOutline(outS, {.kind = 1, .z = zSBelow, .offset = s.oOutS, .width = -w, .adjust = halfPen, .endZ = L,
+                          .endOffset = s.oL, .endWidth = -w});
+        addOutline(outS, {.kind = 1, .z = s.zS, .offset = s.oOutS, .width = -w, .adjust = halfPen, .endZ = L,
+                          .endOffset = s.oL, .endWidth = -w});
+        addOutline(outA, {.kind = 1, .z = s.zA, .offset = s.oOutA, .width = -w, .adjust = halfPen, .endZ = L,
+                          .endOffset = s.oL, .endWidth = -w});
+        addOutline(SP, {.z = s.zA, .offset = s.oS2, .adjust = halfPen, .endZ = s.zS, .endOffset = s.oS2});
     }
 
     MeshData m5;
@@ -149,10 +153,11 @@ bool LetterBuilder::buildTopStepLeaning(const Paths& baseContours, Paths& topCon
         return false;
 
     if (thin)
-        addOutline(s.zL, outL, 0, s.oOutL, 0.0f, 0.0f, s.zS, s.oOutS, 0.0f);
+        addOutline(outL, {.z = s.zL, .offset = s.oOutL, .endZ = s.zS, .endOffset = s.oOutS});
     else
-        addOutline(s.zL, outL, 1, s.oOutL, -w, halfPen, s.zS, s.oOutS, -w);
-    addOutline(s.zL, ledge, 0, s.oLedge, 0.0f, a3, s.zA, s.oA2, 0.0f);
+        addOutline(outL, {.kind = 1, .z = s.zL, .offset = s.oOutL, .width = -w, .adjust = halfPen, .endZ = s.zS,
+                          .endOffset = s.oOutS, .endWidth = -w});
+    addOutline(ledge, {.z = s.zL, .offset = s.oLedge, .adjust = a3, .endZ = s.zA, .endOffset = s.oA2});
 
     topInner = SP;
     topContours = outS;

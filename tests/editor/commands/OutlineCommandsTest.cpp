@@ -188,10 +188,10 @@ TEST_F(OutlineCommandsTest, MirroredOutlinesBuildClosedLettersWithMirroredBoxes)
     params.bottomMode = BOTTOM_FILL;
     LetterBuilder builder;
     std::vector<LetterModel> plain;
-    EXPECT_FALSE(builder.build(document.sourceOutlines, plain, params));
+    EXPECT_TRUE(builder.build(document.sourceOutlines, plain, params));
     commands.mirror();
     std::vector<LetterModel> mirrored;
-    EXPECT_FALSE(builder.build(document.sourceOutlines, mirrored, params));
+    EXPECT_TRUE(builder.build(document.sourceOutlines, mirrored, params));
 
     ASSERT_EQ(mirrored.size(), plain.size());
     const float axis = bounds.y + bounds.w;
@@ -216,6 +216,7 @@ TEST_F(OutlineCommandsTest, ConfirmedTextReplacesTheOutlinesAtScaleOne)
     commands.textDialogClosed(editor::OutlineCommands::TEXT_DIALOG_OK, {testsupport::glyphFontPath(), "Lo", 200, 0});
     EXPECT_EQ(scale, 1.0f);
     ASSERT_EQ(document.sourceOutlines.size(), 2u);
+    EXPECT_EQ(document.sourceCharacters, (std::vector<std::string>{"L", "o"}));
     EXPECT_EQ(document.workingOutlines.size(), 3u);
     EXPECT_EQ(bounds, getPathsBounds(document.workingOutlines));
     EXPECT_TRUE(view.commandsEnabled);

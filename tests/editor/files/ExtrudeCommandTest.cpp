@@ -11,10 +11,11 @@
 
 namespace {
 
-// Answers with a fixed number of letters and failure flag; keeps what it was given.
+// Answers with a fixed number of letters and failed groups; keeps what it was given.
 class ScriptedLetterFactory final : public editor::LetterFactory {
 public:
-    bool build(const OutlineGroups& groups, std::vector<LetterModel>& letters, const LetterParams& params) override
+    LetterBuildResult build(const OutlineGroups& groups, std::vector<LetterModel>& letters,
+                            const LetterParams& params) override
     {
         received = groups;
         receivedParams = params;
@@ -24,11 +25,11 @@ public:
             letter.body.faces.resize(1);
             letters.push_back(std::move(letter));
         }
-        return reportFailure;
+        return {failedGroups};
     }
 
     int lettersToBuild = 0;
-    bool reportFailure = false;
+    std::vector<size_t> failedGroups;
     int calls = 0;
     OutlineGroups received;
     LetterParams receivedParams;
@@ -53,9 +54,10 @@ protected:
         return command.onButtonExtrude(params);
     }
 
-    std::vector<std::string> modelErrors(std::size_t count) const
+    std::vector<std::string> modelErrors(std::size_t count, const std::string& failedNames = "") const
     {
-        return std::vector<std::string>(count, getText("TIP_WARNING") + "|" + getText("CTEATE_MODELERR"));
+        const std::string names = failedNames.empty() ? "" : "\n" + failedNames;
+        return std::vector<std::string>(count, getText("TIP_WARNING") + "|" + getText("CTEATE_MODELERR") + names);
     }
 
     AppDocument& document;
@@ -107,25 +109,37 @@ TEST_F(ExtrudeCommandTest, NewLettersTakeTheNextIdsAndConsumeTheOutlines)
 TEST_F(ExtrudeCommandTest, NoLetterBuiltKeepsTheOutlinesAndWarnsOnce)
 {
     for (bool failure : {false, true}) {
-        factory.reportFailure = failure;
+        factory.failedGroups = failure ? std::vector<size_t>{0, 1, 2} : std::vector<size_t>{};
         EXPECT_EQ(extrude(), 0u);
         EXPECT_EQ(document.sourceOutlines.size(), 3u);
         EXPECT_EQ(document.workingOutlines.size(), 1u);
     }
     EXPECT_TRUE(host.calls.empty());
     EXPECT_TRUE(undo.steps.empty());
-    EXPECT_EQ(messages.shown, modelErrors(2));
+    std::vector<std::string> expected = modelErrors(1);
+    expected.push_back(modelErrors(1, "1, 2, 3").front());
+    EXPECT_EQ(messages.shown, expected);
 }
 
-TEST_F(ExtrudeCommandTest, APartlyFailedBuildKeepsItsLettersAndWarns)
+TEST_F(ExtrudeCommandTest, APartlyFailedBuildKeepsItsLettersAndNamesTheFailedCharacters)
 {
-    factory.lettersToBuild = 2;
-    factory.reportFailure = true;
-    EXPECT_EQ(extrude(), 2u);
-    EXPECT_EQ(document.letters.letters.size(), 2u);
+    document.sourceCharacters = {"K", "\xC3\x84", "M"};
+    factory.lettersToBuild = 1;
+    factory.failedGroups = {0, 2};
+    EXPECT_EQ(extrude(), 1u);
+    EXPECT_EQ(document.letters.letters.size(), 1u);
     EXPECT_TRUE(document.sourceOutlines.empty());
+    EXPECT_TRUE(document.sourceCharacters.empty());
     EXPECT_EQ(undo.steps.size(), 1u);
-    EXPECT_EQ(messages.shown, modelErrors(1));
+    EXPECT_EQ(messages.shown, modelErrors(1, "K, M"));
+}
+
+TEST(FailedCharacterNames, TypedCharactersOrPlacesInTheOutlines)
+{
+    EXPECT_EQ(editor::failedCharacterNames({1}, {"A", "\xC3\x84", "B"}, 3), "\xC3\x84");
+    // Characters of other outlines than the current ones are not used.
+    EXPECT_EQ(editor::failedCharacterNames({0, 2}, {"A", "B"}, 3), "1, 3");
+    EXPECT_EQ(editor::failedCharacterNames({}, {}, 3), "");
 }
 
 TEST_F(ExtrudeCommandTest, WithoutOutlinesNothingHappens)

@@ -123,6 +123,7 @@ class DrawingImportTest : public FileCommandsTest, public ::testing::WithParamIn
 TEST_P(DrawingImportTest, ReplacesTheOutlinesAndKeepsTheLetters)
 {
     giveOutlines();
+    document.sourceCharacters = {"A"};
     document.letters.letters.push_back(triangleLetter(4));
     dialogs.answers.push_back(editorFixture(GetParam().file));
     editor::FileCommands files = commands();
@@ -131,6 +132,7 @@ TEST_P(DrawingImportTest, ReplacesTheOutlinesAndKeepsTheLetters)
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(files.lastImportPath(), editorFixture(GetParam().file));
     EXPECT_EQ(document.sourceOutlines.size(), GetParam().groups);
+    EXPECT_TRUE(document.sourceCharacters.empty());
     EXPECT_FALSE(document.workingOutlines.empty());
     EXPECT_EQ(document.outlineScale, 1.0f);
     ASSERT_EQ(document.letters.letters.size(), 1u);

@@ -235,6 +235,7 @@ TEST_F(UndoHistoryTest, RestoredOutlineRecordsShowTheirScaleAndEmptyOnesDisableT
 
     ClipPathUndoRedoData scaled;
     scaled.sourceOutlines = {{{{0, 0}, {12500, 0}, {0, 4000}}}};
+    scaled.sourceCharacters = {"A"};
     scaled.workingOutlines = {{{0, 0}, {12.5f, 0}, {0, 4}}};
     scaled.outlineScale = 2.0f;
     const OutlineView view = restoreOutlineState(scaled, document);
@@ -243,6 +244,7 @@ TEST_F(UndoHistoryTest, RestoredOutlineRecordsShowTheirScaleAndEmptyOnesDisableT
     EXPECT_EQ(view.widthText, "8.000");
     EXPECT_EQ(view.drawn[0][1], engine::Vec2(25, 0));
     EXPECT_EQ(document.workingOutlines[0][1], engine::Vec2(12.5f, 0));
+    EXPECT_EQ(document.sourceCharacters, scaled.sourceCharacters);
     EXPECT_EQ(view.bounds.z, 12.5f);
 }
 
