@@ -1,6 +1,7 @@
 # Every dependency comes from Debian packages (scripts/install-deps.sh); nothing is downloaded at build time.
 set(CMAKE_AUTOMOC OFF)
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets OpenGL OpenGLWidgets UiTools Network Test)
+find_package(Qt6Keychain REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(Freetype REQUIRED)

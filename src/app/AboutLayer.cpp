@@ -3,25 +3,17 @@
 #include "AppDocument.h"
 #include "base/LanguageTable.h"
 #include "engine/core/Application.h"
+#include "engine/platform/LinkOpener.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/WidgetHelpers.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
 
 namespace {
-
-AboutLayer::UrlOpener& urlOpener()
-{
-    static AboutLayer::UrlOpener opener = [](const std::string& url) {
-        QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
-    };
-    return opener;
-}
 
 std::string copyrightLine()
 {
@@ -31,8 +23,6 @@ std::string copyrightLine()
 }
 
 } // namespace
-
-void AboutLayer::setUrlOpener(UrlOpener opener) { urlOpener() = std::move(opener); }
 
 std::string AboutLayer::shippedFileUrl(const std::string& fileName)
 {
@@ -88,8 +78,8 @@ void AboutLayer::buttonCallback(QWidget* sender)
     if (callback)
         callback(sender, nullptr);
     switch (engine::getTag(sender)) {
-    case TAG_README: urlOpener()(shippedFileUrl(README_FILE)); break;
-    case TAG_LICENCE: urlOpener()(shippedFileUrl(LICENCE_FILE)); break;
+    case TAG_README: engine::openLink(shippedFileUrl(README_FILE)); break;
+    case TAG_LICENCE: engine::openLink(shippedFileUrl(LICENCE_FILE)); break;
     default: engine::removeWithCleanup(this);
     }
 }

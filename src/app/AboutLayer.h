@@ -2,12 +2,11 @@
 
 #include "DialogLayer.h"
 
-#include <functional>
 #include <string>
 
 // The About box from "AboutLayer.ui": product name, version, support line, copyright and two links to the
-// program's README and licence, the files shipped beside the program. The link buttons open their file and
-// leave the box open; Close removes it.
+// program's README and licence, the files shipped beside the program. The link buttons open their file
+// (engine::openLink) and leave the box open; Close removes it.
 class AboutLayer : public DialogLayer {
 public:
     static constexpr int TAG_CLOSE = 101;
@@ -18,10 +17,6 @@ public:
 
     // The "file:" address of a file in the program's folder.
     static std::string shippedFileUrl(const std::string& fileName);
-
-    using UrlOpener = std::function<void(const std::string& url)>;
-    // How links are opened (the system browser unless replaced).
-    static void setUrlOpener(UrlOpener opener);
 
     // A parentless box, or null when its layout cannot be loaded; the image is not used.
     static AboutLayer* create(const std::string& backgroundImage, const engine::Size& size);

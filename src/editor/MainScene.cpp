@@ -148,6 +148,7 @@ MainScene::~MainScene()
     // The panel is kept when the program quits without the scene being left first.
     if (isEntered())
         onExit();
+    unbindLogin();
     if (g_mainScene == this)
         g_mainScene = nullptr;
 }
@@ -170,6 +171,7 @@ bool MainScene::init()
     updateCamera(_viewCamera.cameraRotation);
     buildMainLayout();
     bindViewInput();
+    bindLogin();
 
     g_mainScene = this;
     bindHistory();

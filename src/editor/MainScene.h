@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class LetterModel;
 struct TextOutlineParams;
@@ -26,8 +27,13 @@ class QSlider;
 class SketchSpline;
 class TransCtrlSphere;
 
+namespace cloud {
+struct LoginEventData;
+}
+
 namespace engine {
 class DrawNode3D;
+class EventListenerCustom;
 class FileDialogs;
 class Node;
 class Scene;
@@ -113,6 +119,16 @@ private:
     void buildMoreMenu();
     void placeTopBar();
     void showStoredLogin();
+
+    // --- Account (MainSceneLogin.cpp) ---
+    // Binds the login button and the login events, then logs in automatically unless logged in.
+    void bindLogin();
+    void unbindLogin();
+    // Logs out at once when logged in, else opens the login dialog.
+    void onButtonLogin();
+    void onUserLogin(const cloud::LoginEventData& data);
+    void onUserLogout(const cloud::LoginEventData& data);
+    void autoLogin();
     void prepareSizePanel();
     void setCaptions();
     // Binds a push button found by name under root to a handler.
@@ -253,6 +269,8 @@ private:
     QWidget* _uiRoot = nullptr;
     QWidget* _sizePanel = nullptr;
     QLabel* _userNameText = nullptr;
+    QPushButton* _loginButton = nullptr;
+    std::vector<engine::EventListenerCustom*> _loginListeners;
     QPropertyAnimation* _moreMenuSlide = nullptr;
 
     // --- Parameter panel ---

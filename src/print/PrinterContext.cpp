@@ -2,6 +2,21 @@
 
 namespace print {
 
+PrinterContext selectedPrinterContext(const s_printer_info& printer)
+{
+    PrinterContext context;
+    context.typeCode = printer.PrinterType;
+    context.name = printer.PrinterName;
+    context.materialCodes = printer.MaterialList;
+    context.volumeX = printer.buildX;
+    context.volumeY = printer.buildY;
+    context.volumeZ = printer.buildZ;
+    context.marginX = printer.marginX;
+    context.marginY = printer.marginY;
+    context.selected = true;
+    return context;
+}
+
 HalfPlate halfPlateSize(const PrinterContext& printer)
 {
     if (!printer.selected)

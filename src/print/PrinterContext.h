@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cloud/CloudRecords.h"
+
 #include <string>
 #include <vector>
 
@@ -23,6 +25,10 @@ struct PrinterContext {
     // margins do not.
     bool selected = false;
 };
+
+// The context of a printer selected in the account's printer list: its type, name, materials, build volume
+// and margins as the service reported them.
+PrinterContext selectedPrinterContext(const s_printer_info& printer);
 
 // Half the plate's width and depth: 300 each without a selected printer, else half the build volume
 // (whole millimetres, truncated).

@@ -3,6 +3,7 @@
 #include "app/AboutLayer.h"
 #include "app/AppDocument.h"
 #include "base/LanguageTable.h"
+#include "engine/platform/LinkOpener.h"
 #include "engine/ui/Layout.h"
 
 #include <QCoreApplication>
@@ -24,13 +25,13 @@ class AboutLayerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        AboutLayer::setUrlOpener([this](const std::string& url) { opened.push_back(url); });
+        engine::setLinkOpener([this](const std::string& url) { opened.push_back(url); });
         about = AboutLayer::create("", engine::Size(400, 370));
         ASSERT_TRUE(about);
         about->setParent(scene.window.get());
         about->show();
     }
-    void TearDown() override { AboutLayer::setUrlOpener({}); }
+    void TearDown() override { engine::setLinkOpener({}); }
 
     void click(const char* name) { QTest::mouseClick(engine::findWidget<QPushButton>(about.data(), name), Qt::LeftButton); }
     QString text(const char* name) { return engine::findWidget<QLabel>(about.data(), name)->text(); }

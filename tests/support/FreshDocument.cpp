@@ -20,6 +20,7 @@ AppDocument& freshDocument()
     document.keptModified = false;
     document.projectPath.clear();
     document.openedFilePath.clear();
+    document.autoLogin = true;
     editor::UndoRedoManager::getInstance().reset();
     return document;
 }

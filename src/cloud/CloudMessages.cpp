@@ -1,0 +1,171 @@
+#include "CloudMessages.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace cloud {
+
+namespace {
+
+using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+
+const rapidjson::Value* findMember(const rapidjson::Value& object, const char* name)
+{
+    if (!object.IsObject())
+        return nullptr;
+    const auto found = object.FindMember(name);
+    return found == object.MemberEnd() ? nullptr : &found->value;
+}
+
+// Strings go in as held, up to a first NUL character.
+void writeString(JsonWriter& writer, const std::string& text)
+{
+    writer.String(text.c_str(), static_cast<rapidjson::SizeType>(std::strlen(text.c_str())));
+}
+
+void writeMember(JsonWriter& writer, const char* name, const std::string& value)
+{
+    writer.Key(name);
+    writeString(writer, value);
+}
+
+// {"Cmd": command, "Parameters": {...}} with the parameters written by `writeParameters`.
+template <typename WriteParameters>
+std::string commandBody(const std::string& command, WriteParameters writeParameters)
+{
+    rapidjson::StringBuffer buffer;
+    JsonWriter writer(buffer);
+    writer.StartObject();
+    writeMember(writer, "Cmd", command);
+    writer.Key("Parameters");
+    writer.StartObject();
+    writeParameters(writer);
+    writer.EndObject();
+    writer.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+} // namespace
+
+std::string loginBody(const std::string& userId, const std::string& password)
+{
+    rapidjson::StringBuffer buffer;
+    JsonWriter writer(buffer);
+    writer.StartObject();
+    writeMember(writer, "UserID", userId);
+    writeMember(writer, "Password", password);
+    writer.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+std::string addPrinterBody(const std::string& printerName, const std::string& registrationCode)
+{
+    return commandBody("AddPrinter", [&](JsonWriter& writer) {
+        writeMember(writer, "PrinterName", printerName);
+        writeMember(writer, "RegistrationCode", registrationCode);
+    });
+}
+
+std::string printerListBody()
+{
+    return commandBody("GetPrinterList", [](JsonWriter&) {});
+}
+
+std::string jobListBody(const std::string& registrationCode)
+{
+    return commandBody("GetJobList",
+                       [&](JsonWriter& writer) { writeMember(writer, "RegistrationCode", registrationCode); });
+}
+
+std::string jobListCommandBody(const std::string& command, const std::string& registrationCode,
+                               const std::vector<std::string>& jobIds)
+{
+    return commandBody(command, [&](JsonWriter& writer) {
+        writeMember(writer, "RegistrationCode", registrationCode);
+        writer.Key("JobList");
+        writer.StartArray();
+        for (const std::string& id : jobIds)
+            writeString(writer, id);
+        writer.EndArray();
+    });
+}
+
+std::string jobCommandBody(const std::string& command, const std::string& registrationCode, const std::string& jobId)
+{
+    return commandBody(command, [&](JsonWriter& writer) {
+        writeMember(writer, "RegistrationCode", registrationCode);
+        writeMember(writer, "JobID", jobId);
+    });
+}
+
+AcceptedReply::AcceptedReply(const CloudReply& reply) : _httpStatus(reply.httpStatus)
+{
+    if (reply.httpStatus != 200)
+        return;
+    _outcome = ReplyOutcome::Ignored;
+    auto document = std::make_shared<rapidjson::Document>();
+    document->Parse(reply.body.constData(), static_cast<size_t>(reply.body.size()));
+    if (document->HasParseError() || !document->IsObject())
+        return;
+    _document = std::move(document);
+    const rapidjson::Value* errorCode = member("ErrorCode");
+    if (!errorCode)
+        return;
+    _outcome = errorCode->IsInt() && errorCode->GetInt() == 200 ? ReplyOutcome::Success : ReplyOutcome::Refused;
+}
+
+const rapidjson::Value* AcceptedReply::member(const char* name) const
+{
+    if (!_document)
+        return nullptr;
+    return findMember(*_document, name);
+}
+
+bool AcceptedReply::hasStringMember(const char* name) const
+{
+    const rapidjson::Value* value = member(name);
+    return value && value->IsString();
+}
+
+std::string AcceptedReply::stringMember(const char* name) const
+{
+    std::string text;
+    if (_document)
+        readString(*_document, name, text);
+    return text;
+}
+
+void readString(const rapidjson::Value& object, const char* name, std::string& target)
+{
+    const rapidjson::Value* value = findMember(object, name);
+    if (value && value->IsString())
+        target.assign(value->GetString(), value->GetStringLength());
+}
+
+void readInt(const rapidjson::Value& object, const char* name, int32_t& target)
+{
+    const rapidjson::Value* value = findMember(object, name);
+    if (value && value->IsInt())
+        target = value->GetInt();
+}
+
+void readDouble(const rapidjson::Value& object, const char* name, double& target)
+{
+    const rapidjson::Value* value = findMember(object, name);
+    if (value && value->IsNumber())
+        target = value->GetDouble();
+}
+
+void readFloat(const rapidjson::Value& object, const char* name, float& target)
+{
+    double value = target;
+    readDouble(object, name, value);
+    if (std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max())
+        target = static_cast<float>(value);
+}
+
+} // namespace cloud

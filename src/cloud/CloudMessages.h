@@ -1,0 +1,77 @@
+#pragma once
+
+#include "CloudTransport.h"
+
+#include <rapidjson/document.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The service's request bodies (compact JSON, members in the service's order, byte for byte) and the
+// common reading of its replies.
+namespace cloud {
+
+inline constexpr const char* PATH_LOGIN = "/user/login";
+inline constexpr const char* PATH_LOGOUT = "/user/logout";
+inline constexpr const char* PATH_PRINTER = "/user/printer";
+inline constexpr const char* PATH_JOB_COMMAND = "/job/command";
+inline constexpr const char* PATH_CREATE_JOB = "/job/create4gcode";
+inline constexpr const char* PAGE_MAIN = "/main.html";
+inline constexpr const char* PAGE_REGISTER = "/register.html";
+
+// Job commands on one job; the names are case-sensitive as the service knows them.
+inline constexpr const char* CMD_PAUSE = "Pause";
+inline constexpr const char* CMD_RESUME = "resume";
+inline constexpr const char* CMD_CANCEL = "Cancel";
+// Commands on a list of jobs.
+inline constexpr const char* CMD_DELETE_JOBS = "DelJob";
+inline constexpr const char* CMD_SET_SEQUENCE = "SetSequence";
+
+std::string loginBody(const std::string& userId, const std::string& password);
+std::string addPrinterBody(const std::string& printerName, const std::string& registrationCode);
+std::string printerListBody();
+std::string jobListBody(const std::string& registrationCode);
+// DelJob or SetSequence.
+std::string jobListCommandBody(const std::string& command, const std::string& registrationCode,
+                               const std::vector<std::string>& jobIds);
+// Pause, resume or Cancel.
+std::string jobCommandBody(const std::string& command, const std::string& registrationCode, const std::string& jobId);
+
+// How a reply came out.
+enum class ReplyOutcome {
+    HttpFailure,  // no reply, or an HTTP status other than 200
+    Ignored,      // not JSON, not an object, or no "ErrorCode"
+    Refused,      // "ErrorCode" present but not the integer 200
+    Success,      // "ErrorCode" the integer 200
+};
+
+// A reply read by the common rules. The JSON object is kept for the operation's own members.
+class AcceptedReply {
+public:
+    explicit AcceptedReply(const CloudReply& reply);
+
+    ReplyOutcome outcome() const { return _outcome; }
+    int httpStatus() const { return _httpStatus; }
+    bool isSuccess() const { return _outcome == ReplyOutcome::Success; }
+    // The body was a JSON object (with or without "ErrorCode").
+    bool hasObject() const { return _document != nullptr; }
+    // A string member of the reply object; empty when missing or not a string.
+    std::string stringMember(const char* name) const;
+    bool hasStringMember(const char* name) const;
+    // A member of the reply object; null when there is no object or no such member.
+    const rapidjson::Value* member(const char* name) const;
+
+private:
+    ReplyOutcome _outcome = ReplyOutcome::HttpFailure;
+    int _httpStatus = 0;
+    std::shared_ptr<rapidjson::Document> _document;
+};
+
+// Reading members with their type checked: a missing or wrong-typed member leaves the target unchanged.
+void readString(const rapidjson::Value& object, const char* name, std::string& target);
+void readInt(const rapidjson::Value& object, const char* name, int32_t& target);
+void readFloat(const rapidjson::Value& object, const char* name, float& target);
+void readDouble(const rapidjson::Value& object, const char* name, double& target);
+
+} // namespace cloud

@@ -1,0 +1,169 @@
+#include "CloudRecords.h"
+
+#include "CloudMessages.h"
+#include "base/StringFunctions.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+namespace cloud {
+
+namespace {
+
+// A whole number as the C library's atoi reads it (leading blanks, a sign, digits up to the first other
+// character, 0 without digits), saturated to int32 instead of overflowing.
+int64_t leadingInteger(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min<int64_t>(value * 10 + (text[i] - '0'), int64_t{1} << 32);
+    value = negative ? -value : value;
+    return std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+}
+
+void readIntPair(const rapidjson::Value& object, const char* name, std::array<int32_t, 2>& target)
+{
+    const auto found = object.FindMember(name);
+    if (found == object.MemberEnd() || !found->value.IsArray())
+        return;
+    const rapidjson::Value& values = found->value;
+    for (rapidjson::SizeType i = 0; i < std::min<rapidjson::SizeType>(values.Size(), 2); ++i)
+        if (values[i].IsInt())
+            target[i] = values[i].GetInt();
+}
+
+void readMaterials(const rapidjson::Value& object, std::vector<std::string>& target)
+{
+    const auto found = object.FindMember("MaterialList");
+    if (found == object.MemberEnd() || !found->value.IsArray())
+        return;
+    for (const rapidjson::Value& material : found->value.GetArray())
+        if (material.IsString())
+            target.emplace_back(material.GetString(), material.GetStringLength());
+}
+
+void readMargin(const rapidjson::Value& object, const char* name, int32_t& target)
+{
+    double size = std::numeric_limits<double>::quiet_NaN();
+    readDouble(object, name, size);
+    if (!std::isnan(size))
+        target = marginFromExtruderSize(size);
+}
+
+template <typename Record>
+std::vector<Record> readRecords(const AcceptedReply& reply, const char* name,
+                                Record (*readRecord)(const rapidjson::Value&))
+{
+    std::vector<Record> records;
+    const rapidjson::Value* list = reply.member(name);
+    if (!list || !list->IsArray())
+        return records;
+    for (const rapidjson::Value& object : list->GetArray())
+        if (object.IsObject())
+            records.push_back(readRecord(object));
+    return records;
+}
+
+} // namespace
+
+void applyMeasure(const std::string& measure, s_printer_info& printer)
+{
+    std::vector<std::string> parts;
+    split(measure, "X", parts);
+    if (parts.size() < 3)
+        return;
+    const int64_t x = leadingInteger(parts[0]);
+    const int64_t y = leadingInteger(parts[1]);
+    const int64_t z = leadingInteger(parts[2]);
+    if (x <= 0 || y <= 0 || z <= 0)
+        return;
+    printer.buildX = static_cast<int32_t>(x);
+    printer.buildY = static_cast<int32_t>(y);
+    printer.buildZ = static_cast<int32_t>(z);
+}
+
+int32_t marginFromExtruderSize(double size)
+{
+    const double margin = std::trunc(size * 0.5 + 10.0);
+    if (!(margin >= std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    if (margin > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(margin);
+}
+
+s_printer_info readPrinterInfo(const rapidjson::Value& object)
+{
+    s_printer_info printer;
+    if (!object.IsObject())
+        return printer;
+    readString(object, "RegistrationCode", printer.RegistrationCode);
+    readString(object, "PrinterName", printer.PrinterName);
+    readString(object, "Measure", printer.Measure);
+    printer.Measure = toUpper(printer.Measure);
+    applyMeasure(printer.Measure, printer);
+    readString(object, "PrinterType", printer.PrinterType);
+    printer.PrinterType = toUpper(printer.PrinterType);
+    readString(object, "PrinterStatus", printer.PrinterStatus);
+    readString(object, "JobID", printer.JobID);
+    readString(object, "JobStatus", printer.JobStatus);
+    readString(object, "GcodeName", printer.GcodeName);
+    const auto heatable = object.FindMember("PlatformHeatable");
+    printer.PlatformHeatable = heatable != object.MemberEnd() && heatable->value.IsTrue();
+    readInt(object, "ExtruderCount", printer.ExtruderCount);
+    readInt(object, "Door", printer.Door);
+    readInt(object, "Filament", printer.Filament);
+    readInt(object, "JobErrorCode", printer.JobErrorCode);
+    readInt(object, "Duration", printer.Duration);
+    readIntPair(object, "CurTemps", printer.CurTemps);
+    readIntPair(object, "TargetTemps", printer.TargetTemps);
+    readInt(object, "PlatformCurTemp", printer.PlatformCurTemp);
+    readInt(object, "PlatformTargetTemp", printer.PlatformTargetTemp);
+    readInt(object, "JobsCount", printer.JobsCount);
+    readFloat(object, "PrintProgress", printer.PrintProgress);
+    readFloat(object, "DownloadProgress", printer.DownloadProgress);
+    readFloat(object, "EstimateTime", printer.EstimateTime);
+    readFloat(object, "EstimateLengthRight", printer.EstimateLengthRight);
+    readFloat(object, "EstimateLengthLeft", printer.EstimateLengthLeft);
+    readMargin(object, "ExtruderLength", printer.marginY);
+    readMargin(object, "ExtruderWidth", printer.marginX);
+    readString(object, "FirstJobID", printer.FirstJobID);
+    readString(object, "FirstJobStatus", printer.FirstJobStatus);
+    readMaterials(object, printer.MaterialList);
+    return printer;
+}
+
+s_job_info readJobInfo(const rapidjson::Value& object)
+{
+    s_job_info job;
+    if (!object.IsObject())
+        return job;
+    readString(object, "JobID", job.JobID);
+    readString(object, "ModelName", job.ModelName);
+    readString(object, "JobStatus", job.JobStatus);
+    readString(object, "CreateTime", job.CreateTime);
+    readFloat(object, "EstimateTime", job.EstimateTime);
+    readFloat(object, "EstimateLengthRight", job.EstimateLengthRight);
+    readFloat(object, "EstimateLengthLeft", job.EstimateLengthLeft);
+    return job;
+}
+
+std::vector<s_printer_info> readPrinterList(const AcceptedReply& reply)
+{
+    return readRecords<s_printer_info>(reply, "PrinterList", &readPrinterInfo);
+}
+
+std::vector<s_job_info> readJobList(const AcceptedReply& reply)
+{
+    return readRecords<s_job_info>(reply, "JobList", &readJobInfo);
+}
+
+} // namespace cloud

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QByteArray;
+
+namespace cloud {
+class AcceptedReply;
+}
+
+// One printer of the account as the service reports it.
+struct s_printer_info {
+    std::string RegistrationCode;
+    std::string PrinterName;
+    std::string Measure;      // upper-cased
+    std::string PrinterType;  // upper-cased
+    std::string PrinterStatus;
+    std::string JobID;
+    std::string JobStatus;
+    std::string GcodeName;
+    bool PlatformHeatable = false;
+    int32_t buildX = 600;
+    int32_t buildY = 600;
+    int32_t buildZ = 100;
+    int32_t ExtruderCount = 0;
+    int32_t Door = 0;
+    int32_t Filament = 0;
+    int32_t JobErrorCode = 0;
+    int32_t Duration = 0;
+    std::array<int32_t, 2> CurTemps{};
+    std::array<int32_t, 2> TargetTemps{};
+    int32_t PlatformCurTemp = 0;
+    int32_t PlatformTargetTemp = 0;
+    int32_t JobsCount = 0;
+    float PrintProgress = 0.0f;
+    float DownloadProgress = 0.0f;
+    float EstimateTime = 0.0f;
+    float EstimateLengthRight = 0.0f;
+    float EstimateLengthLeft = 0.0f;
+    int32_t marginY = 50;
+    int32_t marginX = 60;
+    std::string FirstJobID;
+    std::string FirstJobStatus;
+    std::vector<std::string> MaterialList;
+};
+
+// One job queued on a printer.
+struct s_job_info {
+    std::string JobID;
+    std::string ModelName;
+    std::string JobStatus;
+    std::string CreateTime;
+    float EstimateTime = 0.0f;
+    float EstimateLengthRight = 0.0f;
+    float EstimateLengthLeft = 0.0f;
+};
+
+namespace cloud {
+
+// A printer from one object of "PrinterList"; members missing or of another type keep their defaults.
+s_printer_info readPrinterInfo(const rapidjson::Value& object);
+s_job_info readJobInfo(const rapidjson::Value& object);
+
+// The build volume of a "Measure" text ("300x200x150"); the default 600 x 600 x 100 unless it names three
+// positive sizes.
+void applyMeasure(const std::string& measure, s_printer_info& printer);
+// A model margin from an extruder size: trunc(size * 0.5 + 10), kept within int32.
+int32_t marginFromExtruderSize(double size);
+
+// The objects of the reply's "PrinterList" or "JobList" array; empty when it is missing or not an array.
+std::vector<s_printer_info> readPrinterList(const AcceptedReply& reply);
+std::vector<s_job_info> readJobList(const AcceptedReply& reply);
+
+} // namespace cloud

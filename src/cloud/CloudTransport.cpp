@@ -1,0 +1,169 @@
+#include "CloudTransport.h"
+
+#include "engine/core/UserDefault.h"
+
+#include <QFile>
+#include <QMetaObject>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QUrl>
+
+namespace cloud {
+
+namespace {
+
+constexpr const char* kDefaultHost = "cloud.example.com";
+
+// The jar of the process's one session; cookies live in memory only.
+class SessionCookieJar : public QNetworkCookieJar {
+public:
+    void clear() { setAllCookies({}); }
+    int count() const { return static_cast<int>(allCookies().size()); }
+};
+
+struct Transport {
+    QNetworkAccessManager manager;
+    SessionCookieJar* jar = new SessionCookieJar;
+    std::chrono::milliseconds idleTimeout{30000};
+
+    Transport() { manager.setCookieJar(jar); }
+};
+
+Transport& transport()
+{
+    static Transport* instance = new Transport;  // lives for the run, like the session it holds
+    return *instance;
+}
+
+// The system's trusted authorities plus the one of "CLOUD_CA_FILE" when set; peers are always verified.
+// Made again only when the setting changes (reading the system's store is slow).
+QSslConfiguration tlsConfiguration()
+{
+    static std::optional<std::string> madeFor;
+    static QSslConfiguration configuration;
+    const std::string caFile = engine::UserDefault::getInstance()->getStringForKey("CLOUD_CA_FILE");
+    if (madeFor == caFile)
+        return configuration;
+    configuration = QSslConfiguration::defaultConfiguration();
+    QList<QSslCertificate> authorities = QSslConfiguration::systemCaCertificates();
+    if (!caFile.empty())
+        authorities += QSslCertificate::fromPath(QString::fromStdString(caFile), QSsl::Pem);
+    configuration.setCaCertificates(authorities);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    madeFor = caFile;
+    return configuration;
+}
+
+QNetworkRequest makeRequest(const std::string& url, const QByteArray& body, const QByteArray& contentType)
+{
+    QNetworkRequest request(QUrl(QString::fromStdString(url)));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setTransferTimeout(static_cast<int>(transport().idleTimeout.count()));
+    request.setSslConfiguration(tlsConfiguration());
+    if (!body.isEmpty() && !contentType.isEmpty())
+        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    return request;
+}
+
+} // namespace
+
+bool isValidCloudHost(const std::string& host)
+{
+    static const QRegularExpression pattern(
+        "^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*"
+        "(:([0-9]{1,5}))?$");
+    const QRegularExpressionMatch match = pattern.match(QString::fromStdString(host));
+    if (!match.hasMatch() || host.size() > 253 + 6)
+        return false;
+    if (match.capturedLength(5) == 0)
+        return true;
+    const int port = match.captured(5).toInt();
+    return port >= 1 && port <= 65535;
+}
+
+std::optional<std::string> cloudHost()
+{
+    std::string host = engine::UserDefault::getInstance()->getStringForKey("CLOUD_HOST", kDefaultHost);
+    if (!isValidCloudHost(host))
+        return std::nullopt;
+    return host;
+}
+
+std::optional<std::string> cloudUrl(const std::string& path)
+{
+    const std::optional<std::string> host = cloudHost();
+    if (!host)
+        return std::nullopt;
+    return "https://" + *host + path;
+}
+
+QNetworkAccessManager& networkManager() { return transport().manager; }
+
+void clearSession() { transport().jar->clear(); }
+
+int sessionCookieCount() { return transport().jar->count(); }
+
+std::chrono::milliseconds idleTimeout() { return transport().idleTimeout; }
+
+void setIdleTimeout(std::chrono::milliseconds timeout) { transport().idleTimeout = timeout; }
+
+CloudRequests::CloudRequests() = default;
+
+CloudRequests::~CloudRequests() { abortAll(); }
+
+void CloudRequests::post(const std::string& path, const QByteArray& body, ReplyHandler onReply,
+                         const QByteArray& contentType)
+{
+    const std::optional<std::string> url = cloudUrl(path);
+    if (!url) {
+        deliverLater(std::move(onReply), CloudReply{});
+        return;
+    }
+    QNetworkReply* reply = networkManager().post(makeRequest(*url, body, contentType), body);
+    _pending.insert(reply);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, onReply = std::move(onReply)] {
+        finish(reply, onReply);
+    });
+}
+
+void CloudRequests::abortAll()
+{
+    std::set<QNetworkReply*> pending;
+    pending.swap(_pending);
+    for (QNetworkReply* reply : pending) {
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+void CloudRequests::deliverLater(ReplyHandler onReply, CloudReply reply)
+{
+    // Never inside `post`: the caller finishes sending before any reply runs, as with a real transfer.
+    QMetaObject::invokeMethod(
+        this, [onReply = std::move(onReply), reply = std::move(reply)] { onReply(reply); }, Qt::QueuedConnection);
+}
+
+void CloudRequests::finish(QNetworkReply* reply, const ReplyHandler& onReply)
+{
+    _pending.erase(reply);
+    reply->deleteLater();
+    CloudReply result;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid())
+        result.httpStatus = status.toInt();
+    if (result.httpStatus == 200 && reply->error() == QNetworkReply::NoError)
+        result.body = reply->readAll();
+    else if (result.httpStatus == 200)
+        result.httpStatus = 0;  // the reply broke off after its status line
+    onReply(result);
+}
+
+} // namespace cloud

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace cloud {
+
+// What came back for one request. `httpStatus` is 0 when no HTTP reply arrived (refused host, TLS
+// failure, timeout, connection error).
+struct CloudReply {
+    int httpStatus = 0;
+    QByteArray body;
+};
+
+// The service host from the setting "CLOUD_HOST": a host name or IPv4 address with an optional ":port";
+// none when the setting holds anything else.
+std::optional<std::string> cloudHost();
+bool isValidCloudHost(const std::string& host);
+// "https://" + host + path, or none when the host setting is not valid.
+std::optional<std::string> cloudUrl(const std::string& path);
+
+// The one network manager of the process with its in-memory cookie jar (the login session). It lives for
+// the whole run: the requests' owners abort their own replies, never the manager.
+QNetworkAccessManager& networkManager();
+// Drops every cookie, ending the session on this side.
+void clearSession();
+// Number of cookies held (tests check that a logout left none).
+int sessionCookieCount();
+
+// How long a request may stay without any transfer before it fails; 30 s unless changed.
+std::chrono::milliseconds idleTimeout();
+void setIdleTimeout(std::chrono::milliseconds timeout);
+
+// The requests of one owner (a dialog, a scene, a login). Replies arrive on the main thread through the
+// callbacks given to `post`; destroying the owner or `abortAll` drops its replies still in flight, whose
+// callbacks then never run. Other owners' requests are untouched.
+class CloudRequests : public QObject {
+public:
+    using ReplyHandler = std::function<void(const CloudReply&)>;
+
+    CloudRequests();
+    ~CloudRequests() override;
+    CloudRequests(const CloudRequests&) = delete;
+    CloudRequests& operator=(const CloudRequests&) = delete;
+
+    // POSTs `body` to the service path. A JSON body is sent as "application/json"; `contentType` names
+    // another type (an empty body sends none). TLS is verified, redirects count as failures.
+    void post(const std::string& path, const QByteArray& body, ReplyHandler onReply,
+              const QByteArray& contentType = "application/json");
+    void abortAll();
+    bool hasPending() const { return !_pending.empty(); }
+
+private:
+    void deliverLater(ReplyHandler onReply, CloudReply reply);
+    void finish(QNetworkReply* reply, const ReplyHandler& onReply);
+
+    std::set<QNetworkReply*> _pending;
+};
+
+} // namespace cloud

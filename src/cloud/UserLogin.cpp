@@ -1,0 +1,172 @@
+#include "UserLogin.h"
+
+#include "CloudMessages.h"
+#include "SecretStore.h"
+#include "app/AppDocument.h"
+#include "base/LanguageTable.h"
+#include "engine/core/Director.h"
+#include "engine/core/UserDefault.h"
+
+#include <QPointer>
+
+#include <sstream>
+
+namespace cloud {
+
+namespace {
+
+constexpr const char* kLegacyPasswordKey = "Password";
+
+engine::UserDefault& preferences() { return *engine::UserDefault::getInstance(); }
+
+void dispatch(const char* eventName, LoginEventData data)
+{
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName, &data);
+}
+
+void onAutoLoginResponse(const CloudReply& reply)
+{
+    const AcceptedReply accepted(reply);
+    if (!accepted.isSuccess())
+        return;
+    const std::string nickName = accepted.stringMember("NickName");
+    preferences().setStringForKey("NickName", nickName);
+    preferences().setBoolForKey("UserLogin", true);
+    dispatch(EVENT_USER_LOGIN, LoginEventData{true, nickName});
+}
+
+} // namespace
+
+bool isNumeric(const std::string& text)
+{
+    std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
+    double value = 0.0;
+    stream >> value;
+    if (stream.fail())
+        return false;
+    stream >> std::ws;
+    return stream.eof();
+}
+
+bool hasAddressForm(const std::string& name) { return name.size() > 1 && name.find('@', 1) != std::string::npos; }
+
+bool isAcceptedAccountName(const std::string& name) { return hasAddressForm(name) || isNumeric(name); }
+
+bool isAcceptedPassword(const std::string& password) { return password.size() >= 6; }
+
+std::optional<LoginEventData> loginOutcome(const CloudReply& reply)
+{
+    const AcceptedReply accepted(reply);
+    switch (accepted.outcome()) {
+    case ReplyOutcome::HttpFailure:
+        return LoginEventData{false, getText("server_user_err6")};
+    case ReplyOutcome::Success:
+        return LoginEventData{true, accepted.stringMember("NickName")};
+    case ReplyOutcome::Refused: {
+        std::string text = accepted.stringMember("Message");
+        if (text.find("server_user_err") != std::string::npos)
+            text = getText(text);
+        return LoginEventData{false, text};
+    }
+    case ReplyOutcome::Ignored:
+        break;
+    }
+    if (!accepted.hasObject())
+        return std::nullopt;
+    return LoginEventData{};
+}
+
+std::optional<LoginEventData> logoutOutcome(const CloudReply& reply)
+{
+    const AcceptedReply accepted(reply);
+    if (accepted.outcome() == ReplyOutcome::HttpFailure)
+        return LoginEventData{false, "\nerror:" + std::to_string(accepted.httpStatus())};
+    if (!accepted.hasObject())
+        return std::nullopt;
+    return LoginEventData{accepted.isSuccess(), {}};
+}
+
+CloudRequests& sharedRequests()
+{
+    static CloudRequests* requests = new CloudRequests;  // lives for the run
+    return *requests;
+}
+
+UserLogin::UserLogin() : _owner(sharedRequests()) {}
+
+UserLogin::UserLogin(CloudRequests& owner) : _owner(owner) {}
+
+void UserLogin::login(const std::string& name, const std::string& password, LoginReply onOwnReply)
+{
+    _owner.post(PATH_LOGIN, QByteArray::fromStdString(loginBody(name, password)),
+                [onOwnReply = std::move(onOwnReply)](const CloudReply& reply) {
+                    const std::optional<LoginEventData> outcome = loginOutcome(reply);
+                    if (onOwnReply)
+                        onOwnReply(outcome);
+                    if (outcome)
+                        dispatch(EVENT_USER_LOGIN, *outcome);
+                });
+}
+
+void UserLogin::logout()
+{
+    _owner.post(PATH_LOGOUT, QByteArray(), [](const CloudReply& reply) {
+        // An unconfirmed logout must not leave a live session behind the logged-out screens.
+        clearSession();
+        const std::optional<LoginEventData> outcome = logoutOutcome(reply);
+        if (reply.httpStatus != 200 || (outcome && outcome->ok))
+            AppDocument::getInstance()->autoLogin = false;
+        if (outcome && outcome->ok)
+            preferences().setBoolForKey("UserLogin", false);
+        if (outcome)
+            dispatch(EVENT_USER_LOGOUT, *outcome);
+    });
+}
+
+void UserLogin::autoLogin()
+{
+    moveLegacyPassword();
+    if (preferences().getBoolForKey("UserLogin", false) || !AppDocument::getInstance()->autoLogin)
+        return;
+    const std::string name = preferences().getStringForKey("UserName");
+    if (!hasAddressForm(name))
+        return;
+    QPointer<CloudRequests> owner = &_owner;
+    secretStore().readSecret(secretAccount(name), [owner, name](std::optional<std::string> password) {
+        if (!owner || !password || !isAcceptedPassword(*password))
+            return;
+        owner->post(PATH_LOGIN, QByteArray::fromStdString(loginBody(name, *password)), &onAutoLoginResponse);
+    });
+}
+
+void rememberLogin(const std::string& name, const std::string& password, const std::string& nickName,
+                   std::function<void(const std::string& notice)> onNotice)
+{
+    const std::string previousName = preferences().getStringForKey("UserName");
+    if (!previousName.empty() && previousName != name)
+        secretStore().removeSecret(secretAccount(previousName));
+    preferences().setStringForKey("UserName", name);
+    preferences().setStringForKey("NickName", nickName);
+    secretStore().writeSecret(secretAccount(name), password, [onNotice = std::move(onNotice)](bool stored) {
+        static bool noticeGiven = false;
+        if (stored || noticeGiven || !onNotice)
+            return;
+        noticeGiven = true;
+        onNotice(getText("LOGIN_NO_KEYRING"));
+    });
+}
+
+void moveLegacyPassword()
+{
+    if (!preferences().hasKey(kLegacyPasswordKey))
+        return;
+    const std::string password = preferences().getStringForKey(kLegacyPasswordKey);
+    const std::string name = preferences().getStringForKey("UserName");
+    preferences().deleteValueForKey(kLegacyPasswordKey);
+    preferences().flush();
+    if (!name.empty() && !password.empty())
+        secretStore().writeSecret(secretAccount(name), password, [](bool) {});
+}
+
+} // namespace cloud

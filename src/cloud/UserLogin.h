@@ -1,0 +1,69 @@
+#pragma once
+
+#include "CloudTransport.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace cloud {
+
+// Payload of the custom events "USER_LOGIN" and "USER_LOGOUT"; it lives only during the dispatch.
+struct LoginEventData {
+    bool ok = false;
+    // After a successful login the account's nick name; otherwise a message for the user, or empty.
+    std::string text;
+};
+
+inline constexpr const char* EVENT_USER_LOGIN = "USER_LOGIN";
+inline constexpr const char* EVENT_USER_LOGOUT = "USER_LOGOUT";
+
+// True when the text reads as one number (blanks around it allowed) with nothing else left.
+bool isNumeric(const std::string& text);
+// An "@" at index 1 or later.
+bool hasAddressForm(const std::string& name);
+// What the login dialog accepts as an account name: an address form or a number.
+bool isAcceptedAccountName(const std::string& name);
+bool isAcceptedPassword(const std::string& password);
+
+// What a login or logout reply tells the scenes; none when nothing is to be sent (a body that is not a
+// JSON object).
+std::optional<LoginEventData> loginOutcome(const CloudReply& reply);
+std::optional<LoginEventData> logoutOutcome(const CloudReply& reply);
+
+// The account requests: login, logout and the automatic login at start. Outcomes reach the scenes as the
+// events above through the director's dispatcher. Requests belong to the given owner, or to the program's
+// shared one.
+class UserLogin {
+public:
+    using LoginReply = std::function<void(const std::optional<LoginEventData>& outcome)>;
+
+    UserLogin();
+    explicit UserLogin(CloudRequests& owner);
+
+    // Logs in; `onOwnReply` hears this request's outcome (none for a reply that sends no event) before
+    // the event goes out.
+    void login(const std::string& name, const std::string& password, LoginReply onOwnReply = {});
+    // Logs out; the session cookie is dropped locally when the reply arrives, whatever it says.
+    void logout();
+    // Logs in with the stored account when nobody is logged in and automatic login is allowed this run;
+    // moves a password left in the preferences into the secret store first.
+    void autoLogin();
+
+private:
+    CloudRequests& _owner;
+};
+
+// Keeps a successful dialog login: the name and nick name in the preferences, the password in the secret
+// store. `onNotice` hears, once per run, a text telling why the password could not be kept.
+void rememberLogin(const std::string& name, const std::string& password, const std::string& nickName,
+                   std::function<void(const std::string& notice)> onNotice);
+
+// Moves a password found in the preference "Password" into the secret store (or drops it when the store
+// refuses it) and erases the preference.
+void moveLegacyPassword();
+
+// The requests that belong to the program rather than to a dialog or scene.
+CloudRequests& sharedRequests();
+
+} // namespace cloud

@@ -1,0 +1,28 @@
+#include "LinkOpener.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace engine {
+
+namespace {
+
+LinkOpener& replacedOpener()
+{
+    static LinkOpener opener;
+    return opener;
+}
+
+} // namespace
+
+void openLink(const std::string& url)
+{
+    if (replacedOpener())
+        replacedOpener()(url);
+    else
+        QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+void setLinkOpener(LinkOpener opener) { replacedOpener() = std::move(opener); }
+
+} // namespace engine

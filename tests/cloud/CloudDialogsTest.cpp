@@ -1,0 +1,315 @@
+// The login and printer registration dialogs against the loopback service: form checks, one request at a
+// time, what a login keeps, what closing drops, and the registration table.
+#include "support/CloudTestService.h"
+#include "support/LoginEvents.h"
+#include "support/ShellTestSupport.h"
+
+#include "base/LanguageTable.h"
+#include "cloud/CloudMessages.h"
+#include "cloud/PrinterAddDlg.h"
+#include "cloud/UserLoginDlg.h"
+#include "engine/platform/LinkOpener.h"
+#include "engine/ui/Layout.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace cloud;
+
+namespace {
+
+class CloudDialogTest : public cloudtest::CloudServiceTest {
+protected:
+    void TearDown() override
+    {
+        engine::setLinkOpener({});
+        CloudServiceTest::TearDown();
+    }
+
+    template <typename Dialog>
+    QPointer<Dialog> open(Dialog* dialog)
+    {
+        EXPECT_TRUE(dialog);
+        dialog->setParent(scene.window.get());
+        dialog->show();
+        return dialog;
+    }
+    static void type(QWidget* root, const char* field, const QString& text)
+    {
+        auto* edit = engine::findWidget<QLineEdit>(root, field);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    static void click(QWidget* root, const char* button)
+    {
+        QTest::mouseClick(engine::findWidget<QPushButton>(root, button), Qt::LeftButton);
+    }
+    static std::string tip(QWidget* root) { return engine::findWidget<QLabel>(root, "Text_Tip")->text().toStdString(); }
+    // Spins the loop a little so that replies that should not come had their chance.
+    static void settle() { QTest::qWait(150); }
+    template <typename Dialog>
+    static bool closed(const QPointer<Dialog>& dialog)
+    {
+        shelltest::runDeferredDeletes();
+        return dialog.isNull();
+    }
+
+    shelltest::FakeScene scene;
+    cloudtest::LoginEvents events;
+};
+
+class UserLoginDlgTest : public CloudDialogTest {
+protected:
+    void SetUp() override
+    {
+        CloudDialogTest::SetUp();
+        preferences().setStringForKey("UserName", "ann@example.com");
+        dialog = open(UserLoginDlg::create());
+    }
+    void logIn(const QString& name, const QString& password)
+    {
+        type(dialog, "TextField_Name", name);
+        type(dialog, "TextField_psw", password);
+        click(dialog, "Button_Login");
+    }
+
+    QPointer<UserLoginDlg> dialog;
+};
+
+} // namespace
+
+TEST_F(UserLoginDlgTest, FieldsOpenWithTheStoredNameAndAnEmptyMaskedPassword)
+{
+    EXPECT_EQ(engine::findWidget<QLineEdit>(dialog, "TextField_Name")->text(), "ann@example.com");
+    auto* password = engine::findWidget<QLineEdit>(dialog, "TextField_psw");
+    EXPECT_TRUE(password->text().isEmpty());
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    type(dialog, "TextField_psw", "12345678901234567");
+    EXPECT_EQ(password->text(), "1234567890123456");
+    EXPECT_EQ(engine::findWidget<QLabel>(dialog, "Text_Title")->text().toStdString(), getText("LOGIN_DLG_TITLE"));
+}
+
+TEST_F(UserLoginDlgTest, TheFormIsCheckedBeforeAnythingIsSent)
+{
+    const struct {
+        const char* name;
+        const char* password;
+        const char* tipKey;
+    } cases[] = {
+        {"@example.com", "secret1", "msg_email_err"},
+        {"ann", "secret1", "msg_email_err"},
+        {"ann@example.com", "12345", "msg_psw_err1"},
+    };
+    for (const auto& c : cases) {
+        logIn(c.name, c.password);
+        EXPECT_EQ(tip(dialog), getText(c.tipKey)) << c.name;
+    }
+    settle();
+    EXPECT_TRUE(service->requests().empty());
+}
+
+TEST_F(UserLoginDlgTest, ASuccessfulLoginKeepsTheAccountButNeverThePasswordInTheSettings)
+{
+    fakecloud::Fault slow;
+    slow.delayMs = 200;
+    service->setFault("/user/login", slow);
+    logIn("ann@example.com", "secret1");
+    EXPECT_FALSE(engine::findWidget<QPushButton>(dialog, "Button_Login")->isEnabled());
+    click(dialog, "Button_Login");
+    ASSERT_TRUE(waitFor([&] { return closed(dialog); }));
+    settle();
+    EXPECT_EQ(service->requestCount("/user/login"), 1);
+    ASSERT_EQ(events.events.size(), 1u);
+    EXPECT_TRUE(events.events[0].data.ok);
+    EXPECT_EQ(preferences().getStringForKey("UserName"), "ann@example.com");
+    EXPECT_EQ(preferences().getStringForKey("NickName"), "Ann");
+    EXPECT_FALSE(preferences().hasKey("Password"));
+    EXPECT_EQ(secrets->secrets.at(secretAccount("ann@example.com")), "secret1");
+    preferences().flush();
+    QFile settings(QString::fromStdString(folder.file("preferences.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(settings.readAll().contains("secret1"));
+
+    // The next start logs in with what was kept.
+    cloud::clearSession();
+    preferences().setBoolForKey("UserLogin", false);
+    events.events.clear();
+    UserLogin().autoLogin();
+    ASSERT_TRUE(waitFor([&] { return !events.events.empty(); }));
+    EXPECT_TRUE(events.events[0].data.ok);
+    EXPECT_TRUE(preferences().getBoolForKey("UserLogin"));
+}
+
+TEST_F(UserLoginDlgTest, FailuresShowTheirTextAsPlainText)
+{
+    const struct {
+        std::optional<int> status;
+        std::optional<QByteArray> body;
+        std::string expected;
+    } cases[] = {
+        {std::nullopt, std::nullopt, getText("server_user_err1")},  // wrong password from the service
+        {500, std::nullopt, getText("server_user_err6")},
+        {std::nullopt, R"({"ErrorCode":403,"Message":"<b>Locked</b>"})", "<b>Locked</b>"},
+    };
+    for (const auto& c : cases) {
+        service->clearFaults();
+        if (c.status || c.body)
+            service->setFault("/user/login", fakecloud::Fault{c.status, c.body, {}, 0, false});
+        const int before = service->requestCount("/user/login");
+        logIn("ann@example.com", "wrong-password");
+        ASSERT_TRUE(waitFor([&] { return service->requestCount("/user/login") == before + 1; }));
+        ASSERT_TRUE(waitFor([&] { return engine::findWidget<QPushButton>(dialog, "Button_Login")->isEnabled(); }));
+        EXPECT_EQ(tip(dialog), c.expected);
+        EXPECT_FALSE(closed(dialog));
+    }
+    EXPECT_EQ(engine::findWidget<QLabel>(dialog, "Text_Tip")->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(secrets->secrets.empty());
+}
+
+TEST_F(UserLoginDlgTest, AnAutomaticLoginReplyDoesNotCloseOrStoreTheDialog)
+{
+    secrets->secrets[secretAccount("ann@example.com")] = "secret1";
+    type(dialog, "TextField_Name", "bob@example.com");
+    type(dialog, "TextField_psw", "typed-but-not-sent");
+    UserLogin().autoLogin();
+    ASSERT_TRUE(waitFor([&] { return !events.events.empty(); }));
+    settle();
+    EXPECT_FALSE(closed(dialog));
+    EXPECT_EQ(preferences().getStringForKey("UserName"), "ann@example.com");
+    EXPECT_EQ(secrets->secrets.size(), 1u);
+}
+
+TEST_F(UserLoginDlgTest, ClosingDropsOnlyItsOwnRequest)
+{
+    fakecloud::Fault slow;
+    slow.delayMs = 200;
+    service->setFault("/user/login", slow);
+    bool sharedAnswered = false;
+    sharedRequests().post(PATH_LOGIN, QByteArray::fromStdString(loginBody("ann@example.com", "secret1")),
+                          [&](const CloudReply&) { sharedAnswered = true; });
+    logIn("ann@example.com", "secret1");
+    click(dialog, "ButtonClose");
+    EXPECT_TRUE(closed(dialog));
+    ASSERT_TRUE(waitFor([&] { return sharedAnswered; }));
+    settle();
+    EXPECT_TRUE(events.events.empty());
+    EXPECT_TRUE(secrets->secrets.empty());
+}
+
+TEST_F(UserLoginDlgTest, RegisterOpensTheServicePage)
+{
+    std::vector<std::string> opened;
+    engine::setLinkOpener([&](const std::string& url) { opened.push_back(url); });
+    click(dialog, "Button_Reg");
+    EXPECT_EQ(opened, std::vector<std::string>{"https://" + service->host() + "/register.html"});
+    EXPECT_FALSE(closed(dialog));
+}
+
+namespace {
+
+class PrinterAddDlgTest : public CloudDialogTest {
+protected:
+    void SetUp() override
+    {
+        CloudDialogTest::SetUp();
+        UserLogin().login("ann@example.com", "secret1");
+        ASSERT_TRUE(waitFor([&] { return !events.events.empty(); }));
+        service->addFactoryCode("AB12CD");
+        service->clearRequests();
+        dialog = open(PrinterAddDlg::create());
+        dialog->callback = [this](QWidget*, void* data) { results.push_back(*static_cast<std::string*>(data)); };
+    }
+    void add(const QString& code, const QString& name)
+    {
+        type(dialog, "TextField_RegName", code);
+        type(dialog, "TextField_Name", name);
+        click(dialog, "Button_OK");
+    }
+
+    QPointer<PrinterAddDlg> dialog;
+    std::vector<std::string> results;
+};
+
+} // namespace
+
+TEST(PrinterRegistrationForm, CodeFirstThenName)
+{
+    const struct {
+        const char* name;
+        const char* code;
+        const char* expectedName;
+        const char* expectedCode;
+        const char* errorKey;
+    } cases[] = {
+        {"Shop 1", "ab12cd", "Shop 1", "AB12CD", ""},
+        {"  Shop 1 ", "AB12CD", "Shop 1", "AB12CD", ""},
+        {"", "ab12c", "", "AB12C", "printer_add_err1"},
+        {"   ", "AB12CD", "", "AB12CD", "printer_add_err2"},
+        {"Shop", "AB12C\xC3\xA9", "Shop", "AB12C\xC3\xA9", "printer_add_err1"},
+    };
+    for (const auto& c : cases) {
+        const PrinterRegistration registration = checkPrinterRegistration(c.name, c.code);
+        EXPECT_EQ(registration.name, c.expectedName);
+        EXPECT_EQ(registration.code, c.expectedCode);
+        EXPECT_EQ(registration.errorKey, c.errorKey) << c.name << "|" << c.code;
+    }
+}
+
+TEST_F(PrinterAddDlgTest, TheFieldsAreBoundedAndCheckedBeforeSending)
+{
+    EXPECT_EQ(engine::findWidget<QLineEdit>(dialog, "TextField_RegName")->maxLength(), 6);
+    EXPECT_EQ(engine::findWidget<QLineEdit>(dialog, "TextField_Name")->maxLength(), 16);
+    add("ab12c", "");
+    EXPECT_EQ(tip(dialog), getText("printer_add_err1"));
+    add("ab12cd", "   ");
+    EXPECT_EQ(tip(dialog), getText("printer_add_err2"));
+    settle();
+    EXPECT_TRUE(service->requests().empty());
+    EXPECT_TRUE(results.empty());
+}
+
+TEST_F(PrinterAddDlgTest, AnAddedPrinterClosesTheDialogWithTheNameAsTyped)
+{
+    add("ab12cd", "  Shop 1 ");
+    ASSERT_TRUE(waitFor([&] { return closed(dialog); }));
+    ASSERT_EQ(service->requests().size(), 1u);
+    EXPECT_EQ(service->requests()[0].body,
+              R"({"Cmd":"AddPrinter","Parameters":{"PrinterName":"Shop 1","RegistrationCode":"AB12CD"}})");
+    EXPECT_EQ(results, std::vector<std::string>{"  Shop 1 "});
+    ASSERT_EQ(service->printers("ann@example.com").size(), 1u);
+    EXPECT_EQ(service->printers("ann@example.com")[0].name, "Shop 1");
+}
+
+TEST_F(PrinterAddDlgTest, RefusalsShowTheirTipAndKeepTheDialog)
+{
+    const struct {
+        std::optional<int> status;
+        std::optional<QByteArray> body;
+        std::string expected;
+    } cases[] = {
+        {500, std::nullopt, getText("ADDPRINTER_ERR")},
+        {std::nullopt, R"({"ErrorCode":404,"Message":"printer_add_err3"})", getText("printer_add_err3")},
+        {std::nullopt, R"({"ErrorCode":404,"Message":"no such key"})", ""},
+    };
+    for (const auto& c : cases) {
+        service->setFault("/user/printer AddPrinter", fakecloud::Fault{c.status, c.body, {}, 0, false});
+        engine::findWidget<QLabel>(dialog, "Text_Tip")->setText("before");
+        const int before = service->requestCount("/user/printer");
+        add("ab12cd", "Shop 1");
+        ASSERT_TRUE(waitFor([&] { return service->requestCount("/user/printer") == before + 1; }));
+        ASSERT_TRUE(waitFor([&] { return engine::findWidget<QPushButton>(dialog, "Button_OK")->isEnabled(); }));
+        EXPECT_EQ(tip(dialog), c.expected);
+        EXPECT_FALSE(closed(dialog));
+    }
+    EXPECT_TRUE(results.empty());
+}
+
+TEST_F(PrinterAddDlgTest, CancelClosesWithoutTheCallback)
+{
+    click(dialog, "Button_Cancel");
+    EXPECT_TRUE(closed(dialog));
+    EXPECT_TRUE(results.empty());
+}

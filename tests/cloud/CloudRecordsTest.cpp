@@ -1,0 +1,131 @@
+// Printer and job records read from replies: sizes, margins, upper-casing and members of the wrong type.
+#include "cloud/CloudMessages.h"
+#include "cloud/CloudRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace cloud;
+
+namespace {
+
+s_printer_info printerFrom(const std::string& object)
+{
+    const AcceptedReply reply(CloudReply{200, QByteArray::fromStdString(R"({"ErrorCode":200,"PrinterList":[)" + object + "]}")});
+    const std::vector<s_printer_info> printers = readPrinterList(reply);
+    EXPECT_EQ(printers.size(), 1u);
+    return printers.empty() ? s_printer_info{} : printers.front();
+}
+
+} // namespace
+
+TEST(PrinterRecord, MeasureGivesTheBuildVolumeOnlyWhenAllThreeArePositive)
+{
+    const struct {
+        const char* measure;
+        const char* stored;
+        int x, y, z;
+    } cases[] = {
+        {"300x200x150", "300X200X150", 300, 200, 150},
+        {" 300X 200x150x9", " 300X 200X150X9", 300, 200, 150},
+        {"0x0x0", "0X0X0", 600, 600, 100},
+        {"300x200", "300X200", 600, 600, 100},
+        {"300x-200x150", "300X-200X150", 600, 600, 100},
+        {"axbxc", "AXBXC", 600, 600, 100},
+        {"99999999999x1x1", "99999999999X1X1", 2147483647, 1, 1},
+        {"", "", 600, 600, 100},
+    };
+    for (const auto& c : cases) {
+        const s_printer_info printer = printerFrom(std::string(R"({"Measure":")") + c.measure + "\"}");
+        EXPECT_EQ(printer.Measure, c.stored);
+        EXPECT_EQ(printer.buildX, c.x) << c.measure;
+        EXPECT_EQ(printer.buildY, c.y) << c.measure;
+        EXPECT_EQ(printer.buildZ, c.z) << c.measure;
+    }
+}
+
+TEST(PrinterRecord, MarginsAreHalfTheExtruderSizePlusTenTruncated)
+{
+    const s_printer_info printer = printerFrom(R"({"ExtruderLength":80,"ExtruderWidth":99.9})");
+    EXPECT_EQ(printer.marginY, 50);
+    EXPECT_EQ(printer.marginX, 59);
+    const s_printer_info defaults = printerFrom(R"({"ExtruderLength":"80","ExtruderWidth":null})");
+    EXPECT_EQ(defaults.marginY, 50);
+    EXPECT_EQ(defaults.marginX, 60);
+    EXPECT_EQ(printerFrom(R"({"ExtruderLength":1e300,"ExtruderWidth":-1e300})").marginY, 2147483647);
+}
+
+TEST(PrinterRecord, FullObjectIsReadIntoEveryField)
+{
+    const s_printer_info printer = printerFrom(R"({"RegistrationCode":"AB12CD","PrinterName":"Shop 1",
+        "Measure":"300x200x150","PrinterType":"lx-300","PrinterStatus":"busy","JobID":"J1","JobStatus":"printing",
+        "GcodeName":"sign.gx","PlatformHeatable":true,"ExtruderCount":2,"Door":1,"Filament":1,"JobErrorCode":3,
+        "Duration":42,"CurTemps":[200,201],"TargetTemps":[210,211],"PlatformCurTemp":60,"PlatformTargetTemp":65,
+        "JobsCount":4,"PrintProgress":0.25,"DownloadProgress":1,"EstimateTime":90.5,"EstimateLengthRight":3.5,
+        "EstimateLengthLeft":1.5,"FirstJobID":"J0","FirstJobStatus":"pending","MaterialList":["PLA","ABS"]})");
+    EXPECT_EQ(printer.RegistrationCode, "AB12CD");
+    EXPECT_EQ(printer.PrinterName, "Shop 1");
+    EXPECT_EQ(printer.PrinterType, "LX-300");
+    EXPECT_EQ(printer.PrinterStatus, "busy");
+    EXPECT_EQ(printer.JobID, "J1");
+    EXPECT_EQ(printer.JobStatus, "printing");
+    EXPECT_EQ(printer.GcodeName, "sign.gx");
+    EXPECT_TRUE(printer.PlatformHeatable);
+    EXPECT_EQ(printer.ExtruderCount, 2);
+    EXPECT_EQ(printer.JobErrorCode, 3);
+    EXPECT_EQ(printer.Duration, 42);
+    EXPECT_EQ(printer.CurTemps[0], 200);
+    EXPECT_EQ(printer.CurTemps[1], 201);
+    EXPECT_EQ(printer.TargetTemps[1], 211);
+    EXPECT_EQ(printer.PlatformTargetTemp, 65);
+    EXPECT_EQ(printer.JobsCount, 4);
+    EXPECT_FLOAT_EQ(printer.PrintProgress, 0.25f);
+    EXPECT_FLOAT_EQ(printer.DownloadProgress, 1.0f);
+    EXPECT_FLOAT_EQ(printer.EstimateTime, 90.5f);
+    EXPECT_EQ(printer.FirstJobID, "J0");
+    EXPECT_EQ(printer.FirstJobStatus, "pending");
+    EXPECT_EQ(printer.MaterialList, (std::vector<std::string>{"PLA", "ABS"}));
+}
+
+TEST(PrinterRecord, WrongOrMissingMembersKeepTheirDefaults)
+{
+    const s_printer_info printer = printerFrom(R"({"MaterialList":null,"CurTemps":[180],"JobsCount":"3",
+        "Duration":2.5,"PlatformHeatable":"true","PrinterName":7,"TargetTemps":{"0":1},"PrintProgress":1e300})");
+    EXPECT_TRUE(printer.MaterialList.empty());
+    EXPECT_EQ(printer.CurTemps[0], 180);
+    EXPECT_EQ(printer.CurTemps[1], 0);
+    EXPECT_EQ(printer.JobsCount, 0);
+    EXPECT_EQ(printer.Duration, 0);
+    EXPECT_FALSE(printer.PlatformHeatable);
+    EXPECT_EQ(printer.PrinterName, "");
+    EXPECT_EQ(printer.TargetTemps[0], 0);
+    EXPECT_FLOAT_EQ(printer.PrintProgress, 0.0f);
+    EXPECT_EQ(printerFrom(R"({"MaterialList":["PLA",3,"PETG"]})").MaterialList, (std::vector<std::string>{"PLA", "PETG"}));
+}
+
+TEST(PrinterRecord, ListsSkipWhatIsNoObject)
+{
+    const AcceptedReply reply(CloudReply{200, R"({"ErrorCode":200,"PrinterList":[1,"x",{"PrinterName":"A"},null]})"});
+    const std::vector<s_printer_info> printers = readPrinterList(reply);
+    ASSERT_EQ(printers.size(), 1u);
+    EXPECT_EQ(printers[0].PrinterName, "A");
+    EXPECT_TRUE(readPrinterList(AcceptedReply(CloudReply{200, R"({"ErrorCode":200,"PrinterList":{}})"})).empty());
+    EXPECT_TRUE(readJobList(AcceptedReply(CloudReply{200, "[]"})).empty());
+}
+
+TEST(JobRecord, EveryFieldIsRead)
+{
+    const AcceptedReply reply(CloudReply{200, R"({"ErrorCode":200,"JobList":[{"JobID":"J1","ModelName":"sign",
+        "JobStatus":"paused","CreateTime":"2026-01-01","EstimateTime":12,"EstimateLengthRight":2.5,
+        "EstimateLengthLeft":"1"}]})"});
+    const std::vector<s_job_info> jobs = readJobList(reply);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].JobID, "J1");
+    EXPECT_EQ(jobs[0].ModelName, "sign");
+    EXPECT_EQ(jobs[0].JobStatus, "paused");
+    EXPECT_EQ(jobs[0].CreateTime, "2026-01-01");
+    EXPECT_FLOAT_EQ(jobs[0].EstimateTime, 12.0f);
+    EXPECT_FLOAT_EQ(jobs[0].EstimateLengthRight, 2.5f);
+    EXPECT_FLOAT_EQ(jobs[0].EstimateLengthLeft, 0.0f);
+}

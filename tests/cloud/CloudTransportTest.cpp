@@ -1,0 +1,145 @@
+// The transport against the loopback service: the host setting, TLS checks, redirects, the idle timeout,
+// owners that abort only their own requests, and the headers sent.
+#include "support/CloudTestService.h"
+
+#include "cloud/CloudMessages.h"
+#include "cloud/CloudTransport.h"
+#include "cloud/UserLogin.h"
+#include "base/LanguageTable.h"
+
+#include <optional>
+
+using namespace cloud;
+using cloudtest::CloudServiceTest;
+
+namespace {
+
+class CloudTransportTest : public CloudServiceTest {
+protected:
+    // Posts a login body with a fresh owner and waits for its reply.
+    CloudReply postLogin()
+    {
+        CloudRequests owner;
+        std::optional<CloudReply> result;
+        owner.post(PATH_LOGIN, QByteArray::fromStdString(loginBody("ann@example.com", "secret1")),
+                   [&](const CloudReply& reply) { result = reply; });
+        EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
+        return result.value_or(CloudReply{-1, {}});
+    }
+};
+
+} // namespace
+
+TEST(CloudHost, OnlyAHostOrAddressWithAnOptionalPort)
+{
+    const struct {
+        const char* host;
+        bool valid;
+    } cases[] = {
+        {"cloud.example.com", true},  {"127.0.0.1:8443", true},     {"localhost", true},
+        {"a-b.example:1", true},      {"", false},                  {"https://cloud.example.com", false},
+        {"cloud.example.com/x", false}, {"user@cloud.example.com", false}, {"cloud.example.com:0", false},
+        {"cloud.example.com:65536", false}, {"cloud.example.com:", false}, {"-bad.example", false},
+        {"cloud example.com", false}, {"cloud.example.com?x=1", false}, {"evil.com#.example.com", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isValidCloudHost(c.host), c.valid) << c.host;
+}
+
+TEST_F(CloudTransportTest, ReplyCarriesStatusAndBody)
+{
+    const CloudReply reply = postLogin();
+    EXPECT_EQ(reply.httpStatus, 200);
+    EXPECT_EQ(reply.body, R"({"ErrorCode":200,"NickName":"Ann"})");
+    ASSERT_EQ(service->requests().size(), 1u);
+    const fakecloud::HttpRequest& request = service->requests().front();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.body, R"({"UserID":"ann@example.com","Password":"secret1"})");
+    EXPECT_EQ(request.header("content-type"), "application/json");
+    EXPECT_EQ(sessionCookieCount(), 1);
+}
+
+TEST_F(CloudTransportTest, AnInvalidHostSettingSendsNothingAndFails)
+{
+    preferences().setStringForKey("CLOUD_HOST", "https://" + service->host());
+    EXPECT_EQ(postLogin().httpStatus, 0);
+    EXPECT_TRUE(service->requests().empty());
+}
+
+TEST_F(CloudTransportTest, UntrustedPeersEndInTheFailurePathWithoutARequest)
+{
+    const fakecloud::ServerIdentity* identities[] = {&fakecloud::TestCertificates::instance().serverFromUnknownCa(),
+                                                     &fakecloud::TestCertificates::instance().serverForOtherName()};
+    for (const fakecloud::ServerIdentity* identity : identities) {
+        fakecloud::FakeCloud untrusted(*identity);
+        untrusted.addAccount("ann@example.com", "secret1", "Ann");
+        preferences().setStringForKey("CLOUD_HOST", untrusted.host());
+        const CloudReply reply = postLogin();
+        EXPECT_EQ(reply.httpStatus, 0) << identity->certificateFile.toStdString();
+        EXPECT_EQ(loginOutcome(reply)->text, getText("server_user_err6"));
+        EXPECT_TRUE(untrusted.requests().empty());
+    }
+    EXPECT_EQ(sessionCookieCount(), 0);
+}
+
+TEST_F(CloudTransportTest, WithoutTheTestAuthorityTheServiceIsNotTrusted)
+{
+    preferences().setStringForKey("CLOUD_CA_FILE", "");
+    EXPECT_EQ(postLogin().httpStatus, 0);
+    EXPECT_TRUE(service->requests().empty());
+}
+
+TEST_F(CloudTransportTest, RedirectsAreFailuresAndNotFollowed)
+{
+    fakecloud::FakeCloud second;
+    second.addAccount("ann@example.com", "secret1", "Ann");
+    fakecloud::Fault redirect;
+    redirect.status = 307;
+    redirect.location = QByteArray::fromStdString("https://" + second.host() + "/user/login");
+    service->setFault("/user/login", redirect);
+    const CloudReply reply = postLogin();
+    EXPECT_EQ(reply.httpStatus, 307);
+    EXPECT_TRUE(reply.body.isEmpty());
+    EXPECT_EQ(loginOutcome(reply)->text, getText("server_user_err6"));
+    EXPECT_TRUE(second.requests().empty());
+}
+
+TEST_F(CloudTransportTest, AStalledRequestFailsAfterTheIdleTimeout)
+{
+    setIdleTimeout(std::chrono::milliseconds(300));
+    fakecloud::Fault hang;
+    hang.hang = true;
+    service->setFault("/user/login", hang);
+    EXPECT_EQ(postLogin().httpStatus, 0);
+}
+
+TEST_F(CloudTransportTest, AnOwnerAbortsOnlyItsOwnRequests)
+{
+    fakecloud::Fault slow;
+    slow.delayMs = 200;
+    service->setFault("/user/login", slow);
+    bool keptAnswered = false;
+    bool droppedAnswered = false;
+    CloudRequests kept;
+    {
+        CloudRequests dropped;
+        dropped.post(PATH_LOGIN, "{}", [&](const CloudReply&) { droppedAnswered = true; });
+        kept.post(PATH_LOGIN, "{}", [&](const CloudReply&) { keptAnswered = true; });
+        EXPECT_TRUE(dropped.hasPending());
+    }
+    EXPECT_TRUE(waitFor([&] { return keptAnswered; }));
+    QTest::qWait(100);
+    EXPECT_FALSE(droppedAnswered);
+    EXPECT_FALSE(kept.hasPending());
+}
+
+TEST_F(CloudTransportTest, AnEmptyBodyCarriesNoContentType)
+{
+    CloudRequests owner;
+    bool answered = false;
+    owner.post(PATH_LOGOUT, QByteArray(), [&](const CloudReply&) { answered = true; });
+    ASSERT_TRUE(waitFor([&] { return answered; }));
+    ASSERT_EQ(service->requests().size(), 1u);
+    EXPECT_TRUE(service->requests().front().body.isEmpty());
+    EXPECT_EQ(service->requests().front().header("content-type"), "");
+}

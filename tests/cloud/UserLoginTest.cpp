@@ -1,0 +1,270 @@
+// Login, logout and automatic login against the loopback service: the events they send, the preferences
+// and the secret store they leave, and the session they end.
+#include "support/CloudTestService.h"
+#include "support/LoginEvents.h"
+
+#include "app/AppDocument.h"
+#include "base/LanguageTable.h"
+#include "cloud/CloudMessages.h"
+#include "cloud/UserLogin.h"
+
+#include <QFile>
+
+using namespace cloud;
+using cloudtest::LoginEvents;
+
+namespace {
+
+class UserLoginTest : public cloudtest::CloudServiceTest {
+protected:
+    void SetUp() override
+    {
+        CloudServiceTest::SetUp();
+        preferences().setBoolForKey("UserLogin", false);
+        AppDocument::getInstance()->autoLogin = true;
+        service->addPrinter("ann@example.com", "AB12CD", "Shop 1");
+    }
+
+    void logIn()
+    {
+        UserLogin().login("ann@example.com", "secret1");
+        ASSERT_TRUE(waitFor([&] { return !events.events.empty(); }));
+        events.events.clear();
+    }
+
+    // Waits until the service has seen `count` requests and a little longer for their replies.
+    void settle(size_t count)
+    {
+        EXPECT_TRUE(waitFor([&] { return service->requests().size() >= count; }));
+        QTest::qWait(50);
+    }
+
+    // The ErrorCode of a printer list request made now.
+    std::optional<int> printerListErrorCode()
+    {
+        CloudRequests owner;
+        std::optional<CloudReply> result;
+        owner.post(PATH_PRINTER, QByteArray::fromStdString(printerListBody()), [&](const CloudReply& r) { result = r; });
+        EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
+        const AcceptedReply reply(result.value_or(CloudReply{}));
+        const rapidjson::Value* code = reply.member("ErrorCode");
+        return code && code->IsInt() ? std::optional<int>(code->GetInt()) : std::nullopt;
+    }
+
+    LoginEvents events;
+};
+
+} // namespace
+
+TEST(AccountForm, NamesAndPasswordsTheDialogAccepts)
+{
+    const struct {
+        const char* name;
+        bool accepted;
+        bool addressForm;
+    } names[] = {
+        {"a@b", true, true},   {"ann@example.com", true, true}, {"@example.com", false, false},
+        {"12345678", true, false}, {" 42 ", true, false},        {"1e3", true, false},
+        {"12a", false, false}, {"", false, false},               {"@", false, false},
+    };
+    for (const auto& c : names) {
+        EXPECT_EQ(isAcceptedAccountName(c.name), c.accepted) << c.name;
+        EXPECT_EQ(hasAddressForm(c.name), c.addressForm) << c.name;
+    }
+    EXPECT_FALSE(isAcceptedPassword("12345"));
+    EXPECT_TRUE(isAcceptedPassword("123456"));
+}
+
+TEST_F(UserLoginTest, LoginRepliesBecomeEvents)
+{
+    const struct {
+        std::optional<int> status;
+        std::optional<QByteArray> body;
+        bool sendsEvent;
+        bool ok;
+        std::string text;
+    } cases[] = {
+        {std::nullopt, std::nullopt, true, true, "Ann"},
+        {500, std::nullopt, true, false, getText("server_user_err6")},
+        {std::nullopt, R"({"ErrorCode":401,"Message":"server_user_err1"})", true, false, getText("server_user_err1")},
+        {std::nullopt, R"({"ErrorCode":403,"Message":"<b>Account locked</b>"})", true, false, "<b>Account locked</b>"},
+        {std::nullopt, R"({"ErrorCode":403})", true, false, ""},
+        {std::nullopt, R"({"ErrorCode":"200","NickName":"Ann"})", true, false, ""},
+        {std::nullopt, R"({"NickName":"Ann"})", true, false, ""},
+        {std::nullopt, "Welcome", false, false, ""},
+        {std::nullopt, "[]", false, false, ""},
+    };
+    ASSERT_FALSE(getText("server_user_err1").empty());
+    for (const auto& c : cases) {
+        service->clearFaults();
+        if (c.status || c.body)
+            service->setFault("/user/login", fakecloud::Fault{c.status, c.body, {}, 0, false});
+        events.events.clear();
+        const size_t before = service->requests().size();
+        UserLogin().login("ann@example.com", "secret1");
+        settle(before + 1);
+        ASSERT_EQ(events.events.size(), c.sendsEvent ? 1u : 0u) << c.body.value_or("").toStdString();
+        if (!c.sendsEvent)
+            continue;
+        EXPECT_EQ(events.events[0].name, EVENT_USER_LOGIN);
+        EXPECT_EQ(events.events[0].data.ok, c.ok);
+        EXPECT_EQ(events.events[0].data.text, c.text);
+    }
+}
+
+TEST_F(UserLoginTest, AFailedLogoutStillEndsTheSessionHere)
+{
+    logIn();
+    ASSERT_EQ(printerListErrorCode(), 200);
+    service->setFault("/user/logout", fakecloud::Fault{500, std::nullopt, {}, 0, false});
+    preferences().setBoolForKey("UserLogin", true);
+    UserLogin().logout();
+    ASSERT_TRUE(waitFor([&] { return !events.events.empty(); }));
+    EXPECT_EQ(events.events[0].name, EVENT_USER_LOGOUT);
+    EXPECT_FALSE(events.events[0].data.ok);
+    EXPECT_EQ(events.events[0].data.text, "\nerror:500");
+    EXPECT_FALSE(AppDocument::getInstance()->autoLogin);
+    EXPECT_EQ(sessionCookieCount(), 0);
+    EXPECT_EQ(printerListErrorCode(), 401);
+}
+
+TEST_F(UserLoginTest, LogoutRepliesAndWhatTheyLeave)
+{
+    const struct {
+        std::optional<QByteArray> body;
+        bool sendsEvent;
+        bool ok;
+        bool userLoginAfter;
+        bool autoLoginAfter;
+    } cases[] = {
+        {std::nullopt, true, true, false, false},
+        {R"({"ErrorCode":500})", true, false, true, true},
+        {R"({"Message":"x"})", true, false, true, true},
+        {"bye", false, false, true, true},
+    };
+    for (const auto& c : cases) {
+        logIn();
+        service->clearFaults();
+        if (c.body)
+            service->setFault("/user/logout", fakecloud::Fault{std::nullopt, c.body, {}, 0, false});
+        preferences().setBoolForKey("UserLogin", true);
+        AppDocument::getInstance()->autoLogin = true;
+        const size_t before = service->requests().size();
+        UserLogin().logout();
+        settle(before + 1);
+        ASSERT_EQ(events.events.size(), c.sendsEvent ? 1u : 0u);
+        if (c.sendsEvent) {
+            EXPECT_EQ(events.events[0].data.ok, c.ok);
+            EXPECT_EQ(events.events[0].data.text, "");
+        }
+        EXPECT_EQ(preferences().getBoolForKey("UserLogin"), c.userLoginAfter);
+        EXPECT_EQ(AppDocument::getInstance()->autoLogin, c.autoLoginAfter);
+        EXPECT_EQ(sessionCookieCount(), 0);
+        events.events.clear();
+    }
+}
+
+TEST_F(UserLoginTest, AutomaticLoginOnlyWithAStoredAddressAndPassword)
+{
+    const struct {
+        const char* name;
+        const char* password;
+        bool loggedIn;
+        bool autoLoginAllowed;
+        bool sends;
+    } cases[] = {
+        {"ann@example.com", "secret1", false, true, true},
+        {"a@example.com", "123456", false, true, true},
+        {"@example.com", "secret1", false, true, false},
+        {"12345678", "secret1", false, true, false},
+        {"ann@example.com", "12345", false, true, false},
+        {"ann@example.com", nullptr, false, true, false},
+        {"ann@example.com", "secret1", true, true, false},
+        {"ann@example.com", "secret1", false, false, false},
+    };
+    for (const auto& c : cases) {
+        secrets->secrets.clear();
+        preferences().setStringForKey("UserName", c.name);
+        if (c.password)
+            secrets->secrets[secretAccount(c.name)] = c.password;
+        preferences().setBoolForKey("UserLogin", c.loggedIn);
+        AppDocument::getInstance()->autoLogin = c.autoLoginAllowed;
+        service->clearRequests();
+        UserLogin().autoLogin();
+        QTest::qWait(c.sends ? 0 : 100);
+        if (c.sends)
+            EXPECT_TRUE(waitFor([&] { return service->requests().size() == 1; })) << c.name;
+        else
+            EXPECT_TRUE(service->requests().empty()) << c.name << " " << (c.password ? c.password : "-");
+        QTest::qWait(50);
+    }
+}
+
+TEST_F(UserLoginTest, AutomaticLoginSetsTheStateOnlyOnSuccess)
+{
+    preferences().setStringForKey("UserName", "ann@example.com");
+    secrets->secrets[secretAccount("ann@example.com")] = "wrong-password";
+    UserLogin().autoLogin();
+    settle(1);
+    EXPECT_TRUE(events.events.empty());
+    EXPECT_FALSE(preferences().getBoolForKey("UserLogin"));
+
+    secrets->secrets[secretAccount("ann@example.com")] = "secret1";
+    UserLogin().autoLogin();
+    ASSERT_TRUE(waitFor([&] { return !events.events.empty(); }));
+    EXPECT_TRUE(events.events[0].data.ok);
+    EXPECT_EQ(events.events[0].data.text, "Ann");
+    EXPECT_TRUE(preferences().getBoolForKey("UserLogin"));
+    EXPECT_EQ(preferences().getStringForKey("NickName"), "Ann");
+}
+
+TEST_F(UserLoginTest, ALegacyPasswordMovesToTheSecretStore)
+{
+    preferences().setStringForKey("UserName", "ann@example.com");
+    preferences().setStringForKey("Password", "secret1");
+    UserLogin().autoLogin();
+    EXPECT_FALSE(preferences().hasKey("Password"));
+    EXPECT_EQ(secrets->secrets[secretAccount("ann@example.com")], "secret1");
+    ASSERT_TRUE(waitFor([&] { return !events.events.empty(); }));
+    EXPECT_TRUE(events.events[0].data.ok);
+
+    preferences().setStringForKey("Password", "secret1");
+    secrets->available = false;
+    secrets->secrets.clear();
+    moveLegacyPassword();
+    EXPECT_FALSE(preferences().hasKey("Password"));
+    EXPECT_TRUE(secrets->secrets.empty());
+}
+
+TEST_F(UserLoginTest, ARememberedLoginKeepsThePasswordOutOfTheSettingsFile)
+{
+    preferences().setStringForKey("UserName", "bob@example.com");
+    secrets->secrets[secretAccount("bob@example.com")] = "bobs-secret";
+    std::vector<std::string> notices;
+    rememberLogin("ann@example.com", "secret1", "Ann", [&](const std::string& notice) { notices.push_back(notice); });
+    EXPECT_EQ(secrets->secrets.count(secretAccount("bob@example.com")), 0u);
+    preferences().flush();
+    EXPECT_EQ(preferences().getStringForKey("UserName"), "ann@example.com");
+    EXPECT_EQ(preferences().getStringForKey("NickName"), "Ann");
+    EXPECT_EQ(secrets->secrets[secretAccount("ann@example.com")], "secret1");
+    EXPECT_EQ(secretAccount("ann@example.com"), service->host() + "/ann@example.com");
+    QFile settings(QString::fromStdString(folder.file("preferences.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(settings.readAll().contains("secret1"));
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(UserLoginTest, WithoutAKeyringOneNoticeSaysWhy)
+{
+    secrets->available = false;
+    std::vector<std::string> notices;
+    for (int i = 0; i < 2; ++i)
+        rememberLogin("ann@example.com", "secret1", "Ann", [&](const std::string& notice) { notices.push_back(notice); });
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], getText("LOGIN_NO_KEYRING"));
+    EXPECT_FALSE(notices[0].empty());
+    preferences().setBoolForKey("UserLogin", false);
+    UserLogin().autoLogin();
+    QTest::qWait(100);
+    EXPECT_TRUE(service->requests().empty());
+}

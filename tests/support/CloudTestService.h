@@ -1,0 +1,72 @@
+#pragma once
+
+#include "fakecloud/FakeCloud.h"
+#include "support/Fixtures.h"
+#include "support/MemorySecretStore.h"
+
+#include "cloud/CloudTransport.h"
+#include "cloud/SecretStore.h"
+#include "engine/core/UserDefault.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+namespace cloudtest {
+
+// The program pointed at the loopback service while it lives: the preferences in a file of its own,
+// "CLOUD_HOST" and "CLOUD_CA_FILE" naming the service and its CA, an in-memory secret store, an empty
+// session, and one account ("ann@example.com", "secret1", nick name "Ann").
+struct LoopbackCloud {
+    LoopbackCloud()
+    {
+        engine::UserDefault& preferences = *engine::UserDefault::getInstance();
+        preferences.setStorageFile(folder.file("preferences.ini"));
+        preferences.setStringForKey("CLOUD_HOST", service->host());
+        preferences.setStringForKey("CLOUD_CA_FILE", fakecloud::TestCertificates::instance().caFile().toStdString());
+        auto store = std::make_unique<testsupport::MemorySecretStore>();
+        secrets = store.get();
+        cloud::setSecretStore(std::move(store));
+        cloud::clearSession();
+        service->addAccount("ann@example.com", "secret1", "Ann");
+    }
+    ~LoopbackCloud()
+    {
+        cloud::clearSession();
+        cloud::setIdleTimeout(std::chrono::seconds(30));
+    }
+    LoopbackCloud(const LoopbackCloud&) = delete;
+    LoopbackCloud& operator=(const LoopbackCloud&) = delete;
+
+    testsupport::TempDir folder;
+    std::unique_ptr<fakecloud::FakeCloud> service = std::make_unique<fakecloud::FakeCloud>();
+    testsupport::MemorySecretStore* secrets = nullptr;
+};
+
+// Spins the event loop until the condition holds (at most 10 s).
+template <typename Condition>
+bool waitFor(Condition condition)
+{
+    return QTest::qWaitFor(condition, 10000);
+}
+
+// A test against the loopback service.
+class CloudServiceTest : public testing::Test {
+protected:
+    static engine::UserDefault& preferences() { return *engine::UserDefault::getInstance(); }
+    template <typename Condition>
+    static bool waitFor(Condition condition)
+    {
+        return cloudtest::waitFor(condition);
+    }
+
+    LoopbackCloud loopback;
+    testsupport::TempDir& folder = loopback.folder;
+    fakecloud::FakeCloud* service = loopback.service.get();
+    testsupport::MemorySecretStore*& secrets = loopback.secrets;
+};
+
+} // namespace cloudtest
