@@ -289,14 +289,14 @@ void PrintParaSettingDlg::initTabFields(int tab, QWidget* panel)
     if (tab == kTabFields[TAB_WASTE_LENGTH].tab)
         initWasteMode(panel);
     for (std::size_t index = 0; index < TAB_FIELD_COUNT; ++index) {
-        const TabFieldSpec& spec = kTabFields[index];
-        if (spec.tab != tab)
+        const TabFieldRow& row = kTabFields[index];
+        if (row.tab != tab)
             continue;
-        engine::findWidget<QLabel>(panel, spec.label)->setText(text(spec.labelKey));
-        QLineEdit* field = engine::findWidget<QLineEdit>(panel, spec.field);
-        field->setText(spec.defaultText);
+        engine::findWidget<QLabel>(panel, row.label)->setText(text(row.labelKey));
+        QLineEdit* field = engine::findWidget<QLineEdit>(panel, row.field);
+        field->setText(row.defaultText);
         engine::setTag(field, kTabFieldTag + int(index));
-        bindNumberField(field, engine::findWidget<QLabel>(panel, spec.image), _form.tabTexts[index],
+        bindNumberField(field, engine::findWidget<QLabel>(panel, row.image), _form.tabTexts[index],
                         [this, index] { leaveTabField(index); });
         _tabFields[index] = field;
     }

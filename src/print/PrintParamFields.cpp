@@ -52,7 +52,7 @@ bool withinLimits(const std::string& text, float minimum, float maximum)
 
 std::string checkedTabText(std::size_t field, const std::string& text, int quality)
 {
-    const TabFieldSpec& row = kTabFields.at(field);
+    const TabFieldRow& row = kTabFields.at(field);
     if (withinLimits(text, row.minimum, row.maximum))
         return text;
     if (field == TAB_LAYER_HEIGHT)

@@ -10,7 +10,7 @@
 namespace print {
 
 // One field of the advanced tabs. `tab` 0 Normal, 1 Retract, 2 Change colour, 3 Other.
-struct TabFieldSpec {
+struct TabFieldRow {
     int tab;
     const char* field;
     const char* image;
@@ -53,7 +53,7 @@ enum TabField : std::size_t {
 };
 
 // Note the trailing blank of the start speed key: stored values exist under that exact key.
-inline constexpr std::array<TabFieldSpec, TAB_FIELD_COUNT> kTabFields{{
+inline constexpr std::array<TabFieldRow, TAB_FIELD_COUNT> kTabFields{{
     {0, "TFLayerH", "ImageLayerH", "TextLayerH", "TABNORMAL_LAYER", "0.25", 0.1f, 1, "PRINT_PARA_LAYERH"},
     {0, "TFExtrude", "ImageExtrudeBG", "TextExtrude", "TABNORMAL_EXTRUDE", "120", 5, 200, "PRINT_PARA_EXTRUDE"},
     {0, "TFSpeed", "ImageSpeed", "TextSpeed", "TABNORMAL_SPEED", "50", 1, 250, "PRINT_PARA_SPEED"},

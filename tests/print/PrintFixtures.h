@@ -43,7 +43,7 @@ inline std::set<std::string> printParamKeys()
                                "PRINT_PARA__PTEMP",    "PRINT_PARA__ETEMP",   "PRINT_PARA__FSHAPE",
                                "PRINT_PARA_SLICERMOD", "PRINT_PARA_WASTEMOD", "PRINT_PARA_BRIM",
                                "PRINT_PARA_FAN",       "PRINT_PARA_DENSITY"};
-    for (const print::TabFieldSpec& field : print::kTabFields)
+    for (const print::TabFieldRow& field : print::kTabFields)
         keys.insert(field.key);
     return keys;
 }

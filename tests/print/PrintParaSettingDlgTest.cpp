@@ -98,10 +98,10 @@ std::vector<Expected> expectedWidgets()
         table.push_back({button, K::Button, "Panel_Tab"});
     for (const char* panel : kTabPanels)
         table.push_back({panel, K::Panel, "Panel_Tab"});
-    for (const TabFieldSpec& spec : kTabFields) {
-        table.push_back({spec.field, K::Field, kTabPanels[spec.tab]});
-        table.push_back({spec.image, K::Label, kTabPanels[spec.tab]});
-        table.push_back({spec.label, K::Label, kTabPanels[spec.tab]});
+    for (const TabFieldRow& row : kTabFields) {
+        table.push_back({row.field, K::Field, kTabPanels[row.tab]});
+        table.push_back({row.image, K::Label, kTabPanels[row.tab]});
+        table.push_back({row.label, K::Label, kTabPanels[row.tab]});
     }
     return table;
 }
