@@ -18,6 +18,8 @@ public:
     // LAN address of the printer's own wireless access point, used until the user sets another.
     static constexpr const char* DEFAULT_PRINTER_ADDRESS = "10.10.100.254";
     static constexpr int32_t DEFAULT_PRINTER_PORT = 8899;
+    // The program's own version: shown by About, compared by the update check.
+    static constexpr const char* APP_VERSION = "1.2.0.0";
 
     static AppDocument* getInstance();
 
@@ -45,8 +47,8 @@ public:
     float penWidth = 0.6f;
     bool returnedFromPrint = false;
     bool keptModified = false;
-    std::string appVersion = "1.2.0.0";
-    std::string displayVersion = "V1.2.0.0";
+    std::string appVersion = APP_VERSION;
+    std::string displayVersion = std::string("V") + APP_VERSION;
     std::string projectPath;
     // The project file the design was opened from; empty for a design never opened.
     std::string openedFilePath;

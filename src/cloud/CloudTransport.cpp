@@ -14,6 +14,8 @@
 #include <QSslConfiguration>
 #include <QUrl>
 
+#include <limits>
+
 namespace cloud {
 
 namespace {
@@ -126,11 +128,24 @@ void CloudRequests::post(const std::string& path, const QByteArray& body, ReplyH
         deliverLater(std::move(onReply), CloudReply{});
         return;
     }
-    QNetworkReply* reply = networkManager().post(makeRequest(*url, body, contentType), body);
-    _pending.insert(reply);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, onReply = std::move(onReply)] {
-        finish(reply, onReply);
+    track(networkManager().post(makeRequest(*url, body, contentType), body), std::move(onReply),
+          std::numeric_limits<qint64>::max());
+}
+
+void CloudRequests::get(const std::string& url, ReplyHandler onReply, qint64 maxBytes)
+{
+    const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
+    if (!address.isValid() || address.scheme() != "https" || address.host().isEmpty()) {
+        deliverLater(std::move(onReply), CloudReply{0, {}, 0, "not an https address"});
+        return;
+    }
+    QNetworkReply* reply = networkManager().get(makeRequest(url, {}, {}));
+    // Stops a body that outgrows the limit while it streams in; `finish` checks the last piece.
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply, maxBytes](qint64 received, qint64) {
+        if (received > maxBytes)
+            reply->abort();
     });
+    track(reply, std::move(onReply), maxBytes);
 }
 
 void CloudRequests::abortAll()
@@ -146,12 +161,20 @@ void CloudRequests::abortAll()
 
 void CloudRequests::deliverLater(ReplyHandler onReply, CloudReply reply)
 {
-    // Never inside `post`: the caller finishes sending before any reply runs, as with a real transfer.
+    // Never inside `post` or `get`: the caller finishes sending before any reply runs, as with a real transfer.
     QMetaObject::invokeMethod(
         this, [onReply = std::move(onReply), reply = std::move(reply)] { onReply(reply); }, Qt::QueuedConnection);
 }
 
-void CloudRequests::finish(QNetworkReply* reply, const ReplyHandler& onReply)
+void CloudRequests::track(QNetworkReply* reply, ReplyHandler onReply, qint64 maxBytes)
+{
+    _pending.insert(reply);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, onReply = std::move(onReply), maxBytes] {
+        finish(reply, onReply, maxBytes);
+    });
+}
+
+void CloudRequests::finish(QNetworkReply* reply, const ReplyHandler& onReply, qint64 maxBytes)
 {
     _pending.erase(reply);
     reply->deleteLater();
@@ -159,10 +182,15 @@ void CloudRequests::finish(QNetworkReply* reply, const ReplyHandler& onReply)
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid())
         result.httpStatus = status.toInt();
-    if (result.httpStatus == 200 && reply->error() == QNetworkReply::NoError)
+    result.networkError = reply->error();
+    if (reply->error() != QNetworkReply::NoError)
+        result.errorText = reply->errorString().toStdString();
+    else if (reply->bytesAvailable() > maxBytes)
+        result.errorText = "reply larger than " + std::to_string(maxBytes) + " bytes";
+    if (result.httpStatus == 200 && result.errorText.empty())
         result.body = reply->readAll();
     else if (result.httpStatus == 200)
-        result.httpStatus = 0;  // the reply broke off after its status line
+        result.httpStatus = 0;  // the reply broke off after its status line, or outgrew its limit
     onReply(result);
 }
 

@@ -15,10 +15,12 @@ class QNetworkReply;
 namespace cloud {
 
 // What came back for one request. `httpStatus` is 0 when no HTTP reply arrived (refused host, TLS
-// failure, timeout, connection error).
+// failure, timeout, connection error); `networkError` and `errorText` then say why (for the log).
 struct CloudReply {
     int httpStatus = 0;
     QByteArray body;
+    int networkError = 0;
+    std::string errorText{};
 };
 
 // The service host from the setting "CLOUD_HOST": a host name or IPv4 address with an optional ":port";
@@ -41,8 +43,8 @@ std::chrono::milliseconds idleTimeout();
 void setIdleTimeout(std::chrono::milliseconds timeout);
 
 // The requests of one owner (a dialog, a scene, a login). Replies arrive on the main thread through the
-// callbacks given to `post`; destroying the owner or `abortAll` drops its replies still in flight, whose
-// callbacks then never run. Other owners' requests are untouched.
+// callbacks given to `post` and `get`; destroying the owner or `abortAll` drops its replies still in flight,
+// whose callbacks then never run. Other owners' requests are untouched.
 class CloudRequests : public QObject {
 public:
     using ReplyHandler = std::function<void(const CloudReply&)>;
@@ -56,12 +58,16 @@ public:
     // another type (an empty body sends none). TLS is verified, redirects count as failures.
     void post(const std::string& path, const QByteArray& body, ReplyHandler onReply,
               const QByteArray& contentType = "application/json");
+    // GETs a whole "https://" address (the caller decides which hosts it trusts) under the same rules;
+    // any other address fails without a request. A body growing past `maxBytes` ends it as a failure.
+    void get(const std::string& url, ReplyHandler onReply, qint64 maxBytes);
     void abortAll();
     bool hasPending() const { return !_pending.empty(); }
 
 private:
     void deliverLater(ReplyHandler onReply, CloudReply reply);
-    void finish(QNetworkReply* reply, const ReplyHandler& onReply);
+    void track(QNetworkReply* reply, ReplyHandler onReply, qint64 maxBytes);
+    void finish(QNetworkReply* reply, const ReplyHandler& onReply, qint64 maxBytes);
 
     std::set<QNetworkReply*> _pending;
 };

@@ -1,3 +1,106 @@
 #include "UpdateCheck.h"
 
-int checkUpdateOnline() { return 0; }
+#include "CloudTransport.h"
+#include "UpdateInfo.h"
+#include "app/AppDocument.h"
+#include "base/StringFunctions.h"
+#include "engine/core/Application.h"
+#include "engine/core/UserDefault.h"
+
+#include <QtGlobal>
+
+#include <optional>
+
+std::string g_updatePackageUrl;
+std::string g_updateIntroUrl;
+std::string g_updateIntroText;
+
+namespace {
+
+constexpr const char* kDefaultUpdateHost = "update.example.com";
+constexpr const char* kAppInfoPath = "/app/public/Lumarix/appInfo.txt";
+constexpr const char* kAppInfoIdentifier = "appInfo";
+constexpr const char* kIntroIdentifier = "Lumarix";
+// Both files are a few lines; anything much larger is not one of them.
+constexpr qint64 kMaxUpdateFileBytes = 64 * 1024;
+
+// The requests of the current check; a new check drops those of the last one. Lives for the run.
+cloud::CloudRequests*& updateDownloader()
+{
+    static cloud::CloudRequests* downloader = nullptr;
+    return downloader;
+}
+
+std::optional<std::string> updateHost()
+{
+    std::string host = engine::UserDefault::getInstance()->getStringForKey("UPDATE_HOST", kDefaultUpdateHost);
+    if (!cloud::isValidCloudHost(host))
+        return std::nullopt;
+    return host;
+}
+
+void logFailure(const std::string& url, const char* identifier, const cloud::CloudReply& reply)
+{
+    qWarning("Failed to download : %s, identifier(%s) error code(%d), internal error code(%d) desc(%s)",
+             url.c_str(), identifier, reply.httpStatus, reply.networkError, reply.errorText.c_str());
+}
+
+// Downloads `url` and hands its body to `onData`; a failure is logged under `identifier`.
+void download(const std::string& url, const char* identifier, void (*onData)(const std::string&))
+{
+    updateDownloader()->get(
+        url,
+        [url, identifier, onData](const cloud::CloudReply& reply) {
+            if (reply.httpStatus == 200)
+                onData(reply.body.toStdString());
+            else
+                logFailure(url, identifier, reply);
+        },
+        kMaxUpdateFileBytes);
+}
+
+void onUpdateIntroDownloaded(const std::string& data)
+{
+    g_updateIntroText = data;
+    g_updateAvailable = true;
+}
+
+void downloadUpdateIntro() { download(g_updateIntroUrl, kIntroIdentifier, &onUpdateIntroDownloaded); }
+
+void onAppInfoDownloaded(const std::string& data)
+{
+    const std::optional<cloud::AppInfo> info = cloud::parseAppInfo(data, engine::Application::getCurrentLanguage());
+    if (!info) {
+        qWarning("Update information not recognised");
+        return;
+    }
+    if (!cloud::isNewerVersion(info->version, AppDocument::APP_VERSION))
+        return;
+    // Only pages of the update host itself are opened or downloaded.
+    const std::optional<std::string> host = updateHost();
+    if (!host || !cloud::isOnUpdateHost(info->packageUrl, *host) || !cloud::isOnUpdateHost(info->introUrl, *host)) {
+        qWarning("Update information ignored: its addresses are not https on the update host");
+        return;
+    }
+    g_updatePackageUrl = info->packageUrl;
+    g_updateIntroUrl = info->introUrl;
+    downloadUpdateIntro();
+}
+
+} // namespace
+
+int checkUpdateOnline()
+{
+    // The time of each check is kept, but an earlier one never skips a check: every start checks.
+    engine::UserDefault::getInstance()->setStringForKey("LASTCHECKTIME", getTimeStamp());
+    g_updateAvailable = false;
+    delete updateDownloader();
+    updateDownloader() = new cloud::CloudRequests;
+    const std::optional<std::string> host = updateHost();
+    if (!host) {
+        qWarning("Update check skipped: the setting UPDATE_HOST is not a host name");
+        return 0;
+    }
+    download("https://" + *host + kAppInfoPath, kAppInfoIdentifier, &onAppInfoDownloaded);
+    return 0;
+}

@@ -296,6 +296,7 @@ void MainScene::onEnter()
     _modified = AppDocument::getInstance()->keptModified;
     g_editorViewMode = -1;
     resetView();
+    showUpdateDialogOnce();
 }
 
 void MainScene::onExit()

@@ -113,6 +113,8 @@ private:
     void makeProjectName();
     void installShortcuts();
     bool dialogOpen() const;
+    // The update dialog, centred, when the start's check found a newer version; once per run.
+    void showUpdateDialogOnce();
 
     // --- Layout ---
     void buildMainLayout();

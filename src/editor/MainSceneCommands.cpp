@@ -1,11 +1,13 @@
-// The editor's commands on outlines and letters, the plotter export and the More menu's About, Help and
-// language buttons: the widgets are bound here and each handler forwards to the command logic.
+// The editor's commands on outlines and letters, the plotter export, the More menu's About, Help and
+// language buttons, and the update dialog: the widgets are bound here and each handler forwards to the
+// command logic.
 #include "editor/MainSceneRoles.h"
 
 #include "app/AboutLayer.h"
 #include "app/AppDocument.h"
 #include "app/Model3DDrawNode.h"
 #include "base/LanguageTable.h"
+#include "cloud/UpdateDlg.h"
 #include "editor/SwitchablePorts.h"
 #include "editor/commands/ColourBandCommand.h"
 #include "editor/commands/LetterCommands.h"
@@ -222,6 +224,19 @@ void MainScene::onBtnAbout()
         showDialog(about, this);
     }
     closeMenus();
+}
+
+void MainScene::showUpdateDialogOnce()
+{
+    if (!g_updateAvailable)
+        return;
+    g_updateAvailable = false;
+    UpdateDlg* dialog = UpdateDlg::create();
+    if (!dialog)
+        return;
+    const engine::Size size = dialog->getContentSize();
+    dialog->setPosition(Vec2((visibleWidth() - size.width) / 2.0f, (visibleHeight() - size.height) / 2.0f));
+    showDialog(dialog, this);
 }
 
 void MainScene::onBtnHelp() { engine::findWidget<QWidget>(_uiRoot, "Panel_lan")->show(); }

@@ -1,5 +1,6 @@
 // The login and printer registration dialogs against the loopback service: form checks, one request at a
-// time, what a login keeps, what closing drops, and the registration table.
+// time, what a login keeps, what closing drops, and the registration table. The update dialog's texts and
+// buttons.
 #include "support/CloudTestService.h"
 #include "support/LoginEvents.h"
 #include "support/ShellTestSupport.h"
@@ -7,6 +8,8 @@
 #include "base/LanguageTable.h"
 #include "cloud/CloudMessages.h"
 #include "cloud/PrinterAddDlg.h"
+#include "cloud/UpdateCheck.h"
+#include "cloud/UpdateDlg.h"
 #include "cloud/UserLoginDlg.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/ui/Layout.h"
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 
 using namespace cloud;
 
@@ -312,4 +316,56 @@ TEST_F(PrinterAddDlgTest, CancelClosesWithoutTheCallback)
     click(dialog, "Button_Cancel");
     EXPECT_TRUE(closed(dialog));
     EXPECT_TRUE(results.empty());
+}
+
+namespace {
+
+class UpdateDlgTest : public CloudDialogTest {
+protected:
+    void SetUp() override
+    {
+        g_updatePackageUrl = "https://" + service->host() + "/app/Lumarix-1.3.html";
+        g_updateIntroText = "<b>Lumarix 1.3</b>\r\nVersion 1.3.0.0\r\nFaster letters\r\n<a href=\"x\">New fonts</a>";
+        engine::setLinkOpener([this](const std::string& url) { opened.push_back(url); });
+        dialog = open(UpdateDlg::create());
+    }
+    static std::string text(QWidget* root, const char* name)
+    {
+        return engine::findWidget<QLabel>(root, name)->text().toStdString();
+    }
+
+    QPointer<UpdateDlg> dialog;
+    std::vector<std::string> opened;
+};
+
+} // namespace
+
+TEST_F(UpdateDlgTest, TheIntroductionIsShownInItsThreePartsAsPlainText)
+{
+    EXPECT_EQ(dialog->getContentSize(), engine::Size(400, 360));
+    EXPECT_EQ(text(dialog, "Text_1"), getText("UPDATE_TITLE"));
+    auto* scroll = engine::findWidget<QScrollArea>(dialog, "ScrollView_1");
+    EXPECT_EQ(text(scroll, "TextLog"), "<b>Lumarix 1.3</b>");
+    EXPECT_EQ(text(scroll, "TextLogVer"), "Version 1.3.0.0");
+    EXPECT_EQ(text(scroll, "TextLogDetail"), "Faster letters\r\n<a href=\"x\">New fonts</a>");
+    for (const char* name : {"TextLog", "TextLogVer", "TextLogDetail"}) {
+        EXPECT_EQ(engine::findWidget<QLabel>(scroll, name)->textFormat(), Qt::PlainText) << name;
+        EXPECT_FALSE(engine::findWidget<QLabel>(scroll, name)->openExternalLinks()) << name;
+    }
+    EXPECT_EQ(engine::findWidget<QPushButton>(dialog, "ButtonOK")->text().toStdString(), getText("UPDATE_BTN"));
+    EXPECT_EQ(engine::findWidget<QPushButton>(dialog, "ButtonCancel")->text().toStdString(), getText("TIP_CANCEL"));
+}
+
+TEST_F(UpdateDlgTest, OkOpensExactlyThePackagePageAndCloses)
+{
+    click(dialog, "ButtonOK");
+    EXPECT_EQ(opened, std::vector<std::string>{g_updatePackageUrl});
+    EXPECT_TRUE(closed(dialog));
+}
+
+TEST_F(UpdateDlgTest, CancelOnlyCloses)
+{
+    click(dialog, "ButtonCancel");
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(closed(dialog));
 }

@@ -143,3 +143,62 @@ TEST_F(CloudTransportTest, AnEmptyBodyCarriesNoContentType)
     EXPECT_TRUE(service->requests().front().body.isEmpty());
     EXPECT_EQ(service->requests().front().header("content-type"), "");
 }
+
+class CloudTransportGetTest : public CloudServiceTest {
+protected:
+    void SetUp() override
+    {
+        service->addEndpoint("/files/info.txt", [](const fakecloud::HttpRequest&) {
+            return fakecloud::HttpResponse{200, QByteArray(1000, 'x'), "text/plain", {}};
+        });
+    }
+    CloudReply get(const std::string& url, qint64 maxBytes = 4096)
+    {
+        CloudRequests owner;
+        std::optional<CloudReply> result;
+        owner.get(url, [&](const CloudReply& reply) { result = reply; }, maxBytes);
+        EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
+        return result.value_or(CloudReply{-1, {}});
+    }
+    std::string url(const std::string& path) const { return "https://" + service->host() + path; }
+};
+
+TEST_F(CloudTransportGetTest, AGetFetchesAWholeHttpsAddress)
+{
+    const CloudReply reply = get(url("/files/info.txt"));
+    EXPECT_EQ(reply.httpStatus, 200);
+    EXPECT_EQ(reply.body, QByteArray(1000, 'x'));
+    ASSERT_EQ(service->requests().size(), 1u);
+    EXPECT_EQ(service->requests().front().method, "GET");
+    EXPECT_EQ(service->requests().front().path, "/files/info.txt");
+}
+
+TEST_F(CloudTransportGetTest, OnlyVerifiedHttpsWithoutRedirectsAndWithinTheSizeLimit)
+{
+    EXPECT_EQ(get("http://" + service->host() + "/files/info.txt").httpStatus, 0);
+    EXPECT_EQ(get("/files/info.txt").httpStatus, 0);
+    EXPECT_TRUE(service->requests().empty());
+
+    const CloudReply tooLarge = get(url("/files/info.txt"), 999);
+    EXPECT_EQ(tooLarge.httpStatus, 0);
+    EXPECT_TRUE(tooLarge.body.isEmpty());
+    EXPECT_NE(tooLarge.errorText, "");
+
+    fakecloud::FakeCloud untrusted(fakecloud::TestCertificates::instance().serverFromUnknownCa());
+    EXPECT_EQ(get("https://" + untrusted.host() + "/files/info.txt").httpStatus, 0);
+    EXPECT_TRUE(untrusted.requests().empty());
+
+    fakecloud::Fault redirect;
+    redirect.status = 302;
+    redirect.location = QByteArray::fromStdString(url("/files/info.txt"));
+    service->setFault("/files/moved.txt", redirect);
+    service->clearRequests();
+    EXPECT_EQ(get(url("/files/moved.txt")).httpStatus, 302);
+    EXPECT_EQ(service->requestCount("/files/info.txt"), 0);
+
+    setIdleTimeout(std::chrono::milliseconds(300));
+    fakecloud::Fault hang;
+    hang.hang = true;
+    service->setFault("/files/info.txt", hang);
+    EXPECT_EQ(get(url("/files/info.txt")).httpStatus, 0);
+}

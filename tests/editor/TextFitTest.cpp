@@ -6,6 +6,7 @@
 #include "app/MessageDlg.h"
 #include "app/StartScene.h"
 #include "base/LanguageTable.h"
+#include "cloud/UpdateDlg.h"
 #include "editor/dialogs/LayerColorSetting.h"
 #include "editor/dialogs/OutlineExportSetting.h"
 #include "editor/dialogs/Text3DDlg.h"
@@ -111,6 +112,7 @@ protected:
             {"outlineExport", OutlineExportSetting::create()},
             {"messageDlg", MessageDlg::create(getText("TIP_WARNING"), getText("FILE_OPEN_FAIL"))},
             {"AboutLayer", AboutLayer::create("", engine::Size(400, 370))},
+            {"UpdateDlg", UpdateDlg::create()},
             {"qidongye", StartScene::create()},
         };
         for (const auto& [layout, dialog] : dialogs) {
