@@ -140,7 +140,7 @@ void CloudRequests::get(const std::string& url, ReplyHandler onReply, qint64 max
         return;
     }
     QNetworkReply* reply = networkManager().get(makeRequest(url, {}, {}));
-    // Stops a body that outgrows the limit while it streams in; `finish` checks the last piece.
+    // Stops a body that outgrows the limit while it streams in; `finish` checks the whole body.
     connect(reply, &QNetworkReply::downloadProgress, this, [reply, maxBytes](qint64 received, qint64) {
         if (received > maxBytes)
             reply->abort();

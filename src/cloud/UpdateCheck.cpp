@@ -9,6 +9,7 @@
 
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 std::string g_updatePackageUrl;
@@ -46,11 +47,11 @@ void logFailure(const std::string& url, const char* identifier, const cloud::Clo
 }
 
 // Downloads `url` and hands its body to `onData`; a failure is logged under `identifier`.
-void download(const std::string& url, const char* identifier, void (*onData)(const std::string&))
+void download(const std::string& url, const char* identifier, std::function<void(const std::string&)> onData)
 {
     updateDownloader()->get(
         url,
-        [url, identifier, onData](const cloud::CloudReply& reply) {
+        [url, identifier, onData = std::move(onData)](const cloud::CloudReply& reply) {
             if (reply.httpStatus == 200)
                 onData(reply.body.toStdString());
             else
@@ -67,7 +68,8 @@ void onUpdateIntroDownloaded(const std::string& data)
 
 void downloadUpdateIntro() { download(g_updateIntroUrl, kIntroIdentifier, &onUpdateIntroDownloaded); }
 
-void onAppInfoDownloaded(const std::string& data)
+// `host` is the update host the file came from.
+void onAppInfoDownloaded(const std::string& data, const std::string& host)
 {
     const std::optional<cloud::AppInfo> info = cloud::parseAppInfo(data, engine::Application::getCurrentLanguage());
     if (!info) {
@@ -77,8 +79,7 @@ void onAppInfoDownloaded(const std::string& data)
     if (!cloud::isNewerVersion(info->version, AppDocument::APP_VERSION))
         return;
     // Only pages of the update host itself are opened or downloaded.
-    const std::optional<std::string> host = updateHost();
-    if (!host || !cloud::isOnUpdateHost(info->packageUrl, *host) || !cloud::isOnUpdateHost(info->introUrl, *host)) {
+    if (!cloud::isOnUpdateHost(info->packageUrl, host) || !cloud::isOnUpdateHost(info->introUrl, host)) {
         qWarning("Update information ignored: its addresses are not https on the update host");
         return;
     }
@@ -101,6 +102,7 @@ int checkUpdateOnline()
         qWarning("Update check skipped: the setting UPDATE_HOST is not a host name");
         return 0;
     }
-    download("https://" + *host + kAppInfoPath, kAppInfoIdentifier, &onAppInfoDownloaded);
+    download("https://" + *host + kAppInfoPath, kAppInfoIdentifier,
+             [host = *host](const std::string& data) { onAppInfoDownloaded(data, host); });
     return 0;
 }
