@@ -92,7 +92,8 @@ void onAppInfoDownloaded(const std::string& data, const std::string& host)
 
 int checkUpdateOnline()
 {
-    // The time of each check is kept, but an earlier one never skips a check: every start checks.
+    // The time of each check is stored ("LASTCHECKTIME", MMDDhhmm), but a stored time never skips a check:
+    // every start checks.
     engine::UserDefault::getInstance()->setStringForKey("LASTCHECKTIME", getTimeStamp());
     g_updateAvailable = false;
     delete updateDownloader();

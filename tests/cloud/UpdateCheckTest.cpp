@@ -64,11 +64,11 @@ TEST_F(UpdateCheckTest, ANewerVersionIsAvailableOnceBothFilesAreIn)
 TEST_F(UpdateCheckTest, EveryStartChecksAndKeepsItsTime)
 {
     serveAppInfo("1.2.0.0", url("/app/pkg.html"), url("/app/intro.txt"));
-    preferences().setStringForKey("LASTCHECKTIME", "12312359");
+    preferences().setStringForKey("LASTCHECKTIME", "999999999");
     checkAndSettle();
     const std::string stamp = preferences().getStringForKey("LASTCHECKTIME");
     EXPECT_EQ(stamp.size(), 8u);
-    EXPECT_NE(stamp, "12312359");
+    EXPECT_NE(stamp, "999999999");
     service->clearRequests();
     checkAndSettle();
 }
