@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t SHORT_NAME_BYTES = 16;
 constexpr std::size_t SHORT_NAME_UNITS = 7;
 // Remaining times beyond this many minutes are shown as this many (about 68 years).
-constexpr float MAX_MINUTES = 35791394.0f;
+constexpr float MAX_MINUTES = 35791392.0f;
 
 bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
