@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int ROW_HEIGHT = 32;
+constexpr int ROW_WIDTH = 400;
 constexpr int TEXT_TAG = 10;
 constexpr int PIN_TAG = 13;
 constexpr int DELETE_TAG = 14;
@@ -61,7 +62,7 @@ QWidget* makeRow(const std::vector<int>& columns, int fontSize)
         font.setPixelSize(fontSize);
         text->setFont(font);
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
-        text->setGeometry(columns[column], 0, (column + 1 < columns.size() ? columns[column + 1] : 400) - columns[column],
+        text->setGeometry(columns[column], 0, (column + 1 < columns.size() ? columns[column + 1] : ROW_WIDTH) - columns[column],
                           ROW_HEIGHT);
     }
     setBackground(row, TEMPLATE_COLOUR);
