@@ -131,16 +131,9 @@ void PrinterPanel::updatePrintListView(const std::vector<s_printer_info>& printe
         _host.showJobs();
         return;
     }
-    std::size_t chosen = 0;
-    bool found = false;
-    for (std::size_t i = 0; i < _printers.size(); ++i) {
-        if (_printers[i].RegistrationCode == _selectedRegistrationCode && !_selectedRegistrationCode.empty()) {
-            chosen = i;
-            found = true;
-        }
-    }
-    const bool rowChanged = !found || int(chosen) + 1 != _selectedPrinterRow;
-    const bool printerChanged = !found;
+    const std::optional<std::size_t> kept = rowOfSelectedPrinter();
+    const std::size_t chosen = kept.value_or(0);
+    const bool rowChanged = !kept || int(chosen) + 1 != _selectedPrinterRow;
     _currentPrinter = _printers[chosen];
     _selectedPrinterRow = int(chosen) + 1;
     if (rowChanged)
@@ -149,12 +142,23 @@ void PrinterPanel::updatePrintListView(const std::vector<s_printer_info>& printe
     _jobButtonEnabled = true;
     showCurrentPrinter();
     _host.showPrinters();
-    if (printerChanged && _jobs.registrationCode() != _selectedRegistrationCode) {
+    if (!kept && _jobs.registrationCode() != _selectedRegistrationCode) {
+        // Another printer is selected: its jobs replace the previous one's.
         _jobs.clear();
         if (_jobs.visible())
             requestJobList();
         _host.showJobs();
     }
+}
+
+// The new list's row of the selected printer (the last one with its code); none when it is gone.
+std::optional<std::size_t> PrinterPanel::rowOfSelectedPrinter() const
+{
+    std::optional<std::size_t> row;
+    for (std::size_t i = 0; i < _printers.size(); ++i)
+        if (!_selectedRegistrationCode.empty() && _printers[i].RegistrationCode == _selectedRegistrationCode)
+            row = i;
+    return row;
 }
 
 // The list is empty: no printer is selected, and nothing can be sent to one.

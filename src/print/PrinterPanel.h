@@ -121,6 +121,7 @@ private:
     void sendPrinterList();
     void onPrinterListReply(unsigned serial, const cloud::CloudReply& reply);
     void updatePrintListView(const std::vector<s_printer_info>& printers);
+    std::optional<std::size_t> rowOfSelectedPrinter() const;
     void clearSelection();
     void selectPrinter(std::size_t index);
     void showCurrentPrinter();
@@ -131,8 +132,9 @@ private:
     void onDeleteJobReply(const std::string& registrationCode, const std::string& jobId, const cloud::CloudReply& reply);
     void sendJobCommand(const std::string& command, const std::string& registrationCode, const std::string& jobId);
     void onJobCommandReply(const std::string& command, const cloud::CloudReply& reply);
-    // The message of a failed or refused command; true when the command succeeded.
-    bool reportFailure(const cloud::AcceptedReply& reply, bool httpFailureShown);
+    // True when the command succeeded; otherwise shows the refusal's message and, when asked, the HTTP
+    // failure's.
+    bool succeededOrReport(const cloud::AcceptedReply& reply, bool showHttpFailure);
 
     PrinterPanelHost& _host;
     engine::Scheduler& _scheduler;

@@ -52,7 +52,7 @@ void PrinterPanel::requestJobListOf(const std::string& registrationCode)
                        if (accepted.isSuccess())
                            scheduleJobList(registrationCode, serial, accepted);
                        else if (accepted.outcome() == cloud::ReplyOutcome::Refused)
-                           reportFailure(accepted, false);
+                           succeededOrReport(accepted, false);
                    });
 }
 
@@ -106,7 +106,7 @@ void PrinterPanel::onDeleteJobReply(const std::string& registrationCode, const s
                                     const cloud::CloudReply& reply)
 {
     const cloud::AcceptedReply accepted(reply);
-    if (!reportFailure(accepted, true) || registrationCode != _jobs.registrationCode())
+    if (!succeededOrReport(accepted, true) || registrationCode != _jobs.registrationCode())
         return;
     _scheduler.unschedule(JOB_LIST_UPDATE_KEY, this);
     _jobListApplied = _jobListSerial;
@@ -127,7 +127,7 @@ void PrinterPanel::pinSelectedJob()
                    bytes(cloud::jobListCommandBody(cloud::CMD_SET_SEQUENCE, code, {job->JobID})),
                    [this, code, serial](const cloud::CloudReply& reply) {
                        const cloud::AcceptedReply accepted(reply);
-                       if (reportFailure(accepted, true))
+                       if (succeededOrReport(accepted, true))
                            scheduleJobList(code, serial, accepted);
                    });
 }
@@ -168,7 +168,7 @@ void PrinterPanel::sendJobCommand(const std::string& command, const std::string&
 void PrinterPanel::onJobCommandReply(const std::string& command, const cloud::CloudReply& reply)
 {
     const cloud::AcceptedReply accepted(reply);
-    if (!reportFailure(accepted, true))
+    if (!succeededOrReport(accepted, true))
         return;
     _host.showMessage(getText(successKey(command)));
     requestPrinterList();
@@ -176,13 +176,13 @@ void PrinterPanel::onJobCommandReply(const std::string& command, const cloud::Cl
     _host.showPrinters();
 }
 
-bool PrinterPanel::reportFailure(const cloud::AcceptedReply& reply, bool httpFailureShown)
+bool PrinterPanel::succeededOrReport(const cloud::AcceptedReply& reply, bool showHttpFailure)
 {
     switch (reply.outcome()) {
     case cloud::ReplyOutcome::Success: return true;
     case cloud::ReplyOutcome::Ignored: return false;
     case cloud::ReplyOutcome::HttpFailure:
-        if (httpFailureShown)
+        if (showHttpFailure)
             _host.showMessage(serverFailureText(reply.httpStatus()));
         return false;
     case cloud::ReplyOutcome::Refused:
