@@ -447,7 +447,7 @@ TEST_F(PrinterPanelTest, RequestWhileOneIsInFlightWaitsForAFreshList)
     std::vector<std::size_t> early;
     std::vector<std::size_t> fresh;
     panel.requestPrinterList([&](const auto& printers) { early.push_back(printers ? printers->size() : 99); });
-    QTest::qWait(50);
+    ASSERT_TRUE(waitFor([&] { return service->requestCount(cloud::PATH_PRINTER) == 1; }));
     service->addPrinter(ANN, code(2), "Printer 2");
     panel.requestPrinterList([&](const auto& printers) { fresh.push_back(printers ? printers->size() : 99); });
     panel.requestPrinterList();
