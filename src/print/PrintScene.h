@@ -15,9 +15,9 @@
 
 class MyTreeListView;
 class PrintBackGround;
-class QListWidget;
 class PrintSliceResultDlg;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class TransCtrlSphere;
 
