@@ -5,6 +5,7 @@
 #include "print/PlateGestures.h"
 #include "print/PrintBackGround.h"
 #include "print/PrintWorkspace.h"
+#include "print/PrinterPanel.h"
 #include "print/RandomSource.h"
 #include "print/WordLayout.h"
 
@@ -26,7 +27,6 @@
 #include "engine/ui/WidgetHelpers.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 
 #include <initializer_list>
@@ -150,6 +150,8 @@ PrintScene::~PrintScene()
 {
     if (_jobSession)
         _jobSession->leave();
+    for (engine::EventListenerCustom* listener : _loginListeners)
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
 }
 
 bool PrintScene::init()
@@ -255,12 +257,14 @@ void PrintScene::onEnter()
     _leaving = false;
     _workspace->enter();
     refreshView();
+    startPrinterPanel();
 }
 
 void PrintScene::onExit()
 {
     _leaving = true;
     _jobSession->leave();
+    _printerPanel->stop();
     engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
 }
 
@@ -270,6 +274,7 @@ void PrintScene::onBtnReturn()
     if (_workspace->busy())
         return;
     engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+    _printerPanel->stop();
     _leaving = true;
     _workspace->removeTempFiles(print::writableFolder());
     AppDocument::getInstance()->returnedFromPrint = true;
@@ -299,6 +304,7 @@ void PrintScene::initUI()
     bindButtons();
     showStoredLogin();
     initModelTree();
+    initPrinterPanel();
 }
 
 void PrintScene::placePanels()
@@ -311,7 +317,7 @@ void PrintScene::placePanels()
     placeAt(engine::findWidget<QWidget>(_layoutRoot, "Text_Username"), W - 80.0f, H - 30.0f, Vec2(1.0f, 0.5f));
 }
 
-// Titles of the buttons and texts; the printer and job panel shows its captions but does nothing yet.
+// Titles of the buttons and texts.
 void PrintScene::setCaptions()
 {
     setTextOf(_printButton, getText("PRINT_GENJOB"));
@@ -322,7 +328,6 @@ void PrintScene::setCaptions()
         {engine::findWidget<QPushButton>(printer, "Button_Cloud"), "PRINT_CLOUD"},
         {engine::findWidget<QLabel>(current, "Text_job"), "PRINT_JOBNAME"},
         {engine::findWidget<QLabel>(current, "Text_Time"), "PRINT_RTIME"},
-        {engine::findWidget<QPushButton>(current, "Button_Stop"), "START"},
         {engine::findWidget<QPushButton>(current, "Button_Cancel"), "CANCEL"},
         {engine::findWidget<QPushButton>(current, "Button_Job"), "PRINT_MOREJOB"},
         {engine::findWidget<QLabel>(_sizePanel, "TextLength"), "TIP_LENGTH"},
@@ -333,12 +338,6 @@ void PrintScene::setCaptions()
         setTextOf(widget, getText(key));
     for (const char* name : {"Button_Add", "Button_Cloud"})
         engine::findWidget<QPushButton>(printer, name)->setEnabled(false);
-    for (const char* name : {"Button_Stop", "Button_Cancel", "Button_Job"})
-        engine::findWidget<QPushButton>(current, name)->setEnabled(false);
-    engine::findWidget<QListWidget>(printer, "ListPrinters")->setEnabled(false);
-    engine::findWidget<QListWidget>(printer, "ListJob")->hide();
-    for (const char* name : {"Text_remainTime", "Text_ExtrueTmp", "Text_PlatTmp", "Text_JobID"})
-        engine::findWidget<QLabel>(current, name)->clear();
 }
 
 void PrintScene::bindButtons()

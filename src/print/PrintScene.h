@@ -11,11 +11,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class MyTreeListView;
 class PrintBackGround;
 class PrintSliceResultDlg;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class TransCtrlSphere;
 
@@ -23,8 +25,13 @@ namespace editor {
 class ViewInputAdapter;
 }
 
+namespace cloud {
+struct LoginEventData;
+}
+
 namespace engine {
 class DrawNode3D;
+class EventListenerCustom;
 class Node;
 class Scene;
 } // namespace engine
@@ -32,6 +39,8 @@ class Scene;
 namespace print {
 class ClockRandomSource;
 class PlateGestures;
+class PrinterPanel;
+class PrinterPanelHost;
 class PrintWorkspace;
 struct PrintParams;
 } // namespace print
@@ -39,9 +48,8 @@ struct PrintParams;
 // The print workspace on screen, under the layout "printlayer": the build volume, the letters on the plate,
 // their footprints, the model tree, the size readout, the placement and word-for-word buttons and the
 // return to the editor, and the print road: the print button's checks and task files, the parameter dialog,
-// the slicing job with its result dialog and layer preview. What it shows is the state of its
-// PrintWorkspace, which its widgets, touches and gizmo drive. The printer and job panel and the login
-// controls are shown but do nothing yet.
+// the slicing job with its result dialog and layer preview, and the cloud printer panel. What it shows is
+// the state of its PrintWorkspace and its PrinterPanel, which its widgets, touches and gizmo drive.
 class PrintScene : public BaseScene {
 public:
     // The workspace's object name.
@@ -72,6 +80,8 @@ public:
     // The slicing job of the committed task, and its result dialog (null before the first job).
     print::SliceJobSession& jobSession() { return *_jobSession; }
     PrintSliceResultDlg* resultDialog() const { return _resultDialog; }
+    // The account's printers, the current printer and its job queue.
+    print::PrinterPanel& printerPanel() { return *_printerPanel; }
     // The choosers and messages of the job archive's export (tests put scripted ones in).
     void setUserPorts(engine::FileDialogs& dialogs, engine::UserMessages& messages);
 
@@ -103,6 +113,7 @@ protected:
 private:
     class Ports;
     class JobPorts;
+    class PanelPorts;
 
     void create3DView();
     void createCamera();
@@ -120,6 +131,21 @@ private:
     void refreshSizePanel();
     void refreshButtons();
     void refreshFaceHighlight();
+
+    // A print command is under way: the plate, the return and the printer panel wait.
+    void setPrintBusy(bool busy);
+
+    void initPrinterPanel();
+    void initPanelLists();
+    void bindPanelButtons();
+    void startPrinterPanel();
+    void showPrinterPanel();
+    void showPrinterRows();
+    void showJobList();
+    void onPrinterRowClicked(int row);
+    void onJobRowClicked(int row);
+    void onUserLogin(const cloud::LoginEventData& data);
+    void onUserLogout(const cloud::LoginEventData& data);
 
     void createJobSession();
     void prepareJob(bool centred);
@@ -154,6 +180,17 @@ private:
     unsigned _drawnGeneration = 0;
     engine::AABB _drawnVolume;
     bool _leaving = false;
+
+    std::unique_ptr<print::PrinterPanelHost> _panelPorts;
+    std::unique_ptr<print::PrinterPanel> _printerPanel;
+    std::vector<engine::EventListenerCustom*> _loginListeners;
+    QListWidget* _printerListView = nullptr;
+    QListWidget* _jobListView = nullptr;
+    QPushButton* _stopButton = nullptr;
+    QPushButton* _cancelJobButton = nullptr;
+    QPushButton* _jobButton = nullptr;
+    // Remaining time, extruder and platform temperatures and job name of the current printer.
+    std::array<QLabel*, 4> _currentPrinterTexts{};
 
     std::unique_ptr<editor::SwitchablePorts> _userPorts;
     std::unique_ptr<print::SliceJobHost> _jobPorts;

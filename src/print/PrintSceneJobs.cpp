@@ -89,7 +89,7 @@ public:
     void showJobMessage(const std::string& text) override { _scene.showMessageDlg(getText("TIP_TIP"), text); }
     void setBusy(bool busy) override
     {
-        _scene._workspace->setBusy(busy);
+        _scene.setPrintBusy(busy);
         _scene.refreshView();
     }
     void removeTempFiles() override { _scene._workspace->removeTempFiles(print::writableFolder()); }
@@ -182,14 +182,14 @@ void PrintScene::prepareJob(bool centred)
     dialog->setPosition(centred ? Vec2((visible.width - size.width) / 2.0f, (visible.height - size.height) / 2.0f)
                                 : Vec2(360.0f, visible.height - 100.0f - size.height));
     showDialog(dialog, this);
-    _workspace->setBusy(true);
+    setPrintBusy(true);
     refreshView();
 }
 
 void PrintScene::onPrintParaDlgClosed(bool accepted, const print::PrintParams& params)
 {
     if (!accepted || _workspace->models().tasks().empty()) {
-        _workspace->setBusy(false);
+        setPrintBusy(false);
         _workspace->removeTempFiles(print::writableFolder());
         refreshView();
         return;

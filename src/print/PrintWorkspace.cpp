@@ -41,8 +41,12 @@ PrintBed PrintWorkspace::bed() const
 
 void PrintWorkspace::usePrinter(const PrinterContext& printer)
 {
-    if (printer.typeCode.empty() || printer.typeCode == _currentPrinterType)
+    if (printer.typeCode.empty())
         return;
+    if (printer.typeCode == _currentPrinterType) {
+        _models.setPrinter(printer);
+        return;
+    }
     _currentPrinterType = printer.typeCode;
     _models.setPrinter(printer);
     _volume = BuildVolume(printer.volumeX, printer.volumeY, printer.volumeZ);
@@ -54,6 +58,13 @@ void PrintWorkspace::usePrinter(const PrinterContext& printer)
     }
     clearPlate();
     refreshModels();
+}
+
+void PrintWorkspace::dropPrinter()
+{
+    PrinterContext printer = _models.printer();
+    printer.selected = false;
+    _models.setPrinter(printer);
 }
 
 // --- Tasks ---

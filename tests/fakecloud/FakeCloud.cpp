@@ -222,6 +222,12 @@ FakePrinter& FakeCloud::addPrinter(const std::string& userId, const std::string&
     return _accounts.at(userId).printers.emplace_back(std::move(printer));
 }
 
+void FakeCloud::removePrinter(const std::string& userId, const std::string& code)
+{
+    std::vector<FakePrinter>& printers = _accounts.at(userId).printers;
+    std::erase_if(printers, [&](const FakePrinter& printer) { return printer.registrationCode == code; });
+}
+
 std::string FakeCloud::addJob(const std::string& code, const std::string& modelName)
 {
     FakePrinter* printer = findPrinter(code);

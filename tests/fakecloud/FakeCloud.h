@@ -90,6 +90,8 @@ public:
     void addFactoryCode(const std::string& code);
     // A printer already registered to the account.
     FakePrinter& addPrinter(const std::string& userId, const std::string& code, const std::string& name);
+    // Takes a printer off the account (it no longer appears in "PrinterList").
+    void removePrinter(const std::string& userId, const std::string& code);
     // A pending job on the printer; returns its id.
     std::string addJob(const std::string& code, const std::string& modelName);
     void finishJob(const std::string& code, const std::string& jobId);

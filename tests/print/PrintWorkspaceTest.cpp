@@ -218,8 +218,32 @@ TEST(PrintWorkspace, AnotherPrinterTypeRebuildsTheVolumeAndThePlate)
     EXPECT_FLOAT_EQ(rig.letter(0).body.getAABB()._min.x, -90.0f);
 
     rig.workspace.onTreeCheckItem(1, false);
+    printer.name = "Shop 2";
+    printer.materialCodes = {"ABS"};
     rig.workspace.usePrinter(printer);
-    EXPECT_EQ(rig.task(), indices({0, 2})) << "the same type changes nothing";
+    EXPECT_EQ(rig.task(), indices({0, 2})) << "the same type keeps the plate";
+    EXPECT_EQ(rig.workspace.models().printer().name, "Shop 2") << "and takes the other printer's record";
+    EXPECT_EQ(rig.workspace.models().printer().materialCodes, std::vector<std::string>{"ABS"});
+}
+
+// With no printer selected any more, jobs are prepared for the default plate and the plate stays as it is.
+TEST(PrintWorkspace, DroppedPrinterLeavesThePlate)
+{
+    WorkspaceRig rig;
+    rig.enter(threeLetters());
+    print::PrinterContext printer;
+    printer.typeCode = "SMALL";
+    printer.volumeX = 200;
+    printer.volumeY = 200;
+    printer.volumeZ = 80;
+    printer.selected = true;
+    rig.workspace.usePrinter(printer);
+    EXPECT_FLOAT_EQ(rig.workspace.models().getPlateSize().width, 200.0f);
+    rig.workspace.dropPrinter();
+    EXPECT_FALSE(rig.workspace.models().printer().selected);
+    EXPECT_FLOAT_EQ(rig.workspace.models().getPlateSize().width, 600.0f);
+    EXPECT_FLOAT_EQ(rig.workspace.volume().box()._max.x, 100.0f);
+    EXPECT_EQ(rig.task(), indices({0, 1, 2}));
 }
 
 // Dropping a job deletes its files; the slicer's configuration stays.

@@ -1,0 +1,196 @@
+// The job half of the printer panel: the selected printer's job queue and the commands on jobs.
+#include "print/PrinterPanel.h"
+
+#include "base/LanguageTable.h"
+#include "cloud/CloudMessages.h"
+#include "engine/core/Scheduler.h"
+
+namespace print {
+
+namespace {
+
+constexpr const char* JOB_LIST_UPDATE_KEY = "updateJobListView";
+
+QByteArray bytes(const std::string& text) { return QByteArray::fromStdString(text); }
+
+// The message key of a job command's success.
+const char* successKey(const std::string& command)
+{
+    if (command == cloud::CMD_PAUSE)
+        return "PRINT_PAUSE";
+    if (command == cloud::CMD_RESUME)
+        return "PRINT_START";
+    return "PRINT_CANCEL";
+}
+
+} // namespace
+
+// --- The job list ---
+
+void PrinterPanel::toggleJobList()
+{
+    if (_jobs.visible()) {
+        _jobs.setVisible(false);
+        _host.showJobs();
+        return;
+    }
+    _jobs.setVisible(true);
+    _host.showJobs();
+    requestJobList();
+}
+
+void PrinterPanel::requestJobList() { requestJobListOf(_selectedRegistrationCode); }
+
+void PrinterPanel::requestJobListOf(const std::string& registrationCode)
+{
+    if (registrationCode.empty())
+        return;
+    const unsigned serial = ++_jobListSerial;
+    _requests.post(cloud::PATH_JOB_COMMAND, bytes(cloud::jobListBody(registrationCode)),
+                   [this, registrationCode, serial](const cloud::CloudReply& reply) {
+                       const cloud::AcceptedReply accepted(reply);
+                       if (accepted.isSuccess())
+                           scheduleJobList(registrationCode, serial, accepted);
+                       else if (accepted.outcome() == cloud::ReplyOutcome::Refused)
+                           succeededOrReport(accepted, false);
+                   });
+}
+
+// A list in a reply goes to the screen by the scheduler; a newer one replaces one still waiting.
+void PrinterPanel::scheduleJobList(const std::string& registrationCode, unsigned serial,
+                                   const cloud::AcceptedReply& reply)
+{
+    const rapidjson::Value* list = reply.member("JobList");
+    if (!list || !list->IsArray())
+        return;
+    _scheduler.schedule(
+        [this, registrationCode, serial, jobs = cloud::readJobList(reply)](float) {
+            updateJobListView(registrationCode, serial, jobs);
+        },
+        this, 0.0f, 0, 0.0f, false, JOB_LIST_UPDATE_KEY);
+}
+
+// Only the selected printer's list is shown, and only one newer than the list shown.
+void PrinterPanel::updateJobListView(const std::string& registrationCode, unsigned serial, std::vector<s_job_info> jobs)
+{
+    if (registrationCode != _selectedRegistrationCode || serial <= _jobListApplied)
+        return;
+    _jobListApplied = serial;
+    _jobs.setJobs(registrationCode, std::move(jobs));
+    _host.showJobs();
+}
+
+void PrinterPanel::selectJobRow(int row)
+{
+    if (_busy)
+        return;
+    _jobs.selectRow(row);
+    _host.showJobs();
+}
+
+// --- Delete and pin ---
+
+void PrinterPanel::deleteSelectedJob()
+{
+    const s_job_info* job = _jobs.selectedJob();
+    if (!job)
+        return;
+    const std::string code = _jobs.registrationCode();
+    const std::string jobId = job->JobID;
+    _requests.post(cloud::PATH_JOB_COMMAND, bytes(cloud::jobListCommandBody(cloud::CMD_DELETE_JOBS, code, {jobId})),
+                   [this, code, jobId](const cloud::CloudReply& reply) { onDeleteJobReply(code, jobId, reply); });
+}
+
+// The deleted job leaves the list it was deleted from; lists asked for before are out of date.
+void PrinterPanel::onDeleteJobReply(const std::string& registrationCode, const std::string& jobId,
+                                    const cloud::CloudReply& reply)
+{
+    const cloud::AcceptedReply accepted(reply);
+    if (!succeededOrReport(accepted, true) || registrationCode != _jobs.registrationCode())
+        return;
+    _scheduler.unschedule(JOB_LIST_UPDATE_KEY, this);
+    _jobListApplied = _jobListSerial;
+    if (_jobs.removeJob(jobId))
+        _host.showJobs();
+    else
+        requestJobListOf(registrationCode);
+}
+
+void PrinterPanel::pinSelectedJob()
+{
+    const s_job_info* job = _jobs.selectedJob();
+    if (!job)
+        return;
+    const std::string code = _jobs.registrationCode();
+    const unsigned serial = ++_jobListSerial;
+    _requests.post(cloud::PATH_JOB_COMMAND,
+                   bytes(cloud::jobListCommandBody(cloud::CMD_SET_SEQUENCE, code, {job->JobID})),
+                   [this, code, serial](const cloud::CloudReply& reply) {
+                       const cloud::AcceptedReply accepted(reply);
+                       if (succeededOrReport(accepted, true))
+                           scheduleJobList(code, serial, accepted);
+                   });
+}
+
+// --- Pause, resume and cancel ---
+
+void PrinterPanel::onStopButton()
+{
+    if (_selectedPrinterRow < 1)
+        return;
+    if (_jobButtons.stopName == STOP_BUTTON_PAUSE)
+        sendJobCommand(cloud::CMD_PAUSE, _selectedRegistrationCode, _currentJobId);
+    else if (_jobButtons.stopName == STOP_BUTTON_START)
+        sendJobCommand(cloud::CMD_RESUME, _selectedRegistrationCode, _currentJobId);
+}
+
+void PrinterPanel::onCancelButton()
+{
+    if (_selectedPrinterRow < 1 || _currentJobId.empty())
+        return;
+    sendJobCommand(cloud::CMD_CANCEL, _selectedRegistrationCode, _currentJobId);
+}
+
+void PrinterPanel::startJob(const std::string& registrationCode, const std::string& jobId)
+{
+    sendJobCommand(cloud::CMD_RESUME, registrationCode, jobId);
+}
+
+void PrinterPanel::sendJobCommand(const std::string& command, const std::string& registrationCode,
+                                  const std::string& jobId)
+{
+    _requests.post(cloud::PATH_JOB_COMMAND, bytes(cloud::jobCommandBody(command, registrationCode, jobId)),
+                   [this, command](const cloud::CloudReply& reply) { onJobCommandReply(command, reply); });
+}
+
+// Success: the message, a fresh printer list (which sets the buttons' final state) and the stop button
+// named by what it does next.
+void PrinterPanel::onJobCommandReply(const std::string& command, const cloud::CloudReply& reply)
+{
+    const cloud::AcceptedReply accepted(reply);
+    if (!succeededOrReport(accepted, true))
+        return;
+    _host.showMessage(getText(successKey(command)));
+    requestPrinterList();
+    _jobButtons.stopName = command == cloud::CMD_RESUME ? STOP_BUTTON_PAUSE : STOP_BUTTON_START;
+    _host.showPrinters();
+}
+
+bool PrinterPanel::succeededOrReport(const cloud::AcceptedReply& reply, bool showHttpFailure)
+{
+    switch (reply.outcome()) {
+    case cloud::ReplyOutcome::Success: return true;
+    case cloud::ReplyOutcome::Ignored: return false;
+    case cloud::ReplyOutcome::HttpFailure:
+        if (showHttpFailure)
+            _host.showMessage(serverFailureText(reply.httpStatus()));
+        return false;
+    case cloud::ReplyOutcome::Refused:
+        if (const std::string text = refusalText(reply); !text.empty())
+            _host.showMessage(text);
+        return false;
+    }
+    return false;
+}
+
+} // namespace print

@@ -1,0 +1,489 @@
+// The printer panel against the loopback service: the printer list and the selection across lists, the
+// poll, the job queue of the selected printer and the commands on jobs.
+#include "support/CloudTestService.h"
+
+#include "print/PrinterPanel.h"
+
+#include "base/LanguageTable.h"
+#include "cloud/CloudMessages.h"
+#include "engine/core/Scheduler.h"
+
+#include <QElapsedTimer>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using print::PrinterPanel;
+
+namespace {
+
+const std::string ANN = "ann@example.com";
+
+// What the panel showed: counts of refreshes, the messages and the printers the plate was given.
+class RecordingHost : public print::PrinterPanelHost {
+public:
+    void showPrinters() override { ++printersShown; }
+    void showJobs() override
+    {
+        ++jobsShown;
+        if (panel && !panel->jobQueue().registrationCode().empty())
+            jobListsShownFor.push_back({panel->selectedRegistrationCode(), panel->jobQueue().registrationCode()});
+    }
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+    void usePrinter(const s_printer_info* printer) override
+    {
+        plates.push_back(printer ? std::optional<std::string>(printer->PrinterType) : std::nullopt);
+    }
+
+    const PrinterPanel* panel = nullptr;
+    int printersShown = 0;
+    int jobsShown = 0;
+    std::vector<std::string> messages;
+    std::vector<std::optional<std::string>> plates;
+    // (selected printer, printer of the jobs shown) at every job list refresh.
+    std::vector<std::pair<std::string, std::string>> jobListsShownFor;
+};
+
+class PrinterPanelTest : public cloudtest::CloudServiceTest {
+protected:
+    void SetUp() override
+    {
+        host.panel = &panel;
+        cloud::CloudRequests owner;
+        bool loggedIn = false;
+        owner.post(cloud::PATH_LOGIN, QByteArray::fromStdString(cloud::loginBody(ANN, "secret1")),
+                   [&](const cloud::CloudReply& reply) { loggedIn = reply.httpStatus == 200; });
+        ASSERT_TRUE(waitFor([&] { return loggedIn; }));
+    }
+
+    void addPrinters(int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            service->addPrinter(ANN, code(i), "Printer " + std::to_string(i)).printerType = "LX-" + std::to_string(i);
+    }
+    static std::string code(int i) { return "PRN00" + std::to_string(i); }
+
+    // Runs the event loop and the scheduler's one-shot updates until the condition holds.
+    template <typename Condition>
+    bool settle(Condition condition)
+    {
+        return waitFor([&] {
+            scheduler.update(0.0f);
+            return condition();
+        });
+    }
+    // A printer list asked for and shown.
+    void refreshPrinters()
+    {
+        const int shown = host.printersShown;
+        panel.requestPrinterList();
+        ASSERT_TRUE(settle([&] { return host.printersShown > shown; }));
+    }
+    // A printer list asked for whose reply changes nothing on the screen.
+    void refreshUnshown()
+    {
+        const int shown = host.printersShown;
+        panel.requestPrinterList();
+        ASSERT_TRUE(settle([&] { return !panel.printerListPending(); }));
+        scheduler.update(0.0f);
+        EXPECT_EQ(host.printersShown, shown);
+    }
+    void showJobList()
+    {
+        panel.toggleJobList();
+        ASSERT_TRUE(settle([&] { return panel.jobQueue().registrationCode() == panel.selectedRegistrationCode(); }));
+    }
+    std::vector<std::string> jobIds() const
+    {
+        std::vector<std::string> ids;
+        for (const s_job_info& job : panel.jobQueue().jobs())
+            ids.push_back(job.JobID);
+        return ids;
+    }
+    int jobCommands(const std::string& command) const { return service->requestCount(cloud::PATH_JOB_COMMAND, command); }
+    QByteArray lastBody() const { return service->requests().back().body; }
+
+    engine::Scheduler scheduler;
+    RecordingHost host;
+    PrinterPanel panel{host, scheduler, 0.05f, 0.1f};
+};
+
+using Plates = std::vector<std::optional<std::string>>;
+
+} // namespace
+
+TEST_F(PrinterPanelTest, SelectionFollowsTheRegistrationCodeAcrossLists)
+{
+    addPrinters(3);
+    refreshPrinters();
+    ASSERT_EQ(panel.printerRows().size(), 3u);
+    EXPECT_EQ(panel.selectedPrinterRow(), 1) << "the first list selects its first printer";
+    EXPECT_EQ(host.plates, (Plates{"LX-1"}));
+    EXPECT_TRUE(panel.jobButtonEnabled());
+
+    panel.selectPrinterRow(2);
+    service->removePrinter(ANN, code(3));
+    refreshPrinters();
+    EXPECT_EQ(panel.printerRows().size(), 2u) << "the third row is gone";
+    EXPECT_EQ(panel.selectedPrinterRow(), 2);
+    EXPECT_EQ(panel.selectedRegistrationCode(), code(2));
+    EXPECT_EQ(host.plates, (Plates{"LX-1", "LX-2"})) << "the same row keeps the plate";
+
+    service->removePrinter(ANN, code(1));
+    refreshPrinters();
+    EXPECT_EQ(panel.selectedPrinterRow(), 1) << "the selected printer moved from row 2 to row 1";
+    EXPECT_EQ(panel.selectedRegistrationCode(), code(2));
+    ASSERT_NE(panel.selectedPrinter(), nullptr);
+    EXPECT_EQ(panel.selectedPrinter()->PrinterName, "Printer 2");
+    EXPECT_EQ(host.plates, (Plates{"LX-1", "LX-2", "LX-2"})) << "its row changed: the plate is set again";
+}
+
+TEST_F(PrinterPanelTest, SelectedPrinterMovingFromRowThreeToRowOneStaysSelected)
+{
+    addPrinters(3);
+    refreshPrinters();
+    panel.selectPrinterRow(3);
+    service->removePrinter(ANN, code(1));
+    service->removePrinter(ANN, code(2));
+    refreshPrinters();
+    EXPECT_EQ(panel.selectedPrinterRow(), 1);
+    EXPECT_EQ(panel.selectedRegistrationCode(), code(3));
+    EXPECT_EQ(host.plates, (Plates{"LX-1", "LX-3", "LX-3"}));
+}
+
+TEST_F(PrinterPanelTest, SelectedPrinterGoneSelectsTheFirst)
+{
+    addPrinters(3);
+    refreshPrinters();
+    panel.selectPrinterRow(3);
+    service->removePrinter(ANN, code(3));
+    refreshPrinters();
+    EXPECT_EQ(panel.selectedPrinterRow(), 1);
+    EXPECT_EQ(panel.selectedRegistrationCode(), code(1));
+    EXPECT_EQ(host.plates.back(), "LX-1");
+}
+
+// A refusal empties the list and clears the selection, so nothing can be sent to a printer no longer
+// listed; a failed transfer or an unreadable reply leaves everything as it was.
+TEST_F(PrinterPanelTest, RefusalEmptiesTheListAndFailuresChangeNothing)
+{
+    addPrinters(2);
+    const std::string jobId = service->addJob(code(1), "sign.g");
+    panel.startJob(code(1), jobId);
+    ASSERT_TRUE(settle([&] { return panel.jobButtons().stopEnabled; }));
+    ASSERT_EQ(panel.currentJobId(), jobId);
+
+    for (const fakecloud::Fault& fault : {fakecloud::Fault{500, {}, {}, 0, false},
+                                          fakecloud::Fault{std::nullopt, "not json", {}, 0, false},
+                                          fakecloud::Fault{std::nullopt, R"({"ErrorCode":200,"PrinterList":{}})", {}, 0, false}}) {
+        service->setFault("/user/printer GetPrinterList", fault);
+        refreshUnshown();
+        EXPECT_EQ(panel.printers().size(), 2u);
+        EXPECT_EQ(panel.selectedRegistrationCode(), code(1));
+    }
+
+    service->setFault("/user/printer GetPrinterList",
+                      {std::nullopt, R"({"ErrorCode":401,"Message":"server_not_logged_in"})", {}, 0, false});
+    refreshPrinters();
+    EXPECT_TRUE(panel.printers().empty());
+    EXPECT_EQ(panel.selectedPrinterRow(), -1);
+    EXPECT_EQ(panel.selectedRegistrationCode(), "");
+    EXPECT_EQ(panel.selectedPrinter(), nullptr);
+    EXPECT_EQ(panel.currentJobId(), "");
+    EXPECT_FALSE(panel.jobButtons().stopEnabled);
+    EXPECT_FALSE(panel.jobButtons().cancelEnabled);
+    EXPECT_FALSE(panel.jobButtonEnabled());
+    EXPECT_EQ(panel.panelTexts().remainTime, "");
+    EXPECT_EQ(host.plates.back(), std::nullopt);
+    EXPECT_TRUE(host.messages.size() == 1) << "the refusal of the list shows no message";
+
+    service->clearRequests();
+    panel.onCancelButton();
+    panel.onStopButton();
+    QTest::qWait(50);
+    EXPECT_EQ(service->requestCount(cloud::PATH_JOB_COMMAND), 0) << "no printer is selected";
+}
+
+// While a print command is under way the printer list is not refreshed and no printer can be chosen;
+// the job list still is.
+TEST_F(PrinterPanelTest, BusyDropsPrinterListsButNotJobLists)
+{
+    addPrinters(2);
+    refreshPrinters();
+    showJobList();
+    panel.setBusy(true);
+    service->removePrinter(ANN, code(2));
+    refreshUnshown();
+    EXPECT_EQ(panel.printers().size(), 2u);
+    panel.selectPrinterRow(2);
+    EXPECT_EQ(panel.selectedPrinterRow(), 1);
+
+    service->addJob(code(1), "sign.g");
+    const int shown = host.jobsShown;
+    panel.requestJobList();
+    ASSERT_TRUE(settle([&] { return host.jobsShown > shown; }));
+    EXPECT_EQ(panel.jobQueue().jobs().size(), 1u);
+    panel.selectJobRow(1);
+    EXPECT_EQ(panel.jobQueue().selectedRow(), -1) << "no job is chosen while busy";
+
+    panel.setBusy(false);
+    refreshPrinters();
+    EXPECT_EQ(panel.printers().size(), 1u);
+}
+
+TEST_F(PrinterPanelTest, SelectingAPrinterWithTheJobListShownAsksForItsJobsOnce)
+{
+    addPrinters(2);
+    service->addJob(code(1), "one.g");
+    const std::string second = service->addJob(code(2), "two.g");
+    refreshPrinters();
+    showJobList();
+    EXPECT_EQ(jobCommands("GetJobList"), 1);
+    EXPECT_EQ(jobIds().size(), 1u);
+
+    panel.selectPrinterRow(2);
+    EXPECT_TRUE(panel.jobQueue().jobs().empty()) << "the previous printer's jobs are not shown under this one";
+    ASSERT_TRUE(settle([&] { return panel.jobQueue().registrationCode() == code(2); }));
+    EXPECT_EQ(jobIds(), std::vector<std::string>{second});
+    refreshPrinters();
+    QTest::qWait(50);
+    EXPECT_EQ(jobCommands("GetJobList"), 2);
+
+    panel.toggleJobList();
+    EXPECT_FALSE(panel.jobListVisible());
+    panel.selectPrinterRow(1);
+    QTest::qWait(50);
+    EXPECT_EQ(jobCommands("GetJobList"), 2) << "a hidden list asks for nothing";
+}
+
+TEST_F(PrinterPanelTest, LateJobListOfThePreviousPrinterIsNotShown)
+{
+    addPrinters(2);
+    service->addJob(code(1), "one.g");
+    const std::string second = service->addJob(code(2), "two.g");
+    refreshPrinters();
+    service->setFault("/job/command GetJobList", {std::nullopt, std::nullopt, {}, 300, false});
+    panel.toggleJobList();
+    panel.selectPrinterRow(2);
+    ASSERT_TRUE(settle([&] { return jobCommands("GetJobList") == 2 && panel.jobQueue().registrationCode() == code(2); }));
+    QTest::qWait(400);
+    scheduler.update(0.0f);
+    EXPECT_EQ(jobIds(), std::vector<std::string>{second});
+    for (const auto& [selected, shown] : host.jobListsShownFor)
+        EXPECT_EQ(shown, selected);
+}
+
+// The delete carries the job's id: choosing another row while the reply is on its way removes the job
+// that was deleted, and no job list is asked for.
+TEST_F(PrinterPanelTest, DeleteRemovesTheDeletedJobWhateverIsSelectedMeanwhile)
+{
+    addPrinters(1);
+    const std::string first = service->addJob(code(1), "one.g");
+    const std::string second = service->addJob(code(1), "two.g");
+    const std::string third = service->addJob(code(1), "three.g");
+    refreshPrinters();
+    showJobList();
+    ASSERT_EQ(jobIds().size(), 3u);
+    panel.selectJobRow(2);
+    service->setFault("/job/command DelJob", {std::nullopt, std::nullopt, {}, 300, false});
+    panel.deleteSelectedJob();
+    panel.selectJobRow(3);
+    ASSERT_TRUE(settle([&] { return jobIds().size() == 2; }));
+    EXPECT_EQ(jobIds(), (std::vector<std::string>{first, third}));
+    EXPECT_EQ(panel.jobQueue().selectedRow(), -1);
+    EXPECT_EQ(service->requests().back().body,
+              QByteArray(R"({"Cmd":"DelJob","Parameters":{"RegistrationCode":"PRN001","JobList":[")") +
+                  QByteArray::fromStdString(second) + "\"]}}");
+    QTest::qWait(50);
+    EXPECT_EQ(jobCommands("GetJobList"), 1);
+}
+
+TEST_F(PrinterPanelTest, PinAppliesTheOrderOfTheReply)
+{
+    addPrinters(1);
+    const std::string first = service->addJob(code(1), "one.g");
+    const std::string second = service->addJob(code(1), "two.g");
+    const std::string third = service->addJob(code(1), "three.g");
+    refreshPrinters();
+    showJobList();
+    panel.pinSelectedJob();
+    panel.deleteSelectedJob();
+    QTest::qWait(50);
+    EXPECT_EQ(jobCommands("SetSequence") + jobCommands("DelJob"), 0) << "no job selected";
+
+    panel.selectJobRow(3);
+    panel.pinSelectedJob();
+    ASSERT_TRUE(settle([&] { return jobIds().front() == third; }));
+    EXPECT_EQ(jobIds(), (std::vector<std::string>{third, first, second}));
+    EXPECT_EQ(panel.jobQueue().selectedRow(), -1);
+    EXPECT_EQ(jobCommands("GetJobList"), 1) << "the order came with the reply";
+}
+
+// The stop button's name is its state: "pause" sends Pause, "start" sends resume, each success renames
+// it; the commands keep their exact case.
+TEST_F(PrinterPanelTest, PauseResumeAndCancelSendTheExactCommands)
+{
+    addPrinters(1);
+    const std::string jobId = service->addJob(code(1), "sign.g");
+    panel.onStopButton();
+    QTest::qWait(50);
+    EXPECT_EQ(service->requestCount(cloud::PATH_JOB_COMMAND), 0) << "no printer selected yet";
+
+    panel.startJob(code(1), jobId);
+    ASSERT_TRUE(settle([&] { return panel.jobButtons().stopName == "pause" && panel.jobButtons().stopEnabled; }));
+    EXPECT_EQ(host.messages.back(), getText("PRINT_START"));
+    const QByteArray parameters = R"("Parameters":{"RegistrationCode":"PRN001","JobID":")" +
+                                  QByteArray::fromStdString(jobId) + "\"}}";
+    const struct {
+        void (PrinterPanel::*press)();
+        const char* command;
+        const char* stopName;
+        const char* message;
+        const char* state;
+    } steps[] = {
+        {&PrinterPanel::onStopButton, "Pause", "start", "PRINT_PAUSE", "paused"},
+        {&PrinterPanel::onStopButton, "resume", "pause", "PRINT_START", "printing"},
+        {&PrinterPanel::onCancelButton, "Cancel", "start", "PRINT_CANCEL", "canceled"},
+    };
+    for (const auto& step : steps) {
+        const std::size_t messages = host.messages.size();
+        (panel.*step.press)();
+        ASSERT_TRUE(settle([&] { return host.messages.size() > messages; })) << step.command;
+        EXPECT_EQ(host.messages.back(), getText(step.message)) << step.command;
+        EXPECT_EQ(panel.jobButtons().stopName, step.stopName) << step.command;
+        EXPECT_EQ(service->job(code(1), jobId)->status, step.state) << step.command;
+        EXPECT_EQ(jobCommands(step.command), step.command == std::string("resume") ? 2 : 1);
+        ASSERT_TRUE(settle([&] { return !panel.printerListPending(); }));
+        scheduler.update(0.0f);
+    }
+    for (const char* command : {"Pause", "resume", "Cancel"}) {
+        const QByteArray body = "{\"Cmd\":\"" + QByteArray(command) + "\"," + parameters;
+        EXPECT_TRUE(std::any_of(service->requests().begin(), service->requests().end(),
+                                [&](const fakecloud::HttpRequest& request) { return request.body == body; }))
+            << body.toStdString();
+    }
+    EXPECT_FALSE(panel.jobButtons().cancelEnabled) << "the printer list after the cancel set the final state";
+    service->clearRequests();
+    panel.onCancelButton();
+    QTest::qWait(50);
+    EXPECT_EQ(jobCommands("Cancel"), 0) << "no current job: nothing to cancel";
+}
+
+TEST_F(PrinterPanelTest, HttpFailuresAndRefusalsOfCommandsAreShown)
+{
+    addPrinters(1);
+    const std::string jobId = service->addJob(code(1), "sign.g");
+    panel.startJob(code(1), jobId);
+    ASSERT_TRUE(settle([&] { return panel.jobButtons().stopName == "pause" && panel.jobButtons().stopEnabled; }));
+
+    service->setFault("/job/command Pause", {500, {}, {}, 0, false});
+    const std::size_t messages = host.messages.size();
+    panel.onStopButton();
+    ASSERT_TRUE(settle([&] { return host.messages.size() > messages; }));
+    EXPECT_EQ(host.messages.back(), getText("server_failed") + "\nerror:500");
+    EXPECT_EQ(panel.jobButtons().stopName, "pause");
+
+    service->setFault("/job/command Pause", {std::nullopt, R"({"ErrorCode":409,"Message":"server_failed"})", {}, 0, false});
+    panel.onStopButton();
+    ASSERT_TRUE(settle([&] { return host.messages.size() > messages + 1; }));
+    EXPECT_EQ(host.messages.back(), getText("server_failed"));
+
+    service->setFault("/job/command Pause", {std::nullopt, R"({"ErrorCode":409,"Message":"no such key"})", {}, 0, false});
+    panel.onStopButton();
+    ASSERT_TRUE(settle([&] { return jobCommands("Pause") == 3; }));
+    QTest::qWait(50);
+    EXPECT_EQ(host.messages.size(), messages + 2) << "a message that is no key shows nothing";
+}
+
+TEST_F(PrinterPanelTest, PollAsksOnlyWhileLoggedInAndAfterTheFirstDelay)
+{
+    addPrinters(1);
+    PrinterPanel polled(host, scheduler);
+    polled.start();
+    scheduler.update(30.0f);
+    QTest::qWait(50);
+    EXPECT_EQ(service->requestCount(cloud::PATH_PRINTER), 0) << "logged out";
+
+    polled.setLoggedIn(true);
+    polled.stop();
+    polled.start();
+    scheduler.update(0.5f);
+    QTest::qWait(50);
+    EXPECT_EQ(service->requestCount(cloud::PATH_PRINTER), 0);
+    scheduler.update(0.1f);
+    ASSERT_TRUE(settle([&] { return !polled.printerListPending() && polled.printers().size() == 1; }));
+    EXPECT_EQ(service->requestCount(cloud::PATH_PRINTER), 1);
+    scheduler.update(4.9f);
+    QTest::qWait(50);
+    EXPECT_EQ(service->requestCount(cloud::PATH_PRINTER), 1);
+    scheduler.update(0.1f);
+    EXPECT_TRUE(waitFor([&] { return service->requestCount(cloud::PATH_PRINTER) == 2; }));
+}
+
+// Each request takes at least the service's delay, so n requests that never overlap need (n - 1) delays.
+TEST_F(PrinterPanelTest, SlowPollNeverOverlapsASecondOne)
+{
+    constexpr int DELAY_MS = 300;
+    addPrinters(1);
+    service->setFault("/user/printer GetPrinterList", {std::nullopt, std::nullopt, {}, DELAY_MS, false});
+    panel.setLoggedIn(true);
+    panel.start();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(waitFor([&] {
+        scheduler.update(0.05f);
+        return service->requestCount(cloud::PATH_PRINTER) >= 3;
+    }));
+    EXPECT_LE(service->requestCount(cloud::PATH_PRINTER), clock.elapsed() / DELAY_MS + 1);
+    EXPECT_EQ(panel.printers().size(), 1u);
+}
+
+// A list asked for while one is in flight follows it, and its handler hears the fresh one only.
+TEST_F(PrinterPanelTest, RequestWhileOneIsInFlightWaitsForAFreshList)
+{
+    addPrinters(1);
+    service->setFault("/user/printer GetPrinterList", {std::nullopt, std::nullopt, {}, 200, false});
+    std::vector<std::size_t> early;
+    std::vector<std::size_t> fresh;
+    panel.requestPrinterList([&](const auto& printers) { early.push_back(printers ? printers->size() : 99); });
+    ASSERT_TRUE(waitFor([&] { return service->requestCount(cloud::PATH_PRINTER) == 1; }));
+    service->addPrinter(ANN, code(2), "Printer 2");
+    panel.requestPrinterList([&](const auto& printers) { fresh.push_back(printers ? printers->size() : 99); });
+    panel.requestPrinterList();
+    ASSERT_TRUE(waitFor([&] { return !fresh.empty(); }));
+    EXPECT_EQ(early, std::vector<std::size_t>{1});
+    EXPECT_EQ(fresh, std::vector<std::size_t>{2});
+    EXPECT_EQ(service->requestCount(cloud::PATH_PRINTER), 2);
+}
+
+TEST_F(PrinterPanelTest, StopDropsRepliesOnTheirWay)
+{
+    addPrinters(1);
+    service->setFault("/user/printer GetPrinterList", {std::nullopt, std::nullopt, {}, 100, false});
+    bool heard = false;
+    panel.requestPrinterList([&](const auto&) { heard = true; });
+    panel.stop();
+    QTest::qWait(300);
+    scheduler.update(0.0f);
+    EXPECT_FALSE(heard);
+    EXPECT_TRUE(panel.printers().empty());
+    EXPECT_FALSE(panel.printerListPending());
+}
+
+TEST_F(PrinterPanelTest, LogoutEmptiesTheListAndHidesTheJobs)
+{
+    addPrinters(1);
+    panel.onUserLogin(true);
+    ASSERT_TRUE(settle([&] { return panel.printers().size() == 1; }));
+    EXPECT_TRUE(panel.loggedIn());
+    showJobList();
+    cloud::clearSession();
+    panel.onUserLogout(true);
+    ASSERT_TRUE(settle([&] { return panel.printers().empty(); }));
+    EXPECT_FALSE(panel.loggedIn());
+    EXPECT_FALSE(panel.jobListVisible());
+    EXPECT_TRUE(host.messages.empty());
+    panel.onUserLogout(false);
+    EXPECT_EQ(host.messages, std::vector<std::string>{getText("server_failed")});
+}
