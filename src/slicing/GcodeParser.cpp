@@ -18,7 +18,7 @@ constexpr std::string_view kSupportStart = ";support-start:";
 constexpr std::string_view kSupportEnd = ";support-end:";
 constexpr std::string_view kExtrudeRatio = ";extrude_ratio:";
 
-// Bytes of G-code per layer below which layer lists rarely grow: the reserve made from the file size.
+// A layer of the slicer's G-code rarely takes fewer bytes: the layer list is reserved for the file size over it.
 constexpr size_t kReservedBytesPerLayer = 4096;
 
 // A file's bytes, read in one piece into a buffer that is not cleared first.
