@@ -1,4 +1,5 @@
 #include "ModelLayers.h"
+#include "RingContours.h"
 #include "Slicer.h"
 
 #include "geometry/StlExport.h"
@@ -10,56 +11,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <numbers>
 #include <sstream>
 #include <stdexcept>
 
 namespace {
 
 // The fixture letter "O": an elliptic ring centred at (150, 150), 40 mm high.
-constexpr int kRingPoints = 48;
 constexpr float kLetterHeight = 40.0f;
-
-rarorara::SliceSettings letterSettings()
-{
-    rarorara::SliceSettings settings;
-    settings.shellCount = 3;
-    settings.infillDensity = 1.0f;
-    return settings;
-}
-
-std::string ellipseLoop(double rx, double ry, bool clockwise)
-{
-    std::ostringstream line;
-    line << "loopFlag:1,loopPnts:";
-    for (int i = 0; i <= kRingPoints; ++i) {
-        const double a = (clockwise ? -2.0 : 2.0) * std::numbers::pi * (i % kRingPoints) / kRingPoints;
-        line << static_cast<float>(150.0 + rx * std::cos(a)) << "," << static_cast<float>(150.0 + ry * std::sin(a))
-             << ";";
-    }
-    return line.str();
-}
-
-// The same letter as a contour file, written once for the run and removed at its end.
-class LetterContourFile {
-public:
-    LetterContourFile() : _path((std::filesystem::temp_directory_path() / "lumarix-bench-letter.gp").string())
-    {
-        const rarorara::SliceSettings settings = letterSettings();
-        const auto tops = rarorara::planLayerTops(kLetterHeight, settings.firstLayerHeight, settings.layerHeight);
-        const std::string loops = ellipseLoop(12, 15, false) + "\n" + ellipseLoop(7, 10, true) + "\n";
-        std::ofstream out(_path, std::ios::binary);
-        out << "version:1.0\nlayerNum:" << tops.size() << "\n";
-        for (size_t i = 0; i < tops.size(); ++i)
-            out << "layer:" << i << ",z:" << tops[i] / 1000.0f << ",loopNum:2,useLastLayer:0\n" << loops;
-    }
-    ~LetterContourFile() { std::filesystem::remove(_path); }
-    const std::string& path() const { return _path; }
-
-private:
-    std::string _path;
-};
 
 void sliceLetter(benchmark::State& state, const std::string& file, rarorara::ModelFormat format)
 {
@@ -71,7 +29,7 @@ void sliceLetter(benchmark::State& state, const std::string& file, rarorara::Mod
     model.format = format;
     model.preExtrudeLength = 300.0f;
     line.models.push_back(model);
-    const rarorara::SliceSettings settings = letterSettings();
+    const rarorara::SliceSettings settings = benchsupport::solidSettings();
     const size_t layers = rarorara::planLayerTops(kLetterHeight, settings.firstLayerHeight, settings.layerHeight).size();
     for (auto _ : state) {
         const std::string gcode = rarorara::sliceToGcode(line, settings, [](float) {});
@@ -89,7 +47,7 @@ BENCHMARK(BM_SliceLetterStl)->Unit(benchmark::kMillisecond);
 
 void BM_SliceLetterContours(benchmark::State& state)
 {
-    static const LetterContourFile file;
+    static const benchsupport::RingContourFile file("lumarix-bench-letter.gp", kLetterHeight, {12, 15, 7, 10, 48});
     sliceLetter(state, file.path(), rarorara::ModelFormat::Contours);
 }
 BENCHMARK(BM_SliceLetterContours)->Unit(benchmark::kMillisecond);
