@@ -6,6 +6,8 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <type_traits>
@@ -382,14 +384,23 @@ void readLetter(ByteSource& in, LetterModel& letter, int32_t version)
         readProjectMesh(in, letter.plate, letter.colour);
 }
 
-// Rebuilds the letters' meshes, letters spread over the machine's cores (each mesh is its own).
+// Rebuilds the letters' meshes, letters spread over the machine's cores (each mesh is its own). A failure
+// of any letter is raised here once all threads have stopped.
 void rebuildLoadedLetters(std::vector<LetterModel>& letters)
 {
     std::atomic<size_t> next{0};
-    auto work = [&letters, &next] {
-        for (size_t i = next++; i < letters.size(); i = next++) {
-            rebuildLoadedMesh(letters[i].body, true);
-            rebuildLoadedMesh(letters[i].plate, false);
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    auto work = [&] {
+        try {
+            for (size_t i = next++; i < letters.size(); i = next++) {
+                rebuildLoadedMesh(letters[i].body, true);
+                rebuildLoadedMesh(letters[i].plate, false);
+            }
+        } catch (...) {
+            const std::lock_guard lock(failureMutex);
+            failure = failure ? failure : std::current_exception();
+            next = letters.size();
         }
     };
     const size_t workers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), letters.size());
@@ -401,6 +412,9 @@ void rebuildLoadedLetters(std::vector<LetterModel>& letters)
         // Fewer helpers: the threads that started and this one share the rest.
     }
     work();
+    helpers.clear();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 // atoi of a short text: leading blanks, a sign, then digits.
