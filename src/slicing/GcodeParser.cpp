@@ -5,9 +5,10 @@
 #include "slicing/GcodeNumbers.h"
 #include "slicing/XgcodeFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -17,36 +18,59 @@ constexpr std::string_view kSupportStart = ";support-start:";
 constexpr std::string_view kSupportEnd = ";support-end:";
 constexpr std::string_view kExtrudeRatio = ";extrude_ratio:";
 
-constexpr size_t kBlockSize = 1 << 20;
+// A layer of the slicer's G-code rarely takes fewer bytes: the layer list is reserved for the file size over it.
+constexpr size_t kReservedBytesPerLayer = 4096;
 
-// Hands every line (without its line feed and a carriage return before it) to `onLine`, reading large blocks
-// and keeping only a line that straddles two blocks. False on a read error or when `onLine` refuses a line.
-bool forEachLine(std::istream& stream, const std::function<bool(std::string_view)>& onLine)
+// A file's bytes, read in one piece into a buffer that is not cleared first.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+
+    std::string_view view() const { return {data.get(), size}; }
+};
+
+// The whole file in one read. False when it cannot be opened (`opened` false) or read.
+bool readWholeFile(const std::string& path, FileBytes& bytes, bool& opened)
 {
-    std::vector<char> block(kBlockSize);
-    std::string carry;
-    auto deliver = [&](std::string_view line) {
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        return onLine(line);
-    };
-    while (stream) {
-        stream.read(block.data(), static_cast<std::streamsize>(block.size()));
-        const size_t count = static_cast<size_t>(stream.gcount());
-        if (stream.bad())
-            return false;
-        std::string_view rest(block.data(), count);
-        for (size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
-            const bool kept = carry.empty() ? deliver(rest.substr(0, end))
-                                            : deliver(carry.append(rest.substr(0, end)));
-            carry.clear();
-            if (!kept)
-                return false;
-            rest.remove_prefix(end + 1);
+    std::ifstream stream;
+    opened = openFileWide(stream, path);
+    if (!opened || !stream.seekg(0, std::ios::end))
+        return false;
+    const std::streamoff size = stream.tellg();
+    if (size < 0 || !stream.seekg(0))
+        return false;
+    bytes.size = static_cast<size_t>(size);
+    bytes.data = std::make_unique_for_overwrite<char[]>(bytes.size);
+    stream.read(bytes.data.get(), size);
+    return stream.gcount() == size;
+}
+
+// The first X, Y, Z, F and E of a move's text (npos when absent), found in one pass.
+struct MoveWords {
+    size_t x = std::string_view::npos;
+    size_t y = std::string_view::npos;
+    size_t z = std::string_view::npos;
+    size_t f = std::string_view::npos;
+    size_t e = std::string_view::npos;
+};
+
+MoveWords findMoveWords(std::string_view text)
+{
+    MoveWords words;
+    for (size_t i = 0; i < text.size(); ++i) {
+        size_t* word = nullptr;
+        switch (text[i]) {
+        case 'X': word = &words.x; break;
+        case 'Y': word = &words.y; break;
+        case 'Z': word = &words.z; break;
+        case 'F': word = &words.f; break;
+        case 'E': word = &words.e; break;
+        default: continue;
         }
-        carry.append(rest);
+        if (*word == std::string_view::npos)
+            *word = i;
     }
-    return carry.empty() || deliver(carry);
+    return words;
 }
 
 std::string_view skipBlanks(std::string_view text)
@@ -86,16 +110,6 @@ int failLoad(const std::string& path)
 
 } // namespace
 
-long long countLines(std::istream& stream)
-{
-    long long count = 0;
-    forEachLine(stream, [&count](std::string_view) {
-        ++count;
-        return true;
-    });
-    return count;
-}
-
 void GcodeParser::reset()
 {
     *this = GcodeParser();
@@ -105,22 +119,23 @@ int GcodeParser::loadFile(const std::string& path, ParsedLayers& layers)
 {
     reset();
     layers.clear();
-    std::ifstream stream;
-    if (!openFileWide(stream, path)) {
+    FileBytes bytes;
+    bool opened = false;
+    if (!readWholeFile(path, bytes, opened)) {
+        if (opened)
+            return failLoad(path);
         std::printf("Fail To Open Gcode File(%s)!\n", path.c_str());
         std::fflush(stdout);
         return -1;
     }
-    if (toLower(getFileExtension(path)) == "gx" && !readXgcodeHeader(stream))
+    size_t start = 0;
+    if (toLower(getFileExtension(path)) == "gx" && !readXgcodeHeader(bytes.view(), start))
         return failLoad(path);
-    const std::streampos start = stream.tellg();
-    const long long lineCount = countLines(stream);
-    if (lineCount <= 0)
+    const std::string_view gcode = bytes.view().substr(start);
+    if (gcode.empty())
         return failLoad(path);
-    layers.reserve(static_cast<size_t>(lineCount));
-    stream.clear();
-    stream.seekg(start);
-    if (!readLines(stream, layers)) {
+    layers.reserve(gcode.size() / kReservedBytesPerLayer + 1);
+    if (!readLines(gcode, layers)) {
         _currentLayer.clear();
         return failLoad(path);
     }
@@ -129,31 +144,49 @@ int GcodeParser::loadFile(const std::string& path, ParsedLayers& layers)
     return 0;
 }
 
-bool GcodeParser::readLines(std::istream& stream, ParsedLayers& layers)
+// Hands every line, without its line feed and a carriage return before it, to handleLine.
+bool GcodeParser::readLines(std::string_view gcode, ParsedLayers& layers)
 {
-    return forEachLine(stream, [this, &layers](std::string_view line) { return handleLine(line, layers); });
+    while (!gcode.empty()) {
+        const size_t end = gcode.find('\n');
+        std::string_view line = gcode.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (!handleLine(line, layers))
+            return false;
+        gcode.remove_prefix(end == std::string_view::npos ? gcode.size() : end + 1);
+    }
+    return true;
 }
 
-bool GcodeParser::readXgcodeHeader(std::istream& stream)
+bool GcodeParser::readXgcodeHeader(std::string_view bytes, size_t& gcodeStart)
 {
-    XgcodeHeaderBytes bytes{};
+    XgcodeHeaderBytes headerBytes{};
     XgcodeHeader header;
-    if (!stream.read(reinterpret_cast<char*>(bytes.data()), bytes.size()) || !parseXgcodeHeader(bytes, header))
+    if (bytes.size() < headerBytes.size())
         return false;
-    stream.seekg(0, std::ios::end);
-    const std::streamoff size = stream.tellg();
+    std::copy_n(bytes.begin(), headerBytes.size(), headerBytes.begin());
+    if (!parseXgcodeHeader(headerBytes, header))
+        return false;
     if (header.thumbnailOffset < kXgcodeHeaderSize || header.gcodeOffset < header.thumbnailOffset ||
-        static_cast<std::streamoff>(header.gcodeOffset) > size)
+        header.gcodeOffset > bytes.size())
         return false;
     _headerMinutes = static_cast<float>(header.printSeconds) / 60.0f;
     _headerMetres = {header.filamentT0 * 0.001, header.filamentT1 * 0.001};
-    stream.seekg(header.gcodeOffset);
-    return static_cast<bool>(stream);
+    gcodeStart = header.gcodeOffset;
+    return true;
 }
 
 bool GcodeParser::handleLine(std::string_view line, ParsedLayers& layers)
 {
     line = skipBlanks(line);
+    if (!line.empty() && line.front() == ';')
+        return handleComment(line, layers);
+    return handleCommand(line, layers);
+}
+
+bool GcodeParser::handleComment(std::string_view line, ParsedLayers& layers)
+{
     if (startsWith(line, kLayer))
         return handleLayerComment(line.substr(kLayer.size()), layers);
     if (startsWith(line, kSupportStart)) {
@@ -166,9 +199,7 @@ bool GcodeParser::handleLine(std::string_view line, ParsedLayers& layers)
     }
     if (startsWith(line, kExtrudeRatio))
         return handleExtrudeRatio(line.substr(kExtrudeRatio.size()));
-    if (startsWith(line, ";"))
-        return true;
-    return handleCommand(line, layers);
+    return true;
 }
 
 bool GcodeParser::handleLayerComment(std::string_view value, ParsedLayers& layers)
@@ -178,8 +209,10 @@ bool GcodeParser::handleLayerComment(std::string_view value, ParsedLayers& layer
     if (_firstLayer || _currentLayer.empty()) {
         openPath();
     } else {
-        if (!_currentLayer.back().moves.empty())
-            _rememberedMove = _currentLayer.back().moves.back();
+        const std::vector<GcodeMove>& lastMoves = _currentLayer.back().moves;
+        if (!lastMoves.empty())
+            _rememberedMove = lastMoves.back();
+        _pathMovesHint = lastMoves.size();
         layers.push_back(std::move(_currentLayer));
         _currentLayer.clear();
     }
@@ -239,21 +272,22 @@ bool GcodeParser::parseLine(std::string_view line, std::vector<GcodeMove>& moves
 
 bool GcodeParser::parseMove(std::string_view text, std::vector<GcodeMove>& moves)
 {
+    const MoveWords words = findMoveWords(text);
     float* axes[] = {&_position.x, &_position.y, &_position.z};
-    const char letters[] = {'X', 'Y', 'Z'};
+    const size_t wordsAt[] = {words.x, words.y, words.z};
     for (int axis = 0; axis < 3; ++axis) {
-        const ValueRead read = readValueAfter(text, letters[axis], *axes[axis]);
+        const ValueRead read = readFloatAt(text, wordsAt[axis], *axes[axis]);
         if (read == ValueRead::Invalid)
             return false;
         _seenAxis[axis] = _seenAxis[axis] || read == ValueRead::Found;
     }
-    const ValueRead feed = readValueAfter(text, 'F', _feed);
+    const ValueRead feed = readFloatAt(text, words.f, _feed);
     if (feed == ValueRead::Invalid)
         return false;
     _seenFeed = _seenFeed || feed == ValueRead::Found;
     if (!_seenAxis[0] || !_seenAxis[1] || !_seenAxis[2] || !_seenFeed)
         return true;
-    if (readEValue(text, _e[_extruder]) == ValueRead::Invalid)
+    if (readDoubleAt(text, words.e, _e[_extruder]) == ValueRead::Invalid)
         return false;
     moves.push_back(currentMove());
     return true;
@@ -307,6 +341,7 @@ void GcodeParser::selectExtruder(std::string_view text)
 void GcodeParser::openPath()
 {
     _currentLayer.push_back(GcodePath{_layerHeight * _extrusionRatio, {}});
+    _currentLayer.back().moves.reserve(_pathMovesHint);
 }
 
 GcodeMove GcodeParser::currentMove() const

@@ -3,12 +3,8 @@
 #include "slicing/GcodeMove.h"
 
 #include <array>
-#include <istream>
 #include <string>
 #include <string_view>
-
-// Number of lines from the stream's position to its end (a last line without a line feed counts).
-long long countLines(std::istream& stream);
 
 // Reads the slicer's G-code, plain or inside a ".gx" job file, into layers of paths of moves.
 class GcodeParser {
@@ -17,8 +13,9 @@ public:
     int loadFile(const std::string& path, ParsedLayers& layers);
     void reset();
 
-    // Reads and checks the job file header and leaves the stream at the start of the G-code.
-    bool readXgcodeHeader(std::istream& stream);
+    // Reads and checks the job file header at the start of the file's bytes; `gcodeStart` becomes the offset
+    // of the G-code.
+    bool readXgcodeHeader(std::string_view bytes, size_t& gcodeStart);
     // One command line without its comment; may append a move. False on a number that is not finite.
     bool parseLine(std::string_view line, std::vector<GcodeMove>& moves);
     bool parseMove(std::string_view text, std::vector<GcodeMove>& moves);
@@ -33,8 +30,9 @@ public:
     int toolChanges() const { return _toolChanges; }
 
 private:
-    bool readLines(std::istream& stream, ParsedLayers& layers);
+    bool readLines(std::string_view gcode, ParsedLayers& layers);
     bool handleLine(std::string_view line, ParsedLayers& layers);
+    bool handleComment(std::string_view line, ParsedLayers& layers);
     bool handleLayerComment(std::string_view value, ParsedLayers& layers);
     bool handleExtrudeRatio(std::string_view value);
     bool handleCommand(std::string_view line, const ParsedLayers& layers);
@@ -62,4 +60,6 @@ private:
     bool _firstLayer = true;
     ParsedLayer _currentLayer;
     GcodeMove _rememberedMove;
+    // Moves of the last path of the last committed layer: room reserved for the next path.
+    size_t _pathMovesHint = 0;
 };

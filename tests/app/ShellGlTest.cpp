@@ -1,5 +1,5 @@
 // The shell with real scenes: the splash hands over to the 3D scene once, a dialog keeps clicks from the
-// 3D view, and a fitted window keeps the splash's proportions.
+// 3D view, a fitted window keeps the splash's proportions, and an idle scene is not painted again.
 #include "app/DialogLayer.h"
 #include "app/StartScene.h"
 #include "editor/MainScene.h"
@@ -11,6 +11,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/SceneHostWindow.h"
 #include "engine/ui/ScreenFit.h"
+#include "support/GlViewWait.h"
 #include "support/ShellTestSupport.h"
 
 #include <QPointer>
@@ -112,6 +113,43 @@ TEST_F(ShellGlTest, AFittedWindowFitsTheScreenAndTheLoadingBarKeepsItsPlace)
     const QPoint centre = bar->mapTo(window.get(), bar->rect().center());
     EXPECT_NEAR(double(centre.x()) / window->width(), 960.0 / 1920.0, 0.005);
     EXPECT_NEAR(double(centre.y()) / window->height(), 768.0 / 1080.0, 0.005);
+}
+
+// Runs frames by hand, letting the event loop deliver what they asked for.
+void runFrames(int frames)
+{
+    for (int frame = 0; frame < frames; ++frame) {
+        Director::getInstance()->mainLoop(1.0f / 60.0f);
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(ShellGlTest, AnIdleEditorIsNotPaintedAgainUntilSomethingChanges)
+{
+    window = std::make_unique<engine::SceneHostWindow>();
+    auto* scene = editor::MainScene::createScene();
+    Director::getInstance()->runWithScene(scene);
+    Director::getInstance()->stopAnimation();
+    window->show();
+    engine::GLView* view = scene->getGLView();
+    ASSERT_TRUE(testsupport::waitUntilValid(*view));
+    int painted = 0;
+    QObject::connect(view, &QOpenGLWidget::frameSwapped, [&painted] { ++painted; });
+    runFrames(30); // the start: showing, sizing, first frames
+
+    const unsigned long long drawn = Director::getInstance()->getDrawnFrames();
+    painted = 0;
+    runFrames(30);
+    EXPECT_EQ(Director::getInstance()->getDrawnFrames(), drawn);
+    EXPECT_EQ(painted, 0);
+
+    // A key that turns the view: the next frame paints it.
+    const QPoint middle = scene->mapTo(window.get(), QPoint(scene->width() / 2, scene->height() / 2));
+    QTest::mouseMove(window->windowHandle(), middle);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Left);
+    runFrames(3);
+    EXPECT_GT(Director::getInstance()->getDrawnFrames(), drawn);
+    EXPECT_GT(painted, 0);
 }
 
 } // namespace

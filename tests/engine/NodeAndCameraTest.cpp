@@ -1,8 +1,13 @@
-// The node tree, node transforms and the camera's projection, unprojection and frustum test.
+// The node tree, node transforms, the camera's projection, unprojection and frustum test, and the frames
+// that node changes ask for.
+#include "engine/core/Director.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawNode3D.h"
 #include "engine/render/Node.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace engine;
 
@@ -93,6 +98,50 @@ TEST_F(RenderTreeTest, FrustumTestKeepsBoxesInViewOnly)
     EXPECT_TRUE(camera->isVisibleInFrustum(AABB(Vec3(-5, -5, 0), Vec3(5, 5, 10))));
     EXPECT_FALSE(camera->isVisibleInFrustum(AABB(Vec3(5000, 0, 0), Vec3(5010, 10, 10))));
     EXPECT_FALSE(camera->isVisibleInFrustum(AABB(Vec3(-5, -5, 400), Vec3(5, 5, 410))));
+}
+
+} // namespace
+
+namespace {
+
+// True when the change asked the director for a frame.
+bool asksForAFrame(const std::function<void()>& change)
+{
+    Director* director = Director::getInstance();
+    director->mainLoop(0.0f); // takes any ask made before
+    change();
+    return director->isFrameRequested();
+}
+
+TEST_F(RenderTreeTest, ChangesOfWhatIsShownAskForAFrame)
+{
+    // The director's frames drain the autorelease pool: the test holds its nodes.
+    Node* node = Node::create();
+    Node* child = Node::create();
+    node->retain();
+    child->retain();
+    DrawNode3D* lines = DrawNode3D::create(0);
+    node->addChild(lines);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"position", [&] { node->setPosition3D(Vec3(1, 2, 3)); }},
+        {"rotation", [&] { node->setRotation3D(Vec3(0, 90, 0)); }},
+        {"scale", [&] { node->setScale(2.0f); }},
+        {"visibility", [&] { node->setVisible(false); }},
+        {"colour", [&] { node->setColor(Color3B(1, 2, 3)); }},
+        {"camera mask", [&] { node->setCameraMask(2); }},
+        {"new child", [&] { node->addChild(child); }},
+        {"removed child", [&] { node->removeChild(child); }},
+        {"lines", [&] { lines->drawLine(Vec3(0, 0, 0), Vec3(1, 0, 0), Color4F(1, 0, 0, 1)); }},
+        {"line colours", [&] { lines->setAllColors(Color4B(0, 0, 0, 255)); }},
+    };
+    for (const auto& test : changes)
+        EXPECT_TRUE(asksForAFrame(test.change)) << test.name;
+    EXPECT_FALSE(asksForAFrame([&] { node->setName("quiet"); })) << "a name is not shown";
+    child->release();
+    node->release();
 }
 
 } // namespace

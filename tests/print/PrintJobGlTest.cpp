@@ -162,7 +162,11 @@ TEST_F(PrintJobGlTest, SignFromThePrintButtonToTheNextTask)
     ASSERT_GT(slider->maximum(), 10);
     EXPECT_EQ(slider->value(), slider->maximum());
     const QImage all = frame();
+    engine::Director* director = engine::Director::getInstance();
+    director->mainLoop(0.0f);
+    ASSERT_FALSE(director->isFrameRequested());
     slider->setValue(slider->maximum() / 10);
+    EXPECT_TRUE(director->isFrameRequested()) << "the layer slider asks for the view to be drawn again";
     const QImage tenth = frame();
     EXPECT_NE(all, tenth);
     EXPECT_EQ(view->getLastGlError(), 0u);

@@ -1,6 +1,10 @@
+#include "GlyphOutlines.h"
 #include "SlicerInputs.h"
 
 #include "geometry/OutlinePaths.h"
+#include "geometry/StlExport.h"
+#include "geometry/builder/LetterBuilder.h"
+#include "import/TextOutline.h"
 #include "slicing/GcodeParser.h"
 #include "slicing/GcodeStats.h"
 #include "support/Fixtures.h"
@@ -9,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <numbers>
 #include <sstream>
@@ -325,6 +330,46 @@ TEST_F(RaroraraProgramTest, SameInputGivesTheSameBytes)
     const std::string first = readText(dir.file("first.g"));
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(first, readText(dir.file("second.g")));
+}
+
+TEST_F(RaroraraProgramTest, TypedLetterShellsGiveNoExtrusionShorterThanTheirNoise)
+{
+    // "HELLO" as the editor types and builds it, each letter a binary STL on the plate. Their dense,
+    // nearly straight mesh contours must not turn into extrusion moves of a few micrometres.
+    TextOutlineParams text;
+    text.fontFile = testsupport::glyphFontPath();
+    text.text = "HELLO";
+    text.size = 200;
+    OutlineGroups groups;
+    ASSERT_TRUE(TextOutline().build(text, groups));
+    LetterParams params;
+    params.charHeight = 3.0f;
+    std::vector<LetterModel> letters;
+    LetterBuilder().build(groups, letters, params);
+    ASSERT_EQ(letters.size(), 5u);
+    std::vector<std::string> models;
+    for (size_t i = 0; i < letters.size(); ++i) {
+        for (MeshVertex& vertex : letters[i].body.vertices)
+            vertex.position += engine::Vec3(300.0f, 300.0f, 0.0f);
+        const std::string path = dir.file("letter_" + std::to_string(i) + ".stl");
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_TRUE(file && writeBinaryStl(letters[i], file, 1.0f));
+        ASSERT_EQ(std::fclose(file), 0);
+        models.push_back(modelToken(path, "stl"));
+    }
+    const ParsedLayers layers = sliceAndRead(models);
+
+    size_t modelMoves = 0;
+    for (const Extrusion& extrusion : extrusions(layers)) {
+        if (!extrusion.to.isModel)
+            continue;
+        ++modelMoves;
+        const float length = std::hypot(extrusion.to.position.x - extrusion.from.position.x,
+                                        extrusion.to.position.y - extrusion.from.position.y);
+        EXPECT_GE(length, 0.05f) << "layer " << extrusion.layer << " at " << extrusion.to.position.x << ","
+                                 << extrusion.to.position.y;
+    }
+    EXPECT_GT(modelMoves, 1000u);
 }
 
 TEST_F(RaroraraProgramTest, BadInputFailsWithoutOutput)

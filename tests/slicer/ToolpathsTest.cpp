@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using rarorara::buildToolpaths;
@@ -64,4 +65,19 @@ TEST(ToolpathsTest, ThinPartsArePrintedRatherThanDropped)
         }
         EXPECT_GT(totalLength(paths.perimeters, true), 18.0) << width;
     }
+}
+
+TEST(ToolpathsTest, NoisePointsWithinFiveMicrometresAreRemoved)
+{
+    // A 10 mm square (micrometres) whose bottom edge carries a point 2 um off the edge and a near-duplicate
+    // of it, and whose right edge has a real bulge of 20 um; and a tiny loop smaller than the noise.
+    Paths loops{{{0, 0}, {5000, 2}, {5003, 1}, {10000, 0}, {10020, 5000}, {10000, 10000}, {0, 10000}},
+                {{50000, 50000}, {50003, 50000}, {50003, 50004}}};
+    rarorara::removeNoise(loops);
+    ASSERT_EQ(loops.size(), 1u);
+    Path& square = loops[0];
+    const auto start = std::find(square.begin(), square.end(), IntPoint{0, 0});
+    ASSERT_NE(start, square.end());
+    std::rotate(square.begin(), start, square.end());
+    EXPECT_EQ(square, (Path{{0, 0}, {10000, 0}, {10020, 5000}, {10000, 10000}, {0, 10000}}));
 }

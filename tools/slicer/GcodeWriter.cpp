@@ -10,12 +10,15 @@ namespace {
 
 constexpr double kRetractTravel = 2.0;  // mm
 
+// Half of the last written digit's unit for 0 to 6 decimals: smaller values are written as zero.
+constexpr double kHalfLastDigit[] = {0.5, 0.05, 0.005, 0.0005, 0.00005, 0.000005, 0.0000005};
+
 void appendNumber(std::string& out, char letter, double value, int decimals)
 {
     char buffer[64];
     buffer[0] = ' ';
     buffer[1] = letter;
-    if (std::fabs(value) < 0.5 * std::pow(10.0, -decimals))
+    if (std::fabs(value) < kHalfLastDigit[decimals])
         value = 0.0;  // no "-0.000"
     const auto result = std::to_chars(buffer + 2, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     out.append(buffer, result.ptr);

@@ -1,6 +1,7 @@
 #include "ModelLayers.h"
 
 #include "SlicerError.h"
+#include "Toolpaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +11,14 @@ namespace rarorara {
 
 namespace {
 
+// The area inside an odd number of loops, without noise points.
 Paths evenOddUnion(const Paths& loops)
 {
     ClipperLibX::Clipper clipper;
     clipper.AddPaths(loops, ClipperLibX::ptSubject, true);
     Paths region;
     clipper.Execute(ClipperLibX::ctUnion, region, ClipperLibX::pftEvenOdd, ClipperLibX::pftEvenOdd);
+    removeNoise(region);
     return region;
 }
 

@@ -14,6 +14,7 @@ Paths offsetPaths(const Paths& paths, double distanceUm)
     offset.AddPaths(paths, ClipperLibX::jtMiter, ClipperLibX::etClosedPolygon);
     Paths out;
     offset.Execute(out, distanceUm);
+    removeNoise(out);
     return out;
 }
 
@@ -107,6 +108,12 @@ Paths hatch(const Paths& area, double spacingUm, double angle)
 }
 
 } // namespace
+
+void removeNoise(Paths& loops)
+{
+    ClipperLibX::CleanPolygons(loops, kNoiseUm);
+    std::erase_if(loops, [](const Path& loop) { return loop.size() < 3; });
+}
 
 RegionToolpaths buildToolpaths(const Paths& region, const SliceSettings& settings, int layerIndex)
 {

@@ -12,6 +12,13 @@ struct RegionToolpaths {
     Paths infill;      // open lines
 };
 
+// Points closer than this to the point before them, or to the line through their neighbours, are slicing
+// noise: they would only add extrusion moves too short to print.
+inline constexpr double kNoiseUm = 5.0;
+
+// Removes the noise points of closed loops, and the loops that keep fewer than three points.
+void removeNoise(Paths& loops);
+
 // Perimeters at -pathWidth/2, then every -pathWidth; the rest filled with lines at the infill density and the
 // layer's angle. A part too thin for its first perimeter is printed along a pathWidth/4 inset or its outline.
 RegionToolpaths buildToolpaths(const Paths& region, const SliceSettings& settings, int layerIndex);

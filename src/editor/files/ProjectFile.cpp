@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace editor {
 
@@ -89,8 +91,9 @@ bool loadProjectFile(const std::string& path)
     document.workingOutlines = std::move(data.workingOutlines);
     document.nextModelId = data.nextModelId;
     document.trailingValue = data.trailingValue;
-    for (LetterModel& letter : data.letters)
-        document.letters.letters.push_back(std::move(letter));
+    std::vector<LetterModel>& letters = document.letters.letters;
+    letters.reserve(letters.size() + data.letters.size());
+    std::move(data.letters.begin(), data.letters.end(), std::back_inserter(letters));
     return true;
 }
 

@@ -3,8 +3,14 @@
 #include "app/AppDocument.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <type_traits>
 
 namespace editor {
 
@@ -23,27 +29,44 @@ constexpr size_t FIXED_LETTER_SIZE = 4 + 160 + 40 + 40 + COUNT_SIZE + MESH_RECOR
 
 // ---- writing ----
 
+// Little-endian values appended in place; the file image is the host's memory image on little-endian hosts.
+static_assert(std::endian::native == std::endian::little, "the project file codec copies little-endian values");
+
 class ByteSink {
 public:
+    template <typename T>
+    void put(T v)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        const size_t at = bytes.size();
+        bytes.resize(at + sizeof(T));
+        std::memcpy(bytes.data() + at, &v, sizeof(T));
+    }
     void u8(uint8_t v) { bytes.push_back(v); }
     void flag(bool v) { u8(v ? 1 : 0); }
-    void u32(uint32_t v)
-    {
-        for (int shift = 0; shift < 32; shift += 8)
-            u8(static_cast<uint8_t>(v >> shift));
-    }
-    void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
-    void i64(int64_t v)
-    {
-        const auto u = static_cast<uint64_t>(v);
-        for (int shift = 0; shift < 64; shift += 8)
-            u8(static_cast<uint8_t>(u >> shift));
-    }
-    void f32(float v) { u32(std::bit_cast<uint32_t>(v)); }
+    void u32(uint32_t v) { put(v); }
+    void i32(int32_t v) { put(v); }
+    void i64(int64_t v) { put(v); }
+    void f32(float v) { put(v); }
     void count(size_t n) { u32(static_cast<uint32_t>(n)); }
+    // Room for `n` more bytes whose values `fill` writes from the given address.
+    template <typename Fill>
+    void append(size_t n, Fill fill)
+    {
+        const size_t at = bytes.size();
+        bytes.resize(at + n);
+        fill(bytes.data() + at);
+    }
 
     std::vector<uint8_t> bytes;
 };
+
+template <typename T>
+uint8_t* store(uint8_t* at, T v)
+{
+    std::memcpy(at, &v, sizeof(T));
+    return at + sizeof(T);
+}
 
 // trunc(float(c) * s) in single precision.
 int64_t scaleUnits(int64_t c, float s) { return static_cast<int64_t>(static_cast<float>(c) * s); }
@@ -53,10 +76,12 @@ void writeIntPaths(ByteSink& out, const Paths& paths, float scale)
     out.count(paths.size());
     for (const Path& path : paths) {
         out.count(path.size());
-        for (const IntPoint& point : path) {
-            out.i64(scaleUnits(point.X, scale));
-            out.i64(scaleUnits(point.Y, scale));
-        }
+        out.append(path.size() * INT_POINT_SIZE, [&path, scale](uint8_t* at) {
+            for (const IntPoint& point : path) {
+                at = store(at, static_cast<int64_t>(scaleUnits(point.X, scale)));
+                at = store(at, static_cast<int64_t>(scaleUnits(point.Y, scale)));
+            }
+        });
     }
 }
 
@@ -65,10 +90,12 @@ void writePointLists(ByteSink& out, const ContourSet& polylines, float scale = 1
     out.count(polylines.size());
     for (const auto& polyline : polylines) {
         out.count(polyline.size());
-        for (const engine::Vec2& point : polyline) {
-            out.f32(point.x * scale);
-            out.f32(point.y * scale);
-        }
+        out.append(polyline.size() * VEC2_SIZE, [&polyline, scale](uint8_t* at) {
+            for (const engine::Vec2& point : polyline) {
+                at = store(at, point.x * scale);
+                at = store(at, point.y * scale);
+            }
+        });
     }
 }
 
@@ -98,15 +125,17 @@ void writeProjectMesh(ByteSink& out, const MeshData& mesh, const engine::Color4B
     out.u8(colour.g);
     out.u8(colour.b);
     out.u8(colour.a);
-    for (const MeshVertex& vertex : mesh.vertices) {
-        for (float v : {vertex.position.x, vertex.position.y, vertex.position.z})
-            out.f32(v);
-        for (float v : {vertex.normal.x, vertex.normal.y, vertex.normal.z})
-            out.f32(v);
-    }
-    for (const MeshFace& face : mesh.faces)
-        for (int32_t index : face.v)
-            out.i32(index);
+    out.append(mesh.vertices.size() * VERTEX_SIZE, [&mesh](uint8_t* at) {
+        for (const MeshVertex& vertex : mesh.vertices)
+            for (float v : {vertex.position.x, vertex.position.y, vertex.position.z, vertex.normal.x,
+                            vertex.normal.y, vertex.normal.z})
+                at = store(at, v);
+    });
+    out.append(mesh.faces.size() * FACE_SIZE, [&mesh](uint8_t* at) {
+        for (const MeshFace& face : mesh.faces)
+            for (int32_t index : face.v)
+                at = store(at, index);
+    });
 }
 
 void writeLetter(ByteSink& out, const LetterModel& letter)
@@ -148,9 +177,27 @@ void writeLetter(ByteSink& out, const LetterModel& letter)
     writeProjectMesh(out, letter.plate, letter.colour);
 }
 
+// The bytes of the letters' mesh records, most of a project file.
+size_t meshBytes(const AppDocument& document)
+{
+    size_t total = PROJECT_HEADER_SIZE;
+    for (const LetterModel& letter : document.letters.letters)
+        for (const MeshData* mesh : {&letter.body, &letter.plate})
+            total += MESH_RECORD_SIZE + mesh->vertices.size() * VERTEX_SIZE + mesh->faces.size() * FACE_SIZE;
+    return total;
+}
+
 // ---- reading ----
 
 struct Malformed {};
+
+template <typename T>
+T load(const uint8_t* at)
+{
+    T v;
+    std::memcpy(&v, at, sizeof(T));
+    return v;
+}
 
 // Reads little-endian values from the file image; every read and count is checked against its end.
 class ByteSource {
@@ -169,20 +216,9 @@ public:
     }
     uint8_t u8() { return take(1)[0]; }
     bool flag() { return u8() != 0; }
-    uint32_t u32()
-    {
-        auto b = take(4);
-        return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-               static_cast<uint32_t>(b[3]) << 24;
-    }
-    int32_t i32() { return static_cast<int32_t>(u32()); }
-    int64_t i64()
-    {
-        const uint64_t low = u32();
-        const uint64_t high = u32();
-        return static_cast<int64_t>(low | high << 32);
-    }
-    float f32() { return std::bit_cast<float>(u32()); }
+    uint32_t u32() { return load<uint32_t>(take(4).data()); }
+    int32_t i32() { return load<int32_t>(take(4).data()); }
+    float f32() { return load<float>(take(4).data()); }
     // A count of elements of at least `leastSize` bytes each that the rest of the image can hold.
     size_t count(size_t leastSize) { return bounded(u32(), leastSize); }
     size_t bounded(uint64_t n, size_t leastSize) const
@@ -202,23 +238,31 @@ void readIntPaths(ByteSource& in, Paths& paths)
     paths.resize(in.count(COUNT_SIZE));
     for (Path& path : paths) {
         path.resize(in.count(INT_POINT_SIZE));
+        const uint8_t* at = in.take(path.size() * INT_POINT_SIZE).data();
         for (IntPoint& point : path) {
-            point.X = in.i64();
-            point.Y = in.i64();
+            point.X = load<int64_t>(at);
+            point.Y = load<int64_t>(at + 8);
+            at += INT_POINT_SIZE;
         }
+    }
+}
+
+void readVec2s(ByteSource& in, std::vector<engine::Vec2>& points, size_t count)
+{
+    points.resize(count);
+    const uint8_t* at = in.take(count * VEC2_SIZE).data();
+    for (engine::Vec2& point : points) {
+        point.x = load<float>(at);
+        point.y = load<float>(at + 4);
+        at += VEC2_SIZE;
     }
 }
 
 void readPointLists(ByteSource& in, ContourSet& polylines)
 {
     polylines.resize(in.count(COUNT_SIZE));
-    for (auto& polyline : polylines) {
-        polyline.resize(in.count(VEC2_SIZE));
-        for (engine::Vec2& point : polyline) {
-            point.x = in.f32();
-            point.y = in.f32();
-        }
-    }
+    for (auto& polyline : polylines)
+        readVec2s(in, polyline, in.count(VEC2_SIZE));
 }
 
 void readOutlineShape(ByteSource& in, OutlineShape& shape, int32_t version)
@@ -260,18 +304,18 @@ void readProjectMesh(ByteSource& in, MeshData& mesh, engine::Color4B& colour)
     colour.b = in.u8();
     colour.a = in.u8();
     mesh.vertices.resize(in.bounded(static_cast<uint64_t>(vertexCount), VERTEX_SIZE));
+    const uint8_t* at = in.take(mesh.vertices.size() * VERTEX_SIZE).data();
     for (MeshVertex& vertex : mesh.vertices) {
-        vertex.position.x = in.f32();
-        vertex.position.y = in.f32();
-        vertex.position.z = in.f32();
-        vertex.normal.x = in.f32();
-        vertex.normal.y = in.f32();
-        vertex.normal.z = in.f32();
+        vertex.position = {load<float>(at), load<float>(at + 4), load<float>(at + 8)};
+        vertex.normal = {load<float>(at + 12), load<float>(at + 16), load<float>(at + 20)};
+        at += VERTEX_SIZE;
     }
     mesh.faces.resize(in.bounded(static_cast<uint64_t>(faceCount), FACE_SIZE));
+    at = in.take(mesh.faces.size() * FACE_SIZE).data();
     for (MeshFace& face : mesh.faces) {
         for (int32_t& index : face.v) {
-            index = in.i32();
+            index = load<int32_t>(at);
+            at += 4;
             if (index < 0 || index >= vertexCount)
                 throw Malformed{};
         }
@@ -331,20 +375,46 @@ void readLetter(ByteSource& in, LetterModel& letter, int32_t version)
         readPointLists(in, letter.bottomInnerCut);
         readPointLists(in, letter.topInnerCut);
     }
-    if (version > 1006) {
-        letter.holePoints.resize(in.count(VEC2_SIZE));
-        for (engine::Vec2& point : letter.holePoints) {
-            point.x = in.f32();
-            point.y = in.f32();
-        }
-    }
+    if (version > 1006)
+        readVec2s(in, letter.holePoints, in.count(VEC2_SIZE));
     if (version > 1007)
         readOutlineSet(in, letter.outlines, version);
     readProjectMesh(in, letter.body, letter.colour);
     if (version > 1008)
         readProjectMesh(in, letter.plate, letter.colour);
-    rebuildLoadedMesh(letter.body, true);
-    rebuildLoadedMesh(letter.plate, false);
+}
+
+// Rebuilds the letters' meshes, letters spread over the machine's cores (each mesh is its own). A failure
+// of any letter is raised here once all threads have stopped.
+void rebuildLoadedLetters(std::vector<LetterModel>& letters)
+{
+    std::atomic<size_t> next{0};
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    auto work = [&] {
+        try {
+            for (size_t i = next++; i < letters.size(); i = next++) {
+                rebuildLoadedMesh(letters[i].body, true);
+                rebuildLoadedMesh(letters[i].plate, false);
+            }
+        } catch (...) {
+            const std::lock_guard lock(failureMutex);
+            failure = failure ? failure : std::current_exception();
+            next = letters.size();
+        }
+    };
+    const size_t workers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), letters.size());
+    std::vector<std::jthread> helpers;
+    try {
+        for (size_t i = 1; i < workers; ++i)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer helpers: the threads that started and this one share the rest.
+    }
+    work();
+    helpers.clear();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 // atoi of a short text: leading blanks, a sign, then digits.
@@ -367,6 +437,7 @@ int32_t leadingNumber(std::span<const uint8_t> text)
 std::vector<uint8_t> encodeProject(const AppDocument& document)
 {
     ByteSink out;
+    out.bytes.reserve(meshBytes(document));
     out.bytes.assign(PROJECT_HEADER_SIZE, 0);
     const char header[] = "Lumarix V1011";
     std::memcpy(out.bytes.data(), header, sizeof header);
@@ -411,6 +482,7 @@ bool decodeProject(std::span<const uint8_t> bytes, ProjectData& out)
         for (LetterModel& letter : out.letters)
             readLetter(in, letter, version);
         out.trailingValue = in.i32();
+        rebuildLoadedLetters(out.letters);
         return true;
     } catch (const Malformed&) {
         return false;

@@ -149,6 +149,7 @@ public:
     void removeAction(FiniteTimeAction* action);
     void removeAllActionsFromTarget(ActionTarget* target);
     std::size_t getNumberOfRunningActionsInTarget(const ActionTarget* target) const;
+    bool hasRunningActions() const { return !_entries.empty(); }
     void update(float dt);
 
 private:

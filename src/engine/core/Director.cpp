@@ -2,11 +2,61 @@
 
 #include "Ref.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
 
 #include <cmath>
 
 namespace engine {
+
+namespace {
+
+// Events after which the views may show something else: input, a window's size or state, and work handed
+// to the main thread (replies, results of worker threads).
+bool changesTheViews(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::WindowStateChange:
+    case QEvent::MetaCall:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Watches every event of the application and asks for a frame after those that may change the views.
+class FrameRequestingFilter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (changesTheViews(event->type()))
+            Director::getInstance()->requestFrame();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void requestFrame() { Director::getInstance()->requestFrame(); }
+
+FramePainting::FramePainting() { Director::getInstance()->setPainting(true); }
+
+FramePainting::~FramePainting() { Director::getInstance()->setPainting(false); }
 
 Director* Director::getInstance()
 {
@@ -16,8 +66,14 @@ Director* Director::getInstance()
 
 Director::Director()
 {
-    _scheduler.schedule([this](float dt) { _actionManager.update(dt); }, &_actionManager, 0.0f, false,
-                        "engine.actions");
+    _scheduler.schedule(
+        [this](float dt) {
+            if (!_actionManager.hasRunningActions())
+                return;
+            _actionManager.update(dt);
+            requestFrame();
+        },
+        &_actionManager, 0.0f, false, "engine.actions");
 }
 
 void Director::setAnimationInterval(float interval)
@@ -30,6 +86,7 @@ void Director::setAnimationInterval(float interval)
 void Director::runWithScene(Scene* scene)
 {
     _runningScene = scene;
+    requestFrame();
     if (_host)
         _host->showScene(scene, nullptr);
     startAnimation();
@@ -47,6 +104,7 @@ void Director::end()
 
 void Director::startAnimation()
 {
+    watchApplicationEvents();
     if (!_frameTimer) {
         _frameTimer = std::make_unique<QTimer>();
         _frameTimer->setTimerType(Qt::PreciseTimer);
@@ -64,6 +122,21 @@ void Director::stopAnimation()
         _frameTimer->stop();
 }
 
+void Director::watchApplicationEvents()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (_eventWatch || !application)
+        return;
+    _eventWatch = std::make_unique<FrameRequestingFilter>();
+    application->installEventFilter(_eventWatch.get());
+}
+
+void Director::requestFrame()
+{
+    if (!_painting)
+        _frameRequested = true;
+}
+
 bool Director::isAnimating() const { return _frameTimer && _frameTimer->isActive(); }
 
 void Director::onFrameTimer()
@@ -74,11 +147,14 @@ void Director::onFrameTimer()
 
 void Director::mainLoop(float dt)
 {
-    _scheduler.update(dt);
+    if (_scheduler.update(dt, &_actionManager))
+        requestFrame();
     if (_nextScene)
         setNextScene();
-    if (_runningScene && _host)
+    if (_frameRequested.exchange(false) && _runningScene && _host) {
         _host->drawScene(_runningScene);
+        ++_drawnFrames;
+    }
     AutoreleasePool::getInstance().clear();
 }
 
@@ -87,6 +163,7 @@ void Director::setNextScene()
     Scene* previous = _runningScene;
     _runningScene = _nextScene;
     _nextScene = nullptr;
+    requestFrame();
     if (_host)
         _host->showScene(_runningScene, previous);
 }

@@ -2,14 +2,17 @@
 
 #include "Action.h"
 #include "EventDispatcher.h"
+#include "FrameRequest.h"
 #include "Scheduler.h"
 #include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
 
 #include <QElapsedTimer>
 
+#include <atomic>
 #include <memory>
 
+class QObject;
 class QTimer;
 
 namespace engine {
@@ -27,8 +30,11 @@ public:
 };
 
 // Process-wide owner of the scheduler, the action manager, the event dispatcher and the running scene.
-// One frame: timers (the actions among them) and posted functions, then a scene replacement that was asked for, then the running scene is drawn and the
-// autorelease pool drained. Once started, a timer at the animation interval runs the frames.
+// One frame: timers (the actions among them) and posted functions, then a scene replacement that was asked
+// for, then the running scene is drawn when something asked for a frame, and the autorelease pool drained.
+// Once started, a timer at the animation interval runs the frames. Frames are asked for by input and work
+// handed to the main thread (watched on the application), a timer or posted function that ran, running
+// actions, a scene switch, and the nodes and views whose look changes (requestFrame).
 class Director {
 public:
     static Director* getInstance();
@@ -64,8 +70,15 @@ public:
 
     void mainLoop(float dt);
 
+    void requestFrame();
+    bool isFrameRequested() const { return _frameRequested; }
+    // Frames drawn since the process started.
+    unsigned long long getDrawnFrames() const { return _drawnFrames; }
+    void setPainting(bool painting) { _painting = painting; }
+
 private:
     Director();
+    void watchApplicationEvents();
     void setNextScene();
     void onFrameTimer();
 
@@ -81,6 +94,10 @@ private:
     Scene* _nextScene = nullptr;
     std::unique_ptr<QTimer> _frameTimer;
     QElapsedTimer _frameClock;
+    std::unique_ptr<QObject> _eventWatch;
+    std::atomic<bool> _frameRequested{false};
+    std::atomic<bool> _painting{false};
+    unsigned long long _drawnFrames = 0;
 };
 
 // The engine's flip transition; here the new scene takes over without an animation.

@@ -76,14 +76,17 @@ void Scheduler::performFunctionInMainThread(std::function<void()> function)
     _posted.push_back(std::move(function));
 }
 
-void Scheduler::update(float dt)
+bool Scheduler::update(float dt, const void* quietTarget)
 {
     // Snapshot: callbacks may schedule, re-schedule or unschedule anything, themselves included.
     std::vector<std::pair<TimerKey, std::shared_ptr<Timer>>> due(_timers.begin(), _timers.end());
+    bool ran = false;
     for (auto& [key, timer] : due) {
         if (timer->cancelled || timer->paused)
             continue;
+        const unsigned int executed = timer->timesExecuted;
         advance(*timer, dt);
+        ran = ran || (timer->timesExecuted != executed && key.first != quietTarget);
         if (timer->cancelled)
             continue;
         const bool finished = timer->repeat != REPEAT_FOREVER && timer->timesExecuted > timer->repeat;
@@ -94,7 +97,7 @@ void Scheduler::update(float dt)
                 _timers.erase(it);
         }
     }
-    runPostedFunctions();
+    return runPostedFunctions() || ran;
 }
 
 // Runs the callback once; false when the timer is done (cancelled or out of repeats).
@@ -130,7 +133,7 @@ void Scheduler::advance(Timer& timer, float dt)
     }
 }
 
-void Scheduler::runPostedFunctions()
+bool Scheduler::runPostedFunctions()
 {
     std::vector<std::function<void()>> functions;
     {
@@ -139,6 +142,7 @@ void Scheduler::runPostedFunctions()
     }
     for (auto& function : functions)
         function();
+    return !functions.empty();
 }
 
 } // namespace engine

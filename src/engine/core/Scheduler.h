@@ -34,8 +34,9 @@ public:
     // Queues a function to run on the main thread at the next update, in posting order. Thread-safe.
     void performFunctionInMainThread(std::function<void()> function);
 
-    // Advances all timers by `dt` seconds and runs what is due; called once a frame.
-    void update(float dt);
+    // Advances all timers by `dt` seconds and runs what is due; called once a frame. True when a callback of a
+    // target other than `quietTarget`, or a posted function, ran.
+    bool update(float dt, const void* quietTarget = nullptr);
 
 private:
     struct Timer {
@@ -53,7 +54,7 @@ private:
 
     void advance(Timer& timer, float dt);
     bool fire(Timer& timer, float dt);
-    void runPostedFunctions();
+    bool runPostedFunctions();
 
     std::map<TimerKey, std::shared_ptr<Timer>> _timers;
     std::mutex _postedMutex;

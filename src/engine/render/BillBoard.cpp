@@ -38,7 +38,11 @@ BillBoard::~BillBoard()
         _state->release();
 }
 
-void BillBoard::setTexture(Texture2D* texture) { safeAssign(_texture, texture); }
+void BillBoard::setTexture(Texture2D* texture)
+{
+    safeAssign(_texture, texture);
+    requestFrame();
+}
 
 void BillBoard::draw(Renderer* renderer, const Mat4& transform, uint32_t)
 {

@@ -70,6 +70,7 @@ void DrawNode3D::setVertices(const V3F_C4B* records, int n)
     std::copy(records, records + n, vertices.begin());
     vertexCount = n;
     dirty = true;
+    requestFrame();
 }
 
 void DrawNode3D::drawLine(const Vec3& from, const Vec3& to, const Color4F& color)
@@ -81,6 +82,7 @@ void DrawNode3D::drawLine(const Vec3& from, const Vec3& to, const Color4F& color
     vertices[static_cast<std::size_t>(vertexCount) + 1] = {to, byteColor};
     vertexCount += 2;
     dirty = true;
+    requestFrame();
 }
 
 void DrawNode3D::setAllColors(const Color4B& color)
@@ -88,6 +90,7 @@ void DrawNode3D::setAllColors(const Color4B& color)
     for (int i = 0; i < vertexCount; ++i)
         vertices[static_cast<std::size_t>(i)].colors = color;
     dirty = true;
+    requestFrame();
 }
 
 void DrawNode3D::setRect(const Vec3& first, const Vec3& second, const Color4B& color)
@@ -106,6 +109,7 @@ void DrawNode3D::setRect(const Vec3& first, const Vec3& second, const Color4B& c
     vertexCount = 4;
     indexCount = 6;
     dirty = true;
+    requestFrame();
 }
 
 void DrawNode3D::getRectCorners(Vec3& first, Vec3& second) const

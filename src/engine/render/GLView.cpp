@@ -42,6 +42,7 @@ void GLView::initializeGL()
     initGlew();
     _generation = newGlGeneration();
     _contextConnection = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { onContextLost(); });
+    requestFrame();
 }
 
 void GLView::onContextLost()
@@ -53,6 +54,7 @@ void GLView::onContextLost()
     doneCurrent();
     _generation = 0;
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("event_come_to_foreground");
+    requestFrame();
 }
 
 void GLView::mousePressEvent(QMouseEvent* event) { dispatchMousePress(*_input, *event); }
@@ -67,8 +69,11 @@ void GLView::keyPressEvent(QKeyEvent* event) { dispatchKey(*_input, *event); }
 
 void GLView::keyReleaseEvent(QKeyEvent* event) { dispatchKey(*_input, *event); }
 
+void GLView::resizeGL(int, int) { requestFrame(); }
+
 void GLView::paintGL()
 {
+    const FramePainting painting;
     if (_generation == 0)
         _generation = newGlGeneration();
     setCurrentGlGeneration(_generation);
@@ -86,6 +91,7 @@ bool GLView::renderToTexture(RenderTexture* texture, unsigned short cameraFlags)
 {
     if (!texture || !isValid())
         return false;
+    const FramePainting painting;
     makeCurrent();
     if (_generation == 0)
         _generation = newGlGeneration();

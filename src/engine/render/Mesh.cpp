@@ -134,6 +134,7 @@ void Mesh::setLayerHeightColor(const float fractions[BAND_COUNT], const Color4F 
 {
     std::copy(fractions, fractions + BAND_COUNT, _bandFractions.begin());
     std::copy(colors, colors + BAND_COUNT, _bandColors.begin());
+    requestFrame();
 }
 
 void Mesh::draw(Renderer* renderer, float globalZOrder, const Mat4& transform, uint32_t flags, unsigned int lightMask,

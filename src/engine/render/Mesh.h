@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GlObjects.h"
+#include "engine/core/FrameRequest.h"
 #include "engine/core/Ref.h"
 #include "engine/math/AABB.h"
 #include "engine/math/Color.h"
@@ -31,7 +32,11 @@ public:
     const std::vector<float>& getVertices() const { return _vertices; }
     int getIndexCount() const { return static_cast<int>(_indices.size()); }
     // The arrays were edited: upload them again before the next draw.
-    void updateBufData() { _dirty = true; }
+    void updateBufData()
+    {
+        _dirty = true;
+        requestFrame();
+    }
     AABB computeBox() const;
 
     // Binds the vertex array with both buffers (made or uploaded as needed); false when empty.

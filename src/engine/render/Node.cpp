@@ -63,6 +63,7 @@ void Node::addChild(Node* child, int localZOrder, int tag)
     if (tag != INVALID_TAG)
         child->_tag = tag;
     _children.push_back(child);
+    requestFrame();
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name)
@@ -105,6 +106,7 @@ void Node::detachChild(std::size_t index, bool cleanup)
         child->cleanup();
     child->_parent = nullptr;
     child->release();
+    requestFrame();
 }
 
 Node* Node::getChildByTag(int tag) const
@@ -123,12 +125,14 @@ void Node::setRotation3D(const Vec3& degrees)
 {
     _rotation3D = degrees;
     _rotationQuat = quaternionFromEuler(degrees);
+    requestFrame();
 }
 
 void Node::setRotationQuat(const Quaternion& rotation)
 {
     _rotationQuat = rotation;
     _rotation3D = eulerFromQuaternion(rotation);
+    requestFrame();
 }
 
 Mat4 Node::getNodeToParentTransform() const
@@ -151,6 +155,7 @@ Mat4 Node::getNodeToWorldTransform() const
 void Node::setCameraMask(unsigned short mask, bool applyChildren)
 {
     _cameraMask = mask;
+    requestFrame();
     if (applyChildren)
         for (Node* child : _children)
             child->setCameraMask(mask, true);

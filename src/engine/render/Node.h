@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Action.h"
+#include "engine/core/FrameRequest.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mat4.h"
@@ -63,11 +64,27 @@ public:
 
     // Transform.
     Vec3 getPosition3D() const override { return _position; }
-    void setPosition3D(const Vec3& position) override { _position = position; }
-    void setPosition(float x, float y) { _position.x = x; _position.y = y; }
+    void setPosition3D(const Vec3& position) override
+    {
+        _position = position;
+        requestFrame();
+    }
+    void setPosition(float x, float y)
+    {
+        _position = Vec3(x, y, _position.z);
+        requestFrame();
+    }
     Vec3 getScale3D() const override { return _scale; }
-    void setScale3D(const Vec3& scale) override { _scale = scale; }
-    void setScale(float scale) { _scale = Vec3(scale, scale, scale); }
+    void setScale3D(const Vec3& scale) override
+    {
+        _scale = scale;
+        requestFrame();
+    }
+    void setScale(float scale)
+    {
+        _scale = Vec3(scale, scale, scale);
+        requestFrame();
+    }
     float getScaleX() const { return _scale.x; }
     float getScaleY() const { return _scale.y; }
     float getScaleZ() const { return _scale.z; }
@@ -81,19 +98,39 @@ public:
 
     // Drawing.
     bool isVisible() const { return _visible; }
-    virtual void setVisible(bool visible) { _visible = visible; }
+    virtual void setVisible(bool visible)
+    {
+        _visible = visible;
+        requestFrame();
+    }
     int getLocalZOrder() const { return _localZOrder; }
-    void setLocalZOrder(int z) { _localZOrder = z; }
+    void setLocalZOrder(int z)
+    {
+        _localZOrder = z;
+        requestFrame();
+    }
     float getGlobalZOrder() const { return _globalZOrder; }
-    void setGlobalZOrder(float z) { _globalZOrder = z; }
+    void setGlobalZOrder(float z)
+    {
+        _globalZOrder = z;
+        requestFrame();
+    }
     unsigned short getCameraMask() const { return _cameraMask; }
     void setCameraMask(unsigned short mask, bool applyChildren = true);
     uint8_t getDisplayedOpacity() const { return _opacity; }
     uint8_t getOpacity() const { return _opacity; }
-    void setOpacity(uint8_t opacity) { _opacity = opacity; }
+    void setOpacity(uint8_t opacity)
+    {
+        _opacity = opacity;
+        requestFrame();
+    }
     const Color3B& getDisplayedColor() const { return _color; }
     const Color3B& getColor() const { return _color; }
-    void setColor(const Color3B& color) { _color = color; }
+    void setColor(const Color3B& color)
+    {
+        _color = color;
+        requestFrame();
+    }
 
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
     virtual void draw(Renderer*, const Mat4&, uint32_t) {}

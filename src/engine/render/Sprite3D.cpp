@@ -13,6 +13,7 @@ void Sprite3D::addMesh(Mesh* mesh)
         return;
     mesh->retain();
     _meshes.push_back(mesh);
+    requestFrame();
 }
 
 void Sprite3D::removeAllMeshes()
@@ -20,6 +21,7 @@ void Sprite3D::removeAllMeshes()
     for (Mesh* mesh : _meshes)
         mesh->release();
     _meshes.clear();
+    requestFrame();
 }
 
 AABB Sprite3D::getAABB() const
