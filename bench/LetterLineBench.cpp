@@ -15,6 +15,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -98,12 +99,15 @@ LetterParams panelParams(const char* topBox, const char* bottomBox)
     return panel.collectBuildParams();
 }
 
-void buildLine(benchmark::State& state, const std::string& line, const char* topBox, const char* bottomBox)
+// threads: 1 for one core, 0 for every hardware thread.
+void buildLine(benchmark::State& state, const std::string& line, const char* topBox, const char* bottomBox,
+               unsigned threads)
 {
     const OutlineGroups& groups = textLine(line);
     LetterParams params = panelParams(topBox, bottomBox);
     params.outlineBounds = textBounds(groups);
     LetterBuilder builder;
+    builder.setThreadCount(threads);
     size_t failed = 0;
     for (auto _ : state) {
         std::vector<LetterModel> letters;
@@ -130,16 +134,19 @@ constexpr Finish kBottoms[] = {{"ring", nullptr},
                                {"widen", "CheckBoxDownWiden"},
                                {"step", "CheckBoxDownStep"}};
 
+void registerLine(const std::string& name, const std::string& line, const char* topBox, const char* bottomBox)
+{
+    for (const auto& [cores, threads] : {std::pair<const char*, unsigned>{"1", 1u}, {"all", 0u}})
+        benchmark::RegisterBenchmark((name + "/cores:" + cores).c_str(), buildLine, line, topBox, bottomBox, threads)
+            ->Unit(benchmark::kMillisecond);
+}
+
 void registerBenchmarks()
 {
     for (const Finish& top : kTops)
-        for (const Finish& bottom : kBottoms) {
-            const std::string name = std::string("line/top:") + top.name + "/bottom:" + bottom.name;
-            benchmark::RegisterBenchmark(name.c_str(), buildLine, std::string(kLine), top.box, bottom.box)
-                ->Unit(benchmark::kMillisecond);
-        }
-    benchmark::RegisterBenchmark("hello/top:ring/bottom:ring", buildLine, std::string("HELLO"), nullptr, nullptr)
-        ->Unit(benchmark::kMillisecond);
+        for (const Finish& bottom : kBottoms)
+            registerLine(std::string("line/top:") + top.name + "/bottom:" + bottom.name, kLine, top.box, bottom.box);
+    registerLine("hello/top:ring/bottom:ring", "HELLO", nullptr, nullptr);
 }
 
 const bool registered = (registerBenchmarks(), true);

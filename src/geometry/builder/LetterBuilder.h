@@ -53,7 +53,8 @@ struct LetterHeights {
 };
 
 // Turns one contour set per character and the construction parameters into closed letter bodies with
-// their outline records, cut outlines and hole points. Reused for every build; not thread-safe. The part
+// their outline records, cut outlines and hole points. Reused for every build; one object is not used by
+// two threads at once. A build makes its characters in parallel, each with a builder of its own. The part
 // builders read and move the working heights of the letter being built.
 class LetterBuilder : private LetterHeights {
 public:
@@ -64,6 +65,9 @@ public:
     // The build of letters whose walls bulge outward in a circular arc between straight zones at both ends.
     LetterBuildResult buildArched(const OutlineGroups& groups, std::vector<LetterModel>& letters,
                                   const LetterParams& buildParams);
+    // Threads a build spreads its characters over; 0 (the default) for every hardware thread of the machine.
+    // The letters and failures do not depend on it.
+    void setThreadCount(unsigned threads) { threadCount = threads; }
 
     // Takes the parameters and sets the working heights as a build does before each character, so that
     // the parts below can also be built one at a time. Empties the outline records.
@@ -167,6 +171,13 @@ public:
 private:
     LetterParams params;
     OutlineSet outlines;
+    unsigned threadCount = 0;
+
+    // Builds every character with contours by a fresh builder of the same parameters, arched or not,
+    // spread over the threads; the letters and failures come out in character order.
+    LetterBuildResult buildCharacters(const OutlineGroups& groups, std::vector<LetterModel>& letters, bool arched);
+    // Takes the parameters, working heights and outline records a worker was left with.
+    void takeCharacterState(LetterBuilder& worker);
 
     // Appends a record of the given values (kind, heights, offsets, widths, correction) and paths.
     void addOutline(const Paths& paths, OutlineShape values);
