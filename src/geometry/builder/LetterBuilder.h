@@ -99,7 +99,8 @@ public:
                                 Paths& inner, const engine::Color4F& colour);
 
     // Sloped surface from `start` at startZ to `end` at endZ through offsets of `source`, one ring per
-    // 0.05 mm of offset change. False when an offset merged or split contours (point count jump).
+    // 0.05 mm of offset change. False when an offset merged or split contours (point count jump). The mesh
+    // is merged raw (MeshData::mergeRaw), for the part's merge.
     bool buildRingStack(const Paths& source, const Paths& start, const Paths& end, float startOffset,
                         float endOffset, float startZ, float endZ, MeshData& mesh) const;
     // Step top of straight walls: the wall ring, the inner wall down to the lip and the sloped lip.
@@ -119,7 +120,8 @@ public:
     // Fillet top: the wall curving over inward in a quarter circle of radius topFillHeight.
     bool buildFilletTop(const Paths& topContours, Paths& topInner, Paths& topCutInner, MeshData& mesh);
     // Curved surface from the contours offset by baseOffset at baseZ, inset by R(1 - cos t) and raised by
-    // R sin t up to the angle (degrees). False when a ring merged or split contours.
+    // R sin t up to the angle (degrees). False when a ring merged or split contours. Merged raw, as a
+    // ring stack.
     bool buildFilletArc(const Paths& contours, float radius, float angle, float baseOffset, float baseZ,
                         MeshData& mesh) const;
     // The fillet's part near the top: the lip below the top edge and the inner surface down to zF.

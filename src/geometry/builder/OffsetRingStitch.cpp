@@ -26,24 +26,11 @@ Coordinate distanceSquared(const IntPoint& a, const IntPoint& b)
     return dx * dx + dy * dy;
 }
 
-double segmentDistanceSquared(const IntPoint& p, const IntPoint& a, const IntPoint& b)
-{
-    const double abx = static_cast<double>(b.X - a.X);
-    const double aby = static_cast<double>(b.Y - a.Y);
-    const double apx = static_cast<double>(p.X - a.X);
-    const double apy = static_cast<double>(p.Y - a.Y);
-    const double length = abx * abx + aby * aby;
-    const double t = length > 0.0 ? std::clamp((apx * abx + apy * aby) / length, 0.0, 1.0) : 0.0;
-    const double dx = apx - t * abx;
-    const double dy = apy - t * aby;
-    return dx * dx + dy * dy;
-}
-
 double pathDistanceSquared(const IntPoint& p, const Path& path)
 {
     double best = std::numeric_limits<double>::max();
     for (size_t i = 0; i < path.size(); ++i)
-        best = std::min(best, segmentDistanceSquared(p, path[i], path[(i + 1) % path.size()]));
+        best = std::min(best, squaredDistanceToSegment(p, path[i], path[(i + 1) % path.size()]));
     return best;
 }
 
