@@ -5,7 +5,8 @@
 #   make bench            build the benchmarks (build-bench/)
 #   make corpus           build every printable character of the DejaVu faces in every finish (Release,
 #                         build-corpus/) and print the failed letters per finish
-#   make tsan             the slicing job runner's tests under ThreadSanitizer (build-tsan/)
+#   make tsan             the tests of threaded code (slicing job runner, task pool, parallel letter
+#                         build) under ThreadSanitizer (build-tsan/)
 
 SANITIZE ?= 0
 JOBS ?= $(shell nproc)
@@ -51,8 +52,9 @@ corpus: deps
 
 tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMARIX_TSAN=ON
-	cmake --build build-tsan -j $(JOBS) --target slice_job_runner_tests
-	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest -R '^SliceJob' --output-on-failure
+	cmake --build build-tsan -j $(JOBS) --target slice_job_runner_tests base_tests letter_builder_tests
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+		ctest -R '^SliceJob|^TaskPool|ThreadCount' --output-on-failure
 
 clean:
 	rm -rf build build-asan build-bench build-corpus build-tsan

@@ -64,6 +64,47 @@ double sixTimesVolume(const Vec3& reference, const Vec3& a, const Vec3& b, const
 
 } // namespace
 
+namespace {
+
+// One face side between two different points, from its lower point id to its higher one or back.
+struct Side {
+    uint32_t upper = 0;
+    bool forward = false;
+};
+
+// Counts the open, crowded and same-direction edges from the sides bucketed by their lower point id: the
+// sides of one edge share a bucket, and a bucket is short.
+void countEdges(const std::vector<uint32_t>& bucketStart, const std::vector<Side>& sides, BodyCheck& check)
+{
+    std::vector<EdgeUse> uses;
+    std::vector<uint32_t> uppers;
+    for (size_t point = 0; point + 1 < bucketStart.size(); ++point) {
+        uses.clear();
+        uppers.clear();
+        for (uint32_t s = bucketStart[point]; s < bucketStart[point + 1]; ++s) {
+            const Side& side = sides[s];
+            const auto edge = static_cast<size_t>(std::find(uppers.begin(), uppers.end(), side.upper) - uppers.begin());
+            if (edge == uppers.size()) {
+                uppers.push_back(side.upper);
+                uses.emplace_back();
+            }
+            EdgeUse& use = uses[edge];
+            ++(side.forward ? use.forward : use.backward);
+        }
+        for (const EdgeUse& use : uses) {
+            const int32_t faces = use.forward + use.backward;
+            if (faces == 1)
+                ++check.openEdges;
+            else if (faces > 2)
+                ++check.crowdedEdges;
+            else if (use.forward != 1)
+                ++check.sameDirectionEdges;
+        }
+    }
+}
+
+} // namespace
+
 BodyCheck checkBody(const MeshData& mesh)
 {
     BodyCheck check;
@@ -72,10 +113,9 @@ BodyCheck checkBody(const MeshData& mesh)
             !std::isfinite(vertex.position.z))
             ++check.nonFiniteVertices;
     const std::vector<uint32_t> ids = pointIds(mesh);
-    std::unordered_map<uint64_t, EdgeUse> uses;
-    uses.reserve(mesh.faces.size() * 2);
     const Vec3 reference = mesh.vertices.empty() ? Vec3() : mesh.vertices.front().position;
     double volume = 0.0;
+    std::vector<uint32_t> bucketStart(mesh.vertices.size() + 1, 0);
     for (const MeshFace& face : mesh.faces) {
         const Vec3& a = mesh.vertices[face.v[0]].position;
         const Vec3& b = mesh.vertices[face.v[1]].position;
@@ -86,21 +126,23 @@ BodyCheck checkBody(const MeshData& mesh)
         for (int corner = 0; corner < 3; ++corner) {
             const uint32_t from = ids[face.v[corner]];
             const uint32_t to = ids[face.v[(corner + 1) % 3]];
-            if (from == to)
-                continue;
-            EdgeUse& use = uses[uint64_t(std::min(from, to)) << 32 | std::max(from, to)];
-            ++(from < to ? use.forward : use.backward);
+            if (from != to)
+                ++bucketStart[std::min(from, to) + 1];
         }
     }
-    for (const auto& [edge, use] : uses) {
-        const int32_t faces = use.forward + use.backward;
-        if (faces == 1)
-            ++check.openEdges;
-        else if (faces > 2)
-            ++check.crowdedEdges;
-        else if (use.forward != 1)
-            ++check.sameDirectionEdges;
+    for (size_t point = 0; point < mesh.vertices.size(); ++point)
+        bucketStart[point + 1] += bucketStart[point];
+    std::vector<uint32_t> fill(bucketStart.begin(), bucketStart.end() - 1);
+    std::vector<Side> sides(bucketStart.back());
+    for (const MeshFace& face : mesh.faces) {
+        for (int corner = 0; corner < 3; ++corner) {
+            const uint32_t from = ids[face.v[corner]];
+            const uint32_t to = ids[face.v[(corner + 1) % 3]];
+            if (from != to)
+                sides[fill[std::min(from, to)]++] = {std::max(from, to), from < to};
+        }
     }
+    countEdges(bucketStart, sides, check);
     check.volume = volume / 6.0;
     return check;
 }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 using engine::AABB;
 using engine::Color4F;
@@ -17,6 +16,13 @@ namespace {
 void appendUnique(std::vector<int32_t>& list, int32_t value)
 {
     if (std::find(list.begin(), list.end(), value) == list.end())
+        list.push_back(value);
+}
+
+// Lists filled in ascending order hold a value at most once when a repeat can only follow itself.
+void appendIfNotLast(std::vector<int32_t>& list, int32_t value)
+{
+    if (list.empty() || list.back() != value)
         list.push_back(value);
 }
 
@@ -68,53 +74,138 @@ void MeshData::computeEdgeLengths()
     meanEdgeLengthValid = true;
 }
 
+namespace {
+
+int32_t sideStart(const MeshFace& face, int side) { return face.v[side]; }
+int32_t sideEnd(const MeshFace& face, int side) { return face.v[(side + 1) % 3]; }
+
+// For every face side (face * 3 + side) the first side, in face order, joining the same two vertices.
+std::vector<int32_t> firstSidesOfPairs(const std::vector<MeshFace>& faces, size_t vertexCount)
+{
+    // Sides (face * 3 + side) bucketed by their lower vertex, in side order; a bucket is short, so a
+    // side finds an earlier one on the same pair by a scan of its bucket.
+    const size_t sideCount = faces.size() * 3;
+    std::vector<int32_t> bucketStart(vertexCount + 1, 0);
+    for (const MeshFace& face : faces)
+        for (int side = 0; side < 3; ++side)
+            ++bucketStart[static_cast<size_t>(std::min(sideStart(face, side), sideEnd(face, side))) + 1];
+    for (size_t v = 0; v < vertexCount; ++v)
+        bucketStart[v + 1] += bucketStart[v];
+    std::vector<int32_t> fill(bucketStart.begin(), bucketStart.end() - 1);
+    std::vector<int32_t> bucketed(sideCount);
+    std::vector<int32_t> upper(sideCount);
+    for (size_t s = 0; s < sideCount; ++s) {
+        const MeshFace& face = faces[s / 3];
+        const int side = static_cast<int>(s % 3);
+        const int32_t a = sideStart(face, side);
+        const int32_t b = sideEnd(face, side);
+        upper[s] = std::max(a, b);
+        bucketed[static_cast<size_t>(fill[static_cast<size_t>(std::min(a, b))]++)] = static_cast<int32_t>(s);
+    }
+    std::vector<int32_t> first(sideCount);
+    for (size_t v = 0; v < vertexCount; ++v) {
+        for (int32_t i = bucketStart[v]; i < bucketStart[v + 1]; ++i) {
+            const int32_t s = bucketed[static_cast<size_t>(i)];
+            first[static_cast<size_t>(s)] = s;
+            for (int32_t j = bucketStart[v]; j < i; ++j) {
+                const int32_t earlier = bucketed[static_cast<size_t>(j)];
+                if (upper[static_cast<size_t>(earlier)] == upper[static_cast<size_t>(s)]) {
+                    first[static_cast<size_t>(s)] = first[static_cast<size_t>(earlier)];
+                    break;
+                }
+            }
+        }
+    }
+    return first;
+}
+
+} // namespace
+
 void MeshData::buildTopology()
 {
     if (vertices.empty() || faces.empty())
         return;
+    const std::vector<int32_t> firstSide = firstSidesOfPairs(faces, vertices.size());
+    reserveIncidence(firstSide);
     edges.clear();
     edges.reserve(vertices.size() + faces.size() + 98);
-    for (MeshVertex& vertex : vertices) {
-        vertex.edgeList.clear();
-        vertex.faceList.clear();
-        vertex.edgeList.reserve(8);
-        vertex.faceList.reserve(8);
-    }
     for (MeshFace& face : faces) {
         face.e = {-1, -1, -1};
         face.nb = {-1, -1, -1};
     }
-
-    // Key of the vertex pair (lo, hi): lo * K + hi with K = 100 * vertex count, in 64 bits.
-    const int64_t K = 100 * static_cast<int64_t>(vertices.size());
-    std::unordered_map<int64_t, int32_t> edgeOfPair;
-    edgeOfPair.reserve(vertices.size() + faces.size());
+    // Faces in order, each side either creating its pair's edge or joining the edge its first side made;
+    // edges and incidence lists come out in creation order, so appends need no search.
+    std::vector<int32_t> edgeOfSide(firstSide.size(), -1);
     for (int32_t f = 0; f < static_cast<int32_t>(faces.size()); ++f) {
         for (int side = 0; side < 3; ++side) {
-            const int32_t a = faces[f].v[side];
-            const int32_t b = faces[f].v[(side + 1) % 3];
-            const int64_t key = static_cast<int64_t>(std::min(a, b)) * K + std::max(a, b);
-            const auto [it, inserted] = edgeOfPair.try_emplace(key, static_cast<int32_t>(edges.size()));
-            const int32_t k = it->second;
-            faces[f].e[side] = k;
-            if (inserted) {
+            const int32_t a = sideStart(faces[f], side);
+            const int32_t b = sideEnd(faces[f], side);
+            const size_t s = static_cast<size_t>(f) * 3 + static_cast<size_t>(side);
+            const auto first = static_cast<size_t>(firstSide[s]);
+            if (first == s) {
+                const auto k = static_cast<int32_t>(edges.size());
+                edgeOfSide[s] = k;
+                faces[f].e[side] = k;
                 edges.push_back({a, b, f, -1, 0, 0.0f});
-                vertices[a].addEdgeIndex(k);
-                vertices[b].addEdgeIndex(k);
+                appendIfNotLast(vertices[a].edgeList, k);
+                appendIfNotLast(vertices[b].edgeList, k);
             } else {
+                const int32_t k = edgeOfSide[first];
+                faces[f].e[side] = k;
                 MeshEdge& edge = edges[k];
                 edge.fb = f;
                 faces[f].nb[side] = edge.fa;
-                MeshFace& first = faces[edge.fa];
+                MeshFace& creator = faces[edge.fa];
                 for (int j = 0; j < 3; ++j)
-                    if (first.e[j] == k)
-                        first.nb[j] = f;
+                    if (creator.e[j] == k)
+                        creator.nb[j] = f;
             }
-            vertices[a].addFaceIndex(f);
-            vertices[b].addFaceIndex(f);
+            appendIfNotLast(vertices[a].faceList, f);
+            appendIfNotLast(vertices[b].faceList, f);
         }
     }
     boundaryValid = false;
+}
+
+void MeshData::reserveIncidence(const std::vector<int32_t>& firstSide)
+{
+    std::vector<int32_t> edgeCount(vertices.size(), 0);
+    std::vector<int32_t> faceCount(vertices.size(), 0);
+    for (size_t s = 0; s < firstSide.size(); ++s) {
+        const MeshFace& face = faces[s / 3];
+        const int side = static_cast<int>(s % 3);
+        if (firstSide[s] == static_cast<int32_t>(s)) {
+            ++edgeCount[static_cast<size_t>(sideStart(face, side))];
+            ++edgeCount[static_cast<size_t>(sideEnd(face, side))];
+        }
+        ++faceCount[static_cast<size_t>(face.v[side])];
+    }
+    constexpr size_t kLeastCapacity = 8;
+    for (size_t v = 0; v < vertices.size(); ++v) {
+        MeshVertex& vertex = vertices[v];
+        vertex.edgeList.clear();
+        vertex.faceList.clear();
+        vertex.edgeList.reserve(std::max(kLeastCapacity, static_cast<size_t>(edgeCount[v])));
+        vertex.faceList.reserve(std::max(kLeastCapacity, static_cast<size_t>(faceCount[v])));
+    }
+}
+
+void MeshData::markBoundaryFromFaces()
+{
+    for (MeshVertex& vertex : vertices)
+        vertex.flags &= ~MESH_BOUNDARY;
+    const std::vector<int32_t> firstSide = firstSidesOfPairs(faces, vertices.size());
+    std::vector<int32_t> sidesOfPair(firstSide.size(), 0);
+    for (int32_t first : firstSide)
+        ++sidesOfPair[static_cast<size_t>(first)];
+    for (size_t s = 0; s < firstSide.size(); ++s) {
+        if (sidesOfPair[s] != 1)
+            continue;
+        const MeshFace& face = faces[s / 3];
+        const int side = static_cast<int>(s % 3);
+        vertices[sideStart(face, side)].flags |= MESH_BOUNDARY;
+        vertices[sideEnd(face, side)].flags |= MESH_BOUNDARY;
+    }
 }
 
 void MeshData::markBoundary()

@@ -102,6 +102,9 @@ public:
     // Target becomes the union of the inputs (null entries skipped) with coincident boundary vertices
     // welded. Inputs get scratch indices in their vertices' component fields.
     static void merge(MeshData& target, MeshData* const* meshes, int count);
+    // As merge for a target that only goes into further merges: faces and vertices without edges,
+    // incidence or normals, the vertices' MESH_BOUNDARY marks current.
+    static void mergeRaw(MeshData& target, MeshData* const* meshes, int count);
     // Appends every closed boundary loop as vertex indices and edge indices; returns true.
     bool extractBoundaryLoops(std::vector<std::vector<int32_t>>& vertexLoops,
                               std::vector<std::vector<int32_t>>& edgeLoops);
@@ -110,6 +113,10 @@ public:
     void extractComponent(int32_t id, MeshData& out) const;
 
 private:
+    static void weld(MeshData& target, MeshData* const* meshes, int count);
+    void reserveIncidence(const std::vector<int32_t>& firstSide);
+    // Marks the vertices of sides that no other face shares, from the faces alone.
+    void markBoundaryFromFaces();
     void setFaceNormal(MeshFace& face);
     void normaliseVertexNormalFromFaces(MeshVertex& vertex);
 };

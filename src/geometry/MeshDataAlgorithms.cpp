@@ -98,6 +98,21 @@ private:
 
 void MeshData::merge(MeshData& target, MeshData* const* meshes, int count)
 {
+    weld(target, meshes, count);
+    target.buildTopology();
+    target.computeNormals();
+    target.markBoundary();
+}
+
+void MeshData::mergeRaw(MeshData& target, MeshData* const* meshes, int count)
+{
+    weld(target, meshes, count);
+    target.markBoundaryFromFaces();
+    target.boundaryValid = true;
+}
+
+void MeshData::weld(MeshData& target, MeshData* const* meshes, int count)
+{
     size_t vertexTotal = 0;
     size_t faceTotal = 0;
     for (int j = 0; j < count; ++j) {
@@ -124,9 +139,6 @@ void MeshData::merge(MeshData& target, MeshData* const* meshes, int count)
     target.boxValid = false;
     target.meanEdgeLengthValid = false;
     target.boundaryValid = false;
-    target.buildTopology();
-    target.computeNormals();
-    target.markBoundary();
 }
 
 namespace {

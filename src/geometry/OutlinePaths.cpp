@@ -112,6 +112,19 @@ bool clipperUnionPaths(const Paths& in, Paths& out, float distanceMm)
     }
 }
 
+double squaredDistanceToSegment(const IntPoint& p, const IntPoint& a, const IntPoint& b)
+{
+    const double dx = static_cast<double>(b.X - a.X);
+    const double dy = static_cast<double>(b.Y - a.Y);
+    const double px = static_cast<double>(p.X - a.X);
+    const double py = static_cast<double>(p.Y - a.Y);
+    const double length2 = dx * dx + dy * dy;
+    const double t = length2 > 0.0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
+    const double ex = px - t * dx;
+    const double ey = py - t * dy;
+    return ex * ex + ey * ey;
+}
+
 bool clipperUnionTwo(const Paths& a, const Paths& b, Paths& out, ContourSet& polylines)
 {
     out.clear();

@@ -27,6 +27,8 @@ inline constexpr float MAX_OUTLINE_MM = 1.0e6f;
 bool mmToUnits(float mm, ClipperLibX::cInt& units);
 // Units to millimetres: units / 1000 in double, rounded to float.
 float unitsToMm(ClipperLibX::cInt units);
+// Squared distance in units from p to the segment a-b, in double.
+double squaredDistanceToSegment(const IntPoint& p, const IntPoint& a, const IntPoint& b);
 
 // Even-odd union of `in`; then, when distanceMm is not 0, an offset by it (round joins, clean-up 0.05 mm).
 // Without offset the paths are cleaned with 50 units. True when the output holds a path; false with an

@@ -78,19 +78,6 @@ bool castFromSide(int side, bool outward, const IntPoint& start, const Path& con
     return castVerticalRay(towardPositive, start, contour, hit);
 }
 
-double squaredDistanceToSegment(const IntPoint& p, const IntPoint& a, const IntPoint& b)
-{
-    const double dx = static_cast<double>(b.X - a.X);
-    const double dy = static_cast<double>(b.Y - a.Y);
-    const double px = static_cast<double>(p.X - a.X);
-    const double py = static_cast<double>(p.Y - a.Y);
-    const double length2 = dx * dx + dy * dy;
-    const double t = length2 > 0.0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
-    const double ex = px - t * dx;
-    const double ey = py - t * dy;
-    return ex * ex + ey * ey;
-}
-
 // The component of the source contour an inset path came from: the contour nearest its first point,
 // when that lies within the inset distance (plus rounding). -1 when none does or it has no id.
 int32_t sourceComponent(const Path& inset, const Paths& contours, const std::vector<int32_t>& componentIds)

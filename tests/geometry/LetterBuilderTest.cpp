@@ -53,6 +53,50 @@ TEST(LetterBuilder, FailedCharactersAreReportedByTheirPlace)
     EXPECT_EQ(letters.size(), 2u);
 }
 
+bool sameBody(const MeshData& a, const MeshData& b)
+{
+    if (a.vertices.size() != b.vertices.size() || a.faces.size() != b.faces.size())
+        return false;
+    for (size_t v = 0; v < a.vertices.size(); ++v)
+        if (a.vertices[v].position != b.vertices[v].position)
+            return false;
+    for (size_t f = 0; f < a.faces.size(); ++f)
+        if (a.faces[f].v != b.faces[f].v)
+            return false;
+    return true;
+}
+
+// Characters built side by side come out as one thread builds them: same letters, order and failures.
+TEST(LetterBuilder, ThreadCountChangesNeitherLettersNorFailures)
+{
+    const OutlineGroups groups = {squareRing(20.0, 10.0),         {}, {square(10.0), square(10.0, 10.0)},
+                                  {square(5.0, 30.0)},            squareRing(30.0, 12.0, 40.0),
+                                  {square(20.0, 80.0), square(6.0, 120.0)}};
+    LetterParams step;
+    step.topMode = TOP_STEP;
+    LetterParams arched;
+    arched.arcMode = 1;
+    arched.arcMargin = 2.0f;
+    arched.arcDepth = 1.0f;
+    for (const LetterParams& params : {step, arched}) {
+        std::vector<std::vector<LetterModel>> letters(2);
+        std::vector<LetterBuildResult> results;
+        for (unsigned threads : {1u, 4u}) {
+            LetterBuilder builder;
+            builder.setThreadCount(threads);
+            results.push_back(builder.build(groups, letters[results.size()], params));
+        }
+        EXPECT_EQ(results[0].failedCharacters, results[1].failedCharacters);
+        EXPECT_FALSE(results[0].failedCharacters.empty());
+        ASSERT_EQ(letters[0].size(), letters[1].size());
+        ASSERT_GE(letters[0].size(), 3u);
+        for (size_t i = 0; i < letters[0].size(); ++i) {
+            EXPECT_TRUE(sameBody(letters[0][i].body, letters[1][i].body)) << "letter " << i;
+            EXPECT_EQ(letters[0][i].outlines.shapes.size(), letters[1][i].outlines.shapes.size());
+        }
+    }
+}
+
 // Parts that touch along a line weld into a body that is closed but no solid: the merge reports it.
 TEST(LetterBuilder, MergedBodyReportsItsCheck)
 {

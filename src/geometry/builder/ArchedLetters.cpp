@@ -77,18 +77,7 @@ LetterBuildResult LetterBuilder::buildArched(const OutlineGroups& groups, std::v
                                              const LetterParams& buildParams)
 {
     params = buildParams;
-    LetterBuildResult result;
-    for (size_t i = 0; i < groups.size(); ++i) {
-        if (groups[i].empty())
-            continue;
-        LetterModel letter;
-        bool failed = false;
-        if (buildArchedCharacter(groups[i], letter, failed))
-            letters.push_back(std::move(letter));
-        if (failed)
-            result.failedCharacters.push_back(i);
-    }
-    return result;
+    return buildCharacters(groups, letters, true);
 }
 
 bool LetterBuilder::buildArchedCharacter(const Paths& contours, LetterModel& letter, bool& failed)

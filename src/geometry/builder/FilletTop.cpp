@@ -90,7 +90,7 @@ bool LetterBuilder::buildFilletArc(const Paths& contours, float radius, float an
     size_t previous = 0;
     for (size_t j = 1; j < rings.size(); ++j) {
         MeshData band;
-        if (stitchRings(baseZ + heights[previous], rings[previous], rings[j], baseZ + heights[j], band)) {
+        if (stitchOffsetBand(baseZ + heights[previous], rings[previous], rings[j], baseZ + heights[j], band)) {
             previous = j;
             bands.push_back(std::move(band));
         }
@@ -98,7 +98,7 @@ bool LetterBuilder::buildFilletArc(const Paths& contours, float radius, float an
     std::vector<MeshData*> inputs;
     for (MeshData& band : bands)
         inputs.push_back(&band);
-    MeshData::merge(mesh, inputs.data(), static_cast<int>(inputs.size()));
+    MeshData::mergeRaw(mesh, inputs.data(), static_cast<int>(inputs.size()));
     return true;
 }
 

@@ -1,8 +1,10 @@
 #include "geometry/builder/LetterBuilder.h"
 
+#include "base/TaskPool.h"
 #include "geometry/SupportPlateBuilder.h"
 #include "geometry/builder/CutOutlines.h"
 
+#include <algorithm>
 #include <cmath>
 
 OutlineShape makeOutlineShape(const Paths& paths, float z, float offset, float endZ, float endOffset, float endWidth)
@@ -46,20 +48,56 @@ LetterBuildResult LetterBuilder::build(const OutlineGroups& groups, std::vector<
     if (buildParams.arcMode != 0)
         return buildArched(groups, letters, buildParams);
     params = buildParams;
-    LetterBuildResult result;
-    for (size_t i = 0; i < groups.size(); ++i) {
-        resetHeights();
-        const float lean = leanOffset();
-        if (groups[i].empty())
-            continue;
+    return buildCharacters(groups, letters, false);
+}
+
+LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, std::vector<LetterModel>& letters,
+                                                 bool arched)
+{
+    struct Outcome {
         LetterModel letter;
+        bool built = false;
         bool failed = false;
-        if (buildCharacter(groups[i], lean, letter, failed))
-            letters.push_back(std::move(letter));
-        if (failed)
+    };
+    std::vector<Outcome> outcomes(groups.size());
+    // The builder is left as the last character left its own: working heights and outline records.
+    const auto last = std::find_if(groups.rbegin(), groups.rend(), [](const Paths& group) { return !group.empty(); });
+    const size_t lastBuilt = static_cast<size_t>(groups.rend() - last) - 1;
+    LetterBuilder lastWorker;
+    base::runTasks(groups.size(), threadCount, [&](size_t i) {
+        if (groups[i].empty())
+            return;
+        LetterBuilder worker;
+        worker.params = params;
+        Outcome& outcome = outcomes[i];
+        if (arched) {
+            outcome.built = worker.buildArchedCharacter(groups[i], outcome.letter, outcome.failed);
+        } else {
+            worker.resetHeights();
+            outcome.built = worker.buildCharacter(groups[i], worker.leanOffset(), outcome.letter, outcome.failed);
+        }
+        if (i == lastBuilt)
+            lastWorker = std::move(worker);
+    });
+    if (last != groups.rend())
+        takeCharacterState(lastWorker);
+    if (!arched && lastBuilt + 1 != groups.size())
+        resetHeights();
+    LetterBuildResult result;
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        if (outcomes[i].built)
+            letters.push_back(std::move(outcomes[i].letter));
+        if (outcomes[i].failed)
             result.failedCharacters.push_back(i);
     }
     return result;
+}
+
+void LetterBuilder::takeCharacterState(LetterBuilder& worker)
+{
+    static_cast<LetterHeights&>(*this) = worker;
+    params = std::move(worker.params);
+    outlines = std::move(worker.outlines);
 }
 
 void LetterBuilder::startCharacter(const LetterParams& buildParams)

@@ -53,7 +53,8 @@ struct LetterHeights {
 };
 
 // Turns one contour set per character and the construction parameters into closed letter bodies with
-// their outline records, cut outlines and hole points. Reused for every build; not thread-safe. The part
+// their outline records, cut outlines and hole points. Reused for every build; one object is not used by
+// two threads at once. A build makes its characters in parallel, each with a builder of its own. The part
 // builders read and move the working heights of the letter being built.
 class LetterBuilder : private LetterHeights {
 public:
@@ -64,6 +65,9 @@ public:
     // The build of letters whose walls bulge outward in a circular arc between straight zones at both ends.
     LetterBuildResult buildArched(const OutlineGroups& groups, std::vector<LetterModel>& letters,
                                   const LetterParams& buildParams);
+    // Threads a build spreads its characters over; 0 (the default) for every hardware thread of the machine.
+    // The letters and failures do not depend on it.
+    void setThreadCount(unsigned threads) { threadCount = threads; }
 
     // Takes the parameters and sets the working heights as a build does before each character, so that
     // the parts below can also be built one at a time. Empties the outline records.
@@ -95,7 +99,8 @@ public:
                                 Paths& inner, const engine::Color4F& colour);
 
     // Sloped surface from `start` at startZ to `end` at endZ through offsets of `source`, one ring per
-    // 0.05 mm of offset change. False when an offset merged or split contours (point count jump).
+    // 0.05 mm of offset change. False when an offset merged or split contours (point count jump). The mesh
+    // is merged raw (MeshData::mergeRaw), for the part's merge.
     bool buildRingStack(const Paths& source, const Paths& start, const Paths& end, float startOffset,
                         float endOffset, float startZ, float endZ, MeshData& mesh) const;
     // Step top of straight walls: the wall ring, the inner wall down to the lip and the sloped lip.
@@ -115,7 +120,8 @@ public:
     // Fillet top: the wall curving over inward in a quarter circle of radius topFillHeight.
     bool buildFilletTop(const Paths& topContours, Paths& topInner, Paths& topCutInner, MeshData& mesh);
     // Curved surface from the contours offset by baseOffset at baseZ, inset by R(1 - cos t) and raised by
-    // R sin t up to the angle (degrees). False when a ring merged or split contours.
+    // R sin t up to the angle (degrees). False when a ring merged or split contours. Merged raw, as a
+    // ring stack.
     bool buildFilletArc(const Paths& contours, float radius, float angle, float baseOffset, float baseZ,
                         MeshData& mesh) const;
     // The fillet's part near the top: the lip below the top edge and the inner surface down to zF.
@@ -138,6 +144,9 @@ public:
                             float innerTopZ, bool& complete);
     // Slanted band from ring A at zA to ring B at zB; checks for touching rings unless the walls lean.
     bool stitchRings(float zA, const Paths& ringA, const Paths& ringB, float zB, MeshData& mesh) const;
+    // The band between two offsets of one contour set: zipped directly where the rings pair up path by path,
+    // otherwise stitched as stitchRings does.
+    bool stitchOffsetBand(float zA, const Paths& ringA, const Paths& ringB, float zB, MeshData& mesh) const;
 
     // The letter's four cut-outline lists for the plotter export.
     void fillCutOutlines(LetterModel& letter, const Paths& bottomContours, const Paths& topContours,
@@ -164,6 +173,13 @@ public:
 private:
     LetterParams params;
     OutlineSet outlines;
+    unsigned threadCount = 0;
+
+    // Builds every character with contours by a fresh builder of the same parameters, arched or not,
+    // spread over the threads; the letters and failures come out in character order.
+    LetterBuildResult buildCharacters(const OutlineGroups& groups, std::vector<LetterModel>& letters, bool arched);
+    // Takes the parameters, working heights and outline records a worker was left with.
+    void takeCharacterState(LetterBuilder& worker);
 
     // Appends a record of the given values (kind, heights, offsets, widths, correction) and paths.
     void addOutline(const Paths& paths, OutlineShape values);

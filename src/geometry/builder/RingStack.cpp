@@ -1,6 +1,7 @@
 // Sloped surfaces made of contour rings: one ring per 0.05 mm of offset change, stitched pairwise.
 #include "geometry/builder/ContourOffset.h"
 #include "geometry/builder/LetterBuilder.h"
+#include "geometry/builder/OffsetRingStitch.h"
 #include "geometry/builder/RingStitching.h"
 #include "geometry/builder/StepShapes.h"
 
@@ -25,6 +26,11 @@ bool pointCountJumps(const Paths& next, size_t previousCount)
 
 } // namespace
 
+bool LetterBuilder::stitchOffsetBand(float zA, const Paths& ringA, const Paths& ringB, float zB, MeshData& mesh) const
+{
+    return stitchOffsetRings(zA, ringA, ringB, zB, mesh) || stitchRings(zA, ringA, ringB, zB, mesh);
+}
+
 bool LetterBuilder::buildRingStack(const Paths& source, const Paths& start, const Paths& end, float startOffset,
                                    float endOffset, float startZ, float endZ, MeshData& mesh) const
 {
@@ -45,7 +51,7 @@ bool LetterBuilder::buildRingStack(const Paths& source, const Paths& start, cons
             continue;
         const float z = last ? endZ : (endZ - startZ) * fraction + startZ;
         MeshData band;
-        stitchRings(previousZ, previous, ring, z, band);
+        stitchOffsetBand(previousZ, previous, ring, z, band);
         if (band.faces.empty())
             continue;
         previousCount = countContourPoints(ring);
@@ -56,13 +62,13 @@ bool LetterBuilder::buildRingStack(const Paths& source, const Paths& start, cons
     if (pointCountJumps(end, previousCount))
         return false;
     MeshData closing;
-    stitchRings(previousZ, previous, end, endZ, closing);
+    stitchOffsetBand(previousZ, previous, end, endZ, closing);
     bands.push_back(std::move(closing));
     std::vector<MeshData*> inputs;
     for (MeshData& band : bands)
         inputs.push_back(&band);
     mesh.clear();
-    MeshData::merge(mesh, inputs.data(), static_cast<int>(inputs.size()));
+    MeshData::mergeRaw(mesh, inputs.data(), static_cast<int>(inputs.size()));
     mesh.flipFaces();
     return true;
 }

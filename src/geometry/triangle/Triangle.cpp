@@ -4,13 +4,17 @@
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Constrained_triangulation_plus_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Spatial_sort_traits_adapter_2.h>
 #include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
+#include <CGAL/hilbert_sort.h>
+#include <CGAL/property_map.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
+#include <numeric>
 #include <unordered_map>
 #include <vector>
 
@@ -106,13 +110,27 @@ public:
 private:
     void insertPoints()
     {
-        _vertexOf.resize(static_cast<size_t>(_in.numberofpoints));
-        for (int i = 0; i < _in.numberofpoints; ++i) {
-            const Point p(_in.pointlist[2 * i], _in.pointlist[2 * i + 1]);
-            VertexHandle v = _cdt.insert(p);
-            if (v->info().index < 0)
-                v->info().index = i; // a duplicate keeps the first index; the later one stays unused
-            _vertexOf[static_cast<size_t>(i)] = v;
+        const auto count = static_cast<size_t>(_in.numberofpoints);
+        std::vector<Point> points;
+        points.reserve(count);
+        for (size_t i = 0; i < count; ++i)
+            points.emplace_back(_in.pointlist[2 * i], _in.pointlist[2 * i + 1]);
+        // Points along a polyline make every insertion flip a long fan of thin triangles; in Hilbert curve
+        // order (the sort is deterministic) each lands near the one before.
+        std::vector<size_t> order(count);
+        std::iota(order.begin(), order.end(), size_t(0));
+        using SortTraits = CGAL::Spatial_sort_traits_adapter_2<Kernel, CGAL::Pointer_property_map<Point>::type>;
+        CGAL::hilbert_sort(order.begin(), order.end(), SortTraits(CGAL::make_property_map(points)));
+        _vertexOf.resize(count);
+        FaceHandle hint;
+        for (const size_t i : order) {
+            VertexHandle v = _cdt.insert(points[i], hint);
+            hint = v->face();
+            // Duplicates share the vertex, which keeps the first index; the later ones stay unused.
+            const int index = static_cast<int>(i);
+            if (v->info().index < 0 || index < v->info().index)
+                v->info().index = index;
+            _vertexOf[i] = v;
         }
     }
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+// Independent tasks spread over the processor's threads.
+namespace base {
+
+// The machine's hardware threads, at least one.
+unsigned machineThreadCount();
+
+// Runs task(0) to task(count - 1), each once, on up to `threads` threads (0: machineThreadCount()), the
+// calling thread among them, and returns when all have ended. One thread, or one task, runs everything on
+// the calling thread in index order. When a task throws, the tasks not yet started are skipped and the
+// first exception is rethrown to the caller once every thread has ended.
+void runTasks(size_t count, unsigned threads, const std::function<void(size_t)>& task);
+
+} // namespace base

@@ -1,0 +1,192 @@
+#include "geometry/builder/OffsetRingStitch.h"
+
+#include "geometry/builder/RingStitching.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using Coordinate = ClipperLibX::cInt;
+
+// Coordinates up to this size keep every cross product below within 64 bits.
+constexpr Coordinate kLargestCoordinate = Coordinate(1) << 29;
+
+Coordinate cross(const IntPoint& o, const IntPoint& a, const IntPoint& b)
+{
+    return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X);
+}
+
+Coordinate distanceSquared(const IntPoint& a, const IntPoint& b)
+{
+    const Coordinate dx = a.X - b.X;
+    const Coordinate dy = a.Y - b.Y;
+    return dx * dx + dy * dy;
+}
+
+double pathDistanceSquared(const IntPoint& p, const Path& path)
+{
+    double best = std::numeric_limits<double>::max();
+    for (size_t i = 0; i < path.size(); ++i)
+        best = std::min(best, squaredDistanceToSegment(p, path[i], path[(i + 1) % path.size()]));
+    return best;
+}
+
+// A path the zipper can walk: three points or more, no point repeated next to itself, small coordinates.
+bool walkablePath(const Path& path)
+{
+    if (path.size() < 3)
+        return false;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const IntPoint& point = path[i];
+        if (std::llabs(point.X) > kLargestCoordinate || std::llabs(point.Y) > kLargestCoordinate ||
+            point == path[(i + 1) % path.size()])
+            return false;
+    }
+    return true;
+}
+
+bool pointBefore(const IntPoint& a, const IntPoint& b) { return a.X < b.X || (a.X == b.X && a.Y < b.Y); }
+
+bool ringsSharePoint(const Paths& ringA, const Paths& ringB)
+{
+    std::vector<IntPoint> points;
+    for (const Path& path : ringA)
+        points.insert(points.end(), path.begin(), path.end());
+    std::sort(points.begin(), points.end(), pointBefore);
+    for (const Path& path : ringB)
+        for (const IntPoint& point : path)
+            if (std::binary_search(points.begin(), points.end(), point, pointBefore))
+                return true;
+    return false;
+}
+
+// For each path of ring B the path of ring A beside it; empty when some path of A is claimed twice or
+// the two paths turn different ways.
+std::vector<size_t> pairPaths(const Paths& ringA, const Paths& ringB)
+{
+    std::vector<size_t> partner(ringB.size());
+    std::vector<bool> claimed(ringA.size(), false);
+    for (size_t k = 0; k < ringB.size(); ++k) {
+        size_t nearest = 0;
+        double nearestDistance = std::numeric_limits<double>::max();
+        for (size_t i = 0; i < ringA.size(); ++i) {
+            const double distance = pathDistanceSquared(ringB[k].front(), ringA[i]);
+            if (distance < nearestDistance) {
+                nearestDistance = distance;
+                nearest = i;
+            }
+        }
+        if (claimed[nearest] || ClipperLibX::Orientation(ringA[nearest]) != ClipperLibX::Orientation(ringB[k]))
+            return {};
+        claimed[nearest] = true;
+        partner[k] = nearest;
+    }
+    return partner;
+}
+
+// Zips one path of ring A to its partner of ring B, always across the shorter diagonal, into faces over
+// the given vertex offsets. False when a face would not turn the way the band runs.
+class PathZipper {
+public:
+    PathZipper(const Path& a, const Path& b, MeshData& mesh) : m_a(a), m_b(b), m_mesh(mesh)
+    {
+        // Moving a path to its left lowers its signed area.
+        m_bLeftOfA = ClipperLibX::Area(b) < ClipperLibX::Area(a);
+    }
+
+    bool zip(int32_t firstA, int32_t firstB)
+    {
+        const size_t n = m_a.size();
+        const size_t m = m_b.size();
+        const size_t startB = nearestOf(m_b, m_a.front());
+        size_t i = 0;
+        size_t j = 0;
+        while (i < n || j < m) {
+            const size_t ai = i % n;
+            const size_t aNext = (i + 1) % n;
+            const size_t bj = (startB + j) % m;
+            const size_t bNext = (startB + j + 1) % m;
+            const bool advanceA =
+                j == m || (i < n && distanceSquared(m_a[aNext], m_b[bj]) < distanceSquared(m_a[ai], m_b[bNext]));
+            if (advanceA) {
+                if (!addFace(m_a[ai], m_a[aNext], m_b[bj], firstA + int32_t(ai), firstA + int32_t(aNext),
+                             firstB + int32_t(bj)))
+                    return false;
+                ++i;
+            } else {
+                if (!addFace(m_a[ai], m_b[bNext], m_b[bj], firstA + int32_t(ai), firstB + int32_t(bNext),
+                             firstB + int32_t(bj)))
+                    return false;
+                ++j;
+            }
+        }
+        return true;
+    }
+
+private:
+    static size_t nearestOf(const Path& path, const IntPoint& point)
+    {
+        size_t nearest = 0;
+        for (size_t k = 1; k < path.size(); ++k)
+            if (distanceSquared(path[k], point) < distanceSquared(path[nearest], point))
+                nearest = k;
+        return nearest;
+    }
+
+    // Corners p, q, r run counter-clockwise when ring B lies to the left of ring A.
+    bool addFace(const IntPoint& p, const IntPoint& q, const IntPoint& r, int32_t vp, int32_t vq, int32_t vr)
+    {
+        const Coordinate turn = cross(p, q, r);
+        if (m_bLeftOfA ? turn <= 0 : turn >= 0)
+            return false;
+        MeshFace& face = m_mesh.faces.emplace_back();
+        face.v = m_bLeftOfA ? std::array<int32_t, 3>{vp, vq, vr} : std::array<int32_t, 3>{vp, vr, vq};
+        return true;
+    }
+
+    const Path& m_a;
+    const Path& m_b;
+    MeshData& m_mesh;
+    bool m_bLeftOfA = true;
+};
+
+void appendRingVertices(const Path& path, float z, MeshData& mesh)
+{
+    for (const IntPoint& point : path) {
+        MeshVertex& vertex = mesh.vertices.emplace_back();
+        vertex.position = contourKey(point);
+        vertex.position.z = z;
+        vertex.flags = MESH_BOUNDARY;
+    }
+}
+
+} // namespace
+
+bool stitchOffsetRings(float zA, const Paths& ringA, const Paths& ringB, float zB, MeshData& mesh)
+{
+    if (ringA.empty() || ringA.size() != ringB.size())
+        return false;
+    if (!std::all_of(ringA.begin(), ringA.end(), walkablePath) ||
+        !std::all_of(ringB.begin(), ringB.end(), walkablePath))
+        return false;
+    const std::vector<size_t> partner = pairPaths(ringA, ringB);
+    if (partner.empty() || ringsSharePoint(ringA, ringB))
+        return false;
+    MeshData band;
+    for (size_t k = 0; k < ringB.size(); ++k) {
+        const Path& a = ringA[partner[k]];
+        const Path& b = ringB[k];
+        const auto firstA = static_cast<int32_t>(band.vertices.size());
+        appendRingVertices(a, zA, band);
+        const auto firstB = static_cast<int32_t>(band.vertices.size());
+        appendRingVertices(b, zB, band);
+        if (!PathZipper(a, b, band).zip(firstA, firstB))
+            return false;
+    }
+    band.boundaryValid = true;
+    mesh = std::move(band);
+    return true;
+}

@@ -1,0 +1,47 @@
+#include "base/TaskPool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+TEST(TaskPool, RunsEveryTaskOnceWhateverTheThreadCount)
+{
+    for (unsigned threads : {0u, 1u, 3u, 64u}) {
+        std::vector<std::atomic<int>> runs(100);
+        base::runTasks(runs.size(), threads, [&runs](size_t i) { ++runs[i]; });
+        for (size_t i = 0; i < runs.size(); ++i)
+            EXPECT_EQ(runs[i].load(), 1) << "task " << i << " with " << threads << " threads";
+    }
+    base::runTasks(0, 4, [](size_t) { FAIL() << "no task to run"; });
+}
+
+TEST(TaskPool, OneThreadRunsTheTasksInOrder)
+{
+    std::vector<size_t> order;
+    base::runTasks(5, 1, [&order](size_t i) { order.push_back(i); });
+    EXPECT_EQ(order, (std::vector<size_t>{0, 1, 2, 3, 4}));
+}
+
+TEST(TaskPool, AFailingTaskReachesTheCaller)
+{
+    for (unsigned threads : {1u, 4u}) {
+        std::atomic<int> started{0};
+        EXPECT_THROW(base::runTasks(1000, threads,
+                                    [&started](size_t i) {
+                                        ++started;
+                                        if (i == 3)
+                                            throw std::runtime_error("task failed");
+                                        std::this_thread::sleep_for(std::chrono::microseconds(100));
+                                    }),
+                     std::runtime_error);
+        EXPECT_LT(started.load(), 1000) << "the tasks after the failure were skipped";
+    }
+}
+
+} // namespace

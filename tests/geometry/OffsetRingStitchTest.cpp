@@ -1,0 +1,149 @@
+#include "ContourFixtures.h"
+
+#include "geometry/builder/ContourOffset.h"
+#include "geometry/builder/OffsetRingStitch.h"
+#include "geometry/builder/RingStitching.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+using engine::Vec3;
+
+namespace {
+
+// Twice the signed area of a face seen from +z.
+double turnOf(const MeshData& mesh, const MeshFace& face)
+{
+    const Vec3& a = mesh.vertices[face.v[0]].position;
+    const Vec3& b = mesh.vertices[face.v[1]].position;
+    const Vec3& c = mesh.vertices[face.v[2]].position;
+    return (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+}
+
+double pathsArea(const Paths& paths)
+{
+    double area = 0.0;
+    for (const Path& path : paths)
+        area += ClipperLibX::Area(path);
+    return area / 1e6;
+}
+
+// A letter-like set: a wavy outer contour with two round holes.
+Paths wavyRingWithHoles()
+{
+    Path outer;
+    for (int i = 0; i < 240; ++i) {
+        const double angle = 2.0 * std::numbers::pi * i / 240.0;
+        const double radius = 20.0 + 1.5 * std::sin(7.0 * angle);
+        outer.push_back({static_cast<ClipperLibX::cInt>(radius * 1000.0 * std::cos(angle)),
+                         static_cast<ClipperLibX::cInt>(radius * 1000.0 * std::sin(angle))});
+    }
+    Paths holes;
+    for (double x : {-7.0, 7.0}) {
+        Path hole;
+        for (int i = 0; i < 60; ++i) {
+            const double angle = -2.0 * std::numbers::pi * i / 60.0;
+            hole.push_back({static_cast<ClipperLibX::cInt>((x + 4.0 * std::cos(angle)) * 1000.0),
+                            static_cast<ClipperLibX::cInt>(4.0 * std::sin(angle) * 1000.0)});
+        }
+        holes.push_back(hole);
+    }
+    Paths all{outer};
+    all.insert(all.end(), holes.begin(), holes.end());
+    return offsetContours(all, 0.0f);
+}
+
+struct OffsetCase {
+    std::string name;
+    float offsetA;
+    float offsetB;
+};
+
+class OffsetRingStitch : public testing::TestWithParam<OffsetCase> {};
+
+// The zipped band covers exactly the area between the rings, every face turning the way the triangulated
+// band turns, joining both rings, and its open boundary is the rings themselves.
+TEST_P(OffsetRingStitch, ZipsTheAreaBetweenTheRingsOnceAsTheTriangulationWould)
+{
+    const Paths source = wavyRingWithHoles();
+    const Paths ringA = offsetContours(source, GetParam().offsetA);
+    const Paths ringB = offsetContours(source, GetParam().offsetB);
+    MeshData band;
+    ASSERT_TRUE(stitchOffsetRings(1.0f, ringA, ringB, 2.0f, band));
+    MeshData triangulated;
+    ASSERT_TRUE(stitchRingBand(1.0f, ringA, ringB, 2.0f, true, triangulated));
+    const double expectedSign = turnOf(triangulated, triangulated.faces.front()) > 0.0 ? 1.0 : -1.0;
+
+    double area = 0.0;
+    for (const MeshFace& face : band.faces) {
+        const double turn = turnOf(band, face);
+        EXPECT_GT(turn * expectedSign, 0.0);
+        area += turn / 2.0;
+        int onB = 0;
+        for (int32_t v : face.v)
+            onB += band.vertices[v].position.z == 2.0f;
+        EXPECT_TRUE(onB == 1 || onB == 2) << "a face lies on one ring";
+    }
+    EXPECT_NEAR(std::fabs(area), std::fabs(pathsArea(ringA) - pathsArea(ringB)), 1e-3);
+    ContourPointMap mapB;
+    indexContourPoints(ringB, mapB);
+    for (const MeshVertex& vertex : band.vertices)
+        EXPECT_EQ(vertex.position.z, mapB.contains(contourKey(vertex.position)) ? 2.0f : 1.0f);
+    band.buildTopology();
+    EXPECT_TRUE(bandFitsRings(band, ringA, ringB));
+    for (const MeshEdge& edge : band.edges)
+        EXPECT_TRUE(edge.fb >= 0 || band.vertices[edge.va].position.z == band.vertices[edge.vb].position.z)
+            << "an open edge runs across the band";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rings, OffsetRingStitch,
+                         testing::Values(OffsetCase{"inward", -1.0f, -1.05f}, OffsetCase{"outward", -1.05f, -1.0f},
+                                         OffsetCase{"wide", -0.5f, -1.5f}, OffsetCase{"beyond", 0.2f, 0.6f}),
+                         [](const auto& info) { return info.param.name; });
+
+struct RefusedCase {
+    std::string name;
+    Paths ringA;
+    Paths ringB;
+};
+
+std::vector<RefusedCase> refusedCases()
+{
+    using testcontours::square;
+    const Path outer = square(20.0);
+    const Path inner = square(18.0, 1.0, 1.0);
+    Path reversed = inner;
+    std::reverse(reversed.begin(), reversed.end());
+    Path repeated = inner;
+    repeated.insert(repeated.begin() + 1, repeated[1]);
+    Path sharing = inner;
+    sharing[0] = outer[0];
+    return {{"pathCountsDiffer", {outer}, {inner, square(2.0, 5.0, 5.0, true)}},
+            {"turnsTheOtherWay", {outer}, {reversed}},
+            {"repeatedPoint", {outer}, {repeated}},
+            {"sharedPoint", {outer}, {sharing}},
+            {"sameRingClaimedTwice", {outer, square(2.0, 50.0, 50.0)}, {inner, square(2.0, 3.0, 3.0)}},
+            {"crossing", {outer}, {square(20.0, 10.0, 0.0)}},
+            {"tooFewPoints", {outer}, {{{1000, 1000}, {2000, 1000}}}}};
+}
+
+class OffsetRingRefusal : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(OffsetRingRefusal, LeavesTheMeshAlone)
+{
+    MeshData mesh;
+    mesh.vertices.resize(3);
+    mesh.faces.emplace_back().v = {0, 1, 2};
+    EXPECT_FALSE(stitchOffsetRings(0.0f, GetParam().ringA, GetParam().ringB, 1.0f, mesh));
+    EXPECT_EQ(mesh.vertices.size(), 3u);
+    EXPECT_EQ(mesh.faces.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rings, OffsetRingRefusal, testing::ValuesIn(refusedCases()),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
