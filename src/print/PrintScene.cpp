@@ -9,14 +9,15 @@
 #include "print/WordLayout.h"
 
 #include "app/AppDocument.h"
-#include "base/LanguageTable.h"
 #include "app/Model3DDrawNode.h"
 #include "app/MyTreeListView.h"
 #include "app/TransCtrlSphere.h"
+#include "base/LanguageTable.h"
+#include "cloud/AccountControls.h"
+#include "cloud/CloudTransport.h"
 #include "editor/view/EditorViewNodes.h"
 #include "editor/view/ViewInputAdapter.h"
 #include "engine/core/Director.h"
-#include "engine/core/UserDefault.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawNode3D.h"
 #include "engine/render/Light.h"
@@ -139,7 +140,8 @@ engine::Scene* PrintScene::createScene() { return createSceneWith(create()); }
 
 PrintScene::PrintScene()
     : _random(std::make_unique<print::ClockRandomSource>()), _ports(std::make_unique<Ports>(*this)),
-      _workspace(std::make_unique<print::PrintWorkspace>(*_ports, *_random, clockSeededEngine()))
+      _workspace(std::make_unique<print::PrintWorkspace>(*_ports, *_random, clockSeededEngine())),
+      _cloudRequests(std::make_unique<cloud::CloudRequests>())
 {
     setObjectName(QLatin1String(SCENE_NAME));
     cameraDistance = print::PlateCamera::START_DISTANCE;
@@ -261,6 +263,7 @@ void PrintScene::onExit()
 {
     _leaving = true;
     _jobSession->leave();
+    unbindAccount();
     engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
 }
 
@@ -297,7 +300,7 @@ void PrintScene::initUI()
     placePanels();
     setCaptions();
     bindButtons();
-    showStoredLogin();
+    bindAccount();
     initModelTree();
 }
 
@@ -311,7 +314,7 @@ void PrintScene::placePanels()
     placeAt(engine::findWidget<QWidget>(_layoutRoot, "Text_Username"), W - 80.0f, H - 30.0f, Vec2(1.0f, 0.5f));
 }
 
-// Titles of the buttons and texts; the printer and job panel shows its captions but does nothing yet.
+// Titles of the buttons and texts; the printer and job panel shows its captions.
 void PrintScene::setCaptions()
 {
     setTextOf(_printButton, getText("PRINT_GENJOB"));
@@ -331,8 +334,6 @@ void PrintScene::setCaptions()
     };
     for (const auto& [widget, key] : captions)
         setTextOf(widget, getText(key));
-    for (const char* name : {"Button_Add", "Button_Cloud"})
-        engine::findWidget<QPushButton>(printer, name)->setEnabled(false);
     for (const char* name : {"Button_Stop", "Button_Cancel", "Button_Job"})
         engine::findWidget<QPushButton>(current, name)->setEnabled(false);
     engine::findWidget<QListWidget>(printer, "ListPrinters")->setEnabled(false);
@@ -354,18 +355,6 @@ void PrintScene::bindButtons()
     bind(_layoutRoot, "Btn_OneWord", &PrintScene::onToggleWordLayout);
     bind(_layoutRoot, "Btn_BreakUp", &PrintScene::onBtnBreakUp);
     bind(_layoutRoot, "BtnModelPrint", &PrintScene::onBtnModelPrint);
-}
-
-// The stored login shows as in the editor; logging in and out waits for the cloud client.
-void PrintScene::showStoredLogin()
-{
-    engine::UserDefault* preferences = engine::UserDefault::getInstance();
-    const bool loggedIn = preferences->getBoolForKey("UserLogin", false);
-    const std::string text = loggedIn ? getText("WELCOME") + "," + preferences->getStringForKey("NickName") : "";
-    engine::findWidget<QLabel>(_layoutRoot, "Text_Username")->setText(QString::fromStdString(text));
-    auto* login = engine::findWidget<QPushButton>(_layoutRoot, "Button_Login");
-    login->setChecked(loggedIn);
-    login->setEnabled(false);
 }
 
 void PrintScene::initModelTree()

@@ -19,6 +19,12 @@ class QLabel;
 class QPushButton;
 class TransCtrlSphere;
 
+namespace cloud {
+class CloudRequests;
+class LoginListeners;
+struct LoginEventData;
+} // namespace cloud
+
 namespace editor {
 class ViewInputAdapter;
 }
@@ -40,8 +46,8 @@ struct PrintParams;
 // their footprints, the model tree, the size readout, the placement and word-for-word buttons and the
 // return to the editor, and the print road: the print button's checks and task files, the parameter dialog,
 // the slicing job with its result dialog and layer preview. What it shows is the state of its
-// PrintWorkspace, which its widgets, touches and gizmo drive. The printer and job panel and the login
-// controls are shown but do nothing yet.
+// PrintWorkspace, which its widgets, touches and gizmo drive. The account controls log in and out, register
+// a printer and open the cloud's page.
 class PrintScene : public BaseScene {
 public:
     // The workspace's object name.
@@ -110,7 +116,6 @@ private:
     void placePanels();
     void bindButtons();
     void setCaptions();
-    void showStoredLogin();
     void initModelTree();
     void rebuildModelTreeRows();
     void onTreeRowClicked(int row, bool onCheckBox);
@@ -120,6 +125,20 @@ private:
     void refreshSizePanel();
     void refreshButtons();
     void refreshFaceHighlight();
+
+    // --- Account (PrintSceneAccount.cpp) ---
+    void bindAccount();
+    void unbindAccount();
+    // Logs out at once when logged in, else opens the login dialog.
+    void onBtnLogin();
+    void onUserLogin(const cloud::LoginEventData& data);
+    void onUserLogout(const cloud::LoginEventData& data);
+    void showLoggedIn();
+    void showLoggedOut();
+    void onBtnAddPrinter();
+    // Opens the cloud's main page in the browser.
+    void onBtnCloud();
+    void requestPrinterList();
 
     void createJobSession();
     void prepareJob(bool centred);
@@ -149,6 +168,12 @@ private:
     QPushButton* _printButton = nullptr;
     QWidget* _sizePanel = nullptr;
     std::array<QLabel*, 3> _sizeTexts{};
+    QPushButton* _loginButton = nullptr;
+    QLabel* _userNameText = nullptr;
+    QPushButton* _addPrinterButton = nullptr;
+    std::unique_ptr<cloud::LoginListeners> _loginListeners;
+    // The scene's own cloud requests, dropped when it is left.
+    std::unique_ptr<cloud::CloudRequests> _cloudRequests;
     // The drawn revision of each letter's sprite, by letter id.
     std::map<int, unsigned> _drawnRevisions;
     unsigned _drawnGeneration = 0;

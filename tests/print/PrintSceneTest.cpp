@@ -1,13 +1,15 @@
 // The print workspace as a scene.
 #include "print/PrintScene.h"
 
+#include "engine/core/Ref.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 TEST(PrintSceneTest, NamedWorkspaceWithTheDefaultPlate)
 {
-    const std::unique_ptr<PrintScene> print(PrintScene::create());
+    std::unique_ptr<PrintScene> print(PrintScene::create());
     ASSERT_NE(print, nullptr);
     EXPECT_EQ(print->objectName().toStdString(), "printScene");
     float width = 0.0f;
@@ -17,4 +19,7 @@ TEST(PrintSceneTest, NamedWorkspaceWithTheDefaultPlate)
     EXPECT_EQ(width, 600.0f);
     EXPECT_EQ(depth, 600.0f);
     EXPECT_EQ(height, 100.0f);
+    // The engine's objects the scene made (its event listeners) go with the frame's pool.
+    print.reset();
+    engine::AutoreleasePool::getInstance().clear();
 }
