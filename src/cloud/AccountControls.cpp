@@ -16,9 +16,10 @@ engine::EventDispatcher* eventDispatcher() { return engine::Director::getInstanc
 
 engine::EventListenerCustom* listen(const char* eventName, LoginListeners::Handler handler)
 {
-    return eventDispatcher()->addCustomEventListener(eventName, [handler = std::move(handler)](engine::EventCustom* event) {
-        handler(*static_cast<const LoginEventData*>(event->getUserData()));
-    });
+    return eventDispatcher()->addCustomEventListener(
+        eventName, [handler = std::move(handler)](engine::EventCustom* event) {
+            handler(*static_cast<const LoginEventData*>(event->getUserData()));
+        });
 }
 
 } // namespace

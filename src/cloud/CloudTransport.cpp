@@ -3,6 +3,7 @@
 #include "engine/core/UserDefault.h"
 
 #include <QFile>
+#include <QHttpMultiPart>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
@@ -126,7 +127,27 @@ void CloudRequests::post(const std::string& path, const QByteArray& body, ReplyH
         deliverLater(std::move(onReply), CloudReply{});
         return;
     }
-    QNetworkReply* reply = networkManager().post(makeRequest(*url, body, contentType), body);
+    track(networkManager().post(makeRequest(*url, body, contentType), body), std::move(onReply));
+}
+
+void CloudRequests::postMultipart(const std::string& path, QHttpMultiPart* form, ReplyHandler onReply,
+                                  ProgressHandler onProgress)
+{
+    const std::optional<std::string> url = cloudUrl(path);
+    if (!url) {
+        delete form;
+        deliverLater(std::move(onReply), CloudReply{});
+        return;
+    }
+    QNetworkReply* reply = networkManager().post(makeRequest(*url, {}, {}), form);
+    form->setParent(reply);
+    if (onProgress)
+        connect(reply, &QNetworkReply::uploadProgress, this, std::move(onProgress));
+    track(reply, std::move(onReply));
+}
+
+void CloudRequests::track(QNetworkReply* reply, ReplyHandler onReply)
+{
     _pending.insert(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, onReply = std::move(onReply)] {
         finish(reply, onReply);

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+class QHttpMultiPart;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -46,6 +47,8 @@ void setIdleTimeout(std::chrono::milliseconds timeout);
 class CloudRequests : public QObject {
 public:
     using ReplyHandler = std::function<void(const CloudReply&)>;
+    // Bytes sent so far of the body's total.
+    using ProgressHandler = std::function<void(qint64 sent, qint64 total)>;
 
     CloudRequests();
     ~CloudRequests() override;
@@ -56,10 +59,15 @@ public:
     // another type (an empty body sends none). TLS is verified, redirects count as failures.
     void post(const std::string& path, const QByteArray& body, ReplyHandler onReply,
               const QByteArray& contentType = "application/json");
+    // POSTs a multipart form, which the request takes over; Qt writes its type with the boundary. Upload
+    // progress goes to `onProgress`. The same rules as `post` otherwise.
+    void postMultipart(const std::string& path, QHttpMultiPart* form, ReplyHandler onReply,
+                       ProgressHandler onProgress = {});
     void abortAll();
     bool hasPending() const { return !_pending.empty(); }
 
 private:
+    void track(QNetworkReply* reply, ReplyHandler onReply);
     void deliverLater(ReplyHandler onReply, CloudReply reply);
     void finish(QNetworkReply* reply, const ReplyHandler& onReply);
 

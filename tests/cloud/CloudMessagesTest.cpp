@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 using namespace cloud;
@@ -22,6 +24,13 @@ TEST(CloudRequestBodies, EveryCommandByteForByte)
         {jobCommandBody(CMD_PAUSE, "AB12CD", "J7"), R"({"Cmd":"Pause","Parameters":{"RegistrationCode":"AB12CD","JobID":"J7"}})"},
         {jobCommandBody(CMD_RESUME, "AB12CD", "J7"), R"({"Cmd":"resume","Parameters":{"RegistrationCode":"AB12CD","JobID":"J7"}})"},
         {jobCommandBody(CMD_CANCEL, "AB12CD", "J7"), R"({"Cmd":"Cancel","Parameters":{"RegistrationCode":"AB12CD","JobID":"J7"}})"},
+        {createJobBody("AB12CD", "Sign07.gx", 12.5, 3.25, 4096),
+         R"({"Cmd":"CreateJob","Parameters":{"RegistrationCode":"AB12CD","GcodeName":"Sign07.gx","EstimateTime":12.5,)"
+         R"("EstimateLengthRight":3.25,"EstimateLengthLeft":0,"Compressed":true,"FileSize":4096}})"},
+        // What the service could not read goes as 0.
+        {createJobBody("AB12CD", "Sign07.gx", std::nan(""), std::numeric_limits<double>::infinity(), 0),
+         R"({"Cmd":"CreateJob","Parameters":{"RegistrationCode":"AB12CD","GcodeName":"Sign07.gx","EstimateTime":0.0,)"
+         R"("EstimateLengthRight":0.0,"EstimateLengthLeft":0,"Compressed":true,"FileSize":0}})"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.body, c.expected);
