@@ -128,7 +128,8 @@ std::string createJobBody(const std::string& registrationCode, const std::string
 
 std::string serverFailureText(int httpStatus)
 {
-    return getText("server_failed") + "\nerror:" + std::to_string(httpStatus);
+    const std::string text = getText("server_failed");
+    return httpStatus > 0 ? text + "\nerror:" + std::to_string(httpStatus) : text;
 }
 
 AcceptedReply::AcceptedReply(const CloudReply& reply) : _httpStatus(reply.httpStatus)

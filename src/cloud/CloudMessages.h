@@ -44,7 +44,7 @@ std::string createJobBody(const std::string& registrationCode, const std::string
                           double estimateLengthRight, int64_t fileSize);
 
 // The message of a request the service did not answer with HTTP 200: the text of "server_failed" and
-// "\nerror:" with the status.
+// "\nerror:" with the status; without any HTTP reply (no connection, no answer in time) the text alone.
 std::string serverFailureText(int httpStatus);
 
 // How a reply came out.

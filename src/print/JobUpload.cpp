@@ -58,10 +58,9 @@ QFile* openIn(QHttpMultiPart& form, const std::string& path)
 
 std::string failureText(const cloud::AcceptedReply& reply)
 {
-    if (reply.outcome() != cloud::ReplyOutcome::HttpFailure)
-        return getText(kSendFailedKey);
-    // No HTTP reply at all (no connection, no answer in time): there is no status to show.
-    return reply.httpStatus() > 0 ? cloud::serverFailureText(reply.httpStatus()) : getText("server_failed");
+    if (reply.outcome() == cloud::ReplyOutcome::HttpFailure)
+        return cloud::serverFailureText(reply.httpStatus());
+    return getText(kSendFailedKey);
 }
 
 } // namespace
@@ -98,6 +97,7 @@ void JobUpload::send(const JobUploadContent& content, Handlers handlers)
     form->append(thumb);
 
     _sending = true;
+    _registrationCode = content.registrationCode;
     const auto progress = handlers.progress;
     _requests.postMultipart(
         cloud::PATH_CREATE_JOB, form.release(),
@@ -118,9 +118,9 @@ void JobUpload::onReply(const cloud::CloudReply& reply, const Handlers& handlers
         handlers.failed(failureText(accepted));
 }
 
-void JobUpload::autoStart(const std::string& registrationCode, const std::string& jobId,
-                          cloud::CloudRequests::ReplyHandler onResumeReply)
+void JobUpload::autoStart(const std::string& jobId, cloud::CloudRequests::ReplyHandler onResumeReply)
 {
+    const std::string registrationCode = _registrationCode;
     cloud::requestPrinterList(_requests, [this, registrationCode, jobId, onResumeReply = std::move(onResumeReply)](
                                              const std::vector<s_printer_info>& printers) {
         if (!printerWaitsForJob(printers, registrationCode, jobId))

@@ -44,16 +44,17 @@ public:
     // Sends the job; one at a time. A job zip that cannot be read fails at once, before anything is sent.
     void send(const JobUploadContent& content, Handlers handlers);
     bool isSending() const { return _sending; }
-    // Asks for the printer list and, when it shows the printer waiting with the job first, sends exactly one
-    // "resume" for it; `onResumeReply` hears the service's answer to that.
-    void autoStart(const std::string& registrationCode, const std::string& jobId,
-                   cloud::CloudRequests::ReplyHandler onResumeReply);
+    // Starts a job just sent on the printer it was sent to: asks for the printer list and, when that shows
+    // the printer waiting with the job first, sends exactly one "resume" for it; `onResumeReply` hears the
+    // service's answer to that.
+    void autoStart(const std::string& jobId, cloud::CloudRequests::ReplyHandler onResumeReply);
     void abort();
 
 private:
     void onReply(const cloud::CloudReply& reply, const Handlers& handlers);
 
     cloud::CloudRequests _requests;
+    std::string _registrationCode;
     bool _sending = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "print/BedLayoutGenes.h"
 #include "print/JobFiles.h"
+#include "print/JobUpload.h"
 #include "print/PlateGestures.h"
 #include "print/PrintBackGround.h"
 #include "print/PrintWorkspace.h"
@@ -262,6 +263,7 @@ void PrintScene::onEnter()
 void PrintScene::onExit()
 {
     _leaving = true;
+    _upload->abort();
     _jobSession->leave();
     unbindAccount();
     engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);

@@ -22,6 +22,7 @@ class TransCtrlSphere;
 namespace cloud {
 class CloudRequests;
 class LoginListeners;
+struct CloudReply;
 struct LoginEventData;
 } // namespace cloud
 
@@ -37,6 +38,7 @@ class Scene;
 
 namespace print {
 class ClockRandomSource;
+class JobUpload;
 class PlateGestures;
 class PrintWorkspace;
 struct PrintParams;
@@ -139,12 +141,19 @@ private:
     // Opens the cloud's main page in the browser.
     void onBtnCloud();
     void requestPrinterList();
+    // The registration code of the printer jobs are sent to; empty without a selected printer.
+    std::string selectedPrinterCode() const;
+    void refreshPrinterAndJobLists();
 
     void createJobSession();
     void prepareJob(bool centred);
     void onPrintParaDlgClosed(bool accepted, const print::PrintParams& params);
     void showResultDialog();
     void onSliceResultButton(int tag);
+    // Send: the finished job goes to the selected printer; its outcome reaches the job session.
+    void uploadJob(const print::SliceJobResult& result);
+    void autoStartJob(const std::string& jobId);
+    void onJobStarted(const cloud::CloudReply& reply);
     void togglePreview();
     void showLetters();
     void onLayerSliderChanged(int value);
@@ -184,6 +193,7 @@ private:
     std::unique_ptr<print::SliceJobHost> _jobPorts;
     std::unique_ptr<print::SliceJobSession> _jobSession;
     PrintSliceResultDlg* _resultDialog = nullptr;
+    std::unique_ptr<print::JobUpload> _upload;
     // The current task's box when the print button was pressed.
     engine::AABB _taskBox;
 };

@@ -2,6 +2,8 @@
 // "USER_LOGOUT", printer registration, the cloud's own page, and the printer list requests they lead to.
 #include "print/PrintScene.h"
 
+#include "print/PrintWorkspace.h"
+
 #include "app/AppDocument.h"
 #include "base/LanguageTable.h"
 #include "cloud/AccountControls.h"
@@ -114,4 +116,20 @@ void PrintScene::onBtnCloud()
 void PrintScene::requestPrinterList()
 {
     cloud::requestPrinterList(*_cloudRequests, [](const std::vector<s_printer_info>&) {});
+}
+
+std::string PrintScene::selectedPrinterCode() const
+{
+    const print::PrinterContext& printer = _workspace->models().printer();
+    return printer.selected ? printer.registrationCode : std::string();
+}
+
+// The job panel takes the selected printer's job list from here.
+void PrintScene::refreshPrinterAndJobLists()
+{
+    const std::string code = selectedPrinterCode();
+    if (!code.empty())
+        _cloudRequests->post(cloud::PATH_JOB_COMMAND, QByteArray::fromStdString(cloud::jobListBody(code)),
+                             [](const cloud::CloudReply&) {});
+    requestPrinterList();
 }

@@ -3,6 +3,7 @@
 #include "print/PrintScene.h"
 
 #include "print/JobFiles.h"
+#include "print/JobUpload.h"
 #include "print/PrintCommand.h"
 #include "print/PrintParaSettingDlg.h"
 #include "print/PrintSliceResultDlg.h"
@@ -13,6 +14,7 @@
 #include "app/AppDocument.h"
 #include "app/Model3DDrawNode.h"
 #include "base/LanguageTable.h"
+#include "cloud/CloudMessages.h"
 #include "editor/SwitchablePorts.h"
 #include "engine/core/Director.h"
 #include "engine/platform/MessageBoxMessages.h"
@@ -98,9 +100,10 @@ public:
         _scene._workspace->startNextTask();
         _scene.refreshView();
     }
-    bool hasSelectedPrinter() const override { return _scene._workspace->models().printer().selected; }
-    // The upload of the archive to the printer belongs to the cloud client; until it is there, Send stops here.
-    void sendJob(const print::SliceJobResult&) override { dialog()->sendButton()->setEnabled(false); }
+    bool hasSelectedPrinter() const override { return !_scene.selectedPrinterCode().empty(); }
+    void sendJob(const print::SliceJobResult& result) override { _scene.uploadJob(result); }
+    void refreshPrinterAndJobLists() override { _scene.refreshPrinterAndJobLists(); }
+    void autoStartJob(const std::string& jobId) override { _scene.autoStartJob(jobId); }
 
 private:
     PrintSliceResultDlg* dialog() const { return _scene._resultDialog; }
@@ -113,6 +116,7 @@ void PrintScene::createJobSession()
 {
     _jobPorts = std::make_unique<JobPorts>(*this);
     _jobSession = std::make_unique<print::SliceJobSession>(print::postTo(this), *_jobPorts);
+    _upload = std::make_unique<print::JobUpload>();
     _userPorts = std::make_unique<editor::SwitchablePorts>(
         std::make_unique<engine::QtFileDialogs>(this),
         std::make_unique<engine::MessageBoxMessages>(this, [](const std::string& key) { return getText(key); }));
@@ -241,11 +245,58 @@ void PrintScene::onSliceResultButton(int tag)
     switch (tag) {
     case PrintSliceResultDlg::TAG_SEND: _jobSession->onSend(); break;
     case PrintSliceResultDlg::TAG_CANCEL:
+        // A job dropped while it is being sent is no longer sent.
+        _upload->abort();
         showLetters();
         _jobSession->onCancel();
         break;
     case PrintSliceResultDlg::TAG_PREVIEW: togglePreview(); break;
     default: break;
+    }
+}
+
+// --- Sending the job ---
+
+void PrintScene::uploadJob(const print::SliceJobResult& result)
+{
+    const std::vector<print::PrintTask>& tasks = _workspace->models().tasks();
+    if (tasks.empty() || _upload->isSending())
+        return;
+    const print::PrintTask& task = tasks.front();
+    const print::JobUploadContent content{selectedPrinterCode(),
+                                          task.jobFileName,
+                                          result.printMinutes,
+                                          result.materialMetres,
+                                          result.archivePath,
+                                          print::JobFiles(print::writableFolder(), task).thumbnail()};
+    _resultDialog->sendButton()->setEnabled(false);
+    _upload->send(content, {[this](float fraction) { _resultDialog->setUploadProgress(fraction); },
+                            [this](const std::string& jobId) { _jobSession->onJobSent(jobId); },
+                            [this](const std::string& message) { _jobSession->onSendFailed(message); }});
+}
+
+void PrintScene::autoStartJob(const std::string& jobId)
+{
+    _upload->autoStart(jobId, [this](const cloud::CloudReply& reply) { onJobStarted(reply); });
+}
+
+// The service's answer to the start of a job just sent, told as for the printer panel's own start.
+void PrintScene::onJobStarted(const cloud::CloudReply& reply)
+{
+    const cloud::AcceptedReply accepted(reply);
+    switch (accepted.outcome()) {
+    case cloud::ReplyOutcome::HttpFailure:
+        showMessageDlg(getText("TIP_TIP"), cloud::serverFailureText(accepted.httpStatus()));
+        break;
+    case cloud::ReplyOutcome::Success:
+        showMessageDlg(getText("TIP_TIP"), getText("PRINT_START"));
+        requestPrinterList();
+        break;
+    case cloud::ReplyOutcome::Refused:
+        if (const std::string text = getText(accepted.stringMember("Message")); !text.empty())
+            showMessageDlg(getText("TIP_TIP"), text);
+        break;
+    case cloud::ReplyOutcome::Ignored: break;
     }
 }
 

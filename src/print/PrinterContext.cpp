@@ -7,6 +7,7 @@ PrinterContext selectedPrinterContext(const s_printer_info& printer)
     PrinterContext context;
     context.typeCode = printer.PrinterType;
     context.name = printer.PrinterName;
+    context.registrationCode = printer.RegistrationCode;
     context.materialCodes = printer.MaterialList;
     context.volumeX = printer.buildX;
     context.volumeY = printer.buildY;

@@ -12,6 +12,8 @@ namespace print {
 struct PrinterContext {
     std::string typeCode = "LUMARIX1";
     std::string name = "default";
+    // The cloud's code of the selected printer, where its jobs are sent; empty without one.
+    std::string registrationCode;
     // The material codes the selected printer offers.
     std::vector<std::string> materialCodes{"PLA", "RQF"};
     // Build volume and the margins kept around each letter's footprint, whole millimetres.

@@ -1,6 +1,8 @@
 // The service's request bodies byte for byte, and the common acceptance of replies.
 #include "cloud/CloudMessages.h"
 
+#include "base/LanguageTable.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -76,4 +78,10 @@ TEST(CloudReplyAcceptance, MembersAreReadWithTheirType)
     EXPECT_EQ(reply.stringMember("Message"), "");
     EXPECT_EQ(reply.stringMember("NickName"), "Ann");
     EXPECT_EQ(reply.member("Missing"), nullptr);
+}
+
+TEST(CloudReplyAcceptance, AServerFailureNamesItsStatusWhenThereIsOne)
+{
+    EXPECT_EQ(serverFailureText(500), getText("server_failed") + "\nerror:500");
+    EXPECT_EQ(serverFailureText(0), getText("server_failed")) << "no HTTP reply, no status";
 }

@@ -210,7 +210,7 @@ TEST_F(JobUploadTest, TheJobStartsByItselfOnlyWhenItIsFirstOnAReadyPrinter)
         ASSERT_TRUE(sentId) << c.name;
         service->clearRequests();
         std::optional<cloud::CloudReply> resumeReply;
-        upload.autoStart(code, *sentId, [&](const cloud::CloudReply& reply) { resumeReply = reply; });
+        upload.autoStart(*sentId, [&](const cloud::CloudReply& reply) { resumeReply = reply; });
         ASSERT_TRUE(waitFor([&] { return service->requestCount("/user/printer", "GetPrinterList") == 1; })) << c.name;
         if (c.started)
             ASSERT_TRUE(waitFor([&] { return resumeReply.has_value(); })) << c.name;

@@ -7,6 +7,7 @@ TEST(PrinterContext, TheSelectedRecordFillsIt)
 {
     s_printer_info printer;
     printer.PrinterName = "Shop 1";
+    printer.RegistrationCode = "AB12CD";
     printer.PrinterType = "LX-300";
     printer.MaterialList = {"PLA", "ABS"};
     printer.buildX = 300;
@@ -17,6 +18,7 @@ TEST(PrinterContext, TheSelectedRecordFillsIt)
     const print::PrinterContext context = print::selectedPrinterContext(printer);
     EXPECT_EQ(context.typeCode, "LX-300");
     EXPECT_EQ(context.name, "Shop 1");
+    EXPECT_EQ(context.registrationCode, "AB12CD");
     EXPECT_EQ(context.materialCodes, (std::vector<std::string>{"PLA", "ABS"}));
     EXPECT_EQ(context.volumeX, 300);
     EXPECT_EQ(context.volumeY, 200);
