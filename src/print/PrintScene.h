@@ -47,9 +47,9 @@ struct PrintParams;
 // The print workspace on screen, under the layout "printlayer": the build volume, the letters on the plate,
 // their footprints, the model tree, the size readout, the placement and word-for-word buttons and the
 // return to the editor, and the print road: the print button's checks and task files, the parameter dialog,
-// the slicing job with its result dialog and layer preview. What it shows is the state of its
-// PrintWorkspace, which its widgets, touches and gizmo drive. The account controls log in and out, register
-// a printer and open the cloud's page.
+// the slicing job with its result dialog and layer preview, and the upload of the job to the selected cloud
+// printer. What it shows is the state of its PrintWorkspace, which its widgets, touches and gizmo drive. The
+// account controls log in and out, register a printer and open the cloud's page.
 class PrintScene : public BaseScene {
 public:
     // The workspace's object name.

@@ -41,10 +41,12 @@ PrintBed PrintWorkspace::bed() const
 
 void PrintWorkspace::usePrinter(const PrinterContext& printer)
 {
-    if (printer.typeCode.empty() || printer.typeCode == _currentPrinterType)
+    if (printer.typeCode.empty())
+        return;
+    _models.setPrinter(printer);
+    if (printer.typeCode == _currentPrinterType)
         return;
     _currentPrinterType = printer.typeCode;
-    _models.setPrinter(printer);
     _volume = BuildVolume(printer.volumeX, printer.volumeY, printer.volumeZ);
     for (LetterModel& letter : _models.letters()) {
         letter.taskFlag = false;

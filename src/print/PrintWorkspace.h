@@ -61,7 +61,8 @@ public:
     const std::vector<LetterModel>& letters() const { return _models.letters(); }
     const BuildVolume& volume() const { return _volume; }
     PrintBed bed() const;
-    // Rebuilds the plate for a printer of another type; the same type or none changes nothing.
+    // Takes the chosen printer (name, materials, code); the plate is rebuilt only for a printer of another
+    // type. A printer without a type changes nothing.
     void usePrinter(const PrinterContext& printer);
 
     // --- Tasks ---

@@ -218,8 +218,12 @@ TEST(PrintWorkspace, AnotherPrinterTypeRebuildsTheVolumeAndThePlate)
     EXPECT_FLOAT_EQ(rig.letter(0).body.getAABB()._min.x, -90.0f);
 
     rig.workspace.onTreeCheckItem(1, false);
+    printer.name = "second of its type";
+    printer.registrationCode = "CD34EF";
     rig.workspace.usePrinter(printer);
-    EXPECT_EQ(rig.task(), indices({0, 2})) << "the same type changes nothing";
+    EXPECT_EQ(rig.task(), indices({0, 2})) << "the same type leaves the plate";
+    EXPECT_EQ(rig.workspace.models().printer().registrationCode, "CD34EF") << "jobs go to the printer chosen";
+    EXPECT_EQ(rig.workspace.models().printer().name, "second of its type");
 }
 
 // Dropping a job deletes its files; the slicer's configuration stays.
