@@ -1,5 +1,7 @@
 #include "CloudMessages.h"
 
+#include "base/LanguageTable.h"
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -32,6 +34,9 @@ void writeMember(JsonWriter& writer, const char* name, const std::string& value)
     writer.Key(name);
     writeString(writer, value);
 }
+
+// A number the service can read: what is not finite goes as 0.
+void writeDouble(JsonWriter& writer, double value) { writer.Double(std::isfinite(value) ? value : 0.0); }
 
 // {"Cmd": command, "Parameters": {...}} with the parameters written by `writeParameters`.
 template <typename WriteParameters>
@@ -100,6 +105,31 @@ std::string jobCommandBody(const std::string& command, const std::string& regist
         writeMember(writer, "RegistrationCode", registrationCode);
         writeMember(writer, "JobID", jobId);
     });
+}
+
+std::string createJobBody(const std::string& registrationCode, const std::string& gcodeName, double estimateTime,
+                          double estimateLengthRight, int64_t fileSize)
+{
+    return commandBody("CreateJob", [&](JsonWriter& writer) {
+        writeMember(writer, "RegistrationCode", registrationCode);
+        writeMember(writer, "GcodeName", gcodeName);
+        writer.Key("EstimateTime");
+        writeDouble(writer, estimateTime);
+        writer.Key("EstimateLengthRight");
+        writeDouble(writer, estimateLengthRight);
+        writer.Key("EstimateLengthLeft");
+        writer.Int(0);
+        writer.Key("Compressed");
+        writer.Bool(true);
+        writer.Key("FileSize");
+        writer.Int64(fileSize);
+    });
+}
+
+std::string serverFailureText(int httpStatus)
+{
+    const std::string text = getText("server_failed");
+    return httpStatus > 0 ? text + "\nerror:" + std::to_string(httpStatus) : text;
 }
 
 AcceptedReply::AcceptedReply(const CloudReply& reply) : _httpStatus(reply.httpStatus)

@@ -4,6 +4,7 @@
 
 #include <rapidjson/document.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,14 @@ std::string jobListCommandBody(const std::string& command, const std::string& re
                                const std::vector<std::string>& jobIds);
 // Pause, resume or Cancel.
 std::string jobCommandBody(const std::string& command, const std::string& registrationCode, const std::string& jobId);
+// The "Cmd" field of the job upload: the printer, the job file's name, the estimates (minutes, metres) and
+// the size of the zipped job in bytes.
+std::string createJobBody(const std::string& registrationCode, const std::string& gcodeName, double estimateTime,
+                          double estimateLengthRight, int64_t fileSize);
+
+// The message of a request the service did not answer with HTTP 200: the text of "server_failed" and
+// "\nerror:" with the status; without any HTTP reply (no connection, no answer in time) the text alone.
+std::string serverFailureText(int httpStatus);
 
 // How a reply came out.
 enum class ReplyOutcome {

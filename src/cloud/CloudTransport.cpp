@@ -3,6 +3,7 @@
 #include "engine/core/UserDefault.h"
 
 #include <QFile>
+#include <QHttpMultiPart>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
@@ -21,6 +22,8 @@ namespace cloud {
 namespace {
 
 constexpr const char* kDefaultHost = "cloud.example.com";
+// The body limit of the service's own replies: none.
+constexpr qint64 ANY_SIZE = std::numeric_limits<qint64>::max();
 
 // The jar of the process's one session; cookies live in memory only.
 class SessionCookieJar : public QNetworkCookieJar {
@@ -128,8 +131,23 @@ void CloudRequests::post(const std::string& path, const QByteArray& body, ReplyH
         deliverLater(std::move(onReply), CloudReply{});
         return;
     }
-    track(networkManager().post(makeRequest(*url, body, contentType), body), std::move(onReply),
-          std::numeric_limits<qint64>::max());
+    track(networkManager().post(makeRequest(*url, body, contentType), body), std::move(onReply), ANY_SIZE);
+}
+
+void CloudRequests::postMultipart(const std::string& path, QHttpMultiPart* form, ReplyHandler onReply,
+                                  ProgressHandler onProgress)
+{
+    const std::optional<std::string> url = cloudUrl(path);
+    if (!url) {
+        delete form;
+        deliverLater(std::move(onReply), CloudReply{});
+        return;
+    }
+    QNetworkReply* reply = networkManager().post(makeRequest(*url, {}, {}), form);
+    form->setParent(reply);
+    if (onProgress)
+        connect(reply, &QNetworkReply::uploadProgress, this, std::move(onProgress));
+    track(reply, std::move(onReply), ANY_SIZE);
 }
 
 void CloudRequests::get(const std::string& url, ReplyHandler onReply, qint64 maxBytes)

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+class QHttpMultiPart;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -43,11 +44,13 @@ std::chrono::milliseconds idleTimeout();
 void setIdleTimeout(std::chrono::milliseconds timeout);
 
 // The requests of one owner (a dialog, a scene, a login). Replies arrive on the main thread through the
-// callbacks given to `post` and `get`; destroying the owner or `abortAll` drops its replies still in flight,
-// whose callbacks then never run. Other owners' requests are untouched.
+// callbacks given to `post`, `postMultipart` and `get`; destroying the owner or `abortAll` drops its replies
+// still in flight, whose callbacks then never run. Other owners' requests are untouched.
 class CloudRequests : public QObject {
 public:
     using ReplyHandler = std::function<void(const CloudReply&)>;
+    // Bytes sent so far of the body's total.
+    using ProgressHandler = std::function<void(qint64 sent, qint64 total)>;
 
     CloudRequests();
     ~CloudRequests() override;
@@ -58,6 +61,10 @@ public:
     // another type (an empty body sends none). TLS is verified, redirects count as failures.
     void post(const std::string& path, const QByteArray& body, ReplyHandler onReply,
               const QByteArray& contentType = "application/json");
+    // POSTs a multipart form, which the request takes over; Qt writes its type with the boundary. Upload
+    // progress goes to `onProgress`. The same rules as `post` otherwise.
+    void postMultipart(const std::string& path, QHttpMultiPart* form, ReplyHandler onReply,
+                       ProgressHandler onProgress = {});
     // GETs a whole "https://" address (the caller decides which hosts it trusts) under the same rules;
     // any other address fails without a request. A body growing past `maxBytes` ends it as a failure.
     void get(const std::string& url, ReplyHandler onReply, qint64 maxBytes);

@@ -44,14 +44,4 @@ void sendPrinterRegistration(CloudRequests& owner, const PrinterRegistration& re
                [onReply = std::move(onReply)](const CloudReply& reply) { onReply(readRegistrationReply(reply)); });
 }
 
-void requestPrinterList(CloudRequests& owner, std::function<void(std::vector<s_printer_info>)> onList)
-{
-    owner.post(PATH_PRINTER, QByteArray::fromStdString(printerListBody()),
-               [onList = std::move(onList)](const CloudReply& reply) {
-                   const AcceptedReply accepted(reply);
-                   if (accepted.isSuccess())
-                       onList(readPrinterList(accepted));
-               });
-}
-
 } // namespace cloud

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "CloudRecords.h"
 #include "CloudTransport.h"
 
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace cloud {
 
@@ -33,8 +31,5 @@ RegistrationReply readRegistrationReply(const CloudReply& reply);
 // Sends AddPrinter for a checked registration; the reply goes to `onReply`.
 void sendPrinterRegistration(CloudRequests& owner, const PrinterRegistration& registration,
                              std::function<void(const RegistrationReply&)> onReply);
-
-// Asks for the account's printers; `onList` gets the records of a successful reply only.
-void requestPrinterList(CloudRequests& owner, std::function<void(std::vector<s_printer_info>)> onList);
 
 } // namespace cloud

@@ -8,6 +8,7 @@
 #include "app/TransCtrlSphere.h"
 #include "base/LanguageTable.h"
 #include "base/StringFunctions.h"
+#include "cloud/AccountControls.h"
 #include "editor/SwitchablePorts.h"
 #include "editor/commands/LetterCommands.h"
 #include "editor/commands/OutlineCommands.h"
@@ -367,11 +368,10 @@ void MainScene::placeTopBar()
 
 void MainScene::showStoredLogin()
 {
-    engine::UserDefault* preferences = engine::UserDefault::getInstance();
-    const bool loggedIn = preferences->getBoolForKey("UserLogin", false);
-    const std::string text = loggedIn ? getText("WELCOME") + "," + preferences->getStringForKey("NickName") : "";
-    _userNameText->setText(QString::fromStdString(text));
-    engine::findWidget<QPushButton>(_uiRoot, "Button_Login")->setChecked(loggedIn);
+    const std::string welcome =
+        cloud::welcomeText(",", engine::UserDefault::getInstance()->getStringForKey("NickName"));
+    cloud::showAccount(engine::findWidget<QPushButton>(_uiRoot, "Button_Login"), _userNameText,
+                       cloud::isLoggedIn() ? &welcome : nullptr);
 }
 
 void MainScene::prepareSizePanel()

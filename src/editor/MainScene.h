@@ -29,11 +29,11 @@ class TransCtrlSphere;
 
 namespace cloud {
 struct LoginEventData;
-}
+class LoginListeners;
+} // namespace cloud
 
 namespace engine {
 class DrawNode3D;
-class EventListenerCustom;
 class FileDialogs;
 class Node;
 class Scene;
@@ -272,7 +272,7 @@ private:
     QWidget* _sizePanel = nullptr;
     QLabel* _userNameText = nullptr;
     QPushButton* _loginButton = nullptr;
-    std::vector<engine::EventListenerCustom*> _loginListeners;
+    std::unique_ptr<cloud::LoginListeners> _loginListeners;
     QPropertyAnimation* _moreMenuSlide = nullptr;
 
     // --- Parameter panel ---

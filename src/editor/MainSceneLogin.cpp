@@ -4,73 +4,41 @@
 
 #include "app/AppDocument.h"
 #include "base/LanguageTable.h"
+#include "cloud/AccountControls.h"
 #include "cloud/UserLogin.h"
-#include "cloud/UserLoginDlg.h"
-#include "engine/core/Director.h"
 #include "engine/core/UserDefault.h"
 #include "engine/ui/Layout.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 namespace editor {
-
-namespace {
-
-engine::EventDispatcher* eventDispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
-
-bool loggedIn() { return engine::UserDefault::getInstance()->getBoolForKey("UserLogin", false); }
-
-const cloud::LoginEventData& payload(engine::EventCustom* event)
-{
-    return *static_cast<const cloud::LoginEventData*>(event->getUserData());
-}
-
-} // namespace
 
 void MainScene::bindLogin()
 {
     _loginButton = engine::findWidget<QPushButton>(_uiRoot, "Button_Login");
     connect(_loginButton, &QPushButton::clicked, this, &MainScene::onButtonLogin);
-    _loginListeners = {
-        eventDispatcher()->addCustomEventListener(cloud::EVENT_USER_LOGIN,
-                                                  [this](engine::EventCustom* event) { onUserLogin(payload(event)); }),
-        eventDispatcher()->addCustomEventListener(cloud::EVENT_USER_LOGOUT,
-                                                  [this](engine::EventCustom* event) { onUserLogout(payload(event)); }),
-    };
-    if (!loggedIn())
+    _loginListeners = std::make_unique<cloud::LoginListeners>(
+        [this](const cloud::LoginEventData& data) { onUserLogin(data); },
+        [this](const cloud::LoginEventData& data) { onUserLogout(data); });
+    if (!cloud::isLoggedIn())
         autoLogin();
 }
 
-void MainScene::unbindLogin()
-{
-    for (engine::EventListenerCustom* listener : _loginListeners)
-        eventDispatcher()->removeEventListener(listener);
-    _loginListeners.clear();
-}
+void MainScene::unbindLogin() { _loginListeners.reset(); }
 
 void MainScene::onButtonLogin()
 {
     // The highlight follows the login state, not the click.
-    _loginButton->setChecked(loggedIn());
-    if (loggedIn()) {
-        cloud::UserLogin().logout();
-        return;
-    }
-    UserLoginDlg* dialog = UserLoginDlg::create();
-    if (!dialog)
-        return;
-    dialog->setParent(this);
-    dialog->show();
-    dialog->raise();
+    _loginButton->setChecked(cloud::isLoggedIn());
+    cloud::loginOrLogout(this);
 }
 
 void MainScene::onUserLogin(const cloud::LoginEventData& data)
 {
     if (!data.ok)
         return;
-    _userNameText->setText(QString::fromStdString(getText("WELCOME") + ", " + data.text));
-    _loginButton->setChecked(true);
+    const std::string welcome = cloud::welcomeText(", ", data.text);
+    cloud::showAccount(_loginButton, _userNameText, &welcome);
     engine::UserDefault::getInstance()->setBoolForKey("UserLogin", true);
 }
 
@@ -79,8 +47,7 @@ void MainScene::onUserLogout(const cloud::LoginEventData& data)
     if (!data.ok)
         showMessageDlg(getText("TIP_TIP"), getText("server_failed"));
     engine::UserDefault::getInstance()->setBoolForKey("UserLogin", false);
-    _userNameText->clear();
-    _loginButton->setChecked(false);
+    cloud::showAccount(_loginButton, _userNameText, nullptr);
     AppDocument::getInstance()->autoLogin = false;
 }
 

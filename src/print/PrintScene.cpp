@@ -2,6 +2,7 @@
 
 #include "print/BedLayoutGenes.h"
 #include "print/JobFiles.h"
+#include "print/JobUpload.h"
 #include "print/PlateGestures.h"
 #include "print/PrintBackGround.h"
 #include "print/PrintWorkspace.h"
@@ -10,14 +11,14 @@
 #include "print/WordLayout.h"
 
 #include "app/AppDocument.h"
-#include "base/LanguageTable.h"
 #include "app/Model3DDrawNode.h"
 #include "app/MyTreeListView.h"
 #include "app/TransCtrlSphere.h"
+#include "base/LanguageTable.h"
+#include "cloud/AccountControls.h"
 #include "editor/view/EditorViewNodes.h"
 #include "editor/view/ViewInputAdapter.h"
 #include "engine/core/Director.h"
-#include "engine/core/UserDefault.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawNode3D.h"
 #include "engine/render/Light.h"
@@ -150,8 +151,6 @@ PrintScene::~PrintScene()
 {
     if (_jobSession)
         _jobSession->leave();
-    for (engine::EventListenerCustom* listener : _loginListeners)
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
 }
 
 bool PrintScene::init()
@@ -263,8 +262,10 @@ void PrintScene::onEnter()
 void PrintScene::onExit()
 {
     _leaving = true;
+    _upload->abort();
     _jobSession->leave();
     _printerPanel->stop();
+    unbindAccount();
     engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
 }
 
@@ -302,7 +303,7 @@ void PrintScene::initUI()
     placePanels();
     setCaptions();
     bindButtons();
-    showStoredLogin();
+    bindAccount();
     initModelTree();
     initPrinterPanel();
 }
@@ -336,8 +337,6 @@ void PrintScene::setCaptions()
     };
     for (const auto& [widget, key] : captions)
         setTextOf(widget, getText(key));
-    for (const char* name : {"Button_Add", "Button_Cloud"})
-        engine::findWidget<QPushButton>(printer, name)->setEnabled(false);
 }
 
 void PrintScene::bindButtons()
@@ -353,18 +352,6 @@ void PrintScene::bindButtons()
     bind(_layoutRoot, "Btn_OneWord", &PrintScene::onToggleWordLayout);
     bind(_layoutRoot, "Btn_BreakUp", &PrintScene::onBtnBreakUp);
     bind(_layoutRoot, "BtnModelPrint", &PrintScene::onBtnModelPrint);
-}
-
-// The stored login shows as in the editor; logging in and out waits for the cloud client.
-void PrintScene::showStoredLogin()
-{
-    engine::UserDefault* preferences = engine::UserDefault::getInstance();
-    const bool loggedIn = preferences->getBoolForKey("UserLogin", false);
-    const std::string text = loggedIn ? getText("WELCOME") + "," + preferences->getStringForKey("NickName") : "";
-    engine::findWidget<QLabel>(_layoutRoot, "Text_Username")->setText(QString::fromStdString(text));
-    auto* login = engine::findWidget<QPushButton>(_layoutRoot, "Button_Login");
-    login->setChecked(loggedIn);
-    login->setEnabled(false);
 }
 
 void PrintScene::initModelTree()

@@ -11,7 +11,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <vector>
 
 class MyTreeListView;
 class PrintBackGround;
@@ -21,23 +20,24 @@ class QListWidget;
 class QPushButton;
 class TransCtrlSphere;
 
+namespace cloud {
+class LoginListeners;
+struct LoginEventData;
+} // namespace cloud
+
 namespace editor {
 class ViewInputAdapter;
 }
 
-namespace cloud {
-struct LoginEventData;
-}
-
 namespace engine {
 class DrawNode3D;
-class EventListenerCustom;
 class Node;
 class Scene;
 } // namespace engine
 
 namespace print {
 class ClockRandomSource;
+class JobUpload;
 class PlateGestures;
 class PrinterPanel;
 class PrinterPanelHost;
@@ -48,8 +48,10 @@ struct PrintParams;
 // The print workspace on screen, under the layout "printlayer": the build volume, the letters on the plate,
 // their footprints, the model tree, the size readout, the placement and word-for-word buttons and the
 // return to the editor, and the print road: the print button's checks and task files, the parameter dialog,
-// the slicing job with its result dialog and layer preview, and the cloud printer panel. What it shows is
-// the state of its PrintWorkspace and its PrinterPanel, which its widgets, touches and gizmo drive.
+// the slicing job with its result dialog and layer preview, the upload of the job to the selected cloud
+// printer, the cloud printer panel and the account controls (login and logout, printer registration, the
+// cloud's page). What it shows is the state of its PrintWorkspace and its PrinterPanel, which its widgets,
+// touches and gizmo drive.
 class PrintScene : public BaseScene {
 public:
     // The workspace's object name.
@@ -121,7 +123,6 @@ private:
     void placePanels();
     void bindButtons();
     void setCaptions();
-    void showStoredLogin();
     void initModelTree();
     void rebuildModelTreeRows();
     void onTreeRowClicked(int row, bool onCheckBox);
@@ -135,6 +136,20 @@ private:
     // A print command is under way: the plate, the return and the printer panel wait.
     void setPrintBusy(bool busy);
 
+    // --- Account (PrintSceneAccount.cpp) ---
+    void bindAccount();
+    void unbindAccount();
+    // Logs out at once when logged in, else opens the login dialog.
+    void onBtnLogin();
+    void onUserLogin(const cloud::LoginEventData& data);
+    void onUserLogout(const cloud::LoginEventData& data);
+    void showLoggedIn();
+    void showLoggedOut();
+    void onBtnAddPrinter();
+    // Opens the cloud's main page in the browser.
+    void onBtnCloud();
+
+    // --- Printer panel (PrintScenePrinters.cpp) ---
     void initPrinterPanel();
     void initPanelLists();
     void bindPanelButtons();
@@ -144,14 +159,17 @@ private:
     void showJobList();
     void onPrinterRowClicked(int row);
     void onJobRowClicked(int row);
-    void onUserLogin(const cloud::LoginEventData& data);
-    void onUserLogout(const cloud::LoginEventData& data);
 
     void createJobSession();
     void prepareJob(bool centred);
     void onPrintParaDlgClosed(bool accepted, const print::PrintParams& params);
     void showResultDialog();
     void onSliceResultButton(int tag);
+    // Send: the finished job goes to the printer panel's selected printer; its outcome reaches the job session.
+    void uploadJob(const print::SliceJobResult& result);
+    // Success: the printer panel's lists again, then the job just sent starts when its printer waits for it.
+    void refreshPrinterAndJobLists();
+    void autoStartJob(const std::string& jobId);
     void togglePreview();
     void showLetters();
     void onLayerSliderChanged(int value);
@@ -175,6 +193,11 @@ private:
     QPushButton* _printButton = nullptr;
     QWidget* _sizePanel = nullptr;
     std::array<QLabel*, 3> _sizeTexts{};
+    QPushButton* _loginButton = nullptr;
+    QLabel* _userNameText = nullptr;
+    QPushButton* _addPrinterButton = nullptr;
+    // "USER_LOGIN" and "USER_LOGOUT" reach the account controls and the printer panel while the scene is there.
+    std::unique_ptr<cloud::LoginListeners> _loginListeners;
     // The drawn revision of each letter's sprite, by letter id.
     std::map<int, unsigned> _drawnRevisions;
     unsigned _drawnGeneration = 0;
@@ -183,7 +206,6 @@ private:
 
     std::unique_ptr<print::PrinterPanelHost> _panelPorts;
     std::unique_ptr<print::PrinterPanel> _printerPanel;
-    std::vector<engine::EventListenerCustom*> _loginListeners;
     QListWidget* _printerListView = nullptr;
     QListWidget* _jobListView = nullptr;
     QPushButton* _stopButton = nullptr;
@@ -196,6 +218,7 @@ private:
     std::unique_ptr<print::SliceJobHost> _jobPorts;
     std::unique_ptr<print::SliceJobSession> _jobSession;
     PrintSliceResultDlg* _resultDialog = nullptr;
+    std::unique_ptr<print::JobUpload> _upload;
     // The current task's box when the print button was pressed.
     engine::AABB _taskBox;
 };

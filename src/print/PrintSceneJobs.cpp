@@ -1,12 +1,14 @@
 // The print road of the print workspace: the print command, the parameter dialog, the slicing job and its
-// result dialog with the layer preview.
+// result dialog with the layer preview, and the job sent to the printer panel's selected printer.
 #include "print/PrintScene.h"
 
 #include "print/JobFiles.h"
+#include "print/JobUpload.h"
 #include "print/PrintCommand.h"
 #include "print/PrintParaSettingDlg.h"
 #include "print/PrintSliceResultDlg.h"
 #include "print/PrintWorkspace.h"
+#include "print/PrinterPanel.h"
 #include "print/SliceJobSession.h"
 #include "print/TaskThumbnail.h"
 
@@ -98,9 +100,10 @@ public:
         _scene._workspace->startNextTask();
         _scene.refreshView();
     }
-    bool hasSelectedPrinter() const override { return _scene._workspace->models().printer().selected; }
-    // The upload of the archive to the printer belongs to the cloud client; until it is there, Send stops here.
-    void sendJob(const print::SliceJobResult&) override { dialog()->sendButton()->setEnabled(false); }
+    bool hasSelectedPrinter() const override { return !_scene._printerPanel->selectedRegistrationCode().empty(); }
+    void sendJob(const print::SliceJobResult& result) override { _scene.uploadJob(result); }
+    void refreshPrinterAndJobLists() override { _scene.refreshPrinterAndJobLists(); }
+    void autoStartJob(const std::string& jobId) override { _scene.autoStartJob(jobId); }
 
 private:
     PrintSliceResultDlg* dialog() const { return _scene._resultDialog; }
@@ -113,6 +116,7 @@ void PrintScene::createJobSession()
 {
     _jobPorts = std::make_unique<JobPorts>(*this);
     _jobSession = std::make_unique<print::SliceJobSession>(print::postTo(this), *_jobPorts);
+    _upload = std::make_unique<print::JobUpload>();
     _userPorts = std::make_unique<editor::SwitchablePorts>(
         std::make_unique<engine::QtFileDialogs>(this),
         std::make_unique<engine::MessageBoxMessages>(this, [](const std::string& key) { return getText(key); }));
@@ -241,12 +245,46 @@ void PrintScene::onSliceResultButton(int tag)
     switch (tag) {
     case PrintSliceResultDlg::TAG_SEND: _jobSession->onSend(); break;
     case PrintSliceResultDlg::TAG_CANCEL:
+        // A job dropped while it is being sent is no longer sent.
+        _upload->abort();
         showLetters();
         _jobSession->onCancel();
         break;
     case PrintSliceResultDlg::TAG_PREVIEW: togglePreview(); break;
     default: break;
     }
+}
+
+// --- Sending the job ---
+
+void PrintScene::uploadJob(const print::SliceJobResult& result)
+{
+    const std::vector<print::PrintTask>& tasks = _workspace->models().tasks();
+    if (tasks.empty() || _upload->isSending())
+        return;
+    const print::PrintTask& task = tasks.front();
+    const print::JobUploadContent content{_printerPanel->selectedRegistrationCode(),
+                                          task.jobFileName,
+                                          result.printMinutes,
+                                          result.materialMetres,
+                                          result.archivePath,
+                                          print::JobFiles(print::writableFolder(), task).thumbnail()};
+    _resultDialog->sendButton()->setEnabled(false);
+    _upload->send(content, {[this](float fraction) { _resultDialog->setUploadProgress(fraction); },
+                            [this](const std::string& jobId) { _jobSession->onJobSent(jobId); },
+                            [this](const std::string& message) { _jobSession->onSendFailed(message); }});
+}
+
+void PrintScene::refreshPrinterAndJobLists()
+{
+    _printerPanel->requestJobList();
+    _printerPanel->requestPrinterList();
+}
+
+// The printer the job went to, whatever is selected by now.
+void PrintScene::autoStartJob(const std::string& jobId)
+{
+    _printerPanel->startJobWhenWaiting(_upload->registrationCode(), jobId);
 }
 
 // The first press builds the layer nodes from the job's preview model, which is then dropped; later

@@ -1,6 +1,5 @@
 // The cloud printer panel of the print workspace: the printer list, the current printer's texts and job
-// buttons, the job list, and the reactions to login and logout. What it shows is the state of its
-// PrinterPanel.
+// buttons and the job list. What it shows is the state of its PrinterPanel.
 #include "print/PrintScene.h"
 
 #include "print/PrintWorkspace.h"
@@ -8,9 +7,8 @@
 #include "print/PrinterPanel.h"
 
 #include "base/LanguageTable.h"
-#include "cloud/UserLogin.h"
+#include "cloud/AccountControls.h"
 #include "engine/core/Director.h"
-#include "engine/core/UserDefault.h"
 #include "engine/ui/Layout.h"
 
 #include <QLabel>
@@ -35,13 +33,6 @@ constexpr const char* STOP_STATE_PROPERTY = "state";
 const char* const TEMPLATE_COLOUR = "rgb(240, 240, 240)";
 const char* const ROW_COLOUR = "rgb(255, 255, 255)";
 const char* const SELECTED_COLOUR = "rgb(227, 242, 255)";
-
-engine::EventDispatcher* eventDispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
-
-const cloud::LoginEventData& payload(engine::EventCustom* event)
-{
-    return *static_cast<const cloud::LoginEventData*>(event->getUserData());
-}
 
 void setBackground(QWidget* row, const char* colour)
 {
@@ -149,12 +140,6 @@ void PrintScene::initPrinterPanel()
     _printerPanel = std::make_unique<print::PrinterPanel>(*_panelPorts, *engine::Director::getInstance()->getScheduler());
     initPanelLists();
     bindPanelButtons();
-    _loginListeners = {
-        eventDispatcher()->addCustomEventListener(cloud::EVENT_USER_LOGIN,
-                                                  [this](engine::EventCustom* event) { onUserLogin(payload(event)); }),
-        eventDispatcher()->addCustomEventListener(cloud::EVENT_USER_LOGOUT,
-                                                  [this](engine::EventCustom* event) { onUserLogout(payload(event)); }),
-    };
     showPrinterPanel();
     showJobList();
 }
@@ -187,16 +172,12 @@ void PrintScene::bindPanelButtons()
 // On every visit: the stored login decides whether the poll asks, and a logged-in visit asks at once.
 void PrintScene::startPrinterPanel()
 {
-    const bool loggedIn = engine::UserDefault::getInstance()->getBoolForKey("UserLogin", false);
+    const bool loggedIn = cloud::isLoggedIn();
     _printerPanel->setLoggedIn(loggedIn);
     _printerPanel->start();
     if (loggedIn)
         _printerPanel->requestPrinterList();
 }
-
-void PrintScene::onUserLogin(const cloud::LoginEventData& data) { _printerPanel->onUserLogin(data.ok); }
-
-void PrintScene::onUserLogout(const cloud::LoginEventData& data) { _printerPanel->onUserLogout(data.ok); }
 
 // --- What the panel shows ---
 

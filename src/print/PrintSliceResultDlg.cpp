@@ -184,6 +184,14 @@ void PrintSliceResultDlg::setProgress(float value)
         _finishImage->show();
 }
 
+void PrintSliceResultDlg::setUploadProgress(float fraction)
+{
+    if (!isVisible())
+        return;
+    _loadingBar->show();
+    _loadingBar->setValue(static_cast<int>(std::clamp(fraction, 0.0f, 1.0f) * 100.0f));
+}
+
 void PrintSliceResultDlg::setTimeAndMaterial(float minutes, float metres)
 {
     setText(_timeLabel, withUnit(base::formatFixed(minutes / 60.0f, 2), "STR_HOUR"));

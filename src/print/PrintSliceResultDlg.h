@@ -60,6 +60,9 @@ public:
     // 0 to 1; the finish mark shows from 0.999 on.
     void setProgress(float value);
     float progressValue() const { return _progressValue; }
+    // The upload's progress, 0 to 1, on the loading bar; nothing while the dialog is hidden.
+    void setUploadProgress(float fraction);
+    QProgressBar* loadingBar() const { return _loadingBar; }
     // "%.2f" hours and metres, each followed by a blank and its unit's text.
     void setTimeAndMaterial(float minutes, float metres);
     // The Export button: asks for the name and zips the job file under the archive password.

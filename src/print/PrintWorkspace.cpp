@@ -43,12 +43,10 @@ void PrintWorkspace::usePrinter(const PrinterContext& printer)
 {
     if (printer.typeCode.empty())
         return;
-    if (printer.typeCode == _currentPrinterType) {
-        _models.setPrinter(printer);
-        return;
-    }
-    _currentPrinterType = printer.typeCode;
     _models.setPrinter(printer);
+    if (printer.typeCode == _currentPrinterType)
+        return;
+    _currentPrinterType = printer.typeCode;
     _volume = BuildVolume(printer.volumeX, printer.volumeY, printer.volumeZ);
     for (LetterModel& letter : _models.letters()) {
         letter.taskFlag = false;

@@ -36,6 +36,10 @@ public:
     virtual void usePrinter(const s_printer_info* printer) = 0;
 };
 
+// Whether a printer list shows the printer with that code ready, with the job first in its queue and pending.
+bool printerWaitsForJob(const std::vector<s_printer_info>& printers, const std::string& registrationCode,
+                        const std::string& jobId);
+
 // The printer panel of the print workspace without its widgets: the account's printers polled from the
 // cloud service, the selected ("current") printer followed by its registration code across lists, the
 // current-printer texts, the job buttons and their commands, and the selected printer's job queue.
@@ -101,6 +105,9 @@ public:
     void onCancelButton();
     // Starts a queued job (resume) on the printer with that code.
     void startJob(const std::string& registrationCode, const std::string& jobId);
+    // Starts a job just sent to the printer with that code when a printer list asked for now shows the
+    // printer waiting for it (`printerWaitsForJob`): one "resume" then, none otherwise.
+    void startJobWhenWaiting(const std::string& registrationCode, const std::string& jobId);
 
     // --- The selected printer's job queue ---
     const JobQueue& jobQueue() const { return _jobs; }

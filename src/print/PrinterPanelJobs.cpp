@@ -5,6 +5,8 @@
 #include "cloud/CloudMessages.h"
 #include "engine/core/Scheduler.h"
 
+#include <algorithm>
+
 namespace print {
 
 namespace {
@@ -24,6 +26,16 @@ const char* successKey(const std::string& command)
 }
 
 } // namespace
+
+bool printerWaitsForJob(const std::vector<s_printer_info>& printers, const std::string& registrationCode,
+                        const std::string& jobId)
+{
+    const auto printer = std::find_if(printers.begin(), printers.end(), [&](const s_printer_info& candidate) {
+        return candidate.RegistrationCode == registrationCode;
+    });
+    return printer != printers.end() && !jobId.empty() && printer->PrinterStatus == "ready" &&
+           printer->FirstJobID == jobId && printer->FirstJobStatus == "pending";
+}
 
 // --- The job list ---
 
@@ -156,6 +168,16 @@ void PrinterPanel::startJob(const std::string& registrationCode, const std::stri
     sendJobCommand(cloud::CMD_RESUME, registrationCode, jobId);
 }
 
+// The list is asked for after the call (a request already in flight may be older than the job), even while
+// busy; the start then runs as the stop button's, with its message and a fresh list.
+void PrinterPanel::startJobWhenWaiting(const std::string& registrationCode, const std::string& jobId)
+{
+    requestPrinterList([this, registrationCode, jobId](const std::optional<std::vector<s_printer_info>>& printers) {
+        if (printers && printerWaitsForJob(*printers, registrationCode, jobId))
+            startJob(registrationCode, jobId);
+    });
+}
+
 void PrinterPanel::sendJobCommand(const std::string& command, const std::string& registrationCode,
                                   const std::string& jobId)
 {
@@ -183,7 +205,7 @@ bool PrinterPanel::succeededOrReport(const cloud::AcceptedReply& reply, bool sho
     case cloud::ReplyOutcome::Ignored: return false;
     case cloud::ReplyOutcome::HttpFailure:
         if (showHttpFailure)
-            _host.showMessage(serverFailureText(reply.httpStatus()));
+            _host.showMessage(cloud::serverFailureText(reply.httpStatus()));
         return false;
     case cloud::ReplyOutcome::Refused:
         if (const std::string text = refusalText(reply); !text.empty())

@@ -139,11 +139,6 @@ void updateJobButtons(JobButtons& buttons, const PrinterJobState& state)
         set(nullptr, false, false);
 }
 
-std::string serverFailureText(int httpStatus)
-{
-    return getText("server_failed") + "\nerror:" + std::to_string(httpStatus);
-}
-
 std::string refusalText(const cloud::AcceptedReply& reply)
 {
     if (!reply.hasStringMember("Message"))

@@ -71,8 +71,6 @@ PrinterJobState printerJobState(const s_printer_info& printer);
 // the name or the whole state as they are.
 void updateJobButtons(JobButtons& buttons, const PrinterJobState& state);
 
-// The message of an HTTP failure: the text of "server_failed" and "\nerror:<status>".
-std::string serverFailureText(int httpStatus);
 // The message of a refused command: the text of the language key in "Message"; empty when there is none.
 std::string refusalText(const cloud::AcceptedReply& reply);
 

@@ -41,6 +41,25 @@ void SliceJobSession::onSend()
     _host.sendJob(*_result);
 }
 
+void SliceJobSession::onJobSent(const std::string& jobId)
+{
+    _result.reset();
+    _preview.reset();
+    _host.refreshPrinterAndJobLists();
+    _host.showJobMessage(getText("JOB_SEND_SUC"));
+    _host.hideResultDialog();
+    _host.setBusy(false);
+    _host.removeTempFiles();
+    _host.startNextTask();
+    _host.autoStartJob(jobId);
+}
+
+void SliceJobSession::onSendFailed(const std::string& message)
+{
+    _host.showJobMessage(message);
+    showButtons();
+}
+
 void SliceJobSession::onCancel()
 {
     _preview.reset();

@@ -30,8 +30,12 @@ public:
     virtual void startNextTask() = 0;
     // Whether a printer is selected to send the job to.
     virtual bool hasSelectedPrinter() const = 0;
-    // Hands the finished job to the upload.
+    // Hands the finished job to the upload, which answers with `onJobSent` or `onSendFailed`.
     virtual void sendJob(const SliceJobResult& result) = 0;
+    // Asks the cloud for the selected printer's job list and for the printer list again.
+    virtual void refreshPrinterAndJobLists() = 0;
+    // Starts the job just sent when its printer waits for it.
+    virtual void autoStartJob(const std::string& jobId) = 0;
 };
 
 // The print workspace's side of one slicing job after the parameter dialog's OK: starts it, shows its
@@ -46,6 +50,11 @@ public:
     // cleared) when no worker can be started.
     bool start(SliceJobInput input);
     void onSend();
+    // The service took the job: the lists are refreshed, the user told, the job's files removed, the next
+    // task started and then the job itself, when its printer waits for it.
+    void onJobSent(const std::string& jobId);
+    // The upload failed: the user is told and may send again.
+    void onSendFailed(const std::string& message);
     void onCancel();
     // The workspace goes away: a running job is cancelled and waited for, and the job's files removed.
     void leave();

@@ -1,8 +1,12 @@
 // The service's request bodies byte for byte, and the common acceptance of replies.
 #include "cloud/CloudMessages.h"
 
+#include "base/LanguageTable.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 using namespace cloud;
@@ -22,6 +26,13 @@ TEST(CloudRequestBodies, EveryCommandByteForByte)
         {jobCommandBody(CMD_PAUSE, "AB12CD", "J7"), R"({"Cmd":"Pause","Parameters":{"RegistrationCode":"AB12CD","JobID":"J7"}})"},
         {jobCommandBody(CMD_RESUME, "AB12CD", "J7"), R"({"Cmd":"resume","Parameters":{"RegistrationCode":"AB12CD","JobID":"J7"}})"},
         {jobCommandBody(CMD_CANCEL, "AB12CD", "J7"), R"({"Cmd":"Cancel","Parameters":{"RegistrationCode":"AB12CD","JobID":"J7"}})"},
+        {createJobBody("AB12CD", "Sign07.gx", 12.5, 3.25, 4096),
+         R"({"Cmd":"CreateJob","Parameters":{"RegistrationCode":"AB12CD","GcodeName":"Sign07.gx","EstimateTime":12.5,)"
+         R"("EstimateLengthRight":3.25,"EstimateLengthLeft":0,"Compressed":true,"FileSize":4096}})"},
+        // What the service could not read goes as 0.
+        {createJobBody("AB12CD", "Sign07.gx", std::nan(""), std::numeric_limits<double>::infinity(), 0),
+         R"({"Cmd":"CreateJob","Parameters":{"RegistrationCode":"AB12CD","GcodeName":"Sign07.gx","EstimateTime":0.0,)"
+         R"("EstimateLengthRight":0.0,"EstimateLengthLeft":0,"Compressed":true,"FileSize":0}})"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.body, c.expected);
@@ -67,4 +78,10 @@ TEST(CloudReplyAcceptance, MembersAreReadWithTheirType)
     EXPECT_EQ(reply.stringMember("Message"), "");
     EXPECT_EQ(reply.stringMember("NickName"), "Ann");
     EXPECT_EQ(reply.member("Missing"), nullptr);
+}
+
+TEST(CloudReplyAcceptance, AServerFailureNamesItsStatusWhenThereIsOne)
+{
+    EXPECT_EQ(serverFailureText(500), getText("server_failed") + "\nerror:500");
+    EXPECT_EQ(serverFailureText(0), getText("server_failed")) << "no HTTP reply, no status";
 }

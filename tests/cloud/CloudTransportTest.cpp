@@ -1,13 +1,21 @@
 // The transport against the loopback service: the host setting, TLS checks, redirects, the idle timeout,
-// owners that abort only their own requests, and the headers sent.
+// owners that abort only their own requests, the headers sent, and multipart forms with the service's
+// checks of a job form.
 #include "support/CloudTestService.h"
 
 #include "cloud/CloudMessages.h"
 #include "cloud/CloudTransport.h"
 #include "cloud/UserLogin.h"
 #include "base/LanguageTable.h"
+#include "base/ZipWriter.h"
+#include "slicing/SlicingFiles.h"
+
+#include <QFile>
+#include <QHttpMultiPart>
+#include <QNetworkRequest>
 
 #include <optional>
+#include <vector>
 
 using namespace cloud;
 using cloudtest::CloudServiceTest;
@@ -25,6 +33,39 @@ protected:
                    [&](const CloudReply& reply) { result = reply; });
         EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
         return result.value_or(CloudReply{-1, {}});
+    }
+
+    struct Part {
+        const char* name;
+        QByteArray body;
+        bool isFile = true;
+    };
+    // Posts a multipart form of the parts, in their order, and waits for the reply.
+    CloudReply postForm(const std::vector<Part>& parts)
+    {
+        auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        for (const Part& part : parts) {
+            QHttpPart httpPart;
+            QByteArray disposition = QByteArray("form-data; name=\"") + part.name + "\"";
+            if (part.isFile)
+                disposition += "; filename=\"file\"";
+            httpPart.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
+            httpPart.setBody(part.body);
+            form->append(httpPart);
+        }
+        CloudRequests owner;
+        std::optional<CloudReply> result;
+        owner.postMultipart(PATH_CREATE_JOB, form, [&](const CloudReply& reply) { result = reply; });
+        EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
+        return result.value_or(CloudReply{-1, {}});
+    }
+    QByteArray zipOf(const char* password)
+    {
+        slicingtest::writeFile(folder.file("Sign07.gx"), std::string(500, 'G'));
+        const std::string zip = folder.file(password ? "locked.zip" : "plain.zip");
+        EXPECT_TRUE(zipSingleFile(folder.file("Sign07.gx"), zip, password));
+        QFile file(QString::fromStdString(zip));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
 
@@ -142,6 +183,38 @@ TEST_F(CloudTransportTest, AnEmptyBodyCarriesNoContentType)
     ASSERT_EQ(service->requests().size(), 1u);
     EXPECT_TRUE(service->requests().front().body.isEmpty());
     EXPECT_EQ(service->requests().front().header("content-type"), "");
+}
+
+TEST_F(CloudTransportTest, AFormGoesWithItsBoundaryAndTheServiceTakesOnlyASoundJobForm)
+{
+    ASSERT_EQ(postLogin().httpStatus, 200);
+    service->addPrinter("ann@example.com", "AB12CD", "Shop");
+    const QByteArray zip = zipOf(nullptr);
+    const QByteArray lockedZip = zipOf("secret");
+    const auto command = [](qsizetype fileSize) {
+        return Part{"Cmd", QByteArray::fromStdString(createJobBody("AB12CD", "Sign07.gx", 1.0, 1.0, fileSize)), false};
+    };
+    const Part bmp{"Thumb", "BM\x10\x20"};
+    const struct {
+        const char* name;
+        std::vector<Part> parts;
+        bool taken;
+    } cases[] = {
+        {"sound", {command(zip.size()), {"ModelData", zip}, bmp}, true},
+        {"no thumbnail", {command(zip.size()), {"ModelData", zip}, {"Thumb", ""}}, true},
+        {"FileSize off by one", {command(zip.size() + 1), {"ModelData", zip}, bmp}, false},
+        {"parts out of order", {command(zip.size()), bmp, {"ModelData", zip}}, false},
+        {"no Thumb part", {command(zip.size()), {"ModelData", zip}}, false},
+        {"an encrypted zip", {command(lockedZip.size()), {"ModelData", lockedZip}, bmp}, false},
+        {"not a zip", {command(5), {"ModelData", "hello"}, bmp}, false},
+        {"a thumbnail that is no BMP", {command(zip.size()), {"ModelData", zip}, {"Thumb", "\x89PNG"}}, false},
+    };
+    for (const auto& c : cases) {
+        const AcceptedReply reply(postForm(c.parts));
+        EXPECT_EQ(reply.isSuccess(), c.taken) << c.name;
+        EXPECT_TRUE(service->requests().back().header("content-type").startsWith("multipart/form-data; boundary="))
+            << c.name;
+    }
 }
 
 class CloudTransportGetTest : public CloudServiceTest {

@@ -2,6 +2,7 @@
 // login events, a logout the service does not confirm, and the automatic login when the editor starts.
 #include "EditorSceneTest.h"
 #include "support/CloudTestService.h"
+#include "support/SceneMessages.h"
 
 #include "app/AppDocument.h"
 #include "base/LanguageTable.h"
@@ -22,14 +23,6 @@ protected:
     {
         AppDocument::getInstance()->autoLogin = true;
         preferences().setBoolForKey("UserLogin", false);
-        BaseScene::setMessageDlgFactory([this](BaseScene*, const std::string& title, const std::string& content) {
-            shownMessages.push_back(title + "|" + content);
-        });
-    }
-    void TearDown() override
-    {
-        BaseScene::setMessageDlgFactory(nullptr);
-        EditorSceneTest::TearDown();
     }
 
     static engine::UserDefault& preferences() { return *engine::UserDefault::getInstance(); }
@@ -46,7 +39,8 @@ protected:
     }
 
     cloudtest::LoopbackCloud loopback;
-    std::vector<std::string> shownMessages;
+    testsupport::SceneMessages messagesShown;
+    std::vector<std::string>& shownMessages = messagesShown.shown;
 };
 
 } // namespace

@@ -51,10 +51,17 @@ QByteArray reasonPhrase(int status)
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
-// The parts of a multipart form body by their field name; file parts under their field name too.
-QMap<QByteArray, QByteArray> formParts(const HttpRequest& request, QList<QByteArray>* fileFields = nullptr)
+// One part of a multipart form body.
+struct FormPart {
+    QByteArray name;
+    bool isFile = false;
+    QByteArray content;
+};
+
+// The parts of a multipart form body in their order; empty without a boundary or with a broken body.
+QList<FormPart> formParts(const HttpRequest& request)
 {
-    QMap<QByteArray, QByteArray> parts;
+    QList<FormPart> parts;
     const QByteArray type = request.header("content-type");
     const qsizetype at = type.indexOf("boundary=");
     if (at < 0)
@@ -67,28 +74,67 @@ QMap<QByteArray, QByteArray> formParts(const HttpRequest& request, QList<QByteAr
     while (from >= 0) {
         const qsizetype headStart = from + delimiter.size() + 2;
         const qsizetype headEnd = request.body.indexOf("\r\n\r\n", headStart);
-        const qsizetype next = request.body.indexOf(delimiter, headStart);
+        const qsizetype next = request.body.indexOf("\r\n" + delimiter, headStart);
         if (headEnd < 0 || next < 0 || headEnd > next)
             break;
         const QByteArray head = request.body.mid(headStart, headEnd - headStart);
-        const QByteArray content = request.body.mid(headEnd + 4, next - headEnd - 4 - 2);
         const qsizetype nameAt = head.indexOf("name=\"");
         if (nameAt >= 0) {
-            const QByteArray name = head.mid(nameAt + 6, head.indexOf('"', nameAt + 6) - nameAt - 6);
-            parts.insert(name, content);
-            if (fileFields && head.contains("filename="))
-                fileFields->append(name);
+            FormPart part;
+            part.name = head.mid(nameAt + 6, head.indexOf('"', nameAt + 6) - nameAt - 6);
+            part.isFile = head.contains("filename=");
+            part.content = request.body.mid(headEnd + 4, std::max<qsizetype>(0, next - headEnd - 4));
+            parts.append(part);
         }
-        from = next;
+        from = next + 2;
     }
     return parts;
+}
+
+QByteArray formField(const QList<FormPart>& parts, const QByteArray& name)
+{
+    for (const FormPart& part : parts)
+        if (part.name == name)
+            return part.content;
+    return {};
+}
+
+quint32 littleEndian(const QByteArray& bytes, qsizetype at, int size)
+{
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<quint8>(bytes[at + i]);
+    return value;
+}
+
+// A zip archive of exactly one entry, stored without encryption.
+bool isOneEntryPlainZip(const QByteArray& zip)
+{
+    const qsizetype end = zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (!zip.startsWith(QByteArray("PK\x03\x04", 4)) || zip.size() < 30 || end < 0 || end + 22 > zip.size())
+        return false;
+    const bool encrypted = (littleEndian(zip, 6, 2) & 1u) != 0;
+    return !encrypted && littleEndian(zip, end + 10, 2) == 1;
+}
+
+// What the upload must hold: "Cmd", then the files "ModelData" and "Thumb", in that order; "FileSize" the
+// size of "ModelData", a zip of one plain entry; "Thumb" a BMP or empty (a job without a thumbnail).
+bool isValidJobForm(const QList<FormPart>& parts, const QJsonObject& parameters)
+{
+    if (parts.size() != 3 || parts[0].name != "Cmd" || parts[0].isFile || parts[1].name != "ModelData" ||
+        !parts[1].isFile || parts[2].name != "Thumb" || !parts[2].isFile)
+        return false;
+    const QJsonValue fileSize = parameters.value("FileSize");
+    const QByteArray& thumb = parts[2].content;
+    return fileSize.isDouble() && fileSize.toInteger(-1) == parts[1].content.size() &&
+           isOneEntryPlainZip(parts[1].content) && (thumb.isEmpty() || thumb.startsWith("BM"));
 }
 
 QJsonObject commandObject(const HttpRequest& request)
 {
     QByteArray text = request.body;
     if (request.header("content-type").startsWith("multipart/form-data"))
-        text = formParts(request).value("Cmd");
+        text = formField(formParts(request), "Cmd");
     return QJsonDocument::fromJson(text).object();
 }
 
@@ -171,6 +217,8 @@ QByteArray HttpRequest::cookie(const QByteArray& name) const
 
 QByteArray HttpRequest::command() const { return commandObject(*this).value("Cmd").toString().toUtf8(); }
 
+QByteArray HttpRequest::formField(const QByteArray& name) const { return fakecloud::formField(formParts(*this), name); }
+
 FakeCloud::FakeCloud(const ServerIdentity& identity, int lifetimeMs) : _server(std::make_unique<QSslServer>())
 {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
@@ -245,6 +293,13 @@ void FakeCloud::finishJob(const std::string& code, const std::string& jobId)
     for (FakeJob& job : findPrinter(code)->jobs)
         if (job.id == jobId && job.status == "printing")
             job.status = "completed";
+}
+
+void FakeCloud::setJobStatus(const std::string& code, const std::string& jobId, const std::string& status)
+{
+    for (FakeJob& job : findPrinter(code)->jobs)
+        if (job.id == jobId)
+            job.status = status;
 }
 
 std::vector<FakePrinter> FakeCloud::printers(const std::string& userId) const
@@ -500,15 +555,14 @@ HttpResponse FakeCloud::jobCommand(const HttpRequest& request, Account& account)
 
 HttpResponse FakeCloud::createJob(const HttpRequest& request, Account& account)
 {
-    QList<QByteArray> files;
-    formParts(request, &files);
+    const QList<FormPart> parts = formParts(request);
     const QJsonObject body = commandObject(request);
     const QJsonObject parameters = body.value("Parameters").toObject();
     const std::string code = parameters.value("RegistrationCode").toString().toStdString();
     const auto printer = std::find_if(account.printers.begin(), account.printers.end(),
                                       [&](const FakePrinter& candidate) { return candidate.registrationCode == code; });
     if (body.value("Cmd").toString() != "CreateJob" || printer == account.printers.end() ||
-        !files.contains("ModelData") || !files.contains("Thumb"))
+        !isValidJobForm(parts, parameters))
         return refused(400, "JOB_SEND_FAIL");
     FakeJob job;
     job.id = "J" + std::to_string(_nextId++);

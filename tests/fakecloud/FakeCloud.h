@@ -33,6 +33,8 @@ struct HttpRequest {
     QByteArray cookie(const QByteArray& name) const;
     // The "Cmd" member of a JSON body (or of the "Cmd" form field of a multipart body); empty otherwise.
     QByteArray command() const;
+    // The content of one part of a multipart form body; empty when there is none.
+    QByteArray formField(const QByteArray& name) const;
 };
 
 struct HttpResponse {
@@ -95,6 +97,8 @@ public:
     // A pending job on the printer; returns its id.
     std::string addJob(const std::string& code, const std::string& modelName);
     void finishJob(const std::string& code, const std::string& jobId);
+    // Puts a job into a state directly ("printing", "paused", …).
+    void setJobStatus(const std::string& code, const std::string& jobId, const std::string& status);
     // The printers of an account (empty for an unknown one).
     std::vector<FakePrinter> printers(const std::string& userId) const;
     const FakeJob* job(const std::string& code, const std::string& jobId) const;

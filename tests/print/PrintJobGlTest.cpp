@@ -1,120 +1,31 @@
 // A print job end to end on the print workspace with the stand-in slicer: the print button, the parameter
 // dialog's OK, the slicing with its progress, the estimates, the layer preview, the job archive export and
 // the next task, with no job file left behind.
-#include "GlyphOutlines.h"
+#include "PrintJobGlFixture.h"
 
-#include "editor/EditorGlSceneTest.h"
-
-#include "app/AppDocument.h"
-#include "engine/core/Director.h"
-#include "engine/render/GLView.h"
-#include "engine/render/Scene.h"
-#include "engine/ui/Layout.h"
-#include "geometry/builder/LetterBuilder.h"
 #include "print/GmzExport.h"
 #include "print/JobFiles.h"
-#include "print/PrintParaSettingDlg.h"
-#include "print/PrintScene.h"
 #include "print/PrintSliceResultDlg.h"
 #include "print/PrintWorkspace.h"
 #include "print/SliceJobSession.h"
-#include "support/EditorFakes.h"
 #include "support/Fixtures.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QImage>
 #include <QLabel>
 #include <QProcess>
-#include <QPushButton>
 #include <QSlider>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
 namespace {
 
-// "SIGN" extruded at 40 mm with the builder's defaults, in red.
-std::vector<LetterModel> signLetters()
-{
-    const OutlineGroups groups = testsupport::glyphOutlines(testsupport::glyphFontPath(), "SIGN", 40.0f);
-    std::vector<LetterModel> letters;
-    LetterBuilder().build(groups, letters, LetterParams());
-    for (std::size_t i = 0; i < letters.size(); ++i) {
-        letters[i].id = int32_t(i);
-        letters[i].name = std::string(1, "SIGN"[i]);
-        letters[i].colour = engine::Color4B(230, 25, 25, 255);
-        letters[i].bandColour.fill(engine::Color4F(0.9f, 0.1f, 0.1f, 1.0f));
-    }
-    return letters;
-}
+using printtest::PrintJobGlTest;
 
 // The number written as the dialog shows it, without its unit.
 float shownNumber(const QLabel* label) { return std::stof(label->text().toStdString()); }
 
-class PrintJobGlTest : public scenetest::EditorGlSceneTest {
-protected:
-    void SetUp() override
-    {
-        AppDocument* document = AppDocument::getInstance();
-        document->letters.letters = signLetters();
-        ASSERT_EQ(document->letters.letters.size(), 4u);
-        document->nextModelId = 4;
-        editor::MainScene::setPrintSceneFactory(&PrintScene::createScene);
-        PrintScene::setEditorSceneFactory(&editor::MainScene::createScene);
-        openEditor();
-        engine::findWidget<QPushButton>(mainScene, "BtnPrint")->click();
-        nextFrame();
-        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-        print = dynamic_cast<PrintScene*>(running->findChild<QWidget*>(PrintScene::SCENE_NAME));
-        ASSERT_TRUE(print);
-        view = running->getGLView();
-        ASSERT_TRUE(testsupport::waitUntilValid(*view));
-        view->grabFramebuffer();
-        print->setUserPorts(dialogs, messages);
-    }
-
-    void nextFrame()
-    {
-        engine::Director::getInstance()->mainLoop(0.0f);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // Runs the event loop until `done`, for at most two minutes.
-    template <typename Done>
-    bool runUntil(Done done)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > 120000)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
-    }
-
-    QImage frame()
-    {
-        view->update();
-        return view->grabFramebuffer();
-    }
-
-    PrintScene* print = nullptr;
-    engine::GLView* view = nullptr;
-    testsupport::ScriptedFileDialogs dialogs;
-    testsupport::RecordingMessages messages;
-};
-
 TEST_F(PrintJobGlTest, SignFromThePrintButtonToTheNextTask)
 {
-    engine::findWidget<QPushButton>(print, "BtnModelPrint")->click();
-    PrintParaSettingDlg* parameters = nullptr;
-    for (QWidget* child : print->findChildren<QWidget*>())
-        if (auto* dialog = dynamic_cast<PrintParaSettingDlg*>(child))
-            parameters = dialog;
+    PrintParaSettingDlg* parameters = pressPrint();
     ASSERT_TRUE(parameters);
     ASSERT_TRUE(print->workspace().busy());
     const print::PrintTask task = print->workspace().models().tasks().front();

@@ -314,8 +314,11 @@ TEST_F(PrintSceneGlTest, ABusyWorkspaceIgnoresItsButtonsAndTree)
     print->modelTree()->checkBoxOf(1)->click();
     EXPECT_EQ(workspace().models().currentTask().modelIndices.size(), 17u);
     EXPECT_EQ(print->modelTree()->isItemChecked(1), 1);
-    for (const char* inert : {"Button_Add", "Button_Cloud", "Button_Stop", "Button_Cancel", "Button_Job", "Button_Login"})
+    // Logged out and with no printer, only the account's buttons work.
+    for (const char* inert : {"Button_Add", "Button_Stop", "Button_Cancel", "Button_Job"})
         EXPECT_FALSE(engine::findWidget<QPushButton>(print, inert)->isEnabled()) << inert;
+    for (const char* account : {"Button_Login", "Button_Cloud"})
+        EXPECT_TRUE(engine::findWidget<QPushButton>(print, account)->isEnabled()) << account;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -368,6 +369,80 @@ TEST_F(PrinterPanelTest, PauseResumeAndCancelSendTheExactCommands)
     panel.onCancelButton();
     QTest::qWait(50);
     EXPECT_EQ(jobCommands("Cancel"), 0) << "no current job: nothing to cancel";
+}
+
+TEST(PrinterWaitsForJob, OnlyAReadyPrinterWithTheJobFirstAndPending)
+{
+    s_printer_info ready;
+    ready.RegistrationCode = "AB12CD";
+    ready.PrinterStatus = "ready";
+    ready.FirstJobID = "J7";
+    ready.FirstJobStatus = "pending";
+    const auto with = [&](auto change) {
+        s_printer_info printer = ready;
+        change(printer);
+        return std::vector<s_printer_info>{printer};
+    };
+    EXPECT_TRUE(print::printerWaitsForJob(with([](s_printer_info&) {}), "AB12CD", "J7"));
+    EXPECT_FALSE(print::printerWaitsForJob(with([](s_printer_info& p) { p.PrinterStatus = "busy"; }), "AB12CD", "J7"));
+    EXPECT_FALSE(print::printerWaitsForJob(with([](s_printer_info& p) { p.FirstJobID = "J6"; }), "AB12CD", "J7"));
+    EXPECT_FALSE(
+        print::printerWaitsForJob(with([](s_printer_info& p) { p.FirstJobStatus = "printing"; }), "AB12CD", "J7"));
+    EXPECT_FALSE(
+        print::printerWaitsForJob(with([](s_printer_info& p) { p.RegistrationCode = "ZZ99ZZ"; }), "AB12CD", "J7"));
+    EXPECT_FALSE(print::printerWaitsForJob(with([](s_printer_info& p) { p.FirstJobID = ""; }), "AB12CD", ""));
+}
+
+// A job just sent starts by itself only when the printer list asked for then shows it first and pending
+// on a ready printer; the start then runs as the stop button's: its message and the stop button renamed.
+TEST_F(PrinterPanelTest, AJobJustSentStartsOnlyWhenItsPrinterWaitsForIt)
+{
+    fakecloud::Fault listFailure;
+    listFailure.status = 500;
+    const struct {
+        const char* name;
+        // What the printer has besides the new job: none, a printing job, a job waiting ahead.
+        std::optional<std::string> otherJob;
+        bool listFails;
+        bool started;
+    } cases[] = {
+        {"ready and empty", std::nullopt, false, true},
+        {"busy", "printing", false, false},
+        {"another job ahead", "pending", false, false},
+        {"no printer list", std::nullopt, true, false},
+    };
+    for (const auto& c : cases) {
+        const std::string printer = std::string("CASE0") + char('0' + (&c - cases));
+        service->addPrinter(ANN, printer, c.name);
+        if (c.otherJob)
+            service->setJobStatus(printer, service->addJob(printer, "Other.gx"), *c.otherJob);
+        const std::string jobId = service->addJob(printer, "Sign07.gx");
+        if (c.listFails)
+            service->setFault("/user/printer GetPrinterList", listFailure);
+        service->clearRequests();
+        host.messages.clear();
+        panel.startJobWhenWaiting(printer, jobId);
+        if (c.started) {
+            ASSERT_TRUE(settle([&] { return !host.messages.empty(); })) << c.name;
+        } else {
+            ASSERT_TRUE(settle([&] { return service->requestCount(cloud::PATH_PRINTER) == 1 && !panel.printerListPending(); }))
+                << c.name;
+            QTest::qWait(100);
+        }
+        EXPECT_EQ(jobCommands("resume"), c.started ? 1 : 0) << c.name;
+        EXPECT_EQ(service->job(printer, jobId)->status, c.started ? "printing" : "pending") << c.name;
+        if (c.started) {
+            const QByteArray resume = QByteArray::fromStdString(cloud::jobCommandBody(cloud::CMD_RESUME, printer, jobId));
+            EXPECT_TRUE(std::any_of(service->requests().begin(), service->requests().end(),
+                                    [&](const fakecloud::HttpRequest& request) { return request.body == resume; }));
+            EXPECT_EQ(host.messages, std::vector<std::string>{getText("PRINT_START")});
+            EXPECT_EQ(panel.jobButtons().stopName, print::STOP_BUTTON_PAUSE);
+        } else {
+            EXPECT_TRUE(host.messages.empty()) << c.name;
+        }
+        service->clearFaults();
+        ASSERT_TRUE(settle([&] { return !panel.printerListPending(); }));
+    }
 }
 
 TEST_F(PrinterPanelTest, HttpFailuresAndRefusalsOfCommandsAreShown)

@@ -24,13 +24,35 @@ public:
         layerCount = layers;
     }
     void setJobButtons(const SliceJobButtons& shown) override { buttons = shown; }
-    void hideResultDialog() override { dialogShown = false; }
-    void showJobMessage(const std::string& text) override { messages.push_back(text); }
-    void setBusy(bool value) override { busy = value; }
-    void removeTempFiles() override { ++removals; }
-    void startNextTask() override { ++nextTasks; }
+    void hideResultDialog() override
+    {
+        dialogShown = false;
+        steps.push_back("hide");
+    }
+    void showJobMessage(const std::string& text) override
+    {
+        messages.push_back(text);
+        steps.push_back("message " + text);
+    }
+    void setBusy(bool value) override
+    {
+        busy = value;
+        steps.push_back(value ? "busy" : "idle");
+    }
+    void removeTempFiles() override
+    {
+        ++removals;
+        steps.push_back("remove");
+    }
+    void startNextTask() override
+    {
+        ++nextTasks;
+        steps.push_back("next task");
+    }
     bool hasSelectedPrinter() const override { return printerSelected; }
     void sendJob(const SliceJobResult& result) override { sent.push_back(result.archivePath); }
+    void refreshPrinterAndJobLists() override { steps.push_back("lists"); }
+    void autoStartJob(const std::string& jobId) override { steps.push_back("start " + jobId); }
 
     std::string tip;
     float progress = -1.0f;
@@ -45,6 +67,8 @@ public:
     int nextTasks = 0;
     bool printerSelected = false;
     std::vector<std::string> sent;
+    // What the workspace was asked to do, in order.
+    std::vector<std::string> steps;
 };
 
 class SliceJobSessionTest : public ::testing::Test {
@@ -108,6 +132,29 @@ TEST_F(SliceJobSessionTest, FinishedJobShowsItsEstimatesAndStaysBusyUntilSendOrC
     EXPECT_FALSE(host.dialogShown);
     EXPECT_EQ(host.removals, 1);
     EXPECT_EQ(host.nextTasks, 1) << "Cancel after the end moves to the next task";
+}
+
+TEST_F(SliceJobSessionTest, AFailedUploadAllowsSendingAgainAndASentJobEndsInOrder)
+{
+    SliceJobSession session(queue.post(), host);
+    ASSERT_TRUE(session.start(job(goodScript())));
+    ASSERT_TRUE(runUntilEnded(session));
+    host.printerSelected = true;
+    session.onSend();
+    host.buttons = SliceJobButtons{false, false, false, false};
+    session.onSendFailed("no answer");
+    EXPECT_EQ(host.messages.back(), "no answer");
+    EXPECT_TRUE(host.buttons.send && host.buttons.exportJob && host.buttons.preview);
+    EXPECT_TRUE(host.busy) << "the job is still to be sent or dropped";
+
+    session.onSend();
+    ASSERT_EQ(host.sent.size(), 2u);
+    host.steps.clear();
+    session.onJobSent("J9");
+    EXPECT_EQ(host.steps, (std::vector<std::string>{"lists", "message " + getText("JOB_SEND_SUC"), "hide", "idle",
+                                                    "remove", "next task", "start J9"}));
+    session.onSend();
+    EXPECT_EQ(host.sent.size(), 2u) << "a job goes once";
 }
 
 TEST_F(SliceJobSessionTest, FailedJobShowsItsReasonAndCancelClosesIt)

@@ -1,0 +1,147 @@
+// A job sliced by the stand-in slicer and sent from the print workspace to a printer of the loopback cloud
+// service: the service takes the form and the job starts on the ready printer; a failed upload allows
+// Send again; Cancel or leaving the workspace during an upload runs nothing of its outcome.
+#include "PrintJobGlFixture.h"
+
+#include "support/CloudTestService.h"
+#include "support/SceneMessages.h"
+
+#include "base/LanguageTable.h"
+#include "cloud/UserLogin.h"
+#include "print/JobFiles.h"
+#include "print/PrintSliceResultDlg.h"
+#include "print/PrintWorkspace.h"
+#include "print/PrinterPanel.h"
+#include "print/SliceJobSession.h"
+
+#include <QProgressBar>
+
+#include <filesystem>
+
+namespace {
+
+// The workspace logged in to the loopback service, its printer panel showing the account's printer "AB12CD",
+// selected.
+class PrintJobSendGlTest : public printtest::PrintJobGlTest {
+protected:
+    void SetUp() override
+    {
+        printtest::PrintJobGlTest::SetUp();
+        loopback.service->addPrinter("ann@example.com", kCode, "Shop");
+        cloud::CloudRequests login;
+        bool loggedIn = false;
+        cloud::UserLogin(login).login("ann@example.com", "secret1",
+                                      [&](const auto& outcome) { loggedIn = outcome && outcome->ok; });
+        ASSERT_TRUE(cloudtest::waitFor([&] { return loggedIn; }));
+        // The login reaches the printer panel, whose list selects the account's one printer.
+        ASSERT_TRUE(runUntil([&] {
+            nextFrame();
+            return print->printerPanel().selectedRegistrationCode() == kCode;
+        }));
+    }
+
+    // The print button and the parameter dialog's OK, then the slicing to its end.
+    void sliceTheSign()
+    {
+        PrintParaSettingDlg* parameters = pressPrint();
+        ASSERT_TRUE(parameters);
+        engine::findWidget<QPushButton>(parameters, "BtnOK")->click();
+        ASSERT_TRUE(runUntil([&] { return print->jobSession().state() != print::SliceJobState::Running; }));
+        ASSERT_EQ(print->jobSession().state(), print::SliceJobState::Finished);
+    }
+
+    // Send with the service answering only after half a second, `during` the upload, then time for the
+    // answer to come.
+    template <typename During>
+    void sendSlowlyAndThen(During during)
+    {
+        fakecloud::Fault slow;
+        slow.delayMs = 500;
+        loopback.service->setFault("/job/create4gcode", slow);
+        const int uploads = loopback.service->requestCount("/job/create4gcode");
+        print->resultDialog()->sendButton()->click();
+        ASSERT_TRUE(runUntil([&] { return loopback.service->requestCount("/job/create4gcode") == uploads + 1; }));
+        during();
+        QTest::qWait(1000);
+    }
+
+    static constexpr const char* kCode = "AB12CD";
+    cloudtest::LoopbackCloud loopback;
+    testsupport::SceneMessages messagesShown;
+};
+
+TEST_F(PrintJobSendGlTest, ASlicedJobIsSentAndStartsOnTheReadyPrinter)
+{
+    sliceTheSign();
+    const print::PrintTask task = print->workspace().models().tasks().front();
+    const print::JobFiles files(print::writableFolder(), task);
+    PrintSliceResultDlg* result = print->resultDialog();
+    result->sendButton()->click();
+    EXPECT_FALSE(result->sendButton()->isEnabled()) << "one upload at a time";
+    ASSERT_TRUE(runUntil([&] { return loopback.service->requestCount("/job/command", "resume") == 1; }));
+    ASSERT_TRUE(runUntil([&] { return messagesShown.shown.size() == 2; }));
+
+    EXPECT_EQ(messagesShown.shown, (std::vector<std::string>{getText("TIP_TIP") + "|" + getText("JOB_SEND_SUC"),
+                                                             getText("TIP_TIP") + "|" + getText("PRINT_START")}));
+    const std::vector<fakecloud::FakePrinter> printers = loopback.service->printers("ann@example.com");
+    ASSERT_EQ(printers[0].jobs.size(), 1u) << "the service took the form";
+    const fakecloud::FakeJob& job = printers[0].jobs[0];
+    EXPECT_EQ(job.modelName, task.jobFileName + "x");
+    EXPECT_EQ(job.status, "printing");
+    EXPECT_EQ(loopback.service->requestCount("/job/command", "GetJobList"), 1);
+    EXPECT_FALSE(result->isVisible());
+    EXPECT_FALSE(print->workspace().busy());
+    EXPECT_EQ(result->loadingBar()->value(), 100) << "the bar followed the upload";
+    for (const std::string& file : files.temporaryFiles())
+        EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    EXPECT_TRUE(print->workspace().models().tasks().empty() ||
+                print->workspace().models().tasks().front().name != task.name);
+
+    // The printer list after the start shows the job printing on the panel.
+    QPushButton* stop = engine::findWidget<QPushButton>(print, "Button_Stop");
+    ASSERT_TRUE(runUntil([&] {
+        nextFrame();
+        return print->printerPanel().currentJobId() == job.id;
+    }));
+    EXPECT_EQ(stop->property("state"), "pause");
+    EXPECT_TRUE(stop->isEnabled());
+    EXPECT_EQ(loopback.service->requestCount("/job/command", "resume"), 1);
+}
+
+TEST_F(PrintJobSendGlTest, AFailedUploadAllowsSendingAgainAndCancelDropsAnUploadInFlight)
+{
+    sliceTheSign();
+    PrintSliceResultDlg* result = print->resultDialog();
+    fakecloud::Fault failure;
+    failure.status = 500;
+    loopback.service->setFault("/job/create4gcode", failure);
+    result->sendButton()->click();
+    ASSERT_TRUE(runUntil([&] { return !messagesShown.shown.empty(); }));
+    EXPECT_EQ(messagesShown.shown[0], getText("TIP_TIP") + "|" + getText("server_failed") + "\nerror:500");
+    EXPECT_TRUE(result->sendButton()->isEnabled());
+    EXPECT_TRUE(print->workspace().busy());
+
+    sendSlowlyAndThen([&] { engine::findWidget<QPushButton>(result, "ButtonCancel")->click(); });
+    EXPECT_FALSE(result->isVisible());
+    EXPECT_FALSE(print->workspace().busy());
+    EXPECT_EQ(messagesShown.shown.size(), 1u) << "the dropped job is not reported as sent";
+    EXPECT_EQ(loopback.service->requestCount("/job/command", "GetJobList"), 0) << "nor did its success steps run";
+}
+
+TEST_F(PrintJobSendGlTest, LeavingTheWorkspaceDuringAnUploadRunsNothingOfIt)
+{
+    sliceTheSign();
+    sendSlowlyAndThen([&] { print->hide(); });
+    EXPECT_TRUE(print->isLeaving());
+    EXPECT_TRUE(messagesShown.shown.empty());
+    EXPECT_EQ(loopback.service->requestCount("/job/command", "GetJobList"), 0);
+}
+
+} // namespace
+
+// LeakSanitizer's scan at the exit of this program (GL driver and TLS backend both loaded at run time) now
+// and then crashes inside the sanitizer while it walks the main thread's thread-local blocks, after every
+// test passed; leaving thread-local memory out of its roots reports glibc's own blocks as leaks instead.
+// So this program runs without the leak scan: the upload and the workspace's cloud code it drives are
+// checked for leaks by the upload and account tests, which load no GL driver.
+extern "C" int __lsan_is_turned_off() { return 1; }
