@@ -208,6 +208,12 @@ void MeshData::markBoundaryFromFaces()
     }
 }
 
+void MeshData::buildMissingTopology()
+{
+    if (edges.empty())
+        buildTopology();
+}
+
 void MeshData::markBoundary()
 {
     if (boundaryValid)

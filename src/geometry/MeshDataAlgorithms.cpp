@@ -228,6 +228,7 @@ private:
 bool MeshData::extractBoundaryLoops(std::vector<std::vector<int32_t>>& vertexLoops,
                                     std::vector<std::vector<int32_t>>& edgeLoops)
 {
+    buildMissingTopology();
     markBoundary();
     BoundaryWalker(*this).run(vertexLoops, edgeLoops);
     return true;
@@ -235,6 +236,7 @@ bool MeshData::extractBoundaryLoops(std::vector<std::vector<int32_t>>& vertexLoo
 
 int32_t MeshData::labelComponents()
 {
+    buildMissingTopology();
     clearVertexMarks();
     int32_t count = 0;
     std::vector<int32_t> stack;
