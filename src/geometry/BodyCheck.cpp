@@ -1,9 +1,9 @@
 #include "geometry/BodyCheck.h"
 
+#include "geometry/PositionIndex.h"
+
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <unordered_map>
 
 using engine::Vec3;
 
@@ -15,27 +15,14 @@ bool BodyCheck::sound() const
 
 namespace {
 
-struct PositionHash {
-    size_t operator()(const Vec3& p) const
-    {
-        // Adding zero turns -0 into +0, so that equal positions hash alike.
-        const uint64_t x = std::bit_cast<uint32_t>(p.x + 0.0f);
-        const uint64_t y = std::bit_cast<uint32_t>(p.y + 0.0f);
-        const uint64_t z = std::bit_cast<uint32_t>(p.z + 0.0f);
-        return static_cast<size_t>((x * 0x9E3779B97F4A7C15ULL) ^ (y * 0xC2B2AE3D27D4EB4FULL) ^
-                                   (z * 0x165667B19E3779F9ULL));
-    }
-};
-
 // One point id per distinct vertex position.
 std::vector<uint32_t> pointIds(const MeshData& mesh)
 {
-    std::unordered_map<Vec3, uint32_t, PositionHash> idOf;
-    idOf.reserve(mesh.vertices.size());
+    PositionIndex idOf(mesh.vertices.size());
     std::vector<uint32_t> ids;
     ids.reserve(mesh.vertices.size());
     for (const MeshVertex& vertex : mesh.vertices)
-        ids.push_back(idOf.try_emplace(vertex.position, static_cast<uint32_t>(idOf.size())).first->second);
+        ids.push_back(static_cast<uint32_t>(idOf.findOrAdd(vertex.position, static_cast<int32_t>(idOf.size()))));
     return ids;
 }
 

@@ -82,8 +82,7 @@ int32_t sideEnd(const MeshFace& face, int side) { return face.v[(side + 1) % 3];
 // For every face side (face * 3 + side) the first side, in face order, joining the same two vertices.
 std::vector<int32_t> firstSidesOfPairs(const std::vector<MeshFace>& faces, size_t vertexCount)
 {
-    // Sides (face * 3 + side) bucketed by their lower vertex, in side order; a bucket is short, so a
-    // side finds an earlier one on the same pair by a scan of its bucket.
+    // Sides (face * 3 + side) bucketed by their lower vertex, in side order.
     const size_t sideCount = faces.size() * 3;
     std::vector<int32_t> bucketStart(vertexCount + 1, 0);
     for (const MeshFace& face : faces)
@@ -102,18 +101,19 @@ std::vector<int32_t> firstSidesOfPairs(const std::vector<MeshFace>& faces, size_
         upper[s] = std::max(a, b);
         bucketed[static_cast<size_t>(fill[static_cast<size_t>(std::min(a, b))]++)] = static_cast<int32_t>(s);
     }
+    // The side that first joined vertex v to each higher vertex, for the bucket of v being scanned.
+    std::vector<int32_t> scannedBucket(vertexCount, -1);
+    std::vector<int32_t> firstToUpper(vertexCount, -1);
     std::vector<int32_t> first(sideCount);
     for (size_t v = 0; v < vertexCount; ++v) {
         for (int32_t i = bucketStart[v]; i < bucketStart[v + 1]; ++i) {
             const int32_t s = bucketed[static_cast<size_t>(i)];
-            first[static_cast<size_t>(s)] = s;
-            for (int32_t j = bucketStart[v]; j < i; ++j) {
-                const int32_t earlier = bucketed[static_cast<size_t>(j)];
-                if (upper[static_cast<size_t>(earlier)] == upper[static_cast<size_t>(s)]) {
-                    first[static_cast<size_t>(s)] = first[static_cast<size_t>(earlier)];
-                    break;
-                }
+            const auto u = static_cast<size_t>(upper[static_cast<size_t>(s)]);
+            if (scannedBucket[u] != static_cast<int32_t>(v)) {
+                scannedBucket[u] = static_cast<int32_t>(v);
+                firstToUpper[u] = s;
             }
+            first[static_cast<size_t>(s)] = firstToUpper[u];
         }
     }
     return first;
@@ -206,6 +206,12 @@ void MeshData::markBoundaryFromFaces()
         vertices[sideStart(face, side)].flags |= MESH_BOUNDARY;
         vertices[sideEnd(face, side)].flags |= MESH_BOUNDARY;
     }
+}
+
+void MeshData::buildMissingTopology()
+{
+    if (edges.empty())
+        buildTopology();
 }
 
 void MeshData::markBoundary()

@@ -102,8 +102,9 @@ public:
     // Target becomes the union of the inputs (null entries skipped) with coincident boundary vertices
     // welded. Inputs get scratch indices in their vertices' component fields.
     static void merge(MeshData& target, MeshData* const* meshes, int count);
-    // As merge for a target that only goes into further merges: faces and vertices without edges,
-    // incidence or normals, the vertices' MESH_BOUNDARY marks current.
+    // As merge for a target that mostly goes into further merges: faces and vertices without edges,
+    // incidence or normals, the vertices' MESH_BOUNDARY marks current. Boundary loops and components
+    // build the missing topology first.
     static void mergeRaw(MeshData& target, MeshData* const* meshes, int count);
     // Appends every closed boundary loop as vertex indices and edge indices; returns true.
     bool extractBoundaryLoops(std::vector<std::vector<int32_t>>& vertexLoops,
@@ -114,6 +115,8 @@ public:
 
 private:
     static void weld(MeshData& target, MeshData* const* meshes, int count);
+    // Builds the topology of faces merged raw: a mesh with faces always has edges once it is built.
+    void buildMissingTopology();
     void reserveIncidence(const std::vector<int32_t>& firstSide);
     // Marks the vertices of sides that no other face shares, from the faces alone.
     void markBoundaryFromFaces();

@@ -1,6 +1,7 @@
 #include "geometry/MeshData.h"
 
 #include "geometry/GeometryHelpers.h"
+#include "geometry/PositionIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,22 +10,6 @@
 using engine::Vec3;
 
 namespace {
-
-// Hash of a position from its coordinates scaled by 10000 and truncated; equality stays exact.
-struct PositionHash {
-    static int64_t scaled(float value)
-    {
-        const double s = static_cast<double>(value) * 10000.0;
-        return std::fabs(s) < 9.0e18 ? static_cast<int64_t>(s) : 0;
-    }
-    size_t operator()(const Vec3& p) const
-    {
-        const uint64_t h = static_cast<uint64_t>(scaled(p.x)) * 73856093ULL ^
-                           static_cast<uint64_t>(scaled(p.y)) * 19349663ULL ^
-                           static_cast<uint64_t>(scaled(p.z)) * 83492791ULL;
-        return static_cast<size_t>(h);
-    }
-};
 
 MeshVertex copyWithoutIncidence(const MeshVertex& source)
 {
@@ -46,7 +31,7 @@ bool hasRepeatedIndex(const MeshFace& face)
 // Welds boundary vertices of the inputs by exact position and copies the others once per input.
 class MeshMerger {
 public:
-    explicit MeshMerger(MeshData& target) : m_target(target) {}
+    MeshMerger(MeshData& target, size_t vertexTotal) : m_target(target), m_welded(vertexTotal) {}
 
     void add(MeshData& input)
     {
@@ -76,10 +61,10 @@ private:
     int32_t targetIndex(MeshVertex& vertex)
     {
         if (vertex.flags & MESH_BOUNDARY) {
-            const auto [it, inserted] = m_welded.try_emplace(vertex.position, nextIndex());
-            if (inserted)
+            const int32_t index = m_welded.findOrAdd(vertex.position, nextIndex());
+            if (index == nextIndex())
                 m_target.vertices.push_back(copyWithoutIncidence(vertex));
-            return it->second;
+            return index;
         }
         if (vertex.component < 0) {
             vertex.component = nextIndex();
@@ -91,7 +76,7 @@ private:
     int32_t nextIndex() const { return static_cast<int32_t>(m_target.vertices.size()); }
 
     MeshData& m_target;
-    std::unordered_map<Vec3, int32_t, PositionHash> m_welded;
+    PositionIndex m_welded;
 };
 
 } // namespace
@@ -132,7 +117,7 @@ void MeshData::weld(MeshData& target, MeshData* const* meshes, int count)
     target.faces.clear();
     target.vertices.reserve(vertexTotal);
     target.faces.reserve(faceTotal);
-    MeshMerger merger(target);
+    MeshMerger merger(target, vertexTotal);
     for (int j = 0; j < count; ++j)
         if (meshes[j])
             merger.add(*meshes[j]);
@@ -243,6 +228,7 @@ private:
 bool MeshData::extractBoundaryLoops(std::vector<std::vector<int32_t>>& vertexLoops,
                                     std::vector<std::vector<int32_t>>& edgeLoops)
 {
+    buildMissingTopology();
     markBoundary();
     BoundaryWalker(*this).run(vertexLoops, edgeLoops);
     return true;
@@ -250,6 +236,7 @@ bool MeshData::extractBoundaryLoops(std::vector<std::vector<int32_t>>& vertexLoo
 
 int32_t MeshData::labelComponents()
 {
+    buildMissingTopology();
     clearVertexMarks();
     int32_t count = 0;
     std::vector<int32_t> stack;

@@ -151,7 +151,7 @@ bool LetterBuilder::buildFilletTop(const Paths& topContours, Paths& topInner, Pa
     if (!upperBuilt)
         return false;
     MeshData* parts[] = {&m0, &m1, &m2, &m3};
-    MeshData::merge(mesh, parts, 4);
+    MeshData::mergeRaw(mesh, parts, 4);
     return true;
 }
 
@@ -196,7 +196,7 @@ bool LetterBuilder::buildFilletInner(float oF, const Paths& topContours, const P
         return buildFilletLedge(FilletLedge{T, topInner, CR, S, W, oF, zF, zRing, zTop, lipInner}, mesh);
     }
     MeshData* parts[] = {&n0, &n1, &n2};
-    mergeMeshLists(mesh, parts, 3, upperStrips, lowerStrips);
+    mergeMeshListsRaw(mesh, parts, 3, upperStrips, lowerStrips);
     return true;
 }
 
@@ -244,6 +244,6 @@ bool LetterBuilder::buildFilletLedge(const FilletLedge& ledge, MeshData& mesh) c
             n1.flipFaces();
     }
     MeshData* parts[] = {&n0, &n1};
-    mergeMeshLists(mesh, parts, 2, upperStrips, lowerStrips);
+    mergeMeshListsRaw(mesh, parts, 2, upperStrips, lowerStrips);
     return true;
 }

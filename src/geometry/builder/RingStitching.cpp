@@ -449,13 +449,22 @@ void appendQualifying(std::vector<MeshData*>& inputs, std::vector<MeshData>& lis
             inputs.push_back(&mesh);
 }
 
+std::vector<MeshData*> mergeInputs(MeshData* const* meshes, int count, std::vector<MeshData>& first,
+                                   std::vector<MeshData>* second)
+{
+    std::vector<MeshData*> inputs;
+    appendQualifying(inputs, first);
+    if (second)
+        appendQualifying(inputs, *second);
+    inputs.insert(inputs.end(), meshes, meshes + count);
+    return inputs;
+}
+
 } // namespace
 
 bool mergeMeshes(MeshData& out, MeshData* const* meshes, int count, std::vector<MeshData>& list)
 {
-    std::vector<MeshData*> inputs;
-    appendQualifying(inputs, list);
-    inputs.insert(inputs.end(), meshes, meshes + count);
+    const std::vector<MeshData*> inputs = mergeInputs(meshes, count, list, nullptr);
     MeshData::merge(out, inputs.data(), static_cast<int>(inputs.size()));
     return true;
 }
@@ -463,10 +472,22 @@ bool mergeMeshes(MeshData& out, MeshData* const* meshes, int count, std::vector<
 bool mergeMeshLists(MeshData& out, MeshData* const* meshes, int count, std::vector<MeshData>& first,
                     std::vector<MeshData>& second)
 {
-    std::vector<MeshData*> inputs;
-    appendQualifying(inputs, first);
-    appendQualifying(inputs, second);
-    inputs.insert(inputs.end(), meshes, meshes + count);
+    const std::vector<MeshData*> inputs = mergeInputs(meshes, count, first, &second);
     MeshData::merge(out, inputs.data(), static_cast<int>(inputs.size()));
+    return true;
+}
+
+bool mergeMeshesRaw(MeshData& out, MeshData* const* meshes, int count, std::vector<MeshData>& list)
+{
+    const std::vector<MeshData*> inputs = mergeInputs(meshes, count, list, nullptr);
+    MeshData::mergeRaw(out, inputs.data(), static_cast<int>(inputs.size()));
+    return true;
+}
+
+bool mergeMeshListsRaw(MeshData& out, MeshData* const* meshes, int count, std::vector<MeshData>& first,
+                       std::vector<MeshData>& second)
+{
+    const std::vector<MeshData*> inputs = mergeInputs(meshes, count, first, &second);
+    MeshData::mergeRaw(out, inputs.data(), static_cast<int>(inputs.size()));
     return true;
 }

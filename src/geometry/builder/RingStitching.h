@@ -61,3 +61,8 @@ bool mergeMeshes(MeshData& out, MeshData* const* meshes, int count, std::vector<
 // As mergeMeshes with the qualifying meshes of both lists, then the array. Returns true.
 bool mergeMeshLists(MeshData& out, MeshData* const* meshes, int count, std::vector<MeshData>& first,
                     std::vector<MeshData>& second);
+// As mergeMeshes and mergeMeshLists, merged raw (MeshData::mergeRaw): for a top part, whose topology the
+// letter's body merge builds, or the walls when they ask for its loops or components.
+bool mergeMeshesRaw(MeshData& out, MeshData* const* meshes, int count, std::vector<MeshData>& list);
+bool mergeMeshListsRaw(MeshData& out, MeshData* const* meshes, int count, std::vector<MeshData>& first,
+                       std::vector<MeshData>& second);

@@ -130,5 +130,5 @@ bool LetterBuilder::buildTopStep(const Paths& baseContours, const Paths& topCont
             if (strip.faces.size() > 1)
                 strip.flipFaces();
     MeshData* parts[] = {&m0, &m1, &m2, &m3, &m4, &m5};
-    return mergeMeshes(mesh, parts, 6, strips);
+    return mergeMeshesRaw(mesh, parts, 6, strips);
 }

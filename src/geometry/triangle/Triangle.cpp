@@ -10,6 +10,7 @@
 #include <CGAL/hilbert_sort.h>
 #include <CGAL/property_map.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -278,26 +279,33 @@ private:
         }
     }
 
-    // Every edge of the kept triangles once, with the marker of its segment (0 inside).
+    // Every edge of the kept triangles once, with the marker of its segment (0 inside). Kept faces are
+    // numbered in iteration order, so an edge was met before exactly when its other face is kept with a
+    // lower number.
     void fillEdges(triangulateio& out) const
     {
-        std::map<std::pair<int, int>, int> markerOfSegment;
+        std::vector<std::pair<std::pair<int, int>, int>> markerOfSegment;
+        markerOfSegment.reserve(_segments.size());
         for (const OutputSegment& s : _segments)
-            markerOfSegment.emplace(std::minmax(s.a, s.b), s.marker);
+            markerOfSegment.push_back({std::pair<int, int>(std::minmax(s.a, s.b)), s.marker});
+        std::stable_sort(markerOfSegment.begin(), markerOfSegment.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
         std::vector<std::pair<int, int>> edges;
         std::vector<int> markers;
-        std::map<std::pair<int, int>, bool> seen;
         for (auto face = _cdt.finite_faces_begin(); face != _cdt.finite_faces_end(); ++face) {
-            if (face->info().index < 0)
+            const int index = face->info().index;
+            if (index < 0)
                 continue;
             for (int i = 0; i < 3; ++i) {
-                const auto key = std::minmax(face->vertex((i + 1) % 3)->info().index,
-                                             face->vertex((i + 2) % 3)->info().index);
-                if (!seen.emplace(key, true).second)
+                const FaceHandle neighbour = face->neighbor(i);
+                if (!_cdt.is_infinite(neighbour) && neighbour->info().index >= 0 && neighbour->info().index < index)
                     continue;
+                const std::pair<int, int> key = std::minmax(face->vertex((i + 1) % 3)->info().index,
+                                                            face->vertex((i + 2) % 3)->info().index);
                 edges.push_back(key);
-                const auto marker = markerOfSegment.find(key);
-                markers.push_back(marker == markerOfSegment.end() ? 0 : marker->second);
+                const auto marker = std::lower_bound(markerOfSegment.begin(), markerOfSegment.end(), key,
+                                                     [](const auto& x, const auto& k) { return x.first < k; });
+                markers.push_back(marker == markerOfSegment.end() || marker->first != key ? 0 : marker->second);
             }
         }
         out.numberofedges = static_cast<int>(edges.size());
