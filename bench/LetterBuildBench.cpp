@@ -14,17 +14,6 @@ const OutlineGroups& benchText()
     return groups;
 }
 
-engine::Vec4 textBounds(const OutlineGroups& groups)
-{
-    ContourSet all;
-    for (const Paths& group : groups) {
-        ContourSet polylines;
-        intPathsToPolygons(group, polylines);
-        all.insert(all.end(), polylines.begin(), polylines.end());
-    }
-    return getPathsBounds(all);
-}
-
 void buildText(benchmark::State& state, int32_t topMode, int32_t bottomMode = BOTTOM_NONE)
 {
     const OutlineGroups& groups = benchText();
@@ -33,7 +22,7 @@ void buildText(benchmark::State& state, int32_t topMode, int32_t bottomMode = BO
     params.bottomMode = bottomMode;
     params.bottomStepHeight = 2.0f;
     params.bumpHeight = 1.5f;
-    params.outlineBounds = textBounds(groups);
+    params.outlineBounds = testsupport::outlineGroupsBounds(groups);
     LetterBuilder builder;
     for (auto _ : state) {
         std::vector<LetterModel> letters;

@@ -64,17 +64,6 @@ const OutlineGroups& textLine(const std::string& line)
     return found->second;
 }
 
-engine::Vec4 textBounds(const OutlineGroups& groups)
-{
-    ContourSet all;
-    for (const Paths& group : groups) {
-        ContourSet polylines;
-        intPathsToPolygons(group, polylines);
-        all.insert(all.end(), polylines.begin(), polylines.end());
-    }
-    return getPathsBounds(all);
-}
-
 // The panel as the editor starts it with no stored preferences, with the given finish boxes ticked.
 LetterParams panelParams(const char* topBox, const char* bottomBox)
 {
@@ -105,7 +94,7 @@ void buildLine(benchmark::State& state, const std::string& line, const char* top
 {
     const OutlineGroups& groups = textLine(line);
     LetterParams params = panelParams(topBox, bottomBox);
-    params.outlineBounds = textBounds(groups);
+    params.outlineBounds = testsupport::outlineGroupsBounds(groups);
     LetterBuilder builder;
     builder.setThreadCount(threads);
     size_t failed = 0;

@@ -160,4 +160,15 @@ OutlineGroups glyphOutlines(const std::string& fontPath, const std::string& text
     return groups;
 }
 
+engine::Vec4 outlineGroupsBounds(const OutlineGroups& groups)
+{
+    ContourSet all;
+    for (const Paths& group : groups) {
+        ContourSet polylines;
+        intPathsToPolygons(group, polylines);
+        all.insert(all.end(), polylines.begin(), polylines.end());
+    }
+    return getPathsBounds(all);
+}
+
 } // namespace testsupport

@@ -14,4 +14,7 @@ std::string glyphFontPath();
 // in font units. Throws std::runtime_error when the font cannot be read.
 OutlineGroups glyphOutlines(const std::string& fontPath, const std::string& text, float emMm);
 
+// The bounds of every contour of every character, as the editor hands them to the parameter panel.
+engine::Vec4 outlineGroupsBounds(const OutlineGroups& groups);
+
 } // namespace testsupport
