@@ -1,15 +1,11 @@
 #include "editor/files/ProjectFile.h"
 
 #include "app/AppDocument.h"
+#include "base/TaskPool.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstring>
-#include <exception>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <type_traits>
 
 namespace editor {
@@ -388,33 +384,10 @@ void readLetter(ByteSource& in, LetterModel& letter, int32_t version)
 // of any letter is raised here once all threads have stopped.
 void rebuildLoadedLetters(std::vector<LetterModel>& letters)
 {
-    std::atomic<size_t> next{0};
-    std::mutex failureMutex;
-    std::exception_ptr failure;
-    auto work = [&] {
-        try {
-            for (size_t i = next++; i < letters.size(); i = next++) {
-                rebuildLoadedMesh(letters[i].body, true);
-                rebuildLoadedMesh(letters[i].plate, false);
-            }
-        } catch (...) {
-            const std::lock_guard lock(failureMutex);
-            failure = failure ? failure : std::current_exception();
-            next = letters.size();
-        }
-    };
-    const size_t workers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), letters.size());
-    std::vector<std::jthread> helpers;
-    try {
-        for (size_t i = 1; i < workers; ++i)
-            helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-        // Fewer helpers: the threads that started and this one share the rest.
-    }
-    work();
-    helpers.clear();
-    if (failure)
-        std::rethrow_exception(failure);
+    base::runTasks(letters.size(), 0, [&letters](size_t i) {
+        rebuildLoadedMesh(letters[i].body, true);
+        rebuildLoadedMesh(letters[i].plate, false);
+    });
 }
 
 // atoi of a short text: leading blanks, a sign, then digits.
