@@ -176,10 +176,13 @@ void PrinterPanel::clearSelection()
     _host.usePrinter(nullptr);
 }
 
-// The current printer's job, texts and job buttons.
+// The current printer's job, texts and job buttons. A ready printer works on no job: its start and cancel
+// buttons act on the first job of its queue, so that job is the one the commands name.
 void PrinterPanel::showCurrentPrinter()
 {
     _currentJobId = _currentPrinter->JobID;
+    if (_currentJobId.empty() && _currentPrinter->PrinterStatus == "ready")
+        _currentJobId = _currentPrinter->FirstJobID;
     _panelTexts = currentPrinterTexts(*_currentPrinter);
     updateJobButtons(_jobButtons, printerJobState(*_currentPrinter));
 }

@@ -101,9 +101,9 @@ TEST_F(PrintJobSendGlTest, ASlicedJobIsSentAndStartsOnTheReadyPrinter)
     QPushButton* stop = engine::findWidget<QPushButton>(print, "Button_Stop");
     ASSERT_TRUE(runUntil([&] {
         nextFrame();
-        return print->printerPanel().currentJobId() == job.id;
+        return stop->property("state") == "pause";
     }));
-    EXPECT_EQ(stop->property("state"), "pause");
+    EXPECT_EQ(print->printerPanel().currentJobId(), job.id);
     EXPECT_TRUE(stop->isEnabled());
     EXPECT_EQ(loopback.service->requestCount("/job/command", "resume"), 1);
 }

@@ -395,6 +395,22 @@ TEST(PrinterWaitsForJob, OnlyAReadyPrinterWithTheJobFirstAndPending)
 
 // A job just sent starts by itself only when the printer list asked for then shows it first and pending
 // on a ready printer; the start then runs as the stop button's: its message and the stop button renamed.
+// A ready printer works on no job; its start button starts the first job of its queue.
+TEST_F(PrinterPanelTest, StartOnAReadyPrinterStartsTheFirstJobOfItsQueue)
+{
+    addPrinters(1);
+    const std::string jobId = service->addJob(code(1), "sign.g");
+    refreshPrinters();
+    ASSERT_EQ(panel.jobButtons().stopName, "start");
+    ASSERT_TRUE(panel.jobButtons().stopEnabled);
+    EXPECT_EQ(panel.currentJobId(), jobId);
+
+    panel.onStopButton();
+    ASSERT_TRUE(settle([&] { return jobCommands("resume") == 1 && !host.messages.empty(); }));
+    EXPECT_EQ(host.messages.back(), getText("PRINT_START"));
+    EXPECT_EQ(service->job(code(1), jobId)->status, "printing");
+}
+
 TEST_F(PrinterPanelTest, AJobJustSentStartsOnlyWhenItsPrinterWaitsForIt)
 {
     fakecloud::Fault listFailure;
