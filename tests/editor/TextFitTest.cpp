@@ -6,7 +6,9 @@
 #include "app/MessageDlg.h"
 #include "app/StartScene.h"
 #include "base/LanguageTable.h"
+#include "cloud/PrinterAddDlg.h"
 #include "cloud/UpdateDlg.h"
+#include "cloud/UserLoginDlg.h"
 #include "editor/dialogs/LayerColorSetting.h"
 #include "editor/dialogs/OutlineExportSetting.h"
 #include "editor/dialogs/Text3DDlg.h"
@@ -113,6 +115,8 @@ protected:
             {"messageDlg", MessageDlg::create(getText("TIP_WARNING"), getText("FILE_OPEN_FAIL"))},
             {"AboutLayer", AboutLayer::create("", engine::Size(400, 370))},
             {"UpdateDlg", UpdateDlg::create()},
+            {"UserLoginDlg", UserLoginDlg::create()},
+            {"AddPrinterDlg", PrinterAddDlg::create()},
             {"qidongye", StartScene::create()},
         };
         for (const auto& [layout, dialog] : dialogs) {
