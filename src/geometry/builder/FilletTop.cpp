@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -114,9 +115,10 @@ bool LetterBuilder::buildFilletTop(const Paths& topContours, Paths& topInner, Pa
     // A lean that eats the whole wall leaves no inner edge to follow.
     if (!(wF > 0.0f))
         return false;
-    topInner = offsetContours(T, -wF);
-    if (topInner.empty())
+    Paths wallInner = offsetContours(T, -wF);
+    if (wallInner.empty())
         return false;
+    topInner = wallInner;
     MeshData m0;
     if (!buildFilletArc(T, R, 90.0f, 0.0f, wallTopZ, m0))
         return false;
@@ -147,7 +149,7 @@ bool LetterBuilder::buildFilletTop(const Paths& topContours, Paths& topInner, Pa
     const bool upperBuilt = params.variant == 1 ? buildFilletInner(oF, T, topInner, zF, m2, topCutInner)
                                                 : buildFilletInnerAlt(oF, T, topInner, zF, m2, topCutInner);
     if (innerSkin)
-        topInner = offsetContours(T, -wF);
+        topInner = std::move(wallInner);
     if (!upperBuilt)
         return false;
     MeshData* parts[] = {&m0, &m1, &m2, &m3};

@@ -235,11 +235,9 @@ void LetterBuilder::finishLetter(CharacterWork& work, LetterModel& letter)
         letter.bottomMarkLow = bottomMarkLow;
         letter.bottomMarkHigh = bottomMarkHigh;
     }
-    if (params.topMode == TOP_FILLET || params.outestHeight > 0.0f) {
+    // The base record already carries its components from assembleBody, and the body has not changed since.
+    if (params.topMode == TOP_FILLET || params.outestHeight > 0.0f)
         letter.outlines.shapes.clear();
-        letter.outlines.base = outlines.base;
-        finishLetterOutlines(letter);
-    }
 }
 
 float LetterBuilder::leanOffset() const
