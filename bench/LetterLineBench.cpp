@@ -88,6 +88,31 @@ LetterParams panelParams(const char* topBox, const char* bottomBox)
     return panel.collectBuildParams();
 }
 
+struct BodyTotals {
+    double faces = 0.0;
+    double volume = 0.0;
+};
+
+// Face count and enclosed volume (mm³) of every body: two versions that build the same letters agree on
+// both (the volume to rounding, whatever the triangulation of flat faces).
+BodyTotals bodyTotals(const std::vector<LetterModel>& letters)
+{
+    BodyTotals totals;
+    for (const LetterModel& letter : letters) {
+        const MeshData& body = letter.body;
+        totals.faces += static_cast<double>(body.faces.size());
+        for (const MeshFace& face : body.faces) {
+            const engine::Vec3& a = body.vertices[static_cast<size_t>(face.v[0])].position;
+            const engine::Vec3& b = body.vertices[static_cast<size_t>(face.v[1])].position;
+            const engine::Vec3& c = body.vertices[static_cast<size_t>(face.v[2])].position;
+            totals.volume += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
+                              double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
+                              double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) / 6.0;
+        }
+    }
+    return totals;
+}
+
 // threads: 1 for one core, 0 for every hardware thread.
 void buildLine(benchmark::State& state, const std::string& line, const char* topBox, const char* bottomBox,
                unsigned threads)
@@ -98,12 +123,16 @@ void buildLine(benchmark::State& state, const std::string& line, const char* top
     LetterBuilder builder;
     builder.setThreadCount(threads);
     size_t failed = 0;
+    std::vector<LetterModel> letters;
     for (auto _ : state) {
-        std::vector<LetterModel> letters;
+        letters.clear();
         failed = builder.build(groups, letters, params).failedCharacters.size();
         benchmark::DoNotOptimize(letters.data());
     }
     state.counters["failed"] = static_cast<double>(failed);
+    const BodyTotals totals = bodyTotals(letters);
+    state.counters["faces"] = totals.faces;
+    state.counters["volume"] = totals.volume;
 }
 
 constexpr const char* kLine = "THE QUICK BROWN FOX!";
