@@ -7,16 +7,15 @@
 #include <CGAL/Spatial_sort_traits_adapter_2.h>
 #include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
-#include <CGAL/hilbert_sort.h>
+#include <CGAL/spatial_sort.h>
 #include <CGAL/property_map.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <map>
+#include <memory>
 #include <numeric>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -28,6 +27,7 @@ struct VertexInfo {
 struct FaceInfo {
     bool removed = false;
     int index = -1;
+    std::array<int, 3> segment{-1, -1, -1}; // output segment on the edge opposite each corner, -1 for none
 };
 
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
@@ -36,9 +36,10 @@ using FaceBase = CGAL::Triangulation_face_base_with_info_2<FaceInfo, Kernel,
                                                            CGAL::Constrained_triangulation_face_base_2<Kernel>>;
 using Tds = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
 using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Tds, CGAL::Exact_predicates_tag>;
+// Keeps every input segment as the chain of sub-edges it was split into: needed only when segments cross.
 using CdtPlus = CGAL::Constrained_triangulation_plus_2<Cdt>;
-using VertexHandle = CdtPlus::Vertex_handle;
-using FaceHandle = CdtPlus::Face_handle;
+using VertexHandle = Cdt::Vertex_handle;
+using FaceHandle = Cdt::Face_handle;
 using Point = Kernel::Point_2;
 
 struct Switches {
@@ -63,7 +64,7 @@ T* allocate(size_t count)
 {
     if (count == 0)
         return nullptr;
-    auto* memory = static_cast<T*>(std::calloc(count, sizeof(T)));
+    auto* memory = static_cast<T*>(std::malloc(count * sizeof(T)));
     if (!memory)
         throw TriangulationError("triangulate: out of memory");
     return memory;
@@ -92,11 +93,14 @@ class Triangulation {
 public:
     explicit Triangulation(const triangulateio& in) : _in(in) {}
 
+    // Segments that neither cross nor pass through a point need no record of how they were split, so
+    // the plain triangulation is tried first; the other inputs are triangulated again with that record.
     void run()
     {
-        insertPoints();
-        insertSegments();
-        numberCrossings();
+        if (!triangulateWithoutSplits()) {
+            _plus = std::make_unique<CdtPlus>();
+            triangulateWithSplits(*_plus);
+        }
         removeOutside();
     }
 
@@ -109,23 +113,79 @@ public:
     }
 
 private:
-    void insertPoints()
+    const Cdt& cdt() const { return _plus ? *_plus : _plain; }
+
+    bool triangulateWithoutSplits()
+    {
+        insertPoints(_plain);
+        const auto vertexCount = _plain.number_of_vertices();
+        for (int s = 0; s < _in.numberofsegments; ++s) {
+            const VertexHandle a = segmentEnd(s, 0);
+            const VertexHandle b = segmentEnd(s, 1);
+            if (a != b)
+                _plain.insert_constraint(a, b);
+        }
+        if (_plain.number_of_vertices() != vertexCount)
+            return false; // a crossing
+        startMarking();
+        for (int s = 0; s < _in.numberofsegments; ++s) {
+            const VertexHandle a = segmentEnd(s, 0);
+            const VertexHandle b = segmentEnd(s, 1);
+            if (a == b)
+                continue; // zero-length segment
+            if (!recordSubEdge(a, b, segmentMarker(s)))
+                return false; // runs through a point
+            markPoint(a, segmentMarker(s));
+            markPoint(b, segmentMarker(s));
+        }
+        finishMarking();
+        return true;
+    }
+
+    void triangulateWithSplits(CdtPlus& plus)
+    {
+        _segments.clear();
+        insertPoints(plus);
+        std::vector<std::pair<CdtPlus::Constraint_id, int>> constraints;
+        constraints.reserve(static_cast<size_t>(_in.numberofsegments));
+        for (int s = 0; s < _in.numberofsegments; ++s) {
+            const VertexHandle a = segmentEnd(s, 0);
+            const VertexHandle b = segmentEnd(s, 1);
+            if (a != b) // else zero-length
+                constraints.emplace_back(plus.insert_constraint(a, b), segmentMarker(s));
+        }
+        startMarking();
+        for (const auto& [id, marker] : constraints)
+            recordConstraint(plus, id, marker);
+        finishMarking();
+    }
+
+    VertexHandle segmentEnd(int segment, int end) const
+    {
+        return _vertexOf[static_cast<size_t>(_in.segmentlist[2 * segment + end])];
+    }
+
+    int segmentMarker(int segment) const { return _in.segmentmarkerlist ? _in.segmentmarkerlist[segment] : 1; }
+
+    template <typename Triangulation2>
+    void insertPoints(Triangulation2& triangulation)
     {
         const auto count = static_cast<size_t>(_in.numberofpoints);
         std::vector<Point> points;
         points.reserve(count);
         for (size_t i = 0; i < count; ++i)
             points.emplace_back(_in.pointlist[2 * i], _in.pointlist[2 * i + 1]);
-        // Points along a polyline make every insertion flip a long fan of thin triangles; in Hilbert curve
-        // order (the sort is deterministic) each lands near the one before.
+        // Points inserted along a polyline make each insertion flip a long fan of thin triangles. The spatial
+        // sort (shuffled rounds of growing size, each in Hilbert curve order; the shuffle has a fixed seed)
+        // spreads the early points and still lands each one near the one before.
         std::vector<size_t> order(count);
         std::iota(order.begin(), order.end(), size_t(0));
         using SortTraits = CGAL::Spatial_sort_traits_adapter_2<Kernel, CGAL::Pointer_property_map<Point>::type>;
-        CGAL::hilbert_sort(order.begin(), order.end(), SortTraits(CGAL::make_property_map(points)));
+        CGAL::spatial_sort(order.begin(), order.end(), SortTraits(CGAL::make_property_map(points)));
         _vertexOf.resize(count);
         FaceHandle hint;
         for (const size_t i : order) {
-            VertexHandle v = _cdt.insert(points[i], hint);
+            VertexHandle v = triangulation.insert(points[i], hint);
             hint = v->face();
             // Duplicates share the vertex, which keeps the first index; the later ones stay unused.
             const int index = static_cast<int>(i);
@@ -135,93 +195,109 @@ private:
         }
     }
 
-    void insertSegments()
+    // Numbers crossings after the inputs in the order of the segments they lie on.
+    void recordConstraint(const CdtPlus& plus, CdtPlus::Constraint_id id, int marker)
     {
-        for (int s = 0; s < _in.numberofsegments; ++s) {
-            VertexHandle a = _vertexOf[static_cast<size_t>(_in.segmentlist[2 * s])];
-            VertexHandle b = _vertexOf[static_cast<size_t>(_in.segmentlist[2 * s + 1])];
-            if (a == b)
-                continue; // zero-length segment
-            const int marker = _in.segmentmarkerlist ? _in.segmentmarkerlist[s] : 1;
-            _constraints.push_back({_cdt.insert_constraint(a, b), marker});
+        VertexHandle previous;
+        for (auto it = plus.vertices_in_constraint_begin(id); it != plus.vertices_in_constraint_end(id); ++it) {
+            const VertexHandle v = *it;
+            if (v->info().index < 0) {
+                v->info().index = static_cast<int>(_in.numberofpoints + _crossings.size());
+                _crossings.push_back(v);
+                _markerOfPoint.push_back(0);
+                _marked.push_back(false);
+            }
+            markPoint(v, marker);
+            if (previous != VertexHandle() && previous != v)
+                recordSubEdge(previous, v, marker);
+            previous = v;
         }
     }
 
-    // Numbers crossings after the inputs in segment order and records every sub-edge and point marker.
-    void numberCrossings()
+    // Records the edge a-b as an output segment unless an earlier segment ran along it; false when the
+    // triangulation has no such edge.
+    bool recordSubEdge(VertexHandle a, VertexHandle b, int marker)
+    {
+        FaceHandle face;
+        int i = 0;
+        if (!cdt().is_edge(a, b, face, i))
+            return false;
+        if (face->info().segment[static_cast<size_t>(i)] >= 0)
+            return true;
+        const int segment = static_cast<int>(_segments.size());
+        _segments.push_back({a->info().index, b->info().index, marker});
+        face->info().segment[static_cast<size_t>(i)] = segment;
+        if (cdt().dimension() == 2) { // else the edge is a face of its own
+            const FaceHandle other = face->neighbor(i);
+            other->info().segment[static_cast<size_t>(other->index(face))] = segment;
+        }
+        return true;
+    }
+
+    // Each point takes the marker of the first segment through it.
+    void startMarking()
     {
         _markerOfPoint.assign(static_cast<size_t>(_in.numberofpoints), 0);
-        std::vector<bool> marked(static_cast<size_t>(_in.numberofpoints), false);
-        int next = _in.numberofpoints;
-        std::map<std::pair<int, int>, size_t> segmentIndex;
-        for (const auto& [id, marker] : _constraints) {
-            int previous = -1;
-            for (auto it = _cdt.vertices_in_constraint_begin(id); it != _cdt.vertices_in_constraint_end(id); ++it) {
-                VertexHandle v = *it;
-                if (v->info().index < 0) {
-                    v->info().index = next++;
-                    _crossings.push_back(v);
-                    _markerOfPoint.push_back(0);
-                    marked.push_back(false);
-                }
-                const int index = v->info().index;
-                if (!marked[static_cast<size_t>(index)]) {
-                    marked[static_cast<size_t>(index)] = true;
-                    _markerOfPoint[static_cast<size_t>(index)] = marker;
-                }
-                if (previous >= 0 && previous != index) {
-                    const auto key = std::minmax(previous, index);
-                    if (segmentIndex.emplace(key, _segments.size()).second)
-                        _segments.push_back({previous, index, marker});
-                }
-                previous = index;
-            }
+        _marked.assign(static_cast<size_t>(_in.numberofpoints), false);
+    }
+
+    void markPoint(VertexHandle v, int marker)
+    {
+        const auto index = static_cast<size_t>(v->info().index);
+        if (!_marked[index]) {
+            _marked[index] = true;
+            _markerOfPoint[index] = marker;
         }
-        // Duplicate input points share the marker of the vertex they merged into.
-        for (int i = 0; i < _in.numberofpoints; ++i)
-            _markerOfPoint[static_cast<size_t>(i)] =
-                _markerOfPoint[static_cast<size_t>(_vertexOf[static_cast<size_t>(i)]->info().index)];
+    }
+
+    // Duplicate input points share the marker of the vertex they merged into.
+    void finishMarking()
+    {
+        for (size_t i = 0; i < static_cast<size_t>(_in.numberofpoints); ++i)
+            _markerOfPoint[i] = _markerOfPoint[static_cast<size_t>(_vertexOf[i]->info().index)];
     }
 
     // Removes, without crossing constrained edges, what can be reached from outside the hull and from
     // the triangle of each hole point.
     void removeOutside()
     {
-        if (_cdt.dimension() < 2)
+        const Cdt& triangulation = cdt();
+        if (triangulation.dimension() < 2)
             return;
-        std::deque<FaceHandle> queue;
-        for (auto face = _cdt.all_faces_begin(); face != _cdt.all_faces_end(); ++face)
-            if (_cdt.is_infinite(face)) {
-                face->info().removed = true;
-                queue.push_back(face);
-            }
-        flood(queue);
-        for (int h = 0; h < _in.numberofholes; ++h) {
-            const FaceHandle face = _cdt.locate(Point(_in.holelist[2 * h], _in.holelist[2 * h + 1]));
-            if (face == FaceHandle() || _cdt.is_infinite(face) || face->info().removed)
-                continue;
+        std::vector<FaceHandle> stack;
+        auto face = triangulation.incident_faces(triangulation.infinite_vertex());
+        const auto end = face;
+        do {
             face->info().removed = true;
-            queue.push_back(face);
-            flood(queue);
+            stack.push_back(face);
+        } while (++face != end);
+        flood(stack);
+        for (int h = 0; h < _in.numberofholes; ++h) {
+            const FaceHandle hole = triangulation.locate(Point(_in.holelist[2 * h], _in.holelist[2 * h + 1]));
+            if (hole == FaceHandle() || triangulation.is_infinite(hole) || hole->info().removed)
+                continue;
+            hole->info().removed = true;
+            stack.push_back(hole);
+            flood(stack);
         }
         int index = 0;
-        for (auto face = _cdt.finite_faces_begin(); face != _cdt.finite_faces_end(); ++face)
-            if (!face->info().removed)
-                face->info().index = index++;
+        for (auto kept = triangulation.finite_faces_begin(); kept != triangulation.finite_faces_end(); ++kept)
+            if (!kept->info().removed)
+                kept->info().index = index++;
         _triangleCount = index;
     }
 
-    void flood(std::deque<FaceHandle>& queue)
+    static void flood(std::vector<FaceHandle>& stack)
     {
-        while (!queue.empty()) {
-            const FaceHandle face = queue.front();
-            queue.pop_front();
+        while (!stack.empty()) {
+            const FaceHandle face = stack.back();
+            stack.pop_back();
             for (int i = 0; i < 3; ++i) {
                 const FaceHandle neighbour = face->neighbor(i);
                 if (face->is_constrained(i) || neighbour->info().removed)
                     continue;
                 neighbour->info().removed = true;
-                queue.push_back(neighbour);
+                stack.push_back(neighbour);
             }
         }
     }
@@ -239,10 +315,11 @@ private:
             out.pointlist[2 * i] = static_cast<REAL>(v->point().x());
             out.pointlist[2 * i + 1] = static_cast<REAL>(v->point().y());
         }
-        for (size_t i = 0; i < count; ++i)
-            out.pointmarkerlist[i] = _markerOfPoint[i];
+        if (count > 0)
+            std::memcpy(out.pointmarkerlist, _markerOfPoint.data(), sizeof(int) * count);
     }
 
+    // Kept faces are numbered in iteration order.
     void fillTriangles(triangulateio& out, const Switches& switches) const
     {
         out.numberoftriangles = _triangleCount;
@@ -252,16 +329,17 @@ private:
             out.neighborlist = allocate<int>(3 * static_cast<size_t>(_triangleCount));
         if (_triangleCount == 0)
             return;
-        for (auto face = _cdt.finite_faces_begin(); face != _cdt.finite_faces_end(); ++face) {
-            const int t = face->info().index;
-            if (t < 0)
+        const Cdt& triangulation = cdt();
+        int* corners = out.trianglelist;
+        int* neighbours = out.neighborlist;
+        for (auto face = triangulation.finite_faces_begin(); face != triangulation.finite_faces_end(); ++face) {
+            if (face->info().index < 0)
                 continue;
             for (int i = 0; i < 3; ++i) {
-                out.trianglelist[3 * t + i] = face->vertex(i)->info().index;
-                if (out.neighborlist) {
+                *corners++ = face->vertex(i)->info().index;
+                if (neighbours) {
                     const FaceHandle neighbour = face->neighbor(i);
-                    const bool kept = !_cdt.is_infinite(neighbour) && !neighbour->info().removed;
-                    out.neighborlist[3 * t + i] = kept ? neighbour->info().index : -1;
+                    *neighbours++ = neighbour->info().removed ? -1 : neighbour->info().index;
                 }
             }
         }
@@ -279,51 +357,51 @@ private:
         }
     }
 
-    // Every edge of the kept triangles once, with the marker of its segment (0 inside). Kept faces are
-    // numbered in iteration order, so an edge was met before exactly when its other face is kept with a
-    // lower number.
+    // Every edge of the kept triangles once, with the marker of its segment (0 inside). An edge was met
+    // before exactly when its other face is kept with a lower number.
     void fillEdges(triangulateio& out) const
     {
-        std::vector<std::pair<std::pair<int, int>, int>> markerOfSegment;
-        markerOfSegment.reserve(_segments.size());
-        for (const OutputSegment& s : _segments)
-            markerOfSegment.push_back({std::pair<int, int>(std::minmax(s.a, s.b)), s.marker});
-        std::stable_sort(markerOfSegment.begin(), markerOfSegment.end(),
-                         [](const auto& x, const auto& y) { return x.first < y.first; });
-        std::vector<std::pair<int, int>> edges;
-        std::vector<int> markers;
-        for (auto face = _cdt.finite_faces_begin(); face != _cdt.finite_faces_end(); ++face) {
+        // Euler: the kept triangles have (3 T + boundary edges) / 2 edges, at most 3 T.
+        const size_t capacity = 3 * static_cast<size_t>(_triangleCount);
+        int* edges = allocate<int>(2 * capacity);
+        int* markers = nullptr;
+        try {
+            markers = allocate<int>(capacity);
+        } catch (...) {
+            trifree(edges);
+            throw;
+        }
+        size_t count = 0;
+        const Cdt& triangulation = cdt();
+        for (auto face = triangulation.finite_faces_begin(); face != triangulation.finite_faces_end(); ++face) {
             const int index = face->info().index;
             if (index < 0)
                 continue;
             for (int i = 0; i < 3; ++i) {
-                const FaceHandle neighbour = face->neighbor(i);
-                if (!_cdt.is_infinite(neighbour) && neighbour->info().index >= 0 && neighbour->info().index < index)
+                const int neighbour = face->neighbor(i)->info().index;
+                if (neighbour >= 0 && neighbour < index)
                     continue;
-                const std::pair<int, int> key = std::minmax(face->vertex((i + 1) % 3)->info().index,
-                                                            face->vertex((i + 2) % 3)->info().index);
-                edges.push_back(key);
-                const auto marker = std::lower_bound(markerOfSegment.begin(), markerOfSegment.end(), key,
-                                                     [](const auto& x, const auto& k) { return x.first < k; });
-                markers.push_back(marker == markerOfSegment.end() || marker->first != key ? 0 : marker->second);
+                const int a = face->vertex((i + 1) % 3)->info().index;
+                const int b = face->vertex((i + 2) % 3)->info().index;
+                edges[2 * count] = std::min(a, b);
+                edges[2 * count + 1] = std::max(a, b);
+                const int segment = face->info().segment[static_cast<size_t>(i)];
+                markers[count] = segment < 0 ? 0 : _segments[static_cast<size_t>(segment)].marker;
+                ++count;
             }
         }
-        out.numberofedges = static_cast<int>(edges.size());
-        out.edgelist = allocate<int>(2 * edges.size());
-        out.edgemarkerlist = allocate<int>(edges.size());
-        for (size_t e = 0; e < edges.size(); ++e) {
-            out.edgelist[2 * e] = edges[e].first;
-            out.edgelist[2 * e + 1] = edges[e].second;
-            out.edgemarkerlist[e] = markers[e];
-        }
+        out.numberofedges = static_cast<int>(count);
+        out.edgelist = edges;
+        out.edgemarkerlist = markers;
     }
 
     const triangulateio& _in;
-    CdtPlus _cdt;
+    Cdt _plain;
+    std::unique_ptr<CdtPlus> _plus;
     std::vector<VertexHandle> _vertexOf;
-    std::vector<std::pair<CdtPlus::Constraint_id, int>> _constraints;
     std::vector<VertexHandle> _crossings;
     std::vector<int> _markerOfPoint;
+    std::vector<bool> _marked;
     std::vector<OutputSegment> _segments;
     int _triangleCount = 0;
 };
