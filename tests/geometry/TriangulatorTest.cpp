@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -58,6 +59,15 @@ public:
         for (int t = 0; t < out.numberoftriangles; ++t)
             area += signedArea(t);
         return area;
+    }
+
+    // How many output edges carry each marker, by marker.
+    std::map<int, int> edgesByMarker() const
+    {
+        std::map<int, int> count;
+        for (int e = 0; e < out.numberofedges; ++e)
+            ++count[out.edgemarkerlist[e]];
+        return count;
     }
 
     std::set<int> usedPoints() const
@@ -115,6 +125,7 @@ TEST(TriangulatorTest, HolePointRemovesTheHole)
     EXPECT_NEAR(run.coveredArea(), 84.0, 1e-6);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(run.out.pointmarkerlist[i], i < 4 ? 1 : 2);
+    EXPECT_EQ(run.edgesByMarker(), (std::map<int, int>{{0, 8}, {1, 4}, {2, 4}}));
 }
 
 TEST(TriangulatorTest, HolePointOutsideTheHullOrInRemovedRegionDoesNothing)
@@ -138,15 +149,40 @@ TEST(TriangulatorTest, DuplicatePointsShareAVertex)
 
 TEST(TriangulatorTest, CrossingSegmentsAppendTheirCrossingAfterTheInputs)
 {
-    TriangulationRun run({kSquare, {{5, -5}, {15, -5}, {15, 5}, {5, 5}}});
+    // The second square first, so that its segments number the crossings and lend them their marker.
+    TriangulationRun run({{{5, -5}, {15, -5}, {15, 5}, {5, 5}}, kSquare});
     run.run("npQYYzF");
     run.expectSound();
-    EXPECT_EQ(run.out.numberofpoints, 10); // (10, 0) is an input point; (5, 0) and (10, 5) are crossings
-    std::set<std::pair<float, float>> crossings;
-    for (int i = 8; i < run.out.numberofpoints; ++i)
-        crossings.insert({run.out.pointlist[2 * i], run.out.pointlist[2 * i + 1]});
-    EXPECT_EQ(crossings, (std::set<std::pair<float, float>>{{5, 0}, {10, 5}}));
+    ASSERT_EQ(run.out.numberofpoints, 10); // (10, 0) is an input point; (10, 5) and (5, 0) are crossings
+    EXPECT_EQ(run.out.pointlist[16], 10.0f); // on the segment (15, 5) - (5, 5), the third
+    EXPECT_EQ(run.out.pointlist[17], 5.0f);
+    EXPECT_EQ(run.out.pointlist[18], 5.0f); // on the segment (5, 5) - (5, -5), the fourth
+    EXPECT_EQ(run.out.pointlist[19], 0.0f);
+    EXPECT_EQ(run.out.pointmarkerlist[8], 1);
+    EXPECT_EQ(run.out.pointmarkerlist[9], 1);
+    EXPECT_EQ(run.out.numberofsegments, 12); // every segment through a crossing is split in two
     EXPECT_NEAR(run.coveredArea(), 175.0, 1e-4); // union of the two squares
+}
+
+TEST(TriangulatorTest, SegmentSharedByTwoPolylinesIsOneSegmentWithTheFirstMarker)
+{
+    // The squares share the edge x = 10: its points come twice and its segment once in each direction.
+    TriangulationRun run({kSquare, {{10, 0}, {20, 0}, {20, 10}, {10, 10}}});
+    run.run();
+    run.expectSound();
+    EXPECT_EQ(run.out.numberoftriangles, 4);
+    EXPECT_NEAR(run.coveredArea(), 200.0, 1e-6);
+    ASSERT_EQ(run.out.numberofsegments, 7);
+    for (int s = 0; s < run.out.numberofsegments; ++s) {
+        const std::set<int> ends{run.out.segmentlist[2 * s], run.out.segmentlist[2 * s + 1]};
+        if (ends == std::set<int>{1, 2}) {
+            EXPECT_EQ(run.out.segmentmarkerlist[s], 1);
+        }
+    }
+    EXPECT_EQ(run.out.pointmarkerlist[4], 1); // the copies of the shared points follow the first polyline
+    EXPECT_EQ(run.out.pointmarkerlist[7], 1);
+    EXPECT_EQ(run.out.pointmarkerlist[5], 2);
+    EXPECT_EQ(run.edgesByMarker(), (std::map<int, int>{{0, 2}, {1, 4}, {2, 3}}));
 }
 
 TEST(TriangulatorTest, PointOnAnotherSegmentSplitsItWithoutNewPoints)

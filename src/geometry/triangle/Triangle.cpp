@@ -42,6 +42,21 @@ using VertexHandle = Cdt::Vertex_handle;
 using FaceHandle = Cdt::Face_handle;
 using Point = Kernel::Point_2;
 
+// Most segments join points that are already neighbours: marking that edge skips the bookkeeping of a
+// general constraint insertion.
+class PlainCdt : public Cdt {
+public:
+    void insertSegment(VertexHandle a, VertexHandle b)
+    {
+        FaceHandle face;
+        int i = 0;
+        if (is_edge(a, b, face, i))
+            mark_constraint(face, i);
+        else
+            insert_constraint(a, b);
+    }
+};
+
 struct Switches {
     bool neighbours = false;
 };
@@ -97,7 +112,9 @@ public:
     // the plain triangulation is tried first; the other inputs are triangulated again with that record.
     void run()
     {
+        sortPoints();
         if (!triangulateWithoutSplits()) {
+            _plain.clear();
             _plus = std::make_unique<CdtPlus>();
             triangulateWithSplits(*_plus);
         }
@@ -113,7 +130,12 @@ public:
     }
 
 private:
-    const Cdt& cdt() const { return _plus ? *_plus : _plain; }
+    const Cdt& cdt() const
+    {
+        if (_plus)
+            return *_plus;
+        return _plain;
+    }
 
     bool triangulateWithoutSplits()
     {
@@ -123,7 +145,7 @@ private:
             const VertexHandle a = segmentEnd(s, 0);
             const VertexHandle b = segmentEnd(s, 1);
             if (a != b)
-                _plain.insert_constraint(a, b);
+                _plain.insertSegment(a, b);
         }
         if (_plain.number_of_vertices() != vertexCount)
             return false; // a crossing
@@ -167,25 +189,29 @@ private:
 
     int segmentMarker(int segment) const { return _in.segmentmarkerlist ? _in.segmentmarkerlist[segment] : 1; }
 
-    template <typename Triangulation2>
-    void insertPoints(Triangulation2& triangulation)
+    void sortPoints()
     {
         const auto count = static_cast<size_t>(_in.numberofpoints);
-        std::vector<Point> points;
-        points.reserve(count);
+        _points.reserve(count);
         for (size_t i = 0; i < count; ++i)
-            points.emplace_back(_in.pointlist[2 * i], _in.pointlist[2 * i + 1]);
+            _points.emplace_back(_in.pointlist[2 * i], _in.pointlist[2 * i + 1]);
         // Points inserted along a polyline make each insertion flip a long fan of thin triangles. The spatial
         // sort (shuffled rounds of growing size, each in Hilbert curve order; the shuffle has a fixed seed)
         // spreads the early points and still lands each one near the one before.
-        std::vector<size_t> order(count);
-        std::iota(order.begin(), order.end(), size_t(0));
+        _order.resize(count);
+        std::iota(_order.begin(), _order.end(), size_t(0));
         using SortTraits = CGAL::Spatial_sort_traits_adapter_2<Kernel, CGAL::Pointer_property_map<Point>::type>;
-        CGAL::spatial_sort(order.begin(), order.end(), SortTraits(CGAL::make_property_map(points)));
-        _vertexOf.resize(count);
+        CGAL::spatial_sort(_order.begin(), _order.end(), SortTraits(CGAL::make_property_map(_points)),
+                           CGAL::Hilbert_sort_middle_policy());
+    }
+
+    template <typename Triangulation2>
+    void insertPoints(Triangulation2& triangulation)
+    {
+        _vertexOf.resize(_points.size());
         FaceHandle hint;
-        for (const size_t i : order) {
-            VertexHandle v = triangulation.insert(points[i], hint);
+        for (const size_t i : _order) {
+            VertexHandle v = triangulation.insert(_points[i], hint);
             hint = v->face();
             // Duplicates share the vertex, which keeps the first index; the later ones stay unused.
             const int index = static_cast<int>(i);
@@ -396,7 +422,9 @@ private:
     }
 
     const triangulateio& _in;
-    Cdt _plain;
+    std::vector<Point> _points;
+    std::vector<size_t> _order; // insertion order of _points
+    PlainCdt _plain;
     std::unique_ptr<CdtPlus> _plus;
     std::vector<VertexHandle> _vertexOf;
     std::vector<VertexHandle> _crossings;
