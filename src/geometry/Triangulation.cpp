@@ -51,8 +51,11 @@ bool findHoleSeed(const ContourSet& polylines, const std::vector<Vec2>& hole, Ve
 // marker, and one seed per hole.
 class TriangulatorInput {
 public:
-    bool build(const ContourSet& polylines)
+    bool build(const ContourSet& polylines, size_t pointCount)
     {
+        _points.reserve(2 * pointCount);
+        _segments.reserve(2 * pointCount);
+        _markers.reserve(pointCount);
         for (const auto& polyline : polylines) {
             const bool hole = isClockwise(polyline);
             if (hole && !addHoleSeed(polylines, polyline))
@@ -126,10 +129,11 @@ size_t countPoints(const ContourSet& polylines)
 
 bool triangulateContours(const ContourSet& polylines, MeshData& mesh, const char* switches)
 {
-    if (polylines.empty() || countPoints(polylines) < 3)
+    const size_t pointCount = countPoints(polylines);
+    if (pointCount < 3)
         return false;
     TriangulatorInput input;
-    if (!input.build(polylines))
+    if (!input.build(polylines, pointCount))
         return false;
     triangulateio in = input.record();
     TriangulatorOutput out;

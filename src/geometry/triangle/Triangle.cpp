@@ -389,14 +389,8 @@ private:
     {
         // Euler: the kept triangles have (3 T + boundary edges) / 2 edges, at most 3 T.
         const size_t capacity = 3 * static_cast<size_t>(_triangleCount);
-        int* edges = allocate<int>(2 * capacity);
-        int* markers = nullptr;
-        try {
-            markers = allocate<int>(capacity);
-        } catch (...) {
-            trifree(edges);
-            throw;
-        }
+        int* edges = out.edgelist = allocate<int>(2 * capacity);
+        int* markers = out.edgemarkerlist = allocate<int>(capacity);
         size_t count = 0;
         const Cdt& triangulation = cdt();
         for (auto face = triangulation.finite_faces_begin(); face != triangulation.finite_faces_end(); ++face) {
@@ -417,8 +411,6 @@ private:
             }
         }
         out.numberofedges = static_cast<int>(count);
-        out.edgelist = edges;
-        out.edgemarkerlist = markers;
     }
 
     const triangulateio& _in;
