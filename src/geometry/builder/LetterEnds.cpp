@@ -1,7 +1,6 @@
 // Ends of a letter: ring caps, fill boards, the curved top and the widened bottoms.
 #include "geometry/builder/ContourOffset.h"
 #include "geometry/builder/LetterBuilder.h"
-#include "geometry/builder/LetterWalls.h"
 #include "geometry/builder/RingStitching.h"
 
 #include <cmath>
@@ -19,8 +18,7 @@ void stripsAlongLoops(MeshData& mesh, float secondZ, bool upward, const Color4F&
     mesh.extractBoundaryLoops(vertexLoops, edgeLoops);
     for (const std::vector<int32_t>& loop : vertexLoops) {
         MeshData& strip = strips.emplace_back();
-        const std::vector<Vec3> points = loopPositions(mesh, loop);
-        buildWallStrip(points, points.front().z, secondZ, 1, upward, strip);
+        buildSideStrip(loopPositions(mesh, loop), secondZ, upward, strip);
         for (MeshVertex& vertex : strip.vertices)
             vertex.colour = colour;
     }
