@@ -15,7 +15,8 @@ Paths CharacterMemo::remember(const Paths& contours, double distance, bool exact
     });
     if (known != m_offsets.end())
         return known->result;
-    Paths result = exact ? offsetContoursExact(contours, distance) : offsetContours(contours, static_cast<float>(distance));
+    Paths result =
+        exact ? offsetContoursExact(contours, distance) : offsetContours(contours, static_cast<float>(distance));
     m_offsets.push_back({contours, distance, exact, result});
     return result;
 }

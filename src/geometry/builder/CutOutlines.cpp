@@ -53,7 +53,8 @@ void LetterBuilder::fillCutOutlines(LetterModel& letter, const Paths& bottomCont
     if (params.bottomMode != BOTTOM_FILL) {
         const bool widened = params.bottomMode == BOTTOM_WIDEN && params.widenOutward;
         letter.bottomOuterCut = polygons(widened ? memo.offset(bottomContours, params.bottomWiden) : bottomContours);
-        letter.bottomInnerCut = polygons(hasRecords ? opening(memo, bottomInner, params.penWidth, pen + 0.3) : bottomInner);
+        letter.bottomInnerCut =
+            polygons(hasRecords ? opening(memo, bottomInner, params.penWidth, pen + 0.3) : bottomInner);
     }
     if (params.topMode == TOP_NONE || params.topMode == TOP_STEP)
         letter.topOuterCut = polygons(topContours);
