@@ -3,6 +3,7 @@
 
 #include "geometry/builder/ContourOffset.h"
 #include "geometry/builder/LetterBuilder.h"
+#include "geometry/builder/LetterWalls.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,32 @@ TEST(LetterParts, WallLevelsFollowTheHeight)
             for (const MeshVertex& vertex : wall.vertices)
                 heights.insert(vertex.position.z);
             EXPECT_EQ(heights, H > 10.0f ? std::set<float>({0.0f, 6.0f, 12.0f}) : std::set<float>({0.0f, 8.0f}));
+        }
+    }
+}
+
+// A wall strip carries boundary marks instead of an edge list: the marks its topology would give, so that
+// the body merge welds it where it welded a strip with topology.
+TEST(LetterParts, WallStripMarksTheBoundaryItsTopologyGives)
+{
+    for (const int points : {2, 3, 7}) {
+        std::vector<engine::Vec3> loop;
+        for (int i = 0; i < points; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(points);
+            loop.emplace_back(10.0f * std::cos(angle), 10.0f * std::sin(angle), 1.0f);
+        }
+        for (const int levels : {1, 2}) {
+            for (const bool upward : {false, true}) {
+                MeshData strip;
+                buildWallStrip(loop, 1.0f, 4.0f, levels, upward, strip);
+                ASSERT_EQ(strip.faces.size(), static_cast<size_t>(2 * levels * points));
+                MeshData rebuilt = strip;
+                rebuilt.buildTopology();
+                rebuilt.markBoundary();
+                for (size_t v = 0; v < strip.vertices.size(); ++v)
+                    EXPECT_EQ(strip.vertices[v].flags & MESH_BOUNDARY, rebuilt.vertices[v].flags & MESH_BOUNDARY)
+                        << points << " points, " << levels << " levels, vertex " << v;
+            }
         }
     }
 }

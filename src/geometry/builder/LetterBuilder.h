@@ -5,6 +5,7 @@
 #include "geometry/MeshData.h"
 #include "geometry/OutlinePaths.h"
 #include "geometry/OutlineSet.h"
+#include "geometry/builder/CharacterMemo.h"
 #include "geometry/builder/LetterParams.h"
 
 #include "engine/math/Color.h"
@@ -173,6 +174,8 @@ public:
 private:
     LetterParams params;
     OutlineSet outlines;
+    // Offsets and ring triangulations of the character being built, for the parts that ask again.
+    mutable CharacterMemo memo;
     unsigned threadCount = 0;
 
     // Builds every character with contours by a fresh builder of the same parameters, arched or not,

@@ -32,14 +32,6 @@ float bendHeight(float u, float r, float d)
     return d * (r / l - 1.0f);
 }
 
-// The contours inset into `inner` and the flat board over them; false when the inset is empty or the
-// triangulation fails.
-bool buildInsetBoard(const Paths& contours, float inset, Paths& inner, MeshData& board)
-{
-    inner = offsetContours(contours, inset);
-    return !inner.empty() && triangulatePaths(inner, board);
-}
-
 float nudged(float z, double by) { return static_cast<float>(static_cast<double>(z) + by); }
 
 } // namespace
@@ -53,7 +45,8 @@ bool LetterBuilder::buildFillBoard(float inset, const Paths& contours, Paths& in
     capA.setZAndColor(z, colour);
     addOutline(contours, {.kind = 1, .z = z, .endZ = z});
     MeshData capB;
-    if (!buildInsetBoard(contours, inset, inner, capB))
+    inner = memo.offset(contours, inset);
+    if (inner.empty() || !triangulatePaths(inner, capB))
         return false;
     const float halfPen = params.penWidth * 0.5f;
     float secondZ = 0.0f;
@@ -75,14 +68,14 @@ bool LetterBuilder::buildFillBoard(float inset, const Paths& contours, Paths& in
     std::vector<MeshData> strips;
     stripsAlongLoops(capA, secondZ, topSide, colour, strips);
     MeshData* caps[] = {&capA, &capB};
-    return mergeMeshes(mesh, caps, 2, strips);
+    return mergeMeshesRaw(mesh, caps, 2, strips);
 }
 
 bool LetterBuilder::buildRingCap(float shift, const Paths& base, const Paths& endContours, float ringOffset, float z,
                                  float lean, MeshData& mesh, Paths& inner, bool topSide)
 {
-    inner = offsetContours(base, ringOffset);
-    if (inner.empty() || !triangulateRing(endContours, inner, mesh))
+    inner = memo.offset(base, ringOffset);
+    if (inner.empty() || !memo.triangulateRing(endContours, inner, mesh, !topSide))
         return false;
     mesh.setZ(z);
     float endZ = z;
@@ -119,7 +112,8 @@ bool LetterBuilder::buildCurvedTop(float inset, const Paths& contours, Paths& in
     for (MeshVertex& vertex : capA.vertices)
         vertex.position.z = height + bendHeight(vertex.position.y - middle, radius, depth);
     MeshData capB;
-    if (!buildInsetBoard(contours, inset, inner, capB))
+    inner = memo.offset(contours, inset);
+    if (inner.empty() || !triangulatePaths(inner, capB))
         return false;
     const float bottomZ = height - rise;
     topPartBottomZ = wallTopZ = bottomZ;
@@ -128,7 +122,7 @@ bool LetterBuilder::buildCurvedTop(float inset, const Paths& contours, Paths& in
     std::vector<MeshData> strips;
     stripsAlongLoops(capA, bottomZ, true, colour, strips);
     MeshData* caps[] = {&capA, &capB};
-    return mergeMeshes(mesh, caps, 2, strips);
+    return mergeMeshesRaw(mesh, caps, 2, strips);
 }
 
 bool LetterBuilder::buildBottomWidenOutward(float shift, const Paths& base, const Paths& bottomContours, float z,
@@ -136,10 +130,10 @@ bool LetterBuilder::buildBottomWidenOutward(float shift, const Paths& base, cons
 {
     const float w = params.bottomWiden;
     const float t = params.wallWidth;
-    const Paths widened = offsetContours(base, w + shift);
-    inner = offsetContours(base, shift - t);
+    const Paths widened = memo.offset(base, w + shift);
+    inner = memo.offset(base, shift - t);
     MeshData wallRing;
-    if (!triangulateRing(bottomContours, inner, wallRing))
+    if (!memo.triangulateRing(bottomContours, inner, wallRing, true))
         return false;
     wallRing.setZ(z);
     MeshData flange;
@@ -176,7 +170,7 @@ bool LetterBuilder::buildBottomWidenInward(float shift, const Paths& base, const
     const float w = params.bottomWiden;
     const float t = params.wallWidth;
     const Paths deep = offsetContours(base, shift - t - w);
-    inner = offsetContours(base, shift - t);
+    inner = memo.offset(base, shift - t);
     MeshData lower;
     if (!triangulateRing(bottomContours, deep, lower))
         return false;

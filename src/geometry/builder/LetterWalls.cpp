@@ -104,9 +104,25 @@ private:
     bool m_labelled = false;
 };
 
-// Strip of `levels` rows of faces over the loop from lowZ to topZ; the last row ends at exactly topZ.
-void buildWallStrip(const std::vector<Vec3>& loop, float lowZ, float topZ, int levels, bool fillBottom,
-                    MeshData& strip)
+// Marks the strip's lowest and highest rows as its open boundary, as the topology of a strip over three or
+// more loop points would: the body merge reads only these marks, so the strip needs no edge list. Shorter
+// loops get their topology built.
+void markOpenRows(MeshData& strip, int32_t n, int levels)
+{
+    if (n < 3) {
+        strip.buildTopology();
+        return;
+    }
+    for (int32_t j = 0; j < n; ++j) {
+        strip.vertices[j].flags |= MESH_BOUNDARY;
+        strip.vertices[static_cast<size_t>(levels) * n + j].flags |= MESH_BOUNDARY;
+    }
+    strip.boundaryValid = true;
+}
+
+} // namespace
+
+void buildWallStrip(const std::vector<Vec3>& loop, float lowZ, float topZ, int levels, bool upward, MeshData& strip)
 {
     const int32_t n = static_cast<int32_t>(loop.size());
     strip.clear();
@@ -122,7 +138,7 @@ void buildWallStrip(const std::vector<Vec3>& loop, float lowZ, float topZ, int l
         const int32_t b = (s - 1) * n;
         for (int32_t j = 0; j < n; ++j) {
             const int32_t next = (j + 1) % n;
-            if (fillBottom) {
+            if (upward) {
                 addFace(b + j, b + next, b + n + j);
                 addFace(b + next, b + n + next, b + n + j);
             } else {
@@ -131,10 +147,8 @@ void buildWallStrip(const std::vector<Vec3>& loop, float lowZ, float topZ, int l
             }
         }
     }
-    strip.buildTopology();
+    markOpenRows(strip, n, levels);
 }
-
-} // namespace
 
 bool LetterBuilder::buildStraightWalls(MeshData& bottomPart, MeshData& topPart, const Paths& outerContours,
                                        const Paths& innerContours, std::vector<MeshData>& wallMeshes, float outerTopZ,

@@ -4,6 +4,8 @@
 #include "geometry/OutlinePaths.h"
 #include "geometry/builder/RingStitching.h"
 
+#include "engine/math/Vec3.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -15,3 +17,9 @@ bool classifyWallLoop(const MeshData& bottomPart, const std::vector<int32_t>& lo
                       int32_t& outerIndex, int32_t& innerIndex);
 // Same number of paths and, path by path, point counts within 20 of each other.
 bool samePathShape(const Paths& a, const Paths& b);
+// Strip of `levels` rows of faces over a closed loop: the loop's points as they are, then rows at even
+// steps from lowZ up to exactly topZ, the faces wound upward (or downward) along the loop. Its lowest and
+// highest rows carry the boundary marks the merges read instead of an edge list (built only for a loop of
+// fewer than three points).
+void buildWallStrip(const std::vector<engine::Vec3>& loop, float lowZ, float topZ, int levels, bool upward,
+                    MeshData& strip);

@@ -1,6 +1,7 @@
 #include "geometry/builder/RingStitching.h"
 
 #include "geometry/Triangulation.h"
+#include "geometry/builder/LetterWalls.h"
 
 #include <bit>
 
@@ -38,26 +39,7 @@ std::vector<Vec3> loopPositions(const MeshData& mesh, const std::vector<int32_t>
 
 void buildSideStrip(const std::vector<Vec3>& loop, float secondZ, bool upward, MeshData& strip)
 {
-    strip.clear();
-    const int32_t n = static_cast<int32_t>(loop.size());
-    strip.vertices.resize(2 * static_cast<size_t>(n));
-    for (int32_t j = 0; j < n; ++j) {
-        strip.vertices[j].position = loop[j];
-        strip.vertices[n + j].position = Vec3(loop[j].x, loop[j].y, secondZ);
-    }
-    strip.faces.reserve(2 * static_cast<size_t>(n));
-    auto addFace = [&strip](int32_t a, int32_t b, int32_t c) { strip.faces.emplace_back().v = {a, b, c}; };
-    for (int32_t j = 0; j < n; ++j) {
-        const int32_t next = (j + 1) % n;
-        if (upward) {
-            addFace(j, next, n + j);
-            addFace(next, n + next, n + j);
-        } else {
-            addFace(j, n + j, next);
-            addFace(next, n + j, n + next);
-        }
-    }
-    strip.buildTopology();
+    buildWallStrip(loop, secondZ, secondZ, 1, upward, strip);
 }
 
 bool collectBoundaryLoops(std::vector<MeshData>& strips, MeshData& mesh, const ContourPointMap& map, float lowZ,

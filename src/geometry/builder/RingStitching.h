@@ -30,7 +30,7 @@ engine::Vec3 contourKey(const engine::Vec3& position);
 void indexContourPoints(const Paths& contours, ContourPointMap& map);
 
 // Side strip of a closed loop: the loop's points as they are, then the same x, y at secondZ, joined with
-// upward or downward winding. Topology built.
+// upward or downward winding. Its two rows carry the boundary marks the merges read (buildWallStrip).
 void buildSideStrip(const std::vector<engine::Vec3>& loop, float secondZ, bool upward, MeshData& strip);
 // The positions of a loop of mesh vertices.
 std::vector<engine::Vec3> loopPositions(const MeshData& mesh, const std::vector<int32_t>& loop);
