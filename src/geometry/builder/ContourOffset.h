@@ -3,6 +3,11 @@
 #include "geometry/MeshData.h"
 #include "geometry/OutlinePaths.h"
 
+#include <deque>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
 // Contours offset by d mm (truncate(d * 1000) units in single precision), round joins, clean-up
 // 0.05 mm; empty for an unusable distance.
 Paths offsetContours(const Paths& contours, float d);
@@ -12,3 +17,44 @@ Paths offsetContoursExact(const Paths& contours, double d);
 bool triangulatePaths(const Paths& contours, MeshData& mesh);
 // Flat triangulation of the band between two contour sets (their even-odd union); false on failure.
 bool triangulateRing(const Paths& a, const Paths& b, MeshData& mesh);
+
+// The offsets and flat rings of one letter, each worked out once: the parts of a letter offset the same
+// contours by the same distances again and again (the top and the bottom of a letter without lean start
+// from the same contours, a ring stack ends on the ring its caller made already). Results are found by
+// the contours' points, not by the objects, and stay valid as long as the cache. One cache serves one
+// thread; a build gives every character a builder and so a cache of its own.
+class RingCache {
+public:
+    // As offsetContours: the contours offset by d mm, clean-up 0.05 mm.
+    const Paths& offset(const Paths& contours, float d);
+    // As clipperOffsetPaths with truncate(d * 1000) units and the given clean-up; empty for an unusable
+    // distance.
+    const Paths& offset(const Paths& contours, float d, float cleanUpMm);
+    // As clipperOffsetPaths by whole units.
+    const Paths& offsetByUnits(const Paths& contours, ClipperLibX::cInt units, float cleanUpMm);
+    // As triangulateRing: the mesh gets a copy of the remembered triangulation.
+    bool flatRing(const Paths& a, const Paths& b, MeshData& mesh);
+
+private:
+    // Index of the remembered contours with the same points, remembering a copy when there is none.
+    size_t contoursIndex(const Paths& contours);
+    // Index of the remembered contours with the same points as the given ones, which are kept when new.
+    size_t remember(Paths&& contours);
+    // Index of remembered contours with the same points and hash; NOT_REMEMBERED when there are none.
+    size_t findRemembered(const Paths& contours, size_t hash) const;
+    // Keeps new contours under their hash and address.
+    size_t add(Paths&& contours, size_t hash);
+
+    struct FlatRing {
+        bool built = false;
+        MeshData mesh;
+    };
+
+    // Every contour set met, once per set of points; the deque keeps references valid as it grows.
+    std::deque<Paths> m_contours;
+    std::unordered_map<const Paths*, size_t> m_indexByAddress;
+    std::unordered_multimap<size_t, size_t> m_indicesByHash;
+    // (contours, distance in units, clean-up in mm) to the index of the result.
+    std::map<std::tuple<size_t, float, float>, size_t> m_offsets;
+    std::map<std::pair<size_t, size_t>, FlatRing> m_flatRings;
+};

@@ -176,6 +176,11 @@ bool stitchOffsetRings(float zA, const Paths& ringA, const Paths& ringB, float z
     if (partner.empty() || ringsSharePoint(ringA, ringB))
         return false;
     MeshData band;
+    size_t pointTotal = 0;
+    for (size_t k = 0; k < ringB.size(); ++k)
+        pointTotal += ringA[k].size() + ringB[k].size();
+    band.vertices.reserve(pointTotal);
+    band.faces.reserve(pointTotal);
     for (size_t k = 0; k < ringB.size(); ++k) {
         const Path& a = ringA[partner[k]];
         const Path& b = ringB[k];
