@@ -61,9 +61,13 @@ bool LetterBuilder::buildRingStack(const Paths& source, const Paths& start, cons
     }
     if (pointCountJumps(end, previousCount))
         return false;
-    MeshData closing;
-    stitchOffsetBand(previousZ, *previous, end, endZ, closing);
-    bands.push_back(std::move(closing));
+    // The last ring is mostly `end` itself, and the band between equal rings is empty: no path pairs with
+    // a path that shares its points, and the even-odd union of equal sets cancels out.
+    if (*previous != end) {
+        MeshData closing;
+        stitchOffsetBand(previousZ, *previous, end, endZ, closing);
+        bands.push_back(std::move(closing));
+    }
     std::vector<MeshData*> inputs;
     for (MeshData& band : bands)
         inputs.push_back(&band);
