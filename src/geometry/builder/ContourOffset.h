@@ -25,6 +25,13 @@ bool triangulateRing(const Paths& a, const Paths& b, MeshData& mesh);
 // thread; a build gives every character a builder and so a cache of its own.
 class RingCache {
 public:
+    RingCache() = default;
+    // Not copyable: the cache also knows its own contours by their addresses. A move keeps them.
+    RingCache(const RingCache&) = delete;
+    RingCache& operator=(const RingCache&) = delete;
+    RingCache(RingCache&&) = default;
+    RingCache& operator=(RingCache&&) = default;
+
     // As offsetContours: the contours offset by d mm, clean-up 0.05 mm.
     const Paths& offset(const Paths& contours, float d);
     // As clipperOffsetPaths with truncate(d * 1000) units and the given clean-up; empty for an unusable
