@@ -100,9 +100,12 @@ TEST(RingCache, FlatRingIsTheTriangulatedBandAndEachCallGetsItsOwnCopy)
     for (size_t i = 0; i < expected.faces.size(); ++i)
         EXPECT_EQ(second.faces[i].v, expected.faces[i].v) << i;
 
-    MeshData failed;
-    EXPECT_FALSE(rings.flatRing(Paths(), Paths(), failed));
-    EXPECT_TRUE(failed.faces.empty());
+    // A failure, worked out or remembered, leaves the mesh as it was.
+    MeshData untouched = second;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(rings.flatRing(Paths(), Paths(), untouched));
+        EXPECT_EQ(untouched.faces.size(), expected.faces.size());
+    }
 }
 
 } // namespace

@@ -94,8 +94,10 @@ bool RingCache::flatRing(const Paths& a, const Paths& b, MeshData& mesh)
         found = m_flatRings.emplace(key, FlatRing()).first;
         found->second.built = triangulateRing(a, b, found->second.mesh);
     }
+    if (!found->second.built)
+        return false;
     mesh = found->second.mesh;
-    return found->second.built;
+    return true;
 }
 
 size_t RingCache::contoursIndex(const Paths& contours)

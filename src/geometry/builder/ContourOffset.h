@@ -39,7 +39,7 @@ public:
     const Paths& offset(const Paths& contours, float d, float cleanUpMm);
     // As clipperOffsetPaths by whole units.
     const Paths& offsetByUnits(const Paths& contours, ClipperLibX::cInt units, float cleanUpMm);
-    // As triangulateRing: the mesh gets a copy of the remembered triangulation.
+    // As triangulateRing: the mesh gets a copy of the remembered triangulation and stays as it is on failure.
     bool flatRing(const Paths& a, const Paths& b, MeshData& mesh);
 
 private:

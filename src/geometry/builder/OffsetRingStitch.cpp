@@ -1,6 +1,7 @@
 #include "geometry/builder/OffsetRingStitch.h"
 
 #include "geometry/builder/RingStitching.h"
+#include "geometry/builder/StepShapes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -48,20 +49,12 @@ bool walkablePath(const Path& path)
     return true;
 }
 
-size_t countPoints(const Paths& ring)
-{
-    size_t count = 0;
-    for (const Path& path : ring)
-        count += path.size();
-    return count;
-}
-
 bool pointBefore(const IntPoint& a, const IntPoint& b) { return a.X < b.X || (a.X == b.X && a.Y < b.Y); }
 
 bool ringsSharePoint(const Paths& ringA, const Paths& ringB)
 {
     std::vector<IntPoint> points;
-    points.reserve(countPoints(ringA));
+    points.reserve(countContourPoints(ringA));
     for (const Path& path : ringA)
         points.insert(points.end(), path.begin(), path.end());
     std::sort(points.begin(), points.end(), pointBefore);
@@ -194,7 +187,7 @@ bool stitchOffsetRings(float zA, const Paths& ringA, const Paths& ringB, float z
     if (partner.empty() || ringsSharePoint(ringA, ringB))
         return false;
     MeshData band;
-    const size_t pointTotal = countPoints(ringA) + countPoints(ringB);
+    const size_t pointTotal = countContourPoints(ringA) + countContourPoints(ringB);
     band.vertices.reserve(pointTotal);
     band.faces.reserve(pointTotal);
     for (size_t k = 0; k < ringB.size(); ++k) {
