@@ -54,13 +54,15 @@ TEST(RingCache, EveryOffsetIsTheUncachedOne)
     EXPECT_NE(rings.offset(contours, -0.6f, 0.005f), rings.offset(contours, -0.6f));
 }
 
-TEST(RingCache, UnusableDistanceGivesNoContours)
+TEST(RingCache, UnusableDistanceOrCleanUpGivesNoContours)
 {
     RingCache rings;
     const Paths contours = discWithSquareHole();
     EXPECT_TRUE(rings.offset(contours, std::numeric_limits<float>::quiet_NaN()).empty());
     EXPECT_TRUE(rings.offset(contours, 2.0e6f).empty());
     EXPECT_TRUE(rings.offset(Paths(), -1.0f).empty());
+    EXPECT_TRUE(rings.offset(contours, -1.0f, std::numeric_limits<float>::quiet_NaN()).empty());
+    EXPECT_FALSE(rings.offset(contours, -1.0f).empty());
 }
 
 // The same points reach the same result whatever object holds them, a result can be offset further, and

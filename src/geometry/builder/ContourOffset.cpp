@@ -74,8 +74,11 @@ const Paths& RingCache::offset(const Paths& contours, float d, float cleanUpMm)
 
 const Paths& RingCache::offsetByUnits(const Paths& contours, ClipperLibX::cInt units, float cleanUpMm)
 {
+    ClipperLibX::cInt cleanUpUnits = 0;
+    if (!mmToUnits(cleanUpMm, cleanUpUnits))
+        return m_contours[remember(Paths())];
     const float distance = static_cast<float>(units);
-    const auto key = std::make_tuple(contoursIndex(contours), distance, cleanUpMm);
+    const auto key = std::make_tuple(contoursIndex(contours), distance, cleanUpUnits);
     const auto known = m_offsets.find(key);
     if (known != m_offsets.end())
         return m_contours[known->second];

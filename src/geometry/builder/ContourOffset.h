@@ -35,7 +35,7 @@ public:
     // As offsetContours: the contours offset by d mm, clean-up 0.05 mm.
     const Paths& offset(const Paths& contours, float d);
     // As clipperOffsetPaths with truncate(d * 1000) units and the given clean-up; empty for an unusable
-    // distance.
+    // distance or clean-up.
     const Paths& offset(const Paths& contours, float d, float cleanUpMm);
     // As clipperOffsetPaths by whole units.
     const Paths& offsetByUnits(const Paths& contours, ClipperLibX::cInt units, float cleanUpMm);
@@ -61,7 +61,7 @@ private:
     std::deque<Paths> m_contours;
     std::unordered_map<const Paths*, size_t> m_indexByAddress;
     std::unordered_multimap<size_t, size_t> m_indicesByHash;
-    // (contours, distance in units, clean-up in mm) to the index of the result.
-    std::map<std::tuple<size_t, float, float>, size_t> m_offsets;
+    // (contours, distance in units, clean-up in units) to the index of the result.
+    std::map<std::tuple<size_t, float, ClipperLibX::cInt>, size_t> m_offsets;
     std::map<std::pair<size_t, size_t>, FlatRing> m_flatRings;
 };
