@@ -172,7 +172,7 @@ namespace {
 class PathCleaner {
 public:
     PathCleaner(const Path& path, float tolerance)
-        : m_path(path), m_count(path.size()), m_removed(path.size(), false),
+        : m_path(path), m_count(path.size()), m_removed(path.size(), 0),
           m_areaLimit(2.0f * tolerance * tolerance),
           m_minDistance(static_cast<double>(static_cast<int64_t>(std::min(tolerance * tolerance, 50.0f)))),
           m_minNextDistance(static_cast<double>(static_cast<int64_t>(2.0f * tolerance * tolerance))),
@@ -192,10 +192,10 @@ public:
             if (++m_cur >= m_count)
                 break;
         }
-        return std::find(m_removed.begin(), m_removed.end(), true) != m_removed.end();
+        return m_anyRemoved;
     }
 
-    bool removed(size_t index) const { return m_removed[index]; }
+    bool removed(size_t index) const { return m_removed[index] != 0; }
 
 private:
     float crossAt() const { return doubledTriangleArea(m_path[m_prev], m_path[m_cur], m_path[m_next]); }
@@ -204,7 +204,8 @@ private:
     bool advanceNext()
     {
         for (size_t steps = 0; steps < m_count; ++steps) {
-            m_next = (m_next + 1) % m_count;
+            if (++m_next == m_count)
+                m_next = 0;
             if (m_next == m_prev)
                 return false;
             if (!m_removed[m_next])
@@ -216,7 +217,8 @@ private:
     // Removes cur and moves on; false when the pass is finished.
     bool removeCurrent()
     {
-        m_removed[m_cur] = true;
+        m_removed[m_cur] = 1;
+        m_anyRemoved = true;
         if (++m_cur >= m_count)
             return false;
         return advanceNext();
@@ -245,7 +247,8 @@ private:
 
     const Path& m_path;
     size_t m_count;
-    std::vector<bool> m_removed;
+    std::vector<unsigned char> m_removed;
+    bool m_anyRemoved = false;
     float m_areaLimit;
     double m_minDistance;
     double m_minNextDistance;
@@ -267,14 +270,14 @@ void cleanPath(Path& path, float toleranceUnits)
     PathCleaner cleaner(path, toleranceUnits);
     if (!cleaner.run())
         return;
-    Path kept;
-    kept.reserve(path.size());
+    size_t kept = 0;
     for (size_t i = 0; i < path.size(); ++i)
         if (!cleaner.removed(i))
-            kept.push_back(path[i]);
-    if (kept.size() < 3)
-        kept.clear();
-    path = std::move(kept);
+            path[kept++] = path[i];
+    if (kept < 3)
+        path.clear();
+    else
+        path.resize(kept);
 }
 
 void intPathsToPolygons(const Paths& paths, ContourSet& out)

@@ -34,15 +34,14 @@ bool LetterBuilder::buildBumpTop(const Paths& topContours, Paths& topInner, Mesh
     topPartBottomZ = H;
     wallTopZ = rimZ;
 
-    Paths E;
-    clipperOffsetPaths(T, E, -static_cast<float>(rimInsetUnits(w)), 0.05f);
-    topInner = offsetContours(T, -w);
-    const Paths B = offsetContours(T, -bw);
+    const Paths& E = rings.offsetByUnits(T, -rimInsetUnits(w), 0.05f);
+    topInner = rings.offset(T, -w);
+    const Paths& B = rings.offset(T, -bw);
     MeshData m0;
-    if (!buildFlatRing(T, E, rimZ, m0))
+    if (!buildFlatRing(rings, T, E, rimZ, m0))
         return false;
     MeshData m1;
-    if (!buildFlatRing(E, B, H, m1))
+    if (!buildFlatRing(rings, E, B, H, m1))
         return false;
     std::vector<MeshData> rimStrips;
     stripsOnContours(m0, E, rimZ, H, rimStrips);
@@ -58,7 +57,7 @@ bool LetterBuilder::buildBumpTop(const Paths& topContours, Paths& topInner, Mesh
     MeshData m2;
     std::vector<MeshData> innerStrips;
     if (w < 2.0f) {
-        if (!buildFlatRing(topInner, B, rimZ, m2))
+        if (!buildFlatRing(rings, topInner, B, rimZ, m2))
             return false;
         stripsOnContours(m2, B, rimZ, H, innerStrips);
         topPartBottomZ = rimZ;

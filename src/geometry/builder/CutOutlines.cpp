@@ -16,9 +16,9 @@ constexpr float CLEAN_UP_MM = 0.05f;
 constexpr float LARGE_FACE_AREA = 100.0f;
 
 // Shrunk by the pen width and grown by e; the contours themselves when that changes their number.
-Paths opening(CharacterMemo& memo, const Paths& contours, float penWidth, double e)
+Paths opening(RingCache& rings, const Paths& contours, float penWidth, double e)
 {
-    Paths out = memo.offsetExact(memo.offset(contours, -penWidth), e);
+    Paths out = rings.offsetExact(rings.offset(contours, -penWidth), e);
     return out.size() == contours.size() ? out : contours;
 }
 
@@ -52,15 +52,15 @@ void LetterBuilder::fillCutOutlines(LetterModel& letter, const Paths& bottomCont
     const bool leaning = params.leanAngle > 0.0f;
     if (params.bottomMode != BOTTOM_FILL) {
         const bool widened = params.bottomMode == BOTTOM_WIDEN && params.widenOutward;
-        letter.bottomOuterCut = polygons(widened ? memo.offset(bottomContours, params.bottomWiden) : bottomContours);
+        letter.bottomOuterCut = polygons(widened ? rings.offset(bottomContours, params.bottomWiden) : bottomContours);
         letter.bottomInnerCut =
-            polygons(hasRecords ? opening(memo, bottomInner, params.penWidth, pen + 0.3) : bottomInner);
+            polygons(hasRecords ? opening(rings, bottomInner, params.penWidth, pen + 0.3) : bottomInner);
     }
     if (params.topMode == TOP_NONE || params.topMode == TOP_STEP)
         letter.topOuterCut = polygons(topContours);
     if (params.topMode == TOP_NONE) {
         const double e = leaning ? pen + 0.25 : pen + 0.3;
-        letter.topInnerCut = polygons(hasRecords ? opening(memo, topInner, params.penWidth, e) : topInner);
+        letter.topInnerCut = polygons(hasRecords ? opening(rings, topInner, params.penWidth, e) : topInner);
     } else if (params.topMode == TOP_STEP || params.topMode == TOP_FILLET) {
         const bool fillet = params.topMode == TOP_FILLET;
         double e = 0.0;
@@ -68,7 +68,7 @@ void LetterBuilder::fillCutOutlines(LetterModel& letter, const Paths& bottomCont
             e = fillet ? pen - 0.1 : leaning ? pen + 0.25 : pen + 0.3;
         else
             e = leaning || fillet ? pen - 0.1 : pen;
-        letter.topInnerCut = polygons(opening(memo, topCutInner, params.penWidth, e));
+        letter.topInnerCut = polygons(opening(rings, topCutInner, params.penWidth, e));
     }
 }
 

@@ -36,24 +36,16 @@ void filletProfile(float radius, float angle, std::vector<float>& insets, std::v
     heights.push_back(radius * std::sin(angle * DEGREES));
 }
 
-// The contours offset by d mm with a fine clean-up of 0.005 mm.
-Paths fineOffset(const Paths& contours, float d)
-{
-    Paths out;
-    ClipperLibX::cInt units = 0;
-    if (mmToUnits(d, units))
-        clipperOffsetPaths(contours, out, static_cast<float>(units), 0.005f);
-    return out;
-}
+constexpr float FINE_CLEAN_UP_MM = 0.005f;
 
 // Whether a curved surface starts from an offset of the contours rather than from the contours themselves.
 bool isArcBaseOffset(float baseOffset) { return std::fabs(static_cast<double>(baseOffset)) > 0.1; }
 
-// The ring a curved surface starts from: the contours offset by b with the fine clean-up, or the contours
-// themselves for a small offset.
-Paths arcBaseRing(const Paths& contours, float baseOffset)
+// The ring a curved surface starts from: the contours offset by b with a fine clean-up of 0.005 mm, or the
+// contours themselves for a small offset.
+const Paths& arcBaseRing(RingCache& rings, const Paths& contours, float baseOffset)
 {
-    return isArcBaseOffset(baseOffset) ? fineOffset(contours, baseOffset) : contours;
+    return isArcBaseOffset(baseOffset) ? rings.offset(contours, baseOffset, FINE_CLEAN_UP_MM) : contours;
 }
 
 bool ringsDiffer(const Paths& ring, size_t previousPoints, size_t previousPaths)
@@ -72,26 +64,27 @@ bool LetterBuilder::buildFilletArc(const Paths& contours, float radius, float an
     std::vector<float> insets;
     std::vector<float> heights;
     filletProfile(radius, angle, insets, heights);
-    std::vector<Paths> rings;
-    rings.push_back(arcBaseRing(contours, baseOffset));
+    std::vector<const Paths*> arcRings;
+    arcRings.push_back(&arcBaseRing(rings, contours, baseOffset));
     // The first ring is measured against the base ring offset as the later rings are (same clean-up): a
     // base inside the contours has gained the round corners that the contours themselves lack.
     size_t previousPoints =
-        countContourPoints(isArcBaseOffset(baseOffset) ? offsetContours(contours, baseOffset) : contours);
+        countContourPoints(isArcBaseOffset(baseOffset) ? rings.offset(contours, baseOffset) : contours);
     for (float inset : insets) {
-        Paths ring = offsetContours(contours, baseOffset - inset);
+        const Paths& ring = rings.offset(contours, baseOffset - inset);
         if (ring.empty())
             break;
-        if (ringsDiffer(ring, previousPoints, rings.back().size()))
+        if (ringsDiffer(ring, previousPoints, arcRings.back()->size()))
             return false;
         previousPoints = countContourPoints(ring);
-        rings.push_back(std::move(ring));
+        arcRings.push_back(&ring);
     }
     std::vector<MeshData> bands;
     size_t previous = 0;
-    for (size_t j = 1; j < rings.size(); ++j) {
+    for (size_t j = 1; j < arcRings.size(); ++j) {
         MeshData band;
-        if (stitchOffsetBand(baseZ + heights[previous], rings[previous], rings[j], baseZ + heights[j], band)) {
+        if (stitchOffsetBand(baseZ + heights[previous], *arcRings[previous], *arcRings[j], baseZ + heights[j],
+                             band)) {
             previous = j;
             bands.push_back(std::move(band));
         }
@@ -115,7 +108,7 @@ bool LetterBuilder::buildFilletTop(const Paths& topContours, Paths& topInner, Pa
     // A lean that eats the whole wall leaves no inner edge to follow.
     if (!(wF > 0.0f))
         return false;
-    Paths wallInner = offsetContours(T, -wF);
+    Paths wallInner = rings.offset(T, -wF);
     if (wallInner.empty())
         return false;
     topInner = wallInner;
@@ -134,13 +127,13 @@ bool LetterBuilder::buildFilletTop(const Paths& topContours, Paths& topInner, Pa
         const float ang = static_cast<float>(angle);
         const float t = static_cast<float>(0.3 * static_cast<double>(w));
         // The ledge ends on the very ring the inner skin starts from, so that the two weld.
-        const Paths Q = arcBaseRing(T, -(wF + t));
-        if (!buildFlatRing(topInner, Q, topPartBottomZ, m3))
+        const Paths& Q = arcBaseRing(rings, T, -(wF + t));
+        if (!buildFlatRing(rings, topInner, Q, topPartBottomZ, m3))
             return false;
         m3.flipFaces();
         oF = (1.0f - std::cos(ang * DEGREES)) * R + wF + t;
         zF = std::sin(ang * DEGREES) * R + topPartBottomZ;
-        topInner = offsetContours(T, -oF);
+        topInner = rings.offset(T, -oF);
         if (!buildFilletArc(T, R, ang, -(wF + t), topPartBottomZ, m1))
             return false;
         m1.flipFaces();
@@ -166,7 +159,7 @@ bool LetterBuilder::buildFilletInner(float oF, const Paths& topContours, const P
     const float zRing = zTop - 2.5f;
     topMarkLow = zF;
     topMarkHigh = zTop;
-    const Paths CR = offsetContours(T, -R);
+    const Paths& CR = rings.offset(T, -R);
     topCutInner = CR;
     const float lipInner = R + 0.8f;
     std::vector<MeshData> upperStrips;
@@ -175,14 +168,14 @@ bool LetterBuilder::buildFilletInner(float oF, const Paths& topContours, const P
     MeshData n1;
     MeshData n2;
     if (oF < lipInner) {
-        const Paths A8 = offsetContours(T, -lipInner);
-        const Paths A2 = offsetContours(T, -(R + 0.2f));
-        if (!buildFlatRing(A2, A8, zRing, n0))
+        const Paths& A8 = rings.offset(T, -lipInner);
+        const Paths& A2 = rings.offset(T, -(R + 0.2f));
+        if (!buildFlatRing(rings, A2, A8, zRing, n0))
             return false;
         refineFlatStitchFaces(n0, FLAT_FACE_SHIFT);
         const float dz = std::min(0.19999999f * std::fabs((zRing - zF) / (lipInner - oF)), zRing - zF - 0.6f);
         MeshData loopFinder;
-        if (!triangulateRing(CR, A2, loopFinder))
+        if (!rings.flatRing(CR, A2, loopFinder))
             return false;
         stripsOnContours(loopFinder, CR, zRing - dz, zTop, upperStrips);
         buildRingStack(T, CR, A2, -R, -(R + 0.2f), zRing - dz, zRing, n1);
@@ -193,7 +186,7 @@ bool LetterBuilder::buildFilletInner(float oF, const Paths& topContours, const P
             n2.flipFaces();
     } else {
         const bool leaning = params.leanAngle > 0.0f;
-        const Paths S = leaning ? offsetContours(T, -params.wallWidth) : topInner;
+        const Paths& S = leaning ? rings.offset(T, -params.wallWidth) : topInner;
         const float W = leaning ? params.wallWidth : oF;
         return buildFilletLedge(FilletLedge{T, topInner, CR, S, W, oF, zF, zRing, zTop, lipInner}, mesh);
     }
@@ -212,16 +205,16 @@ bool LetterBuilder::buildFilletInnerAlt(float oF, const Paths& topContours, cons
     const float zRing = zTop - 2.5f;
     topMarkLow = zF;
     topMarkHigh = zTop;
-    const Paths CR = offsetContours(T, -R);
+    const Paths& CR = rings.offset(T, -R);
     topCutInner = CR;
     const float ledgeInner = R + 1.6f;
     Paths S = topInner;
     float W = oF;
     if (w < ledgeInner) {
-        S = offsetContours(T, -ledgeInner);
+        S = rings.offset(T, -ledgeInner);
         W = ledgeInner;
     } else if (params.leanAngle > 0.0f) {
-        S = offsetContours(T, -w);
+        S = rings.offset(T, -w);
         W = w;
     }
     return buildFilletLedge(FilletLedge{T, topInner, CR, S, W, oF, zF, zRing, zTop, ledgeInner}, mesh);
@@ -230,7 +223,7 @@ bool LetterBuilder::buildFilletInnerAlt(float oF, const Paths& topContours, cons
 bool LetterBuilder::buildFilletLedge(const FilletLedge& ledge, MeshData& mesh) const
 {
     MeshData n0;
-    if (!buildFlatRing(ledge.CR, ledge.S, ledge.zRing, n0))
+    if (!buildFlatRing(rings, ledge.CR, ledge.S, ledge.zRing, n0))
         return false;
     refineFlatStitchFaces(n0, FLAT_FACE_SHIFT);
     std::vector<MeshData> upperStrips;

@@ -104,7 +104,7 @@ void LetterBuilder::startCharacter(const LetterParams& buildParams)
 {
     params = buildParams;
     outlines = OutlineSet();
-    memo.clear();
+    rings.clear();
     resetHeights();
 }
 
@@ -134,7 +134,7 @@ void LetterBuilder::resetHeights()
 bool LetterBuilder::buildCharacter(const Paths& contours, float lean, LetterModel& letter, bool& failed)
 {
     outlines.shapes.clear();
-    memo.clear();
+    rings.clear();
     CharacterWork work;
     if (!prepareContours(contours, lean, work))
         failed = true;

@@ -5,7 +5,7 @@
 #include "geometry/MeshData.h"
 #include "geometry/OutlinePaths.h"
 #include "geometry/OutlineSet.h"
-#include "geometry/builder/CharacterMemo.h"
+#include "geometry/builder/RingCache.h"
 #include "geometry/builder/LetterParams.h"
 
 #include "engine/math/Color.h"
@@ -174,9 +174,9 @@ public:
 private:
     LetterParams params;
     OutlineSet outlines;
-    // Offsets and ring triangulations of the character being built, for the parts that ask again.
-    mutable CharacterMemo memo;
     unsigned threadCount = 0;
+    // The character's offsets and flat rings, shared by its parts.
+    mutable RingCache rings;
 
     // Builds every character with contours by a fresh builder of the same parameters, arched or not,
     // spread over the threads; the letters and failures come out in character order.

@@ -45,7 +45,7 @@ bool LetterBuilder::buildFillBoard(float inset, const Paths& contours, Paths& in
     capA.setZAndColor(z, colour);
     addOutline(contours, {.kind = 1, .z = z, .endZ = z});
     MeshData capB;
-    inner = memo.offset(contours, inset);
+    inner = rings.offset(contours, inset);
     if (inner.empty() || !triangulatePaths(inner, capB))
         return false;
     const float halfPen = params.penWidth * 0.5f;
@@ -74,8 +74,8 @@ bool LetterBuilder::buildFillBoard(float inset, const Paths& contours, Paths& in
 bool LetterBuilder::buildRingCap(float shift, const Paths& base, const Paths& endContours, float ringOffset, float z,
                                  float lean, MeshData& mesh, Paths& inner, bool topSide)
 {
-    inner = memo.offset(base, ringOffset);
-    if (inner.empty() || !memo.triangulateRing(endContours, inner, mesh, !topSide))
+    inner = rings.offset(base, ringOffset);
+    if (inner.empty() || !rings.flatRing(endContours, inner, mesh))
         return false;
     mesh.setZ(z);
     float endZ = z;
@@ -112,7 +112,7 @@ bool LetterBuilder::buildCurvedTop(float inset, const Paths& contours, Paths& in
     for (MeshVertex& vertex : capA.vertices)
         vertex.position.z = height + bendHeight(vertex.position.y - middle, radius, depth);
     MeshData capB;
-    inner = memo.offset(contours, inset);
+    inner = rings.offset(contours, inset);
     if (inner.empty() || !triangulatePaths(inner, capB))
         return false;
     const float bottomZ = height - rise;
@@ -130,10 +130,10 @@ bool LetterBuilder::buildBottomWidenOutward(float shift, const Paths& base, cons
 {
     const float w = params.bottomWiden;
     const float t = params.wallWidth;
-    const Paths widened = memo.offset(base, w + shift);
-    inner = memo.offset(base, shift - t);
+    const Paths widened = rings.offset(base, w + shift);
+    inner = rings.offset(base, shift - t);
     MeshData wallRing;
-    if (!memo.triangulateRing(bottomContours, inner, wallRing, true))
+    if (!rings.flatRing(bottomContours, inner, wallRing))
         return false;
     wallRing.setZ(z);
     MeshData flange;
@@ -170,7 +170,7 @@ bool LetterBuilder::buildBottomWidenInward(float shift, const Paths& base, const
     const float w = params.bottomWiden;
     const float t = params.wallWidth;
     const Paths deep = offsetContours(base, shift - t - w);
-    inner = memo.offset(base, shift - t);
+    inner = rings.offset(base, shift - t);
     MeshData lower;
     if (!triangulateRing(bottomContours, deep, lower))
         return false;

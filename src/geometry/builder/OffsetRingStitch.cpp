@@ -1,6 +1,7 @@
 #include "geometry/builder/OffsetRingStitch.h"
 
 #include "geometry/builder/RingStitching.h"
+#include "geometry/builder/StepShapes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -53,6 +54,7 @@ bool pointBefore(const IntPoint& a, const IntPoint& b) { return a.X < b.X || (a.
 bool ringsSharePoint(const Paths& ringA, const Paths& ringB)
 {
     std::vector<IntPoint> points;
+    points.reserve(countContourPoints(ringA));
     for (const Path& path : ringA)
         points.insert(points.end(), path.begin(), path.end());
     std::sort(points.begin(), points.end(), pointBefore);
@@ -63,6 +65,23 @@ bool ringsSharePoint(const Paths& ringA, const Paths& ringB)
     return false;
 }
 
+// Index of the path of the ring nearest to the point; the first of equally near ones.
+size_t nearestPath(const Paths& ring, const IntPoint& point)
+{
+    size_t nearest = 0;
+    if (ring.size() < 2)
+        return nearest;
+    double nearestDistance = std::numeric_limits<double>::max();
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const double distance = pathDistanceSquared(point, ring[i]);
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = i;
+        }
+    }
+    return nearest;
+}
+
 // For each path of ring B the path of ring A beside it; empty when some path of A is claimed twice or
 // the two paths turn different ways.
 std::vector<size_t> pairPaths(const Paths& ringA, const Paths& ringB)
@@ -70,15 +89,7 @@ std::vector<size_t> pairPaths(const Paths& ringA, const Paths& ringB)
     std::vector<size_t> partner(ringB.size());
     std::vector<bool> claimed(ringA.size(), false);
     for (size_t k = 0; k < ringB.size(); ++k) {
-        size_t nearest = 0;
-        double nearestDistance = std::numeric_limits<double>::max();
-        for (size_t i = 0; i < ringA.size(); ++i) {
-            const double distance = pathDistanceSquared(ringB[k].front(), ringA[i]);
-            if (distance < nearestDistance) {
-                nearestDistance = distance;
-                nearest = i;
-            }
-        }
+        const size_t nearest = nearestPath(ringA, ringB[k].front());
         if (claimed[nearest] || ClipperLibX::Orientation(ringA[nearest]) != ClipperLibX::Orientation(ringB[k]))
             return {};
         claimed[nearest] = true;
@@ -176,6 +187,9 @@ bool stitchOffsetRings(float zA, const Paths& ringA, const Paths& ringB, float z
     if (partner.empty() || ringsSharePoint(ringA, ringB))
         return false;
     MeshData band;
+    const size_t pointTotal = countContourPoints(ringA) + countContourPoints(ringB);
+    band.vertices.reserve(pointTotal);
+    band.faces.reserve(pointTotal);
     for (size_t k = 0; k < ringB.size(); ++k) {
         const Path& a = ringA[partner[k]];
         const Path& b = ringB[k];

@@ -35,7 +35,7 @@ bool LetterBuilder::buildRingStack(const Paths& source, const Paths& start, cons
                                    float endOffset, float startZ, float endZ, MeshData& mesh) const
 {
     const int32_t steps = std::abs(static_cast<int32_t>((startOffset - endOffset) * 1000.0f)) / 50;
-    Paths previous = start;
+    const Paths* previous = &start;
     float previousZ = startZ;
     size_t previousCount = countContourPoints(start);
     std::vector<MeshData> bands;
@@ -44,26 +44,30 @@ bool LetterBuilder::buildRingStack(const Paths& source, const Paths& start, cons
         const bool last = i == steps;
         const float fraction = static_cast<float>(i) / static_cast<float>(steps);
         const float offset = last ? endOffset : (endOffset - startOffset) * fraction + startOffset;
-        Paths ring = offsetContours(source, offset);
+        const Paths& ring = rings.offset(source, offset);
         if (pointCountJumps(ring, previousCount))
             return false;
-        if (ring == previous)
+        if (ring == *previous)
             continue;
         const float z = last ? endZ : (endZ - startZ) * fraction + startZ;
         MeshData band;
-        stitchOffsetBand(previousZ, previous, ring, z, band);
+        stitchOffsetBand(previousZ, *previous, ring, z, band);
         if (band.faces.empty())
             continue;
         previousCount = countContourPoints(ring);
-        previous = std::move(ring);
+        previous = &ring;
         previousZ = z;
         bands.push_back(std::move(band));
     }
     if (pointCountJumps(end, previousCount))
         return false;
-    MeshData closing;
-    stitchOffsetBand(previousZ, previous, end, endZ, closing);
-    bands.push_back(std::move(closing));
+    // The last ring is mostly `end` itself, and the band between equal rings is empty: no path pairs with
+    // a path that shares its points, and the even-odd union of equal sets cancels out.
+    if (*previous != end) {
+        MeshData closing;
+        stitchOffsetBand(previousZ, *previous, end, endZ, closing);
+        bands.push_back(std::move(closing));
+    }
     std::vector<MeshData*> inputs;
     for (MeshData& band : bands)
         inputs.push_back(&band);

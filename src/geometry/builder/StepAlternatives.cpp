@@ -53,15 +53,15 @@ bool LetterBuilder::buildTopStepAlt(const Paths& baseContours, const Paths& topC
     topMarkLow = topPartBottomZ;
     topMarkHigh = zL;
 
-    const Paths G = offsetContours(B, g);
+    const Paths& G = rings.offset(B, g);
     topCutInner = G;
     MeshData m0;
-    if (!buildFlatRing(T, G, H, m0))
+    if (!buildFlatRing(rings, T, G, H, m0))
         return false;
-    topInner = offsetContours(B, e);
-    const Paths E = placed ? offsetContours(topInner, d - e) : offsetContours(B, d);
+    topInner = rings.offset(B, e);
+    const Paths& E = placed ? rings.offset(topInner, d - e) : rings.offset(B, d);
     MeshData m1;
-    bool built = buildFlatRing(G, E, zL, m1);
+    bool built = buildFlatRing(rings, G, E, zL, m1);
     refineFlatStitchFaces(m1, 0.005f);
     std::vector<MeshData> strips;
     stripsOnContours(m0, G, H, zL, strips);
@@ -69,13 +69,13 @@ bool LetterBuilder::buildTopStepAlt(const Paths& baseContours, const Paths& topC
     MeshData m2;
     MeshData m3;
     if (sloped) {
-        topInner = offsetContours(B, e);
+        topInner = rings.offset(B, e);
         Paths Fs;
         if (placed) {
-            Fs = offsetContours(topInner, eB - e);
+            Fs = rings.offset(topInner, eB - e);
             built = buildRingStack(topInner, Fs, E, eB - e, d - e, topPartBottomZ, zL, m2);
         } else {
-            Fs = offsetContours(B, eB);
+            Fs = rings.offset(B, eB);
             built = buildRingStack(B, Fs, E, eB, d, topPartBottomZ, zL, m2);
         }
         if (m2.faces.empty())
@@ -83,7 +83,7 @@ bool LetterBuilder::buildTopStepAlt(const Paths& baseContours, const Paths& topC
         if (placed && d >= eB)
             m2.flipFaces();
         if (e > eB) {
-            built = buildFlatRing(topInner, Fs, topPartBottomZ, m3);
+            built = buildFlatRing(rings, topInner, Fs, topPartBottomZ, m3);
             m3.flipFaces();
         }
     } else {
@@ -107,9 +107,9 @@ bool LetterBuilder::buildBottomStepAlt(const Paths& bottomContours, Paths& botto
     const float inner = thin ? -1.3f * p : -w;
     bottomPartTopZ = wallBottomZ = zT;
 
-    bottomInner = offsetContours(Pb, -w);
+    bottomInner = rings.offset(Pb, -w);
     MeshData m0;
-    if (!buildFlatRing(Pb, bottomInner, 0.0f, m0))
+    if (!buildFlatRing(rings, Pb, bottomInner, 0.0f, m0))
         return false;
     std::vector<MeshData> innerStrips;
     std::vector<MeshData> outerStrips;
@@ -125,13 +125,13 @@ bool LetterBuilder::buildBottomStepAlt(const Paths& bottomContours, Paths& botto
     Paths C1 = bottomInner;
     MeshData m1;
     if (thin) {
-        C1 = offsetContours(Pb, inner);
-        if (!buildFlatRing(bottomInner, C1, bsh, m1))
+        C1 = rings.offset(Pb, inner);
+        if (!buildFlatRing(rings, bottomInner, C1, bsh, m1))
             return false;
     }
-    const Paths E = offsetContours(Pb, oE);
+    const Paths& E = rings.offset(Pb, oE);
     MeshData m2;
-    if (!buildFlatRing(bottomInner, E, zT, m2))
+    if (!buildFlatRing(rings, bottomInner, E, zT, m2))
         return false;
     // A failed slope would leave the part open: nothing is merged.
     MeshData m3;

@@ -26,9 +26,9 @@ bool LetterBuilder::buildBottomStep(const Paths& bottomContours, Paths& bottomIn
     bottomMarkLow = bsh;
     bottomMarkHigh = z2;
 
-    bottomInner = offsetContours(Pb, -w);
+    bottomInner = rings.offset(Pb, -w);
     MeshData m0;
-    if (!buildFlatRing(Pb, bottomInner, 0.0f, m0))
+    if (!buildFlatRing(rings, Pb, bottomInner, 0.0f, m0))
         return false;
     addRingOutline(0.0f, 0.0f, Pb, -w, halfPen, 0.0f, 0.0f, -w);
     std::vector<MeshData> innerStrips;
@@ -40,8 +40,8 @@ bool LetterBuilder::buildBottomStep(const Paths& bottomContours, Paths& bottomIn
     MeshData m1;
     MeshData m2;
     if (thin) {
-        C1 = offsetContours(Pb, -thinWidth);
-        if (!buildFlatRing(bottomInner, C1, bsh, m1))
+        C1 = rings.offset(Pb, -thinWidth);
+        if (!buildFlatRing(rings, bottomInner, C1, bsh, m1))
             return false;
         m2 = m1;
         m2.setZ(z1);
@@ -57,10 +57,10 @@ bool LetterBuilder::buildBottomStep(const Paths& bottomContours, Paths& bottomIn
         addOutline(bottomInner, {.z = z1, .offset = -w, .adjust = halfPen, .endZ = bsh, .endOffset = -w});
     }
 
-    const Paths B = offsetContours(Pb, oB);
-    const Paths A = offsetContours(Pb, oA);
+    const Paths& B = rings.offset(Pb, oB);
+    const Paths& A = rings.offset(Pb, oA);
     MeshData m3;
-    if (!buildFlatRing(A, B, z2, m3))
+    if (!buildFlatRing(rings, A, B, z2, m3))
         return false;
     MeshData m5;
     if (!buildRingStack(Pb, C1, A, inner, oA, z1, z2, m5))

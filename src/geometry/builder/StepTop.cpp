@@ -18,9 +18,9 @@ bool isThinWall(float penWidth, float wallWidth)
     return 1.3 * static_cast<double>(penWidth) > static_cast<double>(wallWidth);
 }
 
-bool buildFlatRing(const Paths& a, const Paths& b, float z, MeshData& mesh)
+bool buildFlatRing(RingCache& rings, const Paths& a, const Paths& b, float z, MeshData& mesh)
 {
-    if (!triangulateRing(a, b, mesh))
+    if (!rings.flatRing(a, b, mesh))
         return false;
     mesh.setZ(z);
     return true;
@@ -66,20 +66,20 @@ bool LetterBuilder::buildTopStep(const Paths& baseContours, const Paths& topCont
     const float zC = zV - 0.5f;
     topPartBottomZ = zC;
 
-    topInner = offsetContours(B, -w);
+    topInner = rings.offset(B, -w);
     topCutInner = topInner;
     MeshData m0;
-    if (!triangulateRing(T, topInner, m0))
+    if (!rings.flatRing(T, topInner, m0))
         return false;
     m0.setZAndColor(H0, params.colorTable.colour[COLOUR_BAND_COUNT - 1]);
     addRingOutline(H0, 0.0f, T, -w, halfPen, zL, 0.0f, -w);
 
     const float lipEdge = -(w + sw);
     const float lipInner = -(w + sw + 0.4f);
-    const Paths E = offsetContours(B, lipEdge);
-    const Paths F = offsetContours(B, lipInner);
+    const Paths& E = rings.offset(B, lipEdge);
+    const Paths& F = rings.offset(B, lipInner);
     MeshData m3;
-    if (!buildFlatRing(E, F, zL, m3))
+    if (!buildFlatRing(rings, E, F, zL, m3))
         return false;
 
     std::vector<MeshData> strips;
@@ -89,8 +89,8 @@ bool LetterBuilder::buildTopStep(const Paths& baseContours, const Paths& topCont
     MeshData m1;
     MeshData m2;
     if (thin) {
-        C1 = offsetContours(B, -thinWidth);
-        if (!buildFlatRing(topInner, C1, zC, m1))
+        C1 = rings.offset(B, -thinWidth);
+        if (!buildFlatRing(rings, topInner, C1, zC, m1))
             return false;
         m2 = m1;
         m2.setZ(zV);

@@ -90,25 +90,25 @@ bool LetterBuilder::buildTopStepLeaning(const Paths& baseContours, Paths& topCon
     if (segmentsIntersect(Vec2(s.oS2, s.zS), Vec2(s.oLedge, s.zL), Vec2(s.oA2, s.zA), Vec2(s.oLip, s.zL)))
         s.oA2 = s.oS2;
 
-    topInner = offsetContours(B, s.oInTop);
+    topInner = rings.offset(B, s.oInTop);
     topCutInner = topInner;
     MeshData m0;
-    if (!triangulateRing(T, topInner, m0))
+    if (!rings.flatRing(T, topInner, m0))
         return false;
     m0.setZAndColor(H0, params.colorTable.colour[COLOUR_BAND_COUNT - 1]);
     addRingOutline(H0, s.oOutTop, T, s.oInTop, halfPen, s.zL, s.oOutL, -w);
 
-    const Paths ledge = offsetContours(B, s.oLedge);
-    const Paths lip = offsetContours(B, s.oLip);
+    const Paths& ledge = rings.offset(B, s.oLedge);
+    const Paths& lip = rings.offset(B, s.oLip);
     MeshData m3;
-    if (!buildFlatRing(lip, ledge, s.zL, m3))
+    if (!buildFlatRing(rings, lip, ledge, s.zL, m3))
         return false;
 
-    const Paths SP = offsetContours(B, s.oInS);
-    const Paths AP = offsetContours(B, s.oInA);
-    const Paths outL = offsetContours(B, s.oOutL);
-    const Paths outA = offsetContours(B, s.oOutA);
-    const Paths outS = offsetContours(B, s.oOutS);
+    const Paths& SP = rings.offset(B, s.oInS);
+    const Paths& AP = rings.offset(B, s.oInA);
+    const Paths& outL = rings.offset(B, s.oOutL);
+    const Paths& outA = rings.offset(B, s.oOutA);
+    const Paths& outS = rings.offset(B, s.oOutS);
     std::vector<MeshData> wallStacks(4);
     if (!buildRingStack(B, AP, topInner, s.oInA, s.oInTop, s.zA, H0, wallStacks[0]))
         return false;
@@ -124,9 +124,9 @@ bool LetterBuilder::buildTopStepLeaning(const Paths& baseContours, Paths& topCon
     MeshData m1;
     MeshData m2;
     if (thin) {
-        S2 = offsetContours(B, s.oS2);
-        A2 = offsetContours(B, s.oA2);
-        if (!buildFlatRing(SP, S2, s.zS, m1) || !buildFlatRing(AP, A2, s.zA, m2))
+        S2 = rings.offset(B, s.oS2);
+        A2 = rings.offset(B, s.oA2);
+        if (!buildFlatRing(rings, SP, S2, s.zS, m1) || !buildFlatRing(rings, AP, A2, s.zA, m2))
             return false;
         addOutline(outS, {.z = zSBelow, .offset = s.oOutS, .endZ = L, .endOffset = s.oL});
         addOutline(outS, {.kind = 1, .z = s.zS, .offset = s.oOutS, .width = s.oS2 - s.oOutS, .adjust = a3, .endZ = s.zS,

@@ -1,0 +1,125 @@
+#include "geometry/builder/RingCache.h"
+
+#include "geometry/builder/ContourOffset.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr float CLEAN_UP_MM = 0.05f;
+
+} // namespace
+
+namespace {
+
+size_t contoursHash(const Paths& contours)
+{
+    uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
+    for (const Path& path : contours) {
+        mix(path.size());
+        for (const IntPoint& point : path) {
+            mix(static_cast<uint64_t>(point.X));
+            mix(static_cast<uint64_t>(point.Y));
+        }
+    }
+    return static_cast<size_t>(hash);
+}
+
+constexpr size_t NOT_REMEMBERED = static_cast<size_t>(-1);
+
+} // namespace
+
+const Paths& RingCache::offset(const Paths& contours, float d) { return offset(contours, d, CLEAN_UP_MM); }
+
+const Paths& RingCache::offset(const Paths& contours, float d, float cleanUpMm)
+{
+    ClipperLibX::cInt units = 0;
+    if (!mmToUnits(d, units))
+        return m_contours[remember(Paths())];
+    return offsetByUnits(contours, units, cleanUpMm);
+}
+
+const Paths& RingCache::offsetByUnits(const Paths& contours, ClipperLibX::cInt units, float cleanUpMm)
+{
+    ClipperLibX::cInt cleanUpUnits = 0;
+    if (!mmToUnits(cleanUpMm, cleanUpUnits))
+        return m_contours[remember(Paths())];
+    const float distance = static_cast<float>(units);
+    const auto key = std::make_tuple(contoursIndex(contours), distance, cleanUpUnits);
+    const auto known = m_offsets.find(key);
+    if (known != m_offsets.end())
+        return m_contours[known->second];
+    Paths out;
+    clipperOffsetPaths(contours, out, distance, cleanUpMm);
+    const size_t index = remember(std::move(out));
+    m_offsets.emplace(key, index);
+    return m_contours[index];
+}
+
+const Paths& RingCache::offsetExact(const Paths& contours, double d)
+{
+    // Out of range or not a number: the offset would refuse it; the bound only keeps the cast defined.
+    if (!(std::fabs(d) <= 2.0 * static_cast<double>(MAX_OUTLINE_MM)))
+        return m_contours[remember(Paths())];
+    return offsetByUnits(contours, static_cast<ClipperLibX::cInt>(std::trunc(d * 1000.0)), CLEAN_UP_MM);
+}
+
+bool RingCache::flatRing(const Paths& a, const Paths& b, MeshData& mesh)
+{
+    const auto key = std::make_pair(contoursIndex(a), contoursIndex(b));
+    auto found = m_flatRings.find(key);
+    if (found == m_flatRings.end()) {
+        found = m_flatRings.emplace(key, FlatRing()).first;
+        found->second.built = triangulateRing(a, b, found->second.mesh);
+    }
+    if (!found->second.built)
+        return false;
+    mesh = found->second.mesh;
+    return true;
+}
+
+void RingCache::clear()
+{
+    m_contours.clear();
+    m_indexByAddress.clear();
+    m_indicesByHash.clear();
+    m_offsets.clear();
+    m_flatRings.clear();
+}
+
+size_t RingCache::contoursIndex(const Paths& contours)
+{
+    const auto known = m_indexByAddress.find(&contours);
+    if (known != m_indexByAddress.end())
+        return known->second;
+    const size_t hash = contoursHash(contours);
+    const size_t index = findRemembered(contours, hash);
+    return index != NOT_REMEMBERED ? index : add(Paths(contours), hash);
+}
+
+size_t RingCache::remember(Paths&& contours)
+{
+    const size_t hash = contoursHash(contours);
+    const size_t index = findRemembered(contours, hash);
+    return index != NOT_REMEMBERED ? index : add(std::move(contours), hash);
+}
+
+size_t RingCache::add(Paths&& contours, size_t hash)
+{
+    m_contours.push_back(std::move(contours));
+    const size_t added = m_contours.size() - 1;
+    m_indexByAddress.emplace(&m_contours.back(), added);
+    m_indicesByHash.emplace(hash, added);
+    return added;
+}
+
+size_t RingCache::findRemembered(const Paths& contours, size_t hash) const
+{
+    const auto [first, last] = m_indicesByHash.equal_range(hash);
+    for (auto it = first; it != last; ++it)
+        if (m_contours[it->second] == contours)
+            return it->second;
+    return NOT_REMEMBERED;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "geometry/MeshData.h"
+#include "geometry/OutlinePaths.h"
+
+#include <deque>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+// The offsets and flat rings of one letter, each worked out once: the parts of a letter offset the same
+// contours by the same distances again and again (the top and the bottom of a letter without lean start
+// from the same contours, a ring stack ends on the ring its caller made already). Results are found by
+// the contours' points, not by the objects, and stay valid as long as the cache. One cache serves one
+// thread; a build gives every character a builder and so a cache of its own.
+class RingCache {
+public:
+    RingCache() = default;
+    // Not copyable: the cache also knows its own contours by their addresses. A move keeps them.
+    RingCache(const RingCache&) = delete;
+    RingCache& operator=(const RingCache&) = delete;
+    RingCache(RingCache&&) = default;
+    RingCache& operator=(RingCache&&) = default;
+
+    // As offsetContours: the contours offset by d mm, clean-up 0.05 mm.
+    const Paths& offset(const Paths& contours, float d);
+    // As clipperOffsetPaths with truncate(d * 1000) units and the given clean-up; empty for an unusable
+    // distance or clean-up.
+    const Paths& offset(const Paths& contours, float d, float cleanUpMm);
+    // As offsetContoursExact: d mm formed in double precision, clean-up 0.05 mm.
+    const Paths& offsetExact(const Paths& contours, double d);
+    // As clipperOffsetPaths by whole units.
+    const Paths& offsetByUnits(const Paths& contours, ClipperLibX::cInt units, float cleanUpMm);
+    // As triangulateRing: the mesh gets a copy of the remembered triangulation and stays as it is on failure.
+    bool flatRing(const Paths& a, const Paths& b, MeshData& mesh);
+    // Forgets everything; references handed out before become invalid.
+    void clear();
+
+private:
+    // Index of the remembered contours with the same points, remembering a copy when there is none.
+    size_t contoursIndex(const Paths& contours);
+    // Index of the remembered contours with the same points as the given ones, which are kept when new.
+    size_t remember(Paths&& contours);
+    // Index of remembered contours with the same points and hash; NOT_REMEMBERED when there are none.
+    size_t findRemembered(const Paths& contours, size_t hash) const;
+    // Keeps new contours under their hash and address.
+    size_t add(Paths&& contours, size_t hash);
+
+    struct FlatRing {
+        bool built = false;
+        MeshData mesh;
+    };
+
+    // Every contour set met, once per set of points; the deque keeps references valid as it grows.
+    std::deque<Paths> m_contours;
+    std::unordered_map<const Paths*, size_t> m_indexByAddress;
+    std::unordered_multimap<size_t, size_t> m_indicesByHash;
+    // (contours, distance in units, clean-up in units) to the index of the result.
+    std::map<std::tuple<size_t, float, ClipperLibX::cInt>, size_t> m_offsets;
+    std::map<std::pair<size_t, size_t>, FlatRing> m_flatRings;
+};
