@@ -21,8 +21,7 @@ size_t PositionIndex::hash(const Vec3& position)
     const uint64_t x = std::bit_cast<uint32_t>(position.x + 0.0f);
     const uint64_t y = std::bit_cast<uint32_t>(position.y + 0.0f);
     const uint64_t z = std::bit_cast<uint32_t>(position.z + 0.0f);
-    const uint64_t h = (x * 0x9E3779B97F4A7C15ULL) ^ (y * 0xC2B2AE3D27D4EB4FULL) ^ (z * 0x165667B19E3779F9ULL);
-    return static_cast<size_t>(h ^ (h >> 29));
+    return mixCoordinateBits(x, y, z);
 }
 
 PositionIndex::Slot& PositionIndex::slotFor(const Vec3& position)

@@ -6,6 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+// Hash of three coordinates given by their bit patterns.
+inline size_t mixCoordinateBits(uint64_t x, uint64_t y, uint64_t z)
+{
+    const uint64_t h = (x * 0x9E3779B97F4A7C15ULL) ^ (y * 0xC2B2AE3D27D4EB4FULL) ^ (z * 0x165667B19E3779F9ULL);
+    return static_cast<size_t>(h ^ (h >> 29));
+}
+
 // Ids of exact positions in one flat open-addressed table: no allocation per entry. Positions compare as
 // floats do (-0 equals +0; a NaN position never finds an earlier one).
 class PositionIndex {

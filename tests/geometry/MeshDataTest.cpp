@@ -91,7 +91,7 @@ void expectConsistentTopology(const MeshData& mesh)
                 EXPECT_EQ(neighbour.nb[side - neighbour.e.begin()], static_cast<int32_t>(f));
             }
             for (int32_t v : face.v) {
-                const auto& faceList = mesh.vertices[v].faceList;
+                const auto faceList = mesh.vertexFaces(v);
                 EXPECT_EQ(std::count(faceList.begin(), faceList.end(), static_cast<int32_t>(f)), 1);
             }
         }
@@ -101,7 +101,7 @@ void expectConsistentTopology(const MeshData& mesh)
         EXPECT_NE(edge.va, edge.vb);
         EXPECT_GE(edge.fa, 0);
         for (int32_t v : {edge.va, edge.vb}) {
-            const auto& edgeList = mesh.vertices[v].edgeList;
+            const auto edgeList = mesh.vertexEdges(v);
             EXPECT_EQ(std::count(edgeList.begin(), edgeList.end(), static_cast<int32_t>(k)), 1);
         }
     }
@@ -126,7 +126,7 @@ TEST(MeshTopologyTest, SingleTriangle)
     ASSERT_EQ(vertexLoops.size(), 1u);
     EXPECT_EQ(vertexLoops[0], (std::vector<int32_t>{0, 2, 1}));
     EXPECT_EQ(edgeLoops[0], (std::vector<int32_t>{2, 1, 0}));
-    EXPECT_EQ(mesh.findSharedEdge(1, 1), mesh.vertices[1].edgeList.front());
+    EXPECT_EQ(mesh.findSharedEdge(1, 1), mesh.vertexEdges(1).front());
     EXPECT_EQ(mesh.oppositeVertex(0, 1), 0);
     EXPECT_EQ(mesh.oppositeVertex(-1, 1), -1);
     EXPECT_FLOAT_EQ(mesh.faceArea(0), 0.5f);
