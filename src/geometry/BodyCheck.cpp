@@ -32,12 +32,13 @@ struct EdgeUse {
     int32_t backward = 0;
 };
 
-double twiceArea(const Vec3& a, const Vec3& b, const Vec3& c)
+// The square of twice the face's area: zero exactly when the area is.
+double twiceAreaSquared(const Vec3& a, const Vec3& b, const Vec3& c)
 {
     const double ux = double(b.x) - a.x, uy = double(b.y) - a.y, uz = double(b.z) - a.z;
     const double vx = double(c.x) - a.x, vy = double(c.y) - a.y, vz = double(c.z) - a.z;
     const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
-    return std::sqrt(cx * cx + cy * cy + cz * cz);
+    return cx * cx + cy * cy + cz * cz;
 }
 
 // Six times the signed volume of the tetrahedron of the face and the reference point.
@@ -107,7 +108,7 @@ BodyCheck checkBody(const MeshData& mesh)
         const Vec3& a = mesh.vertices[face.v[0]].position;
         const Vec3& b = mesh.vertices[face.v[1]].position;
         const Vec3& c = mesh.vertices[face.v[2]].position;
-        if (twiceArea(a, b, c) == 0.0)
+        if (twiceAreaSquared(a, b, c) == 0.0)
             ++check.zeroAreaFaces;
         volume += sixTimesVolume(reference, a, b, c);
         for (int corner = 0; corner < 3; ++corner) {

@@ -151,18 +151,35 @@ void sortBucket(FiledSide* begin, FiledSide* end)
     }
 }
 
+// Buffers of the side pairing and the topology build, kept per thread so that repeated builds reuse them.
+struct TopologyScratch {
+    std::vector<int32_t> bucketEnd;
+    std::vector<FiledSide> filed;
+    std::vector<int32_t> firstSide;
+    std::vector<int32_t> edgeCount;
+    std::vector<int32_t> faceCount;
+};
+
+TopologyScratch& topologyScratch()
+{
+    thread_local TopologyScratch scratch;
+    return scratch;
+}
+
 // Calls visit(lower, sides) once per pair of vertices that face sides join: sides lists the pair's sides in
 // face order, all filed under lower with the same upper vertex (lower itself for a collapsed side).
 template <typename Visit> void forEachSidePair(const std::vector<MeshFace>& faces, size_t vertexCount, Visit visit)
 {
     // Counting sort of the sides by lower vertex: bucketEnd[v] ends the bucket of v once filed.
-    std::vector<int32_t> bucketEnd(vertexCount + 1, 0);
+    std::vector<int32_t>& bucketEnd = topologyScratch().bucketEnd;
+    bucketEnd.assign(vertexCount + 1, 0);
     for (const MeshFace& face : faces)
         for (int side = 0; side < 3; ++side)
             ++bucketEnd[static_cast<size_t>(std::min(sideStart(face, side), sideEnd(face, side))) + 1];
     for (size_t v = 0; v < vertexCount; ++v)
         bucketEnd[v + 1] += bucketEnd[v];
-    std::vector<FiledSide> filed(faces.size() * 3);
+    std::vector<FiledSide>& filed = topologyScratch().filed;
+    filed.resize(faces.size() * 3);
     for (size_t f = 0; f < faces.size(); ++f) {
         for (int side = 0; side < 3; ++side) {
             const int32_t a = sideStart(faces[f], side);
@@ -192,8 +209,10 @@ void MeshData::buildTopology()
     if (vertices.empty() || faces.empty())
         return;
     // For every side the first side, in face order, joining the same two vertices; and the edges per vertex.
-    std::vector<int32_t> firstSide(faces.size() * 3);
-    std::vector<int32_t> edgeCount(vertices.size(), 0);
+    std::vector<int32_t>& firstSide = topologyScratch().firstSide;
+    std::vector<int32_t>& edgeCount = topologyScratch().edgeCount;
+    firstSide.resize(faces.size() * 3);
+    edgeCount.assign(vertices.size(), 0);
     forEachSidePair(faces, vertices.size(), [&](int32_t lower, std::span<const FiledSide> sides) {
         for (const FiledSide& filed : sides)
             firstSide[static_cast<size_t>(filed.side)] = sides.front().side;
@@ -203,14 +222,14 @@ void MeshData::buildTopology()
     layOutIncidence(edgeCount);
     edges.clear();
     edges.reserve(vertices.size() + faces.size() + 98);
-    for (MeshFace& face : faces) {
-        face.e = {-1, -1, -1};
-        face.nb = {-1, -1, -1};
-    }
     // Faces in order, each side either creating its pair's edge or joining the edge its first side made;
     // edges and incidence lists come out in creation order, so appends need no search. A creating side's
     // entry turns into ~edge once its edge exists.
     for (int32_t f = 0; f < static_cast<int32_t>(faces.size()); ++f) {
+        faces[f].e = {-1, -1, -1};
+        faces[f].nb = {-1, -1, -1};
+        for (int32_t v : faces[f].v)
+            m_vertexFaces.appendIfNotLast(v, f);
         for (int side = 0; side < 3; ++side) {
             const int32_t a = sideStart(faces[f], side);
             const int32_t b = sideEnd(faces[f], side);
@@ -234,8 +253,6 @@ void MeshData::buildTopology()
                     if (creator.e[j] == k)
                         creator.nb[j] = f;
             }
-            m_vertexFaces.appendIfNotLast(a, f);
-            m_vertexFaces.appendIfNotLast(b, f);
         }
     }
     boundaryValid = false;
@@ -243,7 +260,8 @@ void MeshData::buildTopology()
 
 void MeshData::layOutIncidence(const std::vector<int32_t>& edgeCount)
 {
-    std::vector<int32_t> faceCount(vertices.size(), 0);
+    std::vector<int32_t>& faceCount = topologyScratch().faceCount;
+    faceCount.assign(vertices.size(), 0);
     for (const MeshFace& face : faces)
         for (int32_t v : face.v)
             ++faceCount[static_cast<size_t>(v)];

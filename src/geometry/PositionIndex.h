@@ -2,6 +2,7 @@
 
 #include "engine/math/Vec3.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,7 +21,17 @@ public:
     explicit PositionIndex(size_t expectedCount);
 
     // The id stored for the position, or `id` after storing it for the position.
-    int32_t findOrAdd(const engine::Vec3& position, int32_t id);
+    int32_t findOrAdd(const engine::Vec3& position, int32_t id)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        Slot& slot = slotFor(position);
+        if (slot.id >= 0)
+            return slot.id;
+        slot = {position, id};
+        ++m_count;
+        return id;
+    }
     size_t size() const { return m_count; }
 
 private:
@@ -29,9 +40,23 @@ private:
         int32_t id = -1;
     };
 
-    static size_t hash(const engine::Vec3& position);
+    static size_t hash(const engine::Vec3& position)
+    {
+        // Adding zero turns -0 into +0, so that equal positions hash alike.
+        return mixCoordinateBits(std::bit_cast<uint32_t>(position.x + 0.0f), std::bit_cast<uint32_t>(position.y + 0.0f),
+                                 std::bit_cast<uint32_t>(position.z + 0.0f));
+    }
+
     void grow();
-    Slot& slotFor(const engine::Vec3& position);
+
+    Slot& slotFor(const engine::Vec3& position)
+    {
+        for (size_t i = hash(position) & m_mask;; i = (i + 1) & m_mask) {
+            Slot& slot = m_slots[i];
+            if (slot.id < 0 || slot.position == position)
+                return slot;
+        }
+    }
 
     std::vector<Slot> m_slots;
     size_t m_mask = 0;

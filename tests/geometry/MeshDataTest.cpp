@@ -233,6 +233,26 @@ TEST(MeshMergeTest, NeverWeldsInteriorVertices)
     EXPECT_EQ(merged.faces.size(), 8u);
 }
 
+TEST(MeshMergeTest, RawMergeMarksTheBoundaryOfTheWeldedFaces)
+{
+    // Two halves of a fan: each half has its centre on its boundary, the welded fan has it inside.
+    const std::vector<Vec3> corners = {Vec3(0, 0, 0), Vec3(2, 0, 0), Vec3(2, 2, 0), Vec3(0, 2, 0), Vec3(1, 1, 0)};
+    MeshData lower = makeMesh(corners, {{0, 1, 4}, {3, 0, 4}});
+    MeshData upper = makeMesh(corners, {{1, 2, 4}, {2, 3, 4}});
+    MeshData* inputs[] = {&lower, &upper};
+    MeshData merged;
+    MeshData::mergeRaw(merged, inputs, 2);
+    ASSERT_EQ(merged.vertices.size(), 5u);
+    EXPECT_EQ(merged.faces.size(), 4u);
+    EXPECT_TRUE(merged.edges.empty());
+    EXPECT_TRUE(merged.boundaryValid);
+    for (const MeshVertex& vertex : merged.vertices)
+        EXPECT_EQ((vertex.flags & MESH_BOUNDARY) != 0, vertex.position != Vec3(1, 1, 0)) << vertex.position.x;
+    EXPECT_EQ(merged.labelComponents(), 1);
+    EXPECT_EQ(merged.edges.size(), 8u);
+    expectConsistentTopology(merged);
+}
+
 TEST(MeshMergeTest, DropsFacesThatCollapseBeforeOrAfterWelding)
 {
     // Face 1 repeats an index; face 2 has two distinct boundary corners at the same place (a zero-height strip).
@@ -396,4 +416,28 @@ TEST(MeshTopologyTest, RelinkAfterSplittingTheSharedEdgeMatchesARebuild)
     EXPECT_EQ(mesh.edges.size(), 8u);
     for (const MeshEdge& edge : mesh.edges)
         EXPECT_GE(edge.fa, 0);
+}
+
+TEST(IncidenceListsTest, ListsKeepTheirOrderWhenTheyOutgrowTheirRuns)
+{
+    IncidenceLists lists;
+    lists.layOut({2, 0});
+    lists.appendIfNotLast(0, 4);
+    lists.appendIfNotLast(0, 4);
+    lists.appendIfNotLast(0, 9);
+    for (int32_t value : {3, 1, 3, 7, 5, 8, 2})
+        lists.addUnique(1, value);
+    lists.addUnique(0, 6);
+    lists.addUnique(4, 11);
+    lists.removeFirst(1, 7);
+    lists.removeFirst(1, 42);
+    auto listOf = [&lists](int32_t v) { return std::vector<int32_t>(lists.of(v).begin(), lists.of(v).end()); };
+    EXPECT_EQ(listOf(0), (std::vector<int32_t>{4, 9, 6}));
+    EXPECT_EQ(listOf(1), (std::vector<int32_t>{3, 1, 5, 8, 2}));
+    EXPECT_TRUE(listOf(3).empty());
+    EXPECT_EQ(listOf(4), (std::vector<int32_t>{11}));
+    EXPECT_TRUE(listOf(-1).empty());
+    EXPECT_TRUE(listOf(17).empty());
+    lists.clear();
+    EXPECT_TRUE(listOf(0).empty());
 }
