@@ -3,6 +3,7 @@
 #include "geometry/PositionIndex.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using engine::Vec3;
@@ -14,6 +15,8 @@ bool BodyCheck::sound() const
 }
 
 namespace {
+
+constexpr std::array<int, 3> NEXT_CORNER = {1, 2, 0};
 
 // One point id per distinct vertex position.
 std::vector<uint32_t> pointIds(const MeshData& mesh)
@@ -113,7 +116,7 @@ BodyCheck checkBody(const MeshData& mesh)
         volume += sixTimesVolume(reference, a, b, c);
         for (int corner = 0; corner < 3; ++corner) {
             const uint32_t from = ids[face.v[corner]];
-            const uint32_t to = ids[face.v[(corner + 1) % 3]];
+            const uint32_t to = ids[face.v[NEXT_CORNER[corner]]];
             if (from != to)
                 ++bucketStart[std::min(from, to) + 1];
         }
@@ -125,7 +128,7 @@ BodyCheck checkBody(const MeshData& mesh)
     for (const MeshFace& face : mesh.faces) {
         for (int corner = 0; corner < 3; ++corner) {
             const uint32_t from = ids[face.v[corner]];
-            const uint32_t to = ids[face.v[(corner + 1) % 3]];
+            const uint32_t to = ids[face.v[NEXT_CORNER[corner]]];
             if (from != to)
                 sides[fill[std::min(from, to)]++] = {std::max(from, to), from < to};
         }

@@ -124,8 +124,10 @@ void MeshData::computeEdgeLengths()
 
 namespace {
 
+constexpr std::array<int, 3> NEXT_CORNER = {1, 2, 0};
+
 int32_t sideStart(const MeshFace& face, int side) { return face.v[side]; }
-int32_t sideEnd(const MeshFace& face, int side) { return face.v[(side + 1) % 3]; }
+int32_t sideEnd(const MeshFace& face, int side) { return face.v[NEXT_CORNER[side]]; }
 
 // A face side (face * 3 + side) filed under its lower vertex, with its higher one.
 struct FiledSide {

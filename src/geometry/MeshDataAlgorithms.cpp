@@ -46,16 +46,17 @@ private:
         return false;
     }
 
-    // The target vertex of an input vertex, looked up once and kept in its component field.
+    // The target vertex of an input vertex, looked up once and kept in its component field. A new interior
+    // copy carries its index in its own component field, a new welded one -1.
     int32_t targetIndex(MeshVertex& vertex)
     {
         if (vertex.component >= 0)
             return vertex.component;
-        vertex.component = nextIndex();
-        if (vertex.flags & MESH_BOUNDARY)
-            vertex.component = m_welded.findOrAdd(vertex.position, nextIndex());
-        if (vertex.component == nextIndex())
-            m_target.vertices.push_back(vertex);
+        const int32_t next = nextIndex();
+        const bool welded = (vertex.flags & MESH_BOUNDARY) != 0;
+        vertex.component = welded ? m_welded.findOrAdd(vertex.position, next) : next;
+        if (vertex.component == next)
+            m_target.vertices.emplace_back(vertex).component = welded ? -1 : next;
         return vertex.component;
     }
 
