@@ -157,8 +157,7 @@ void sortBucket(FiledSide* begin, FiledSide* end)
 struct TopologyScratch {
     std::vector<int32_t> bucketEnd;
     std::vector<FiledSide> filed;
-    std::vector<int32_t> firstSide;
-    std::vector<int32_t> edgeCount;
+    std::vector<int32_t> edgeRoom;
     std::vector<int32_t> faceCount;
 };
 
@@ -204,29 +203,29 @@ template <typename Visit> void forEachSidePair(const std::vector<MeshFace>& face
     }
 }
 
+// The edge of the lists at a and b that joins a and b, -1 when none; the shorter list is searched.
+int32_t edgeBetween(const std::vector<MeshEdge>& edges, std::span<const int32_t> atA, std::span<const int32_t> atB,
+                    int32_t a, int32_t b)
+{
+    for (int32_t k : atA.size() <= atB.size() ? atA : atB) {
+        const MeshEdge& edge = edges[k];
+        if ((edge.va == a && edge.vb == b) || (edge.va == b && edge.vb == a))
+            return k;
+    }
+    return -1;
+}
+
 } // namespace
 
 void MeshData::buildTopology()
 {
     if (vertices.empty() || faces.empty())
         return;
-    // For every side the first side, in face order, joining the same two vertices; and the edges per vertex.
-    std::vector<int32_t>& firstSide = topologyScratch().firstSide;
-    std::vector<int32_t>& edgeCount = topologyScratch().edgeCount;
-    firstSide.resize(faces.size() * 3);
-    edgeCount.assign(vertices.size(), 0);
-    forEachSidePair(faces, vertices.size(), [&](int32_t lower, std::span<const FiledSide> sides) {
-        for (const FiledSide& filed : sides)
-            firstSide[static_cast<size_t>(filed.side)] = sides.front().side;
-        ++edgeCount[static_cast<size_t>(lower)];
-        ++edgeCount[static_cast<size_t>(sides.front().upper)];
-    });
-    layOutIncidence(edgeCount);
+    layOutIncidence();
     edges.clear();
     edges.reserve(vertices.size() + faces.size() + 98);
-    // Faces in order, each side either creating its pair's edge or joining the edge its first side made;
-    // edges and incidence lists come out in creation order, so appends need no search. A creating side's
-    // entry turns into ~edge once its edge exists.
+    // Faces in order, each side either creating the edge of its two vertices or joining the edge an earlier
+    // side made; edges and incidence lists come out in creation order, so appends need no search.
     for (int32_t f = 0; f < static_cast<int32_t>(faces.size()); ++f) {
         faces[f].e = {-1, -1, -1};
         faces[f].nb = {-1, -1, -1};
@@ -235,40 +234,41 @@ void MeshData::buildTopology()
         for (int side = 0; side < 3; ++side) {
             const int32_t a = sideStart(faces[f], side);
             const int32_t b = sideEnd(faces[f], side);
-            const size_t s = static_cast<size_t>(f) * 3 + static_cast<size_t>(side);
-            const auto first = static_cast<size_t>(firstSide[s]);
-            if (first == s) {
-                const auto k = static_cast<int32_t>(edges.size());
-                firstSide[s] = ~k;
-                faces[f].e[side] = k;
+            const int32_t k = edgeBetween(edges, vertexEdges(a), vertexEdges(b), a, b);
+            if (k < 0) {
+                const auto created = static_cast<int32_t>(edges.size());
                 edges.push_back({a, b, f, -1, 0, 0.0f});
-                m_vertexEdges.appendIfNotLast(a, k);
-                m_vertexEdges.appendIfNotLast(b, k);
-            } else {
-                const int32_t k = ~firstSide[first];
-                faces[f].e[side] = k;
-                MeshEdge& edge = edges[k];
-                edge.fb = f;
-                faces[f].nb[side] = edge.fa;
-                MeshFace& creator = faces[edge.fa];
-                for (int j = 0; j < 3; ++j)
-                    if (creator.e[j] == k)
-                        creator.nb[j] = f;
+                faces[f].e[side] = created;
+                m_vertexEdges.appendIfNotLast(a, created);
+                m_vertexEdges.appendIfNotLast(b, created);
+                continue;
             }
+            faces[f].e[side] = k;
+            MeshEdge& edge = edges[k];
+            edge.fb = f;
+            faces[f].nb[side] = edge.fa;
+            MeshFace& creator = faces[edge.fa];
+            for (int j = 0; j < 3; ++j)
+                if (creator.e[j] == k)
+                    creator.nb[j] = f;
         }
     }
     boundaryValid = false;
 }
 
-void MeshData::layOutIncidence(const std::vector<int32_t>& edgeCount)
+void MeshData::layOutIncidence()
 {
-    std::vector<int32_t>& faceCount = topologyScratch().faceCount;
-    faceCount.assign(vertices.size(), 0);
+    // A vertex meets at most two sides, so two edges, per face around it.
+    TopologyScratch& scratch = topologyScratch();
+    scratch.faceCount.assign(vertices.size(), 0);
     for (const MeshFace& face : faces)
         for (int32_t v : face.v)
-            ++faceCount[static_cast<size_t>(v)];
-    m_vertexEdges.layOut(edgeCount);
-    m_vertexFaces.layOut(faceCount);
+            ++scratch.faceCount[static_cast<size_t>(v)];
+    scratch.edgeRoom.resize(vertices.size());
+    for (size_t v = 0; v < vertices.size(); ++v)
+        scratch.edgeRoom[v] = 2 * scratch.faceCount[v];
+    m_vertexEdges.layOut(scratch.edgeRoom);
+    m_vertexFaces.layOut(scratch.faceCount);
 }
 
 void MeshData::markBoundaryFromFaces()

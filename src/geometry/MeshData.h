@@ -164,7 +164,8 @@ private:
     static void weld(MeshData& target, MeshData* const* meshes, int count);
     // Builds the topology of faces merged raw: a mesh with faces always has edges once it is built.
     void buildMissingTopology();
-    void layOutIncidence(const std::vector<int32_t>& edgeCount);
+    // Empty incidence lists with room for every edge and face the faces give each vertex.
+    void layOutIncidence();
     // Marks the vertices of sides that no other face shares, from the faces alone.
     void markBoundaryFromFaces();
     void setFaceNormal(MeshFace& face);

@@ -167,6 +167,22 @@ TEST(MeshTopologyTest, TwoTrianglesShareAnEdge)
     expectConsistentTopology(mesh);
 }
 
+TEST(MeshTopologyTest, ThirdFaceOnAnEdgeJoinsTheEdgeOfTheFirst)
+{
+    MeshData mesh = makeMesh({Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, -1, 0), Vec3(0, 0, 1)},
+                             {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}});
+    ASSERT_EQ(mesh.edges.size(), 7u);
+    EXPECT_EQ(mesh.edges[0].fa, 0);
+    EXPECT_EQ(mesh.edges[0].fb, 2);
+    EXPECT_EQ((std::array<int32_t, 3>{mesh.faces[0].nb[0], mesh.faces[1].nb[0], mesh.faces[2].nb[0]}),
+              (std::array<int32_t, 3>{2, 0, 0}));
+    EXPECT_EQ(mesh.faces[1].e, (std::array<int32_t, 3>{0, 3, 4}));
+    const auto edgesAtFirst = mesh.vertexEdges(0);
+    const auto facesAtFirst = mesh.vertexFaces(0);
+    EXPECT_EQ(std::vector<int32_t>(edgesAtFirst.begin(), edgesAtFirst.end()), (std::vector<int32_t>{0, 2, 3, 6}));
+    EXPECT_EQ(std::vector<int32_t>(facesAtFirst.begin(), facesAtFirst.end()), (std::vector<int32_t>{0, 1, 2}));
+}
+
 TEST(MeshTopologyTest, LargeMeshKeepsDistinctEdges)
 {
     // Beyond about 4,600 vertices a 32-bit pair key would overflow and merge unrelated edges.
