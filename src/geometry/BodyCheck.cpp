@@ -3,6 +3,7 @@
 #include "geometry/PositionIndex.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using engine::Vec3;
@@ -14,6 +15,8 @@ bool BodyCheck::sound() const
 }
 
 namespace {
+
+constexpr std::array<int, 3> NEXT_CORNER = {1, 2, 0};
 
 // One point id per distinct vertex position.
 std::vector<uint32_t> pointIds(const MeshData& mesh)
@@ -32,12 +35,13 @@ struct EdgeUse {
     int32_t backward = 0;
 };
 
-double twiceArea(const Vec3& a, const Vec3& b, const Vec3& c)
+// The square of twice the face's area: zero exactly when the area is.
+double twiceAreaSquared(const Vec3& a, const Vec3& b, const Vec3& c)
 {
     const double ux = double(b.x) - a.x, uy = double(b.y) - a.y, uz = double(b.z) - a.z;
     const double vx = double(c.x) - a.x, vy = double(c.y) - a.y, vz = double(c.z) - a.z;
     const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
-    return std::sqrt(cx * cx + cy * cy + cz * cz);
+    return cx * cx + cy * cy + cz * cz;
 }
 
 // Six times the signed volume of the tetrahedron of the face and the reference point.
@@ -107,12 +111,12 @@ BodyCheck checkBody(const MeshData& mesh)
         const Vec3& a = mesh.vertices[face.v[0]].position;
         const Vec3& b = mesh.vertices[face.v[1]].position;
         const Vec3& c = mesh.vertices[face.v[2]].position;
-        if (twiceArea(a, b, c) == 0.0)
+        if (twiceAreaSquared(a, b, c) == 0.0)
             ++check.zeroAreaFaces;
         volume += sixTimesVolume(reference, a, b, c);
         for (int corner = 0; corner < 3; ++corner) {
             const uint32_t from = ids[face.v[corner]];
-            const uint32_t to = ids[face.v[(corner + 1) % 3]];
+            const uint32_t to = ids[face.v[NEXT_CORNER[corner]]];
             if (from != to)
                 ++bucketStart[std::min(from, to) + 1];
         }
@@ -124,7 +128,7 @@ BodyCheck checkBody(const MeshData& mesh)
     for (const MeshFace& face : mesh.faces) {
         for (int corner = 0; corner < 3; ++corner) {
             const uint32_t from = ids[face.v[corner]];
-            const uint32_t to = ids[face.v[(corner + 1) % 3]];
+            const uint32_t to = ids[face.v[NEXT_CORNER[corner]]];
             if (from != to)
                 sides[fill[std::min(from, to)]++] = {std::max(from, to), from < to};
         }

@@ -11,43 +11,91 @@ using engine::Color4F;
 using engine::Mat4;
 using engine::Vec3;
 
-namespace {
-
-void appendUnique(std::vector<int32_t>& list, int32_t value)
+void IncidenceLists::clear()
 {
+    m_runs.clear();
+    m_slots.clear();
+}
+
+void IncidenceLists::layOut(const std::vector<int32_t>& capacity)
+{
+    m_runs.resize(capacity.size());
+    int32_t start = 0;
+    for (size_t v = 0; v < capacity.size(); ++v) {
+        m_runs[v] = {start, 0, capacity[v]};
+        start += capacity[v];
+    }
+    m_slots.resize(static_cast<size_t>(start));
+}
+
+void IncidenceLists::addUnique(int32_t vertex, int32_t value)
+{
+    const std::span<const int32_t> list = of(vertex);
     if (std::find(list.begin(), list.end(), value) == list.end())
-        list.push_back(value);
+        append(vertex, value);
 }
 
-// Lists filled in ascending order hold a value at most once when a repeat can only follow itself.
-void appendIfNotLast(std::vector<int32_t>& list, int32_t value)
+template <typename Drop> void IncidenceLists::eraseIf(int32_t vertex, Drop drop)
 {
-    if (list.empty() || list.back() != value)
-        list.push_back(value);
+    if (vertex < 0 || static_cast<size_t>(vertex) >= m_runs.size())
+        return;
+    Run& run = m_runs[static_cast<size_t>(vertex)];
+    int32_t kept = run.start;
+    for (int32_t i = run.start; i < run.start + run.size; ++i)
+        if (!drop(m_slots[static_cast<size_t>(i)]))
+            m_slots[static_cast<size_t>(kept++)] = m_slots[static_cast<size_t>(i)];
+    run.size = kept - run.start;
 }
 
-void eraseFirst(std::vector<int32_t>& list, int32_t value)
+void IncidenceLists::removeFirst(int32_t vertex, int32_t value)
 {
-    const auto it = std::find(list.begin(), list.end(), value);
-    if (it != list.end())
-        list.erase(it);
+    bool removed = false;
+    eraseIf(vertex, [&removed, value](int32_t entry) {
+        if (removed || entry != value)
+            return false;
+        removed = true;
+        return true;
+    });
 }
 
-} // namespace
-
-void MeshVertex::addEdgeIndex(int32_t edge) { appendUnique(edgeList, edge); }
-void MeshVertex::addFaceIndex(int32_t face) { appendUnique(faceList, face); }
-void MeshVertex::removeEdgeIndex(int32_t edge) { eraseFirst(edgeList, edge); }
-void MeshVertex::removeFaceIndex(int32_t face) { eraseFirst(faceList, face); }
+void IncidenceLists::append(int32_t vertex, int32_t value)
+{
+    if (static_cast<size_t>(vertex) >= m_runs.size())
+        m_runs.resize(static_cast<size_t>(vertex) + 1, Run{0, 0, 0});
+    Run& run = m_runs[static_cast<size_t>(vertex)];
+    if (run.size == run.capacity) {
+        const int32_t moved = static_cast<int32_t>(m_slots.size());
+        const int32_t capacity = std::max(4, 2 * run.capacity);
+        m_slots.resize(m_slots.size() + static_cast<size_t>(capacity));
+        std::copy_n(m_slots.begin() + run.start, run.size, m_slots.begin() + moved);
+        run.start = moved;
+        run.capacity = capacity;
+    }
+    m_slots[static_cast<size_t>(run.start + run.size)] = value;
+    ++run.size;
+}
 
 void MeshData::clear()
 {
     vertices.clear();
     edges.clear();
     faces.clear();
+    clearIncidence();
     meanEdgeLengthValid = false;
     boundaryValid = false;
     boxValid = false;
+}
+
+void MeshData::clearIncidence()
+{
+    m_vertexEdges.clear();
+    m_vertexFaces.clear();
+}
+
+void MeshData::unlinkMarked(int32_t vertex)
+{
+    m_vertexEdges.eraseIf(vertex, [this](int32_t k) { return (edges[k].flags & MESH_MARK) != 0; });
+    m_vertexFaces.eraseIf(vertex, [this](int32_t f) { return (faces[f].flags & MESH_MARK) != 0; });
 }
 
 const AABB& MeshData::getAABB() const
@@ -76,47 +124,95 @@ void MeshData::computeEdgeLengths()
 
 namespace {
 
-int32_t sideStart(const MeshFace& face, int side) { return face.v[side]; }
-int32_t sideEnd(const MeshFace& face, int side) { return face.v[(side + 1) % 3]; }
+constexpr std::array<int, 3> NEXT_CORNER = {1, 2, 0};
 
-// For every face side (face * 3 + side) the first side, in face order, joining the same two vertices.
-std::vector<int32_t> firstSidesOfPairs(const std::vector<MeshFace>& faces, size_t vertexCount)
+int32_t sideStart(const MeshFace& face, int side) { return face.v[side]; }
+int32_t sideEnd(const MeshFace& face, int side) { return face.v[NEXT_CORNER[side]]; }
+
+// A face side (face * 3 + side) filed under its lower vertex, with its higher one.
+struct FiledSide {
+    int32_t upper;
+    int32_t side;
+};
+
+// Orders a bucket by upper vertex, sides of one upper vertex staying in face order.
+void sortBucket(FiledSide* begin, FiledSide* end)
 {
-    // Sides (face * 3 + side) bucketed by their lower vertex, in side order.
-    const size_t sideCount = faces.size() * 3;
-    std::vector<int32_t> bucketStart(vertexCount + 1, 0);
+    constexpr std::ptrdiff_t kShortBucket = 32;
+    const auto byUpper = [](const FiledSide& x, const FiledSide& y) { return x.upper < y.upper; };
+    if (end - begin > kShortBucket) {
+        std::stable_sort(begin, end, byUpper);
+        return;
+    }
+    for (FiledSide* i = begin + 1; i < end; ++i) {
+        const FiledSide moving = *i;
+        FiledSide* j = i;
+        for (; j > begin && byUpper(moving, j[-1]); --j)
+            *j = j[-1];
+        *j = moving;
+    }
+}
+
+// Buffers of the side pairing and the topology build, kept per thread so that repeated builds reuse them.
+struct TopologyScratch {
+    std::vector<int32_t> bucketEnd;
+    std::vector<FiledSide> filed;
+    std::vector<int32_t> edgeRoom;
+    std::vector<int32_t> faceCount;
+};
+
+TopologyScratch& topologyScratch()
+{
+    thread_local TopologyScratch scratch;
+    return scratch;
+}
+
+// Calls visit(lower, sides) once per pair of vertices that face sides join: sides lists the pair's sides in
+// face order, all filed under lower with the same upper vertex (lower itself for a collapsed side).
+template <typename Visit> void forEachSidePair(const std::vector<MeshFace>& faces, size_t vertexCount, Visit visit)
+{
+    // Counting sort of the sides by lower vertex: bucketEnd[v] ends the bucket of v once filed.
+    std::vector<int32_t>& bucketEnd = topologyScratch().bucketEnd;
+    bucketEnd.assign(vertexCount + 1, 0);
     for (const MeshFace& face : faces)
         for (int side = 0; side < 3; ++side)
-            ++bucketStart[static_cast<size_t>(std::min(sideStart(face, side), sideEnd(face, side))) + 1];
+            ++bucketEnd[static_cast<size_t>(std::min(sideStart(face, side), sideEnd(face, side))) + 1];
     for (size_t v = 0; v < vertexCount; ++v)
-        bucketStart[v + 1] += bucketStart[v];
-    std::vector<int32_t> fill(bucketStart.begin(), bucketStart.end() - 1);
-    std::vector<int32_t> bucketed(sideCount);
-    std::vector<int32_t> upper(sideCount);
-    for (size_t s = 0; s < sideCount; ++s) {
-        const MeshFace& face = faces[s / 3];
-        const int side = static_cast<int>(s % 3);
-        const int32_t a = sideStart(face, side);
-        const int32_t b = sideEnd(face, side);
-        upper[s] = std::max(a, b);
-        bucketed[static_cast<size_t>(fill[static_cast<size_t>(std::min(a, b))]++)] = static_cast<int32_t>(s);
-    }
-    // The side that first joined vertex v to each higher vertex, for the bucket of v being scanned.
-    std::vector<int32_t> scannedBucket(vertexCount, -1);
-    std::vector<int32_t> firstToUpper(vertexCount, -1);
-    std::vector<int32_t> first(sideCount);
-    for (size_t v = 0; v < vertexCount; ++v) {
-        for (int32_t i = bucketStart[v]; i < bucketStart[v + 1]; ++i) {
-            const int32_t s = bucketed[static_cast<size_t>(i)];
-            const auto u = static_cast<size_t>(upper[static_cast<size_t>(s)]);
-            if (scannedBucket[u] != static_cast<int32_t>(v)) {
-                scannedBucket[u] = static_cast<int32_t>(v);
-                firstToUpper[u] = s;
-            }
-            first[static_cast<size_t>(s)] = firstToUpper[u];
+        bucketEnd[v + 1] += bucketEnd[v];
+    std::vector<FiledSide>& filed = topologyScratch().filed;
+    filed.resize(faces.size() * 3);
+    for (size_t f = 0; f < faces.size(); ++f) {
+        for (int side = 0; side < 3; ++side) {
+            const int32_t a = sideStart(faces[f], side);
+            const int32_t b = sideEnd(faces[f], side);
+            const auto lower = static_cast<size_t>(std::min(a, b));
+            filed[static_cast<size_t>(bucketEnd[lower]++)] = {std::max(a, b), static_cast<int32_t>(f * 3 + side)};
         }
     }
-    return first;
+    FiledSide* bucket = filed.data();
+    for (size_t v = 0; v < vertexCount; ++v) {
+        FiledSide* const end = filed.data() + bucketEnd[v];
+        sortBucket(bucket, end);
+        while (bucket < end) {
+            FiledSide* pairEnd = bucket + 1;
+            while (pairEnd < end && pairEnd->upper == bucket->upper)
+                ++pairEnd;
+            visit(static_cast<int32_t>(v), std::span<const FiledSide>(bucket, pairEnd));
+            bucket = pairEnd;
+        }
+    }
+}
+
+// The edge of the lists at a and b that joins a and b, -1 when none; the shorter list is searched.
+int32_t edgeBetween(const std::vector<MeshEdge>& edges, std::span<const int32_t> atA, std::span<const int32_t> atB,
+                    int32_t a, int32_t b)
+{
+    for (int32_t k : atA.size() <= atB.size() ? atA : atB) {
+        const MeshEdge& edge = edges[k];
+        if ((edge.va == a && edge.vb == b) || (edge.va == b && edge.vb == a))
+            return k;
+    }
+    return -1;
 }
 
 } // namespace
@@ -125,87 +221,66 @@ void MeshData::buildTopology()
 {
     if (vertices.empty() || faces.empty())
         return;
-    const std::vector<int32_t> firstSide = firstSidesOfPairs(faces, vertices.size());
-    reserveIncidence(firstSide);
+    layOutIncidence();
     edges.clear();
     edges.reserve(vertices.size() + faces.size() + 98);
-    for (MeshFace& face : faces) {
-        face.e = {-1, -1, -1};
-        face.nb = {-1, -1, -1};
-    }
-    // Faces in order, each side either creating its pair's edge or joining the edge its first side made;
-    // edges and incidence lists come out in creation order, so appends need no search.
-    std::vector<int32_t> edgeOfSide(firstSide.size(), -1);
+    // Faces in order, each side either creating the edge of its two vertices or joining the edge an earlier
+    // side made; edges and incidence lists come out in creation order, so appends need no search.
     for (int32_t f = 0; f < static_cast<int32_t>(faces.size()); ++f) {
+        faces[f].e = {-1, -1, -1};
+        faces[f].nb = {-1, -1, -1};
+        for (int32_t v : faces[f].v)
+            m_vertexFaces.appendIfNotLast(v, f);
         for (int side = 0; side < 3; ++side) {
             const int32_t a = sideStart(faces[f], side);
             const int32_t b = sideEnd(faces[f], side);
-            const size_t s = static_cast<size_t>(f) * 3 + static_cast<size_t>(side);
-            const auto first = static_cast<size_t>(firstSide[s]);
-            if (first == s) {
-                const auto k = static_cast<int32_t>(edges.size());
-                edgeOfSide[s] = k;
-                faces[f].e[side] = k;
+            const int32_t k = edgeBetween(edges, vertexEdges(a), vertexEdges(b), a, b);
+            if (k < 0) {
+                const auto created = static_cast<int32_t>(edges.size());
                 edges.push_back({a, b, f, -1, 0, 0.0f});
-                appendIfNotLast(vertices[a].edgeList, k);
-                appendIfNotLast(vertices[b].edgeList, k);
-            } else {
-                const int32_t k = edgeOfSide[first];
-                faces[f].e[side] = k;
-                MeshEdge& edge = edges[k];
-                edge.fb = f;
-                faces[f].nb[side] = edge.fa;
-                MeshFace& creator = faces[edge.fa];
-                for (int j = 0; j < 3; ++j)
-                    if (creator.e[j] == k)
-                        creator.nb[j] = f;
+                faces[f].e[side] = created;
+                m_vertexEdges.appendIfNotLast(a, created);
+                m_vertexEdges.appendIfNotLast(b, created);
+                continue;
             }
-            appendIfNotLast(vertices[a].faceList, f);
-            appendIfNotLast(vertices[b].faceList, f);
+            faces[f].e[side] = k;
+            MeshEdge& edge = edges[k];
+            edge.fb = f;
+            faces[f].nb[side] = edge.fa;
+            MeshFace& creator = faces[edge.fa];
+            for (int j = 0; j < 3; ++j)
+                if (creator.e[j] == k)
+                    creator.nb[j] = f;
         }
     }
     boundaryValid = false;
 }
 
-void MeshData::reserveIncidence(const std::vector<int32_t>& firstSide)
+void MeshData::layOutIncidence()
 {
-    std::vector<int32_t> edgeCount(vertices.size(), 0);
-    std::vector<int32_t> faceCount(vertices.size(), 0);
-    for (size_t s = 0; s < firstSide.size(); ++s) {
-        const MeshFace& face = faces[s / 3];
-        const int side = static_cast<int>(s % 3);
-        if (firstSide[s] == static_cast<int32_t>(s)) {
-            ++edgeCount[static_cast<size_t>(sideStart(face, side))];
-            ++edgeCount[static_cast<size_t>(sideEnd(face, side))];
-        }
-        ++faceCount[static_cast<size_t>(face.v[side])];
-    }
-    constexpr size_t kLeastCapacity = 8;
-    for (size_t v = 0; v < vertices.size(); ++v) {
-        MeshVertex& vertex = vertices[v];
-        vertex.edgeList.clear();
-        vertex.faceList.clear();
-        vertex.edgeList.reserve(std::max(kLeastCapacity, static_cast<size_t>(edgeCount[v])));
-        vertex.faceList.reserve(std::max(kLeastCapacity, static_cast<size_t>(faceCount[v])));
-    }
+    // A vertex meets at most two sides, so two edges, per face around it.
+    TopologyScratch& scratch = topologyScratch();
+    scratch.faceCount.assign(vertices.size(), 0);
+    for (const MeshFace& face : faces)
+        for (int32_t v : face.v)
+            ++scratch.faceCount[static_cast<size_t>(v)];
+    scratch.edgeRoom.resize(vertices.size());
+    for (size_t v = 0; v < vertices.size(); ++v)
+        scratch.edgeRoom[v] = 2 * scratch.faceCount[v];
+    m_vertexEdges.layOut(scratch.edgeRoom);
+    m_vertexFaces.layOut(scratch.faceCount);
 }
 
 void MeshData::markBoundaryFromFaces()
 {
     for (MeshVertex& vertex : vertices)
         vertex.flags &= ~MESH_BOUNDARY;
-    const std::vector<int32_t> firstSide = firstSidesOfPairs(faces, vertices.size());
-    std::vector<int32_t> sidesOfPair(firstSide.size(), 0);
-    for (int32_t first : firstSide)
-        ++sidesOfPair[static_cast<size_t>(first)];
-    for (size_t s = 0; s < firstSide.size(); ++s) {
-        if (sidesOfPair[s] != 1)
-            continue;
-        const MeshFace& face = faces[s / 3];
-        const int side = static_cast<int>(s % 3);
-        vertices[sideStart(face, side)].flags |= MESH_BOUNDARY;
-        vertices[sideEnd(face, side)].flags |= MESH_BOUNDARY;
-    }
+    forEachSidePair(faces, vertices.size(), [this](int32_t lower, std::span<const FiledSide> sides) {
+        if (sides.size() != 1)
+            return;
+        vertices[static_cast<size_t>(lower)].flags |= MESH_BOUNDARY;
+        vertices[static_cast<size_t>(sides.front().upper)].flags |= MESH_BOUNDARY;
+    });
 }
 
 void MeshData::buildMissingTopology()
@@ -238,8 +313,8 @@ void MeshData::markBoundary()
 
 int32_t MeshData::findSharedEdge(int32_t a, int32_t b) const
 {
-    const std::vector<int32_t>& other = vertices[b].edgeList;
-    for (int32_t edge : vertices[a].edgeList)
+    const std::span<const int32_t> other = vertexEdges(b);
+    for (int32_t edge : vertexEdges(a))
         if (std::find(other.begin(), other.end(), edge) != other.end())
             return edge;
     return -1;
@@ -302,17 +377,17 @@ void MeshData::computeNormals()
         for (int32_t v : face.v)
             vertices[v].normal += face.normal;
     }
-    for (MeshVertex& vertex : vertices)
-        if (!vertex.faceList.empty())
-            vertex.normal.normalize();
+    for (size_t v = 0; v < vertices.size(); ++v)
+        if (!vertexFaces(static_cast<int32_t>(v)).empty())
+            vertices[v].normal.normalize();
 }
 
-void MeshData::normaliseVertexNormalFromFaces(MeshVertex& vertex)
+void MeshData::normaliseVertexNormalFromFaces(int32_t vertex)
 {
     Vec3 sum;
-    for (int32_t f : vertex.faceList)
+    for (int32_t f : vertexFaces(vertex))
         sum += faces[f].normal;
-    vertex.normal = sum.getNormalized();
+    vertices[vertex].normal = sum.getNormalized();
 }
 
 void MeshData::updateFaceNormals(std::vector<int32_t> faceIndices)
@@ -326,7 +401,7 @@ void MeshData::updateFaceNormals(std::vector<int32_t> faceIndices)
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
     for (int32_t v : touched)
-        normaliseVertexNormalFromFaces(vertices[v]);
+        normaliseVertexNormalFromFaces(v);
 }
 
 void MeshData::flipFaces()

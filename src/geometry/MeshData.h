@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct triangulateio;
@@ -21,16 +22,51 @@ struct MeshVertex {
     // Triangulator point marker, component id or a scratch index, depending on the last writer.
     int32_t component = -1;
     uint32_t flags = 0;
-    std::vector<int32_t> edgeList;
-    std::vector<int32_t> faceList;
     engine::Color4F colour;
     // Copy of the position kept while the position itself is moved (refreshModelPositionCopies).
     engine::Vec3 keptPosition;
+};
 
-    void addEdgeIndex(int32_t edge);
-    void addFaceIndex(int32_t face);
-    void removeEdgeIndex(int32_t edge);
-    void removeFaceIndex(int32_t face);
+// One short list of indices per vertex in a single flat array: each list owns a run of slots, and a list
+// outgrowing its run moves to the end of the array. A vertex without a run has the empty list.
+class IncidenceLists {
+public:
+    void clear();
+    // Gives vertex v an empty run of capacity[v] slots, for every v.
+    void layOut(const std::vector<int32_t>& capacity);
+    std::span<const int32_t> of(int32_t vertex) const
+    {
+        if (vertex < 0 || static_cast<size_t>(vertex) >= m_runs.size())
+            return {};
+        const Run& run = m_runs[static_cast<size_t>(vertex)];
+        return {m_slots.data() + run.start, static_cast<size_t>(run.size)};
+    }
+    // Appends value unless it ends the list already; the run must have room (laid out for it).
+    void appendIfNotLast(int32_t vertex, int32_t value)
+    {
+        Run& run = m_runs[static_cast<size_t>(vertex)];
+        int32_t* end = m_slots.data() + run.start + run.size;
+        if (run.size == 0 || end[-1] != value) {
+            *end = value;
+            ++run.size;
+        }
+    }
+    void addUnique(int32_t vertex, int32_t value);
+    void removeFirst(int32_t vertex, int32_t value);
+    // Drops, keeping the order of the others, the entries for which drop(entry) holds.
+    template <typename Drop> void eraseIf(int32_t vertex, Drop drop);
+
+private:
+    struct Run {
+        int32_t start = 0;
+        int32_t size = 0;
+        int32_t capacity = 0;
+    };
+
+    void append(int32_t vertex, int32_t value);
+
+    std::vector<Run> m_runs;
+    std::vector<int32_t> m_slots;
 };
 
 // Runs from va to vb in the winding of face fa, which created it; fb is -1 on a boundary edge.
@@ -74,6 +110,17 @@ public:
 
     // Rebuilds edges, incidence lists and neighbours from the faces.
     void buildTopology();
+    // The edges and the faces meeting at a vertex, from the last topology build and the edits since.
+    std::span<const int32_t> vertexEdges(int32_t vertex) const { return m_vertexEdges.of(vertex); }
+    std::span<const int32_t> vertexFaces(int32_t vertex) const { return m_vertexFaces.of(vertex); }
+    // Local incidence edits of algorithms that rewrite a few faces in place: links add an index once,
+    // unlinks drop its first occurrence.
+    void linkVertexEdge(int32_t vertex, int32_t edge) { m_vertexEdges.addUnique(vertex, edge); }
+    void linkVertexFace(int32_t vertex, int32_t face) { m_vertexFaces.addUnique(vertex, face); }
+    void unlinkVertexEdge(int32_t vertex, int32_t edge) { m_vertexEdges.removeFirst(vertex, edge); }
+    void unlinkVertexFace(int32_t vertex, int32_t face) { m_vertexFaces.removeFirst(vertex, face); }
+    // Drops the edges and faces carrying MESH_MARK from the vertex's lists.
+    void unlinkMarked(int32_t vertex);
     // Flags boundary edges (fb = -1), their vertices and faces with MESH_BOUNDARY when the marks are stale.
     void markBoundary();
     // Relinks the listed faces after edge splits: splitVertexOfEdge gives for each split edge (carrying
@@ -117,9 +164,14 @@ private:
     static void weld(MeshData& target, MeshData* const* meshes, int count);
     // Builds the topology of faces merged raw: a mesh with faces always has edges once it is built.
     void buildMissingTopology();
-    void reserveIncidence(const std::vector<int32_t>& firstSide);
+    // Empty incidence lists with room for every edge and face the faces give each vertex.
+    void layOutIncidence();
     // Marks the vertices of sides that no other face shares, from the faces alone.
     void markBoundaryFromFaces();
     void setFaceNormal(MeshFace& face);
-    void normaliseVertexNormalFromFaces(MeshVertex& vertex);
+    void normaliseVertexNormalFromFaces(int32_t vertex);
+    void clearIncidence();
+
+    IncidenceLists m_vertexEdges;
+    IncidenceLists m_vertexFaces;
 };

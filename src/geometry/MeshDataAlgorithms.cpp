@@ -11,18 +11,6 @@ using engine::Vec3;
 
 namespace {
 
-MeshVertex copyWithoutIncidence(const MeshVertex& source)
-{
-    MeshVertex copy;
-    copy.position = source.position;
-    copy.normal = source.normal;
-    copy.component = source.component;
-    copy.flags = source.flags;
-    copy.colour = source.colour;
-    copy.keptPosition = source.keptPosition;
-    return copy;
-}
-
 bool hasRepeatedIndex(const MeshFace& face)
 {
     return face.v[0] == face.v[1] || face.v[1] == face.v[2] || face.v[0] == face.v[2];
@@ -31,7 +19,7 @@ bool hasRepeatedIndex(const MeshFace& face)
 // Welds boundary vertices of the inputs by exact position and copies the others once per input.
 class MeshMerger {
 public:
-    MeshMerger(MeshData& target, size_t vertexTotal) : m_target(target), m_welded(vertexTotal) {}
+    MeshMerger(MeshData& target, size_t boundaryTotal) : m_target(target), m_welded(boundaryTotal) {}
 
     void add(MeshData& input)
     {
@@ -58,18 +46,17 @@ private:
         return false;
     }
 
+    // The target vertex of an input vertex, looked up once and kept in its component field. A new interior
+    // copy carries its index in its own component field, a new welded one -1.
     int32_t targetIndex(MeshVertex& vertex)
     {
-        if (vertex.flags & MESH_BOUNDARY) {
-            const int32_t index = m_welded.findOrAdd(vertex.position, nextIndex());
-            if (index == nextIndex())
-                m_target.vertices.push_back(copyWithoutIncidence(vertex));
-            return index;
-        }
-        if (vertex.component < 0) {
-            vertex.component = nextIndex();
-            m_target.vertices.push_back(copyWithoutIncidence(vertex));
-        }
+        if (vertex.component >= 0)
+            return vertex.component;
+        const int32_t next = nextIndex();
+        const bool welded = (vertex.flags & MESH_BOUNDARY) != 0;
+        vertex.component = welded ? m_welded.findOrAdd(vertex.position, next) : next;
+        if (vertex.component == next)
+            m_target.vertices.emplace_back(vertex).component = welded ? -1 : next;
         return vertex.component;
     }
 
@@ -99,6 +86,7 @@ void MeshData::mergeRaw(MeshData& target, MeshData* const* meshes, int count)
 void MeshData::weld(MeshData& target, MeshData* const* meshes, int count)
 {
     size_t vertexTotal = 0;
+    size_t boundaryTotal = 0;
     size_t faceTotal = 0;
     for (int j = 0; j < count; ++j) {
         MeshData* input = meshes[j];
@@ -109,15 +97,18 @@ void MeshData::weld(MeshData& target, MeshData* const* meshes, int count)
             vertexTotal += input->vertices.size();
             faceTotal += input->faces.size();
         }
-        for (MeshVertex& vertex : input->vertices)
+        for (MeshVertex& vertex : input->vertices) {
             vertex.component = -1;
+            boundaryTotal += (vertex.flags & MESH_BOUNDARY) != 0;
+        }
     }
     target.vertices.clear();
     target.edges.clear();
     target.faces.clear();
+    target.clearIncidence();
     target.vertices.reserve(vertexTotal);
     target.faces.reserve(faceTotal);
-    MeshMerger merger(target, vertexTotal);
+    MeshMerger merger(target, boundaryTotal);
     for (int j = 0; j < count; ++j)
         if (meshes[j])
             merger.add(*meshes[j]);
@@ -170,7 +161,7 @@ private:
 
     int32_t firstUnwalkedEdge(int32_t vertex) const
     {
-        for (int32_t edge : m_mesh.vertices[vertex].edgeList)
+        for (int32_t edge : m_mesh.vertexEdges(vertex))
             if (!m_walked[edge])
                 return edge;
         return -1;
@@ -183,7 +174,7 @@ private:
         const Vec3& back = m_mesh.vertices[previous].position;
         int32_t best = -1;
         float bestAngle = 100000.0f;
-        for (int32_t edge : m_mesh.vertices[current].edgeList) {
+        for (int32_t edge : m_mesh.vertexEdges(current)) {
             if (m_walked[edge])
                 continue;
             const Vec3& far = m_mesh.vertices[farVertex(edge, current)].position;
@@ -249,7 +240,7 @@ int32_t MeshData::labelComponents()
             const int32_t v = stack.back();
             stack.pop_back();
             vertices[v].component = count;
-            for (int32_t edge : vertices[v].edgeList) {
+            for (int32_t edge : vertexEdges(v)) {
                 const int32_t other = edges[edge].va == v ? edges[edge].vb : edges[edge].va;
                 if (!(vertices[other].flags & MESH_MARK)) {
                     vertices[other].flags |= MESH_MARK;
@@ -270,6 +261,7 @@ void MeshData::extractComponent(int32_t id, MeshData& out) const
     out.vertices.clear();
     out.edges.clear();
     out.faces.clear();
+    out.clearIncidence();
     out.vertices.reserve(vertices.size());
     out.faces.reserve(faces.size());
     std::vector<int32_t> newIndex(vertices.size(), -1);
@@ -281,7 +273,7 @@ void MeshData::extractComponent(int32_t id, MeshData& out) const
             const int32_t old = face.v[corner];
             if (newIndex[old] < 0) {
                 newIndex[old] = static_cast<int32_t>(out.vertices.size());
-                out.vertices.push_back(copyWithoutIncidence(vertices[old]));
+                out.vertices.push_back(vertices[old]);
             }
             copy.v[corner] = newIndex[old];
         }
@@ -347,15 +339,13 @@ private:
     void collectEdges()
     {
         for (int32_t v : m_affectedList) {
-            MeshVertex& vertex = m_mesh.vertices[v];
-            for (int32_t k : vertex.edgeList) {
+            for (int32_t k : m_mesh.vertexEdges(v)) {
                 if (!m_collected[k]) {
                     m_collected[k] = true;
                     m_work.push_back(k);
                 }
             }
-            std::erase_if(vertex.edgeList, [this](int32_t k) { return (m_mesh.edges[k].flags & MESH_MARK) != 0; });
-            std::erase_if(vertex.faceList, [this](int32_t f) { return (m_mesh.faces[f].flags & MESH_MARK) != 0; });
+            m_mesh.unlinkMarked(v);
         }
     }
 
@@ -432,8 +422,8 @@ private:
     void attach(int32_t a, int32_t b, int32_t edge, int32_t face)
     {
         for (int32_t v : {a, b}) {
-            m_mesh.vertices[v].addEdgeIndex(edge);
-            m_mesh.vertices[v].addFaceIndex(face);
+            m_mesh.linkVertexEdge(v, edge);
+            m_mesh.linkVertexFace(v, face);
         }
     }
 

@@ -1,10 +1,11 @@
 #include "geometry/OutlineSet.h"
 
 #include "geometry/MeshData.h"
+#include "geometry/PositionIndex.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <unordered_map>
 
 using engine::Mat4;
 using engine::Vec2;
@@ -43,32 +44,59 @@ struct UnitKey {
     bool operator==(const UnitKey&) const = default;
 };
 
-struct UnitKeyHash {
-    size_t operator()(const UnitKey& key) const
+size_t hashUnits(const UnitKey& key)
+{
+    return mixCoordinateBits(static_cast<uint64_t>(key.x), static_cast<uint64_t>(key.y), static_cast<uint64_t>(key.z));
+}
+
+// The first mesh vertex at each rounded position, in one flat open-addressed table.
+class VertexAtUnits {
+public:
+    explicit VertexAtUnits(const MeshData& mesh)
+        : _slots(std::bit_ceil(mesh.vertices.size() * 2 + 16)), _mask(_slots.size() - 1)
     {
-        size_t h = std::hash<int64_t>()(key.x);
-        h = h * 1000003u ^ std::hash<int64_t>()(key.y);
-        return h * 1000003u ^ std::hash<int64_t>()(key.z);
+        for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+            const Vec3& p = mesh.vertices[i].position;
+            const UnitKey key{roundToUnits(p.x), roundToUnits(p.y), roundToUnits(p.z)};
+            Slot& slot = _slots[slotOf(key)];
+            if (slot.vertex < 0)
+                slot = {key, static_cast<int32_t>(i)};
+        }
     }
+
+    // The vertex stored for the key, -1 when none.
+    int32_t find(const UnitKey& key) const { return _slots[slotOf(key)].vertex; }
+
+private:
+    struct Slot {
+        UnitKey key{0, 0, 0};
+        int32_t vertex = -1;
+    };
+
+    // The slot holding the key, or the empty slot where it belongs.
+    size_t slotOf(const UnitKey& key) const
+    {
+        for (size_t i = hashUnits(key) & _mask;; i = (i + 1) & _mask)
+            if (_slots[i].vertex < 0 || _slots[i].key == key)
+                return i;
+    }
+
+    std::vector<Slot> _slots;
+    size_t _mask;
 };
 
 // Which mesh vertex sits at which rounded position, and which component a path runs through.
 class ComponentVoter {
 public:
-    ComponentVoter(const MeshData& mesh, int32_t componentCount) : _mesh(mesh), _componentCount(componentCount)
+    ComponentVoter(const MeshData& mesh, int32_t componentCount)
+        : _mesh(mesh), _componentCount(componentCount), _vertexAt(mesh)
     {
-        _vertexAt.reserve(mesh.vertices.size());
-        for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-            const Vec3& p = mesh.vertices[i].position;
-            _vertexAt.emplace(UnitKey{roundToUnits(p.x), roundToUnits(p.y), roundToUnits(p.z)},
-                              static_cast<int32_t>(i));
-        }
     }
 
-    // The component with most votes (the lower id on a tie), or -1 without any vote.
-    int32_t componentOf(const Path& path, float z) const
+    // The component with most votes (the lower id on a tie), or -1 without any vote; votes is scratch.
+    int32_t componentOf(const Path& path, float z, std::vector<int32_t>& votes) const
     {
-        std::vector<int32_t> votes(static_cast<size_t>(std::max(_componentCount, 0)), 0);
+        votes.assign(static_cast<size_t>(std::max(_componentCount, 0)), 0);
         if (!voteExactly(path, z, votes))
             voteNearby(path, z, votes);
         int32_t best = -1;
@@ -93,11 +121,11 @@ private:
         const int64_t zUnits = roundToUnits(z);
         bool voted = false;
         for (size_t i = 0; i < path.size() && !(voted && i >= ENOUGH_POINTS); ++i) {
-            auto found = _vertexAt.find({path[i].X, path[i].Y, zUnits});
-            if (found == _vertexAt.end())
+            int32_t found = _vertexAt.find({path[i].X, path[i].Y, zUnits});
+            if (found < 0)
                 found = _vertexAt.find({path[i].X, path[i].Y, 0});
-            if (found != _vertexAt.end())
-                voted = addVote(found->second, votes) || voted;
+            if (found >= 0)
+                voted = addVote(found, votes) || voted;
         }
         return voted;
     }
@@ -131,14 +159,14 @@ private:
 
     const MeshData& _mesh;
     int32_t _componentCount;
-    std::unordered_map<UnitKey, int32_t, UnitKeyHash> _vertexAt;
+    VertexAtUnits _vertexAt;
 };
 
-void assignComponents(OutlineShape& shape, const ComponentVoter& voter)
+void assignComponents(OutlineShape& shape, const ComponentVoter& voter, std::vector<int32_t>& votes)
 {
     shape.components.resize(shape.paths.size());
     for (size_t i = 0; i < shape.paths.size(); ++i)
-        shape.components[i] = voter.componentOf(shape.paths[i], shape.z);
+        shape.components[i] = voter.componentOf(shape.paths[i], shape.z, votes);
 }
 
 // A copy of the record holding only the paths of one component.
@@ -185,9 +213,10 @@ void OutlineSet::reversePaths()
 void OutlineSet::assignMeshComponents(const MeshData& mesh, int32_t componentCount)
 {
     const ComponentVoter voter(mesh, componentCount);
+    std::vector<int32_t> votes;
     for (OutlineShape& shape : shapes)
-        assignComponents(shape, voter);
-    assignComponents(base, voter);
+        assignComponents(shape, voter, votes);
+    assignComponents(base, voter, votes);
 }
 
 void OutlineSet::extractComponent(int32_t id, std::vector<OutlineShape>& outShapes, OutlineShape& outBase) const

@@ -15,37 +15,6 @@ PositionIndex::PositionIndex(size_t expectedCount)
 {
 }
 
-size_t PositionIndex::hash(const Vec3& position)
-{
-    // Adding zero turns -0 into +0, so that equal positions hash alike.
-    const uint64_t x = std::bit_cast<uint32_t>(position.x + 0.0f);
-    const uint64_t y = std::bit_cast<uint32_t>(position.y + 0.0f);
-    const uint64_t z = std::bit_cast<uint32_t>(position.z + 0.0f);
-    const uint64_t h = (x * 0x9E3779B97F4A7C15ULL) ^ (y * 0xC2B2AE3D27D4EB4FULL) ^ (z * 0x165667B19E3779F9ULL);
-    return static_cast<size_t>(h ^ (h >> 29));
-}
-
-PositionIndex::Slot& PositionIndex::slotFor(const Vec3& position)
-{
-    for (size_t i = hash(position) & m_mask;; i = (i + 1) & m_mask) {
-        Slot& slot = m_slots[i];
-        if (slot.id < 0 || slot.position == position)
-            return slot;
-    }
-}
-
-int32_t PositionIndex::findOrAdd(const Vec3& position, int32_t id)
-{
-    if ((m_count + 1) * 2 > m_slots.size())
-        grow();
-    Slot& slot = slotFor(position);
-    if (slot.id >= 0)
-        return slot.id;
-    slot = {position, id};
-    ++m_count;
-    return id;
-}
-
 void PositionIndex::grow()
 {
     std::vector<Slot> old(m_slots.size() * 2);

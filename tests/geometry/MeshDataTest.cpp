@@ -91,7 +91,7 @@ void expectConsistentTopology(const MeshData& mesh)
                 EXPECT_EQ(neighbour.nb[side - neighbour.e.begin()], static_cast<int32_t>(f));
             }
             for (int32_t v : face.v) {
-                const auto& faceList = mesh.vertices[v].faceList;
+                const auto faceList = mesh.vertexFaces(v);
                 EXPECT_EQ(std::count(faceList.begin(), faceList.end(), static_cast<int32_t>(f)), 1);
             }
         }
@@ -101,7 +101,7 @@ void expectConsistentTopology(const MeshData& mesh)
         EXPECT_NE(edge.va, edge.vb);
         EXPECT_GE(edge.fa, 0);
         for (int32_t v : {edge.va, edge.vb}) {
-            const auto& edgeList = mesh.vertices[v].edgeList;
+            const auto edgeList = mesh.vertexEdges(v);
             EXPECT_EQ(std::count(edgeList.begin(), edgeList.end(), static_cast<int32_t>(k)), 1);
         }
     }
@@ -126,7 +126,7 @@ TEST(MeshTopologyTest, SingleTriangle)
     ASSERT_EQ(vertexLoops.size(), 1u);
     EXPECT_EQ(vertexLoops[0], (std::vector<int32_t>{0, 2, 1}));
     EXPECT_EQ(edgeLoops[0], (std::vector<int32_t>{2, 1, 0}));
-    EXPECT_EQ(mesh.findSharedEdge(1, 1), mesh.vertices[1].edgeList.front());
+    EXPECT_EQ(mesh.findSharedEdge(1, 1), mesh.vertexEdges(1).front());
     EXPECT_EQ(mesh.oppositeVertex(0, 1), 0);
     EXPECT_EQ(mesh.oppositeVertex(-1, 1), -1);
     EXPECT_FLOAT_EQ(mesh.faceArea(0), 0.5f);
@@ -165,6 +165,22 @@ TEST(MeshTopologyTest, TwoTrianglesShareAnEdge)
     EXPECT_EQ(mesh.faces[0].nb[2], 1);
     EXPECT_EQ(mesh.faces[1].nb[0], 0);
     expectConsistentTopology(mesh);
+}
+
+TEST(MeshTopologyTest, ThirdFaceOnAnEdgeJoinsTheEdgeOfTheFirst)
+{
+    MeshData mesh = makeMesh({Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, -1, 0), Vec3(0, 0, 1)},
+                             {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}});
+    ASSERT_EQ(mesh.edges.size(), 7u);
+    EXPECT_EQ(mesh.edges[0].fa, 0);
+    EXPECT_EQ(mesh.edges[0].fb, 2);
+    EXPECT_EQ((std::array<int32_t, 3>{mesh.faces[0].nb[0], mesh.faces[1].nb[0], mesh.faces[2].nb[0]}),
+              (std::array<int32_t, 3>{2, 0, 0}));
+    EXPECT_EQ(mesh.faces[1].e, (std::array<int32_t, 3>{0, 3, 4}));
+    const auto edgesAtFirst = mesh.vertexEdges(0);
+    const auto facesAtFirst = mesh.vertexFaces(0);
+    EXPECT_EQ(std::vector<int32_t>(edgesAtFirst.begin(), edgesAtFirst.end()), (std::vector<int32_t>{0, 2, 3, 6}));
+    EXPECT_EQ(std::vector<int32_t>(facesAtFirst.begin(), facesAtFirst.end()), (std::vector<int32_t>{0, 1, 2}));
 }
 
 TEST(MeshTopologyTest, LargeMeshKeepsDistinctEdges)
@@ -231,6 +247,26 @@ TEST(MeshMergeTest, NeverWeldsInteriorVertices)
     MeshData::merge(merged, inputs, 2);
     EXPECT_EQ(merged.vertices.size(), 6u);
     EXPECT_EQ(merged.faces.size(), 8u);
+}
+
+TEST(MeshMergeTest, RawMergeMarksTheBoundaryOfTheWeldedFaces)
+{
+    // Two halves of a fan: each half has its centre on its boundary, the welded fan has it inside.
+    const std::vector<Vec3> corners = {Vec3(0, 0, 0), Vec3(2, 0, 0), Vec3(2, 2, 0), Vec3(0, 2, 0), Vec3(1, 1, 0)};
+    MeshData lower = makeMesh(corners, {{0, 1, 4}, {3, 0, 4}});
+    MeshData upper = makeMesh(corners, {{1, 2, 4}, {2, 3, 4}});
+    MeshData* inputs[] = {&lower, &upper};
+    MeshData merged;
+    MeshData::mergeRaw(merged, inputs, 2);
+    ASSERT_EQ(merged.vertices.size(), 5u);
+    EXPECT_EQ(merged.faces.size(), 4u);
+    EXPECT_TRUE(merged.edges.empty());
+    EXPECT_TRUE(merged.boundaryValid);
+    for (const MeshVertex& vertex : merged.vertices)
+        EXPECT_EQ((vertex.flags & MESH_BOUNDARY) != 0, vertex.position != Vec3(1, 1, 0)) << vertex.position.x;
+    EXPECT_EQ(merged.labelComponents(), 1);
+    EXPECT_EQ(merged.edges.size(), 8u);
+    expectConsistentTopology(merged);
 }
 
 TEST(MeshMergeTest, DropsFacesThatCollapseBeforeOrAfterWelding)
@@ -396,4 +432,28 @@ TEST(MeshTopologyTest, RelinkAfterSplittingTheSharedEdgeMatchesARebuild)
     EXPECT_EQ(mesh.edges.size(), 8u);
     for (const MeshEdge& edge : mesh.edges)
         EXPECT_GE(edge.fa, 0);
+}
+
+TEST(IncidenceListsTest, ListsKeepTheirOrderWhenTheyOutgrowTheirRuns)
+{
+    IncidenceLists lists;
+    lists.layOut({2, 0});
+    lists.appendIfNotLast(0, 4);
+    lists.appendIfNotLast(0, 4);
+    lists.appendIfNotLast(0, 9);
+    for (int32_t value : {3, 1, 3, 7, 5, 8, 2})
+        lists.addUnique(1, value);
+    lists.addUnique(0, 6);
+    lists.addUnique(4, 11);
+    lists.removeFirst(1, 7);
+    lists.removeFirst(1, 42);
+    auto listOf = [&lists](int32_t v) { return std::vector<int32_t>(lists.of(v).begin(), lists.of(v).end()); };
+    EXPECT_EQ(listOf(0), (std::vector<int32_t>{4, 9, 6}));
+    EXPECT_EQ(listOf(1), (std::vector<int32_t>{3, 1, 5, 8, 2}));
+    EXPECT_TRUE(listOf(3).empty());
+    EXPECT_EQ(listOf(4), (std::vector<int32_t>{11}));
+    EXPECT_TRUE(listOf(-1).empty());
+    EXPECT_TRUE(listOf(17).empty());
+    lists.clear();
+    EXPECT_TRUE(listOf(0).empty());
 }

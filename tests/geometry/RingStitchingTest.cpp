@@ -109,12 +109,14 @@ TEST(RingStitching, RefinedEdgesKeepTheAdjacencyOfAFreshTopology)
         EXPECT_EQ(adjacency(mesh), adjacency(fresh)) << "round " << round;
         EXPECT_EQ(neighbourPairs(mesh), neighbourPairs(fresh)) << "round " << round;
         for (size_t v = 0; v < mesh.vertices.size(); ++v) {
-            auto sorted = [](std::vector<int32_t> list) {
-                std::sort(list.begin(), list.end());
-                return list;
+            auto sorted = [](std::span<const int32_t> list) {
+                std::vector<int32_t> copy(list.begin(), list.end());
+                std::sort(copy.begin(), copy.end());
+                return copy;
             };
-            EXPECT_EQ(sorted(mesh.vertices[v].faceList), sorted(fresh.vertices[v].faceList));
-            EXPECT_EQ(mesh.vertices[v].edgeList.size(), fresh.vertices[v].edgeList.size());
+            const auto vertex = static_cast<int32_t>(v);
+            EXPECT_EQ(sorted(mesh.vertexFaces(vertex)), sorted(fresh.vertexFaces(vertex)));
+            EXPECT_EQ(mesh.vertexEdges(vertex).size(), fresh.vertexEdges(vertex).size());
         }
     }
 }

@@ -195,14 +195,14 @@ void flipEdge(MeshData& mesh, int32_t k, int32_t c, int32_t d)
     relinkFace(mesh, fa, edgesOfQuad);
     relinkFace(mesh, fb, edgesOfQuad);
 
-    mesh.vertices[a].removeEdgeIndex(k);
-    mesh.vertices[a].removeFaceIndex(fb);
-    mesh.vertices[b].removeEdgeIndex(k);
-    mesh.vertices[b].removeFaceIndex(fa);
-    mesh.vertices[c].addEdgeIndex(k);
-    mesh.vertices[c].addFaceIndex(fb);
-    mesh.vertices[d].addEdgeIndex(k);
-    mesh.vertices[d].addFaceIndex(fa);
+    mesh.unlinkVertexEdge(a, k);
+    mesh.unlinkVertexFace(a, fb);
+    mesh.unlinkVertexEdge(b, k);
+    mesh.unlinkVertexFace(b, fa);
+    mesh.linkVertexEdge(c, k);
+    mesh.linkVertexFace(c, fb);
+    mesh.linkVertexEdge(d, k);
+    mesh.linkVertexFace(d, fa);
 }
 
 bool isBoundaryEdge(const MeshEdge& edge) { return (edge.flags & MESH_BOUNDARY) || edge.fb < 0 || edge.fa < 0; }
