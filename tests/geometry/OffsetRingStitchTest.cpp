@@ -146,4 +146,33 @@ TEST_P(OffsetRingRefusal, LeavesTheMeshAlone)
 INSTANTIATE_TEST_SUITE_P(Rings, OffsetRingRefusal, testing::ValuesIn(refusedCases()),
                          [](const auto& info) { return info.param.name; });
 
+// Gathered bands welded into a part give what welding the bands themselves gives, vertex for vertex and
+// face for face; a band without faces adds nothing.
+TEST(GatherBands, WeldLikeTheBandsThemselves)
+{
+    const Paths rings[] = {wavyRingWithHoles(), offsetContours(wavyRingWithHoles(), -0.5f),
+                           offsetContours(wavyRingWithHoles(), -1.0f)};
+    std::vector<MeshData> bands(3);
+    ASSERT_TRUE(stitchOffsetRings(0.0f, rings[0], rings[1], 1.0f, bands[0]));
+    ASSERT_TRUE(stitchOffsetRings(1.0f, rings[1], rings[2], 2.0f, bands[2]));
+    std::vector<MeshData> copies = bands;
+    MeshData expected;
+    MeshData* separate[] = {&copies[0], &copies[1], &copies[2]};
+    MeshData::mergeRaw(expected, separate, 3);
+
+    MeshData gathered;
+    gatherBands(bands, gathered);
+    EXPECT_TRUE(gathered.boundaryValid);
+    EXPECT_TRUE(std::all_of(bands.begin(), bands.end(), [](const MeshData& band) { return band.vertices.empty(); }));
+    MeshData welded;
+    MeshData* together[] = {&gathered};
+    MeshData::mergeRaw(welded, together, 1);
+    ASSERT_EQ(welded.vertices.size(), expected.vertices.size());
+    ASSERT_EQ(welded.faces.size(), expected.faces.size());
+    for (size_t i = 0; i < expected.vertices.size(); ++i)
+        EXPECT_EQ(welded.vertices[i].position, expected.vertices[i].position) << i;
+    for (size_t i = 0; i < expected.faces.size(); ++i)
+        EXPECT_EQ(welded.faces[i].v, expected.faces[i].v) << i;
+}
+
 } // namespace

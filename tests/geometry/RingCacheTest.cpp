@@ -101,6 +101,22 @@ TEST(RingCache, ContoursAreKnownByTheirPoints)
     EXPECT_EQ(inner, offsetContours(contours, -1.0f));
 }
 
+// The cache's own copy of a caller's contours: one copy per set of points, unharmed when the caller's
+// object changes, and offsets of it are the offsets of the caller's contours.
+TEST(RingCache, RememberedContoursAreOneCopyThatOutlivesTheCallersObject)
+{
+    RingCache rings;
+    Paths contours = discWithSquareHole();
+    const Paths& kept = rings.remembered(contours);
+    EXPECT_NE(&kept, &contours);
+    EXPECT_EQ(&rings.remembered(discWithSquareHole()), &kept);
+    EXPECT_EQ(&rings.remembered(kept), &kept);
+    EXPECT_EQ(&rings.offset(kept, -1.0f), &rings.offset(contours, -1.0f));
+    contours.clear();
+    EXPECT_EQ(kept, discWithSquareHole());
+    EXPECT_EQ(rings.offset(kept, -0.5f), offsetContours(discWithSquareHole(), -0.5f));
+}
+
 TEST(RingCache, FlatRingIsTheTriangulatedBandAndEachCallGetsItsOwnCopy)
 {
     RingCache rings;

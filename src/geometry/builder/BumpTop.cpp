@@ -25,7 +25,7 @@ ClipperLibX::cInt rimInsetUnits(float wallWidth)
 
 bool LetterBuilder::buildBumpTop(const Paths& topContours, Paths& topInner, MeshData& mesh)
 {
-    const Paths& T = topContours;
+    const Paths& T = rings.remembered(topContours);
     const float H = params.charHeight;
     const float w = params.wallWidth;
     const float halfPen = params.penWidth * 0.5f;

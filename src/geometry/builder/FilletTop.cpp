@@ -2,6 +2,7 @@
 // lip lies 2.5 mm below the letter top.
 #include "geometry/builder/ContourOffset.h"
 #include "geometry/builder/LetterBuilder.h"
+#include "geometry/builder/OffsetRingStitch.h"
 #include "geometry/builder/RingStitching.h"
 #include "geometry/builder/StepShapes.h"
 
@@ -89,16 +90,13 @@ bool LetterBuilder::buildFilletArc(const Paths& contours, float radius, float an
             bands.push_back(std::move(band));
         }
     }
-    std::vector<MeshData*> inputs;
-    for (MeshData& band : bands)
-        inputs.push_back(&band);
-    MeshData::mergeRaw(mesh, inputs.data(), static_cast<int>(inputs.size()));
+    gatherBands(bands, mesh);
     return true;
 }
 
 bool LetterBuilder::buildFilletTop(const Paths& topContours, Paths& topInner, Paths& topCutInner, MeshData& mesh)
 {
-    const Paths& T = topContours;
+    const Paths& T = rings.remembered(topContours);
     const float w = params.wallWidth;
     const float R = params.topFillHeight;
     float wF = w;

@@ -49,7 +49,10 @@ bool walkablePath(const Path& path)
     return true;
 }
 
-bool pointBefore(const IntPoint& a, const IntPoint& b) { return a.X < b.X || (a.X == b.X && a.Y < b.Y); }
+// A function object rather than a function, so that the sort and the searches inline the comparison.
+struct PointBefore {
+    bool operator()(const IntPoint& a, const IntPoint& b) const { return a.X < b.X || (a.X == b.X && a.Y < b.Y); }
+};
 
 bool ringsSharePoint(const Paths& ringA, const Paths& ringB)
 {
@@ -57,10 +60,10 @@ bool ringsSharePoint(const Paths& ringA, const Paths& ringB)
     points.reserve(countContourPoints(ringA));
     for (const Path& path : ringA)
         points.insert(points.end(), path.begin(), path.end());
-    std::sort(points.begin(), points.end(), pointBefore);
+    std::sort(points.begin(), points.end(), PointBefore());
     for (const Path& path : ringB)
         for (const IntPoint& point : path)
-            if (std::binary_search(points.begin(), points.end(), point, pointBefore))
+            if (std::binary_search(points.begin(), points.end(), point, PointBefore()))
                 return true;
     return false;
 }
@@ -112,14 +115,15 @@ public:
     {
         const size_t n = m_a.size();
         const size_t m = m_b.size();
-        const size_t startB = nearestOf(m_b, m_a.front());
+        // i and j count the steps taken along A and B; ai, aNext, bj and bNext are the points they stand
+        // on, wrapped around by hand (the loop runs once per face).
         size_t i = 0;
         size_t j = 0;
+        size_t ai = 0;
+        size_t aNext = wrapped(1, n);
+        size_t bj = nearestOf(m_b, m_a.front());
+        size_t bNext = wrapped(bj + 1, m);
         while (i < n || j < m) {
-            const size_t ai = i % n;
-            const size_t aNext = (i + 1) % n;
-            const size_t bj = (startB + j) % m;
-            const size_t bNext = (startB + j + 1) % m;
             const bool advanceA =
                 j == m || (i < n && distanceSquared(m_a[aNext], m_b[bj]) < distanceSquared(m_a[ai], m_b[bNext]));
             if (advanceA) {
@@ -127,17 +131,24 @@ public:
                              firstB + int32_t(bj)))
                     return false;
                 ++i;
+                ai = aNext;
+                aNext = wrapped(aNext + 1, n);
             } else {
                 if (!addFace(m_a[ai], m_b[bNext], m_b[bj], firstA + int32_t(ai), firstB + int32_t(bNext),
                              firstB + int32_t(bj)))
                     return false;
                 ++j;
+                bj = bNext;
+                bNext = wrapped(bNext + 1, m);
             }
         }
         return true;
     }
 
 private:
+    // An index one step past the end of a path of the given size back at its start.
+    static size_t wrapped(size_t index, size_t size) { return index == size ? 0 : index; }
+
     static size_t nearestOf(const Path& path, const IntPoint& point)
     {
         size_t nearest = 0;
@@ -203,4 +214,33 @@ bool stitchOffsetRings(float zA, const Paths& ringA, const Paths& ringB, float z
     band.boundaryValid = true;
     mesh = std::move(band);
     return true;
+}
+
+void gatherBands(std::vector<MeshData>& bands, MeshData& mesh)
+{
+    mesh.clear();
+    size_t vertexTotal = 0;
+    size_t faceTotal = 0;
+    for (MeshData& band : bands) {
+        if (band.faces.empty())
+            continue;
+        band.markBoundary();
+        vertexTotal += band.vertices.size();
+        faceTotal += band.faces.size();
+    }
+    mesh.vertices.reserve(vertexTotal);
+    mesh.faces.reserve(faceTotal);
+    for (MeshData& band : bands) {
+        if (band.faces.empty())
+            continue;
+        const auto first = static_cast<int32_t>(mesh.vertices.size());
+        mesh.vertices.insert(mesh.vertices.end(), band.vertices.begin(), band.vertices.end());
+        for (const MeshFace& face : band.faces) {
+            MeshFace& gathered = mesh.faces.emplace_back();
+            for (int corner = 0; corner < 3; ++corner)
+                gathered.v[corner] = face.v[corner] + first;
+        }
+        band = MeshData();
+    }
+    mesh.boundaryValid = true;
 }

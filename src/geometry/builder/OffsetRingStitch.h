@@ -11,3 +11,9 @@
 // a path claimed twice or turning the other way, a point on both rings, repeated points) or when a face
 // would fold over: the band then needs a triangulation.
 bool stitchOffsetRings(float zA, const Paths& ringA, const Paths& ringB, float zB, MeshData& mesh);
+
+// The bands of a surface side by side in one mesh, not welded: every band keeps its own vertices and its
+// boundary marks, and the mesh is marked as carrying valid boundary marks. Welding the mesh into a part
+// then gives what welding the bands one by one would, without a weld of the surface on its own first.
+// Bands without faces are left out; the bands are left empty.
+void gatherBands(std::vector<MeshData>& bands, MeshData& mesh);

@@ -80,6 +80,8 @@ bool RingCache::flatRing(const Paths& a, const Paths& b, MeshData& mesh)
     return true;
 }
 
+const Paths& RingCache::remembered(const Paths& contours) { return m_contours[contoursIndex(contours)]; }
+
 void RingCache::clear()
 {
     m_contours.clear();

@@ -33,6 +33,9 @@ public:
     const Paths& offsetByUnits(const Paths& contours, ClipperLibX::cInt units, float cleanUpMm);
     // As triangulateRing: the mesh gets a copy of the remembered triangulation and stays as it is on failure.
     bool flatRing(const Paths& a, const Paths& b, MeshData& mesh);
+    // The cache's own copy of the contours: offsets of it are then found by its address, without going
+    // through its points again. Valid as long as the cache.
+    const Paths& remembered(const Paths& contours);
     // Forgets everything; references handed out before become invalid.
     void clear();
 

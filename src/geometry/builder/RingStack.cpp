@@ -68,11 +68,7 @@ bool LetterBuilder::buildRingStack(const Paths& source, const Paths& start, cons
         stitchOffsetBand(previousZ, *previous, end, endZ, closing);
         bands.push_back(std::move(closing));
     }
-    std::vector<MeshData*> inputs;
-    for (MeshData& band : bands)
-        inputs.push_back(&band);
-    mesh.clear();
-    MeshData::mergeRaw(mesh, inputs.data(), static_cast<int>(inputs.size()));
+    gatherBands(bands, mesh);
     mesh.flipFaces();
     return true;
 }

@@ -9,8 +9,8 @@
 bool LetterBuilder::buildTopStepAlt(const Paths& baseContours, const Paths& topContours, Paths& topInner,
                                     Paths& topCutInner, MeshData& mesh)
 {
-    const Paths& B = baseContours;
-    const Paths& T = topContours;
+    const Paths& B = rings.remembered(baseContours);
+    const Paths& T = rings.remembered(topContours);
     const float H = params.charHeight;
     const float w = params.wallWidth;
     const float p = params.penWidth;
@@ -96,7 +96,7 @@ bool LetterBuilder::buildTopStepAlt(const Paths& baseContours, const Paths& topC
 
 bool LetterBuilder::buildBottomStepAlt(const Paths& bottomContours, Paths& bottomInner, MeshData& mesh)
 {
-    const Paths& Pb = bottomContours;
+    const Paths& Pb = rings.remembered(bottomContours);
     const float w = params.wallWidth;
     const float p = params.penWidth;
     const float bsh = params.bottomStepHeight;

@@ -8,7 +8,7 @@
 
 bool LetterBuilder::buildBottomStep(const Paths& bottomContours, Paths& bottomInner, MeshData& mesh)
 {
-    const Paths& Pb = bottomContours;
+    const Paths& Pb = rings.remembered(bottomContours);
     const float w = params.wallWidth;
     const float p = params.penWidth;
     const float halfPen = p * 0.5f;

@@ -40,8 +40,8 @@ void stripsOnContours(MeshData& mesh, const Paths& contours, float lowZ, float h
 bool LetterBuilder::buildTopStep(const Paths& baseContours, const Paths& topContours, Paths& topInner,
                                  Paths& topCutInner, MeshData& mesh)
 {
-    const Paths& B = baseContours;
-    const Paths& T = topContours;
+    const Paths& B = rings.remembered(baseContours);
+    const Paths& T = rings.remembered(topContours);
     const float w = params.wallWidth;
     const float p = params.penWidth;
     const float halfPen = p * 0.5f;

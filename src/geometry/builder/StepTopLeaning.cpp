@@ -38,8 +38,8 @@ struct LeaningStep {
 bool LetterBuilder::buildTopStepLeaning(const Paths& baseContours, Paths& topContours, Paths& topInner,
                                         Paths& topCutInner, MeshData& mesh)
 {
-    const Paths& B = baseContours;
-    const Paths T = topContours;
+    const Paths& B = rings.remembered(baseContours);
+    const Paths& T = rings.remembered(topContours);
     const float w = params.wallWidth;
     const float p = params.penWidth;
     const float halfPen = p * 0.5f;
