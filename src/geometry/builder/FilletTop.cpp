@@ -57,6 +57,21 @@ bool ringsDiffer(const Paths& ring, size_t previousPoints, size_t previousPaths)
     return static_cast<long long>(ring.size()) * 50 < std::llabs(change) || std::llabs(pathChange) > 1;
 }
 
+// The inner surface's pieces side by side, unwelded (gatherBands), in the order mergeMeshListsRaw takes
+// them: the strips of more than one face of both lists, then the parts. The fillet top welds them once.
+void gatherInnerPieces(MeshData* const* parts, int count, std::vector<MeshData>& upperStrips,
+                       std::vector<MeshData>& lowerStrips, MeshData& mesh)
+{
+    std::vector<MeshData> pieces;
+    for (std::vector<MeshData>* strips : {&upperStrips, &lowerStrips})
+        for (MeshData& strip : *strips)
+            if (strip.faces.size() > 1)
+                pieces.push_back(std::move(strip));
+    for (int i = 0; i < count; ++i)
+        pieces.push_back(std::move(*parts[i]));
+    gatherBands(pieces, mesh);
+}
+
 } // namespace
 
 bool LetterBuilder::buildFilletArc(const Paths& contours, float radius, float angle, float baseOffset, float baseZ,
@@ -189,7 +204,7 @@ bool LetterBuilder::buildFilletInner(float oF, const Paths& topContours, const P
         return buildFilletLedge(FilletLedge{T, topInner, CR, S, W, oF, zF, zRing, zTop, lipInner}, mesh);
     }
     MeshData* parts[] = {&n0, &n1, &n2};
-    mergeMeshListsRaw(mesh, parts, 3, upperStrips, lowerStrips);
+    gatherInnerPieces(parts, 3, upperStrips, lowerStrips, mesh);
     return true;
 }
 
@@ -237,6 +252,6 @@ bool LetterBuilder::buildFilletLedge(const FilletLedge& ledge, MeshData& mesh) c
             n1.flipFaces();
     }
     MeshData* parts[] = {&n0, &n1};
-    mergeMeshListsRaw(mesh, parts, 2, upperStrips, lowerStrips);
+    gatherInnerPieces(parts, 2, upperStrips, lowerStrips, mesh);
     return true;
 }

@@ -85,15 +85,26 @@ size_t nearestPath(const Paths& ring, const IntPoint& point)
     return nearest;
 }
 
+// The signed area of every path of a ring; its sign is the path's orientation.
+std::vector<double> pathAreas(const Paths& ring)
+{
+    std::vector<double> areas;
+    areas.reserve(ring.size());
+    for (const Path& path : ring)
+        areas.push_back(ClipperLibX::Area(path));
+    return areas;
+}
+
 // For each path of ring B the path of ring A beside it; empty when some path of A is claimed twice or
 // the two paths turn different ways.
-std::vector<size_t> pairPaths(const Paths& ringA, const Paths& ringB)
+std::vector<size_t> pairPaths(const Paths& ringA, const Paths& ringB, const std::vector<double>& areasA,
+                              const std::vector<double>& areasB)
 {
     std::vector<size_t> partner(ringB.size());
     std::vector<bool> claimed(ringA.size(), false);
     for (size_t k = 0; k < ringB.size(); ++k) {
         const size_t nearest = nearestPath(ringA, ringB[k].front());
-        if (claimed[nearest] || ClipperLibX::Orientation(ringA[nearest]) != ClipperLibX::Orientation(ringB[k]))
+        if (claimed[nearest] || (areasA[nearest] >= 0.0) != (areasB[k] >= 0.0))
             return {};
         claimed[nearest] = true;
         partner[k] = nearest;
@@ -105,10 +116,10 @@ std::vector<size_t> pairPaths(const Paths& ringA, const Paths& ringB)
 // the given vertex offsets. False when a face would not turn the way the band runs.
 class PathZipper {
 public:
-    PathZipper(const Path& a, const Path& b, MeshData& mesh) : m_a(a), m_b(b), m_mesh(mesh)
+    // Moving a path to its left lowers its signed area.
+    PathZipper(const Path& a, const Path& b, double areaA, double areaB, MeshData& mesh)
+        : m_a(a), m_b(b), m_mesh(mesh), m_bLeftOfA(areaB < areaA)
     {
-        // Moving a path to its left lowers its signed area.
-        m_bLeftOfA = ClipperLibX::Area(b) < ClipperLibX::Area(a);
     }
 
     bool zip(int32_t firstA, int32_t firstB)
@@ -172,7 +183,7 @@ private:
     const Path& m_a;
     const Path& m_b;
     MeshData& m_mesh;
-    bool m_bLeftOfA = true;
+    const bool m_bLeftOfA;
 };
 
 void appendRingVertices(const Path& path, float z, MeshData& mesh)
@@ -194,7 +205,9 @@ bool stitchOffsetRings(float zA, const Paths& ringA, const Paths& ringB, float z
     if (!std::all_of(ringA.begin(), ringA.end(), walkablePath) ||
         !std::all_of(ringB.begin(), ringB.end(), walkablePath))
         return false;
-    const std::vector<size_t> partner = pairPaths(ringA, ringB);
+    const std::vector<double> areasA = pathAreas(ringA);
+    const std::vector<double> areasB = pathAreas(ringB);
+    const std::vector<size_t> partner = pairPaths(ringA, ringB, areasA, areasB);
     if (partner.empty() || ringsSharePoint(ringA, ringB))
         return false;
     MeshData band;
@@ -208,7 +221,7 @@ bool stitchOffsetRings(float zA, const Paths& ringA, const Paths& ringB, float z
         appendRingVertices(a, zA, band);
         const auto firstB = static_cast<int32_t>(band.vertices.size());
         appendRingVertices(b, zB, band);
-        if (!PathZipper(a, b, band).zip(firstA, firstB))
+        if (!PathZipper(a, b, areasA[partner[k]], areasB[k], band).zip(firstA, firstB))
             return false;
     }
     band.boundaryValid = true;
