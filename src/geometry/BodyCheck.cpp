@@ -64,25 +64,20 @@ struct Side {
 };
 
 // Counts the open, crowded and same-direction edges from the sides bucketed by their lower point id: the
-// sides of one edge share a bucket, and a bucket is short.
+// sides of one edge share a bucket, and a bucket is short, so each edge is counted at its first side.
 void countEdges(const std::vector<uint32_t>& bucketStart, const std::vector<Side>& sides, BodyCheck& check)
 {
-    std::vector<EdgeUse> uses;
-    std::vector<uint32_t> uppers;
     for (size_t point = 0; point + 1 < bucketStart.size(); ++point) {
-        uses.clear();
-        uppers.clear();
-        for (uint32_t s = bucketStart[point]; s < bucketStart[point + 1]; ++s) {
-            const Side& side = sides[s];
-            const auto edge = static_cast<size_t>(std::find(uppers.begin(), uppers.end(), side.upper) - uppers.begin());
-            if (edge == uppers.size()) {
-                uppers.push_back(side.upper);
-                uses.emplace_back();
-            }
-            EdgeUse& use = uses[edge];
-            ++(side.forward ? use.forward : use.backward);
-        }
-        for (const EdgeUse& use : uses) {
+        const Side* const begin = sides.data() + bucketStart[point];
+        const Side* const end = sides.data() + bucketStart[point + 1];
+        for (const Side* side = begin; side < end; ++side) {
+            const auto sameEdge = [side](const Side& other) { return other.upper == side->upper; };
+            if (std::any_of(begin, side, sameEdge))
+                continue;
+            EdgeUse use;
+            for (const Side* other = side; other < end; ++other)
+                if (sameEdge(*other))
+                    ++(other->forward ? use.forward : use.backward);
             const int32_t faces = use.forward + use.backward;
             if (faces == 1)
                 ++check.openEdges;

@@ -129,34 +129,10 @@ constexpr std::array<int, 3> NEXT_CORNER = {1, 2, 0};
 int32_t sideStart(const MeshFace& face, int side) { return face.v[side]; }
 int32_t sideEnd(const MeshFace& face, int side) { return face.v[NEXT_CORNER[side]]; }
 
-// A face side (face * 3 + side) filed under its lower vertex, with its higher one.
-struct FiledSide {
-    int32_t upper;
-    int32_t side;
-};
-
-// Orders a bucket by upper vertex, sides of one upper vertex staying in face order.
-void sortBucket(FiledSide* begin, FiledSide* end)
-{
-    constexpr std::ptrdiff_t kShortBucket = 32;
-    const auto byUpper = [](const FiledSide& x, const FiledSide& y) { return x.upper < y.upper; };
-    if (end - begin > kShortBucket) {
-        std::stable_sort(begin, end, byUpper);
-        return;
-    }
-    for (FiledSide* i = begin + 1; i < end; ++i) {
-        const FiledSide moving = *i;
-        FiledSide* j = i;
-        for (; j > begin && byUpper(moving, j[-1]); --j)
-            *j = j[-1];
-        *j = moving;
-    }
-}
-
 // Buffers of the side pairing and the topology build, kept per thread so that repeated builds reuse them.
 struct TopologyScratch {
     std::vector<int32_t> bucketEnd;
-    std::vector<FiledSide> filed;
+    std::vector<int32_t> uppers;
     std::vector<int32_t> edgeRoom;
     std::vector<int32_t> faceCount;
 };
@@ -167,11 +143,28 @@ TopologyScratch& topologyScratch()
     return scratch;
 }
 
-// Calls visit(lower, sides) once per pair of vertices that face sides join: sides lists the pair's sides in
-// face order, all filed under lower with the same upper vertex (lower itself for a collapsed side).
+// Sorts a bucket: insertion sort for the short buckets of a mesh, std::sort for the rare long ones.
+void sortBucket(int32_t* begin, int32_t* end)
+{
+    constexpr std::ptrdiff_t kShortBucket = 32;
+    if (end - begin > kShortBucket) {
+        std::sort(begin, end);
+        return;
+    }
+    for (int32_t* i = begin + 1; i < end; ++i) {
+        const int32_t moving = *i;
+        int32_t* j = i;
+        for (; j > begin && moving < j[-1]; --j)
+            *j = j[-1];
+        *j = moving;
+    }
+}
+
+// Calls visit(lower, upper, sideCount) once per pair of vertices that face sides join, the sides filed under
+// their lower vertex (lower itself for a collapsed side).
 template <typename Visit> void forEachSidePair(const std::vector<MeshFace>& faces, size_t vertexCount, Visit visit)
 {
-    // Counting sort of the sides by lower vertex: bucketEnd[v] ends the bucket of v once filed.
+    // Counting sort of the sides' upper vertices by lower vertex: bucketEnd[v] ends the bucket of v once filed.
     std::vector<int32_t>& bucketEnd = topologyScratch().bucketEnd;
     bucketEnd.assign(vertexCount + 1, 0);
     for (const MeshFace& face : faces)
@@ -179,25 +172,24 @@ template <typename Visit> void forEachSidePair(const std::vector<MeshFace>& face
             ++bucketEnd[static_cast<size_t>(std::min(sideStart(face, side), sideEnd(face, side))) + 1];
     for (size_t v = 0; v < vertexCount; ++v)
         bucketEnd[v + 1] += bucketEnd[v];
-    std::vector<FiledSide>& filed = topologyScratch().filed;
-    filed.resize(faces.size() * 3);
-    for (size_t f = 0; f < faces.size(); ++f) {
+    std::vector<int32_t>& uppers = topologyScratch().uppers;
+    uppers.resize(faces.size() * 3);
+    for (const MeshFace& face : faces) {
         for (int side = 0; side < 3; ++side) {
-            const int32_t a = sideStart(faces[f], side);
-            const int32_t b = sideEnd(faces[f], side);
-            const auto lower = static_cast<size_t>(std::min(a, b));
-            filed[static_cast<size_t>(bucketEnd[lower]++)] = {std::max(a, b), static_cast<int32_t>(f * 3 + side)};
+            const int32_t a = sideStart(face, side);
+            const int32_t b = sideEnd(face, side);
+            uppers[static_cast<size_t>(bucketEnd[static_cast<size_t>(std::min(a, b))]++)] = std::max(a, b);
         }
     }
-    FiledSide* bucket = filed.data();
+    int32_t* bucket = uppers.data();
     for (size_t v = 0; v < vertexCount; ++v) {
-        FiledSide* const end = filed.data() + bucketEnd[v];
+        int32_t* const end = uppers.data() + bucketEnd[v];
         sortBucket(bucket, end);
         while (bucket < end) {
-            FiledSide* pairEnd = bucket + 1;
-            while (pairEnd < end && pairEnd->upper == bucket->upper)
+            int32_t* pairEnd = bucket + 1;
+            while (pairEnd < end && *pairEnd == *bucket)
                 ++pairEnd;
-            visit(static_cast<int32_t>(v), std::span<const FiledSide>(bucket, pairEnd));
+            visit(static_cast<int32_t>(v), *bucket, pairEnd - bucket);
             bucket = pairEnd;
         }
     }
@@ -234,7 +226,7 @@ void MeshData::buildTopology()
         for (int side = 0; side < 3; ++side) {
             const int32_t a = sideStart(faces[f], side);
             const int32_t b = sideEnd(faces[f], side);
-            const int32_t k = edgeBetween(edges, vertexEdges(a), vertexEdges(b), a, b);
+            const int32_t k = edgeBetween(edges, m_vertexEdges.ofLaidOut(a), m_vertexEdges.ofLaidOut(b), a, b);
             if (k < 0) {
                 const auto created = static_cast<int32_t>(edges.size());
                 edges.push_back({a, b, f, -1, 0, 0.0f});
@@ -275,11 +267,11 @@ void MeshData::markBoundaryFromFaces()
 {
     for (MeshVertex& vertex : vertices)
         vertex.flags &= ~MESH_BOUNDARY;
-    forEachSidePair(faces, vertices.size(), [this](int32_t lower, std::span<const FiledSide> sides) {
-        if (sides.size() != 1)
+    forEachSidePair(faces, vertices.size(), [this](int32_t lower, int32_t upper, std::ptrdiff_t sideCount) {
+        if (sideCount != 1)
             return;
         vertices[static_cast<size_t>(lower)].flags |= MESH_BOUNDARY;
-        vertices[static_cast<size_t>(sides.front().upper)].flags |= MESH_BOUNDARY;
+        vertices[static_cast<size_t>(upper)].flags |= MESH_BOUNDARY;
     });
 }
 
@@ -360,12 +352,26 @@ void MeshData::clearFaceMarks()
         face.flags &= ~MESH_MARK;
 }
 
+namespace {
+
+// Vec3::normalize with the same operations, inlined into the loops over every face and vertex.
+inline void normaliseInPlace(Vec3& v)
+{
+    const float n = v.lengthSquared();
+    if (n == 1.0f || n < engine::MATH_TOLERANCE)
+        return;
+    v *= 1.0f / std::sqrt(n);
+}
+
+} // namespace
+
 void MeshData::setFaceNormal(MeshFace& face)
 {
     const Vec3& p0 = vertices[face.v[0]].position;
     const Vec3& p1 = vertices[face.v[1]].position;
     const Vec3& p2 = vertices[face.v[2]].position;
-    face.normal = Vec3::cross(p1 - p0, p2 - p0).getNormalized();
+    face.normal = Vec3::cross(p1 - p0, p2 - p0);
+    normaliseInPlace(face.normal);
 }
 
 void MeshData::computeNormals()
@@ -379,7 +385,7 @@ void MeshData::computeNormals()
     }
     for (size_t v = 0; v < vertices.size(); ++v)
         if (!vertexFaces(static_cast<int32_t>(v)).empty())
-            vertices[v].normal.normalize();
+            normaliseInPlace(vertices[v].normal);
 }
 
 void MeshData::normaliseVertexNormalFromFaces(int32_t vertex)

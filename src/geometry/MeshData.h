@@ -41,6 +41,12 @@ public:
         const Run& run = m_runs[static_cast<size_t>(vertex)];
         return {m_slots.data() + run.start, static_cast<size_t>(run.size)};
     }
+    // The list of a vertex that has a run (every vertex after layOut), without the range check of of().
+    std::span<const int32_t> ofLaidOut(int32_t vertex) const
+    {
+        const Run& run = m_runs[static_cast<size_t>(vertex)];
+        return {m_slots.data() + run.start, static_cast<size_t>(run.size)};
+    }
     // Appends value unless it ends the list already; the run must have room (laid out for it).
     void appendIfNotLast(int32_t vertex, int32_t value)
     {

@@ -269,6 +269,26 @@ TEST(MeshMergeTest, RawMergeMarksTheBoundaryOfTheWeldedFaces)
     expectConsistentTopology(merged);
 }
 
+TEST(MeshMergeTest, RawMergeFindsTheInsideOfAWideFan)
+{
+    // Forty wedges around the centre: all eighty of its sides are paired under one vertex.
+    constexpr int WEDGES = 40;
+    std::vector<Vec3> positions = {Vec3(0, 0, 0)};
+    std::vector<std::array<int32_t, 3>> corners;
+    for (int i = 0; i < WEDGES; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / WEDGES;
+        positions.emplace_back(std::cos(angle), std::sin(angle), 0.0f);
+        corners.push_back({0, 1 + i, 1 + (i + 1) % WEDGES});
+    }
+    MeshData fan = makeMesh(positions, corners);
+    MeshData* inputs[] = {&fan};
+    MeshData merged;
+    MeshData::mergeRaw(merged, inputs, 1);
+    ASSERT_EQ(merged.vertices.size(), positions.size());
+    for (const MeshVertex& vertex : merged.vertices)
+        EXPECT_EQ((vertex.flags & MESH_BOUNDARY) != 0, vertex.position != Vec3(0, 0, 0)) << vertex.position.x;
+}
+
 TEST(MeshMergeTest, DropsFacesThatCollapseBeforeOrAfterWelding)
 {
     // Face 1 repeats an index; face 2 has two distinct boundary corners at the same place (a zero-height strip).
