@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 OutlineShape makeOutlineShape(const Paths& paths, float z, float offset, float endZ, float endOffset, float endWidth)
 {
@@ -51,6 +52,25 @@ LetterBuildResult LetterBuilder::build(const OutlineGroups& groups, std::vector<
     return buildCharacters(groups, letters, false);
 }
 
+namespace {
+
+// Character indices with the most outline points first: handed out in this order, the longest builds
+// start at once and the threads finish close together. Ties keep the text's order.
+std::vector<size_t> largestFirst(const OutlineGroups& groups)
+{
+    std::vector<size_t> pointCounts(groups.size(), 0);
+    for (size_t i = 0; i < groups.size(); ++i)
+        for (const Path& path : groups[i])
+            pointCounts[i] += path.size();
+    std::vector<size_t> order(groups.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return pointCounts[a] > pointCounts[b]; });
+    return order;
+}
+
+} // namespace
+
 LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, std::vector<LetterModel>& letters,
                                                  bool arched)
 {
@@ -64,7 +84,9 @@ LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, st
     const auto last = std::find_if(groups.rbegin(), groups.rend(), [](const Paths& group) { return !group.empty(); });
     const size_t lastBuilt = static_cast<size_t>(groups.rend() - last) - 1;
     LetterBuilder lastWorker;
-    base::runTasks(groups.size(), threadCount, [&](size_t i) {
+    const std::vector<size_t> order = largestFirst(groups);
+    base::runTasks(groups.size(), threadCount, [&](size_t task) {
+        const size_t i = order[task];
         if (groups[i].empty())
             return;
         LetterBuilder worker;
