@@ -1,5 +1,6 @@
 // Reading the stand-in slicer's G-code (about 40 MB), alone and with the print time and filament estimate.
 #include "RingContours.h"
+#include "ScratchFile.h"
 #include "Slicer.h"
 
 #include "slicing/GcodeParser.h"
@@ -18,7 +19,7 @@ constexpr float kLetterHeight = 89.0f;
 // The slicer's G-code of the letter, written once for the run and removed at its end.
 class SlicedGcodeFile {
 public:
-    SlicedGcodeFile() : _path((std::filesystem::temp_directory_path() / "lumarix-bench-read.gcode").string())
+    SlicedGcodeFile() : _file("lumarix-bench-read.gcode")
     {
         const benchsupport::RingContourFile contours("lumarix-bench-read.gp", kLetterHeight, {60, 75, 35, 50, 96});
         rarorara::CommandLine line;
@@ -30,13 +31,12 @@ public:
         model.preExtrudeLength = 300.0f;
         line.models.push_back(model);
         const std::string gcode = rarorara::sliceToGcode(line, benchsupport::solidSettings(), [](float) {});
-        std::ofstream(_path, std::ios::binary) << gcode;
+        std::ofstream(path(), std::ios::binary) << gcode;
     }
-    ~SlicedGcodeFile() { std::filesystem::remove(_path); }
-    const std::string& path() const { return _path; }
+    const std::string& path() const { return _file.path(); }
 
 private:
-    std::string _path;
+    benchsupport::ScratchFile _file;
 };
 
 const std::string& slicedGcode()

@@ -2,10 +2,10 @@
 
 // Contour files of an elliptic ring letter "O" centred at (150, 150) for the stand-in slicer's benchmarks.
 #include "ModelLayers.h"
+#include "ScratchFile.h"
 #include "SliceSettings.h"
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -45,25 +45,21 @@ public:
     };
 
     RingContourFile(const std::string& name, float height, const Ring& ring)
-        : _path((std::filesystem::temp_directory_path() / name).string())
+        : _file(name)
     {
         const rarorara::SliceSettings settings = solidSettings();
         const auto tops = rarorara::planLayerTops(height, settings.firstLayerHeight, settings.layerHeight);
         const std::string loops = ellipseLoop(ring.outerX, ring.outerY, false, ring.points) + "\n" +
                                   ellipseLoop(ring.innerX, ring.innerY, true, ring.points) + "\n";
-        std::ofstream out(_path, std::ios::binary);
+        std::ofstream out(path(), std::ios::binary);
         out << "version:1.0\nlayerNum:" << tops.size() << "\n";
         for (size_t i = 0; i < tops.size(); ++i)
             out << "layer:" << i << ",z:" << tops[i] / 1000.0f << ",loopNum:2,useLastLayer:0\n" << loops;
     }
-    ~RingContourFile() { std::filesystem::remove(_path); }
-    RingContourFile(const RingContourFile&) = delete;
-    RingContourFile& operator=(const RingContourFile&) = delete;
-
-    const std::string& path() const { return _path; }
+    const std::string& path() const { return _file.path(); }
 
 private:
-    std::string _path;
+    ScratchFile _file;
 };
 
 } // namespace benchsupport

@@ -1,3 +1,5 @@
+#include "ScratchFile.h"
+
 #include "slicing/GcodeModel.h"
 #include "slicing/GcodeParser.h"
 #include "slicing/GcodeStats.h"
@@ -35,9 +37,9 @@ std::string gcodeLayer(int layer, double& e)
 // A generated G-code file of about 100 MB, removed when the benchmarks end.
 class BenchGcodeFile {
 public:
-    BenchGcodeFile() : _path((std::filesystem::temp_directory_path() / "lumarix-bench.gcode").string())
+    BenchGcodeFile() : _file("lumarix-bench.gcode")
     {
-        std::ofstream out(_path, std::ios::binary);
+        std::ofstream out(path(), std::ios::binary);
         double e = 0.0;
         out << "G1 X100 Y100 Z0.2 F1800\n";
         size_t written = 0;
@@ -47,11 +49,10 @@ public:
             written += text.size();
         }
     }
-    ~BenchGcodeFile() { std::filesystem::remove(_path); }
-    const std::string& path() const { return _path; }
+    const std::string& path() const { return _file.path(); }
 
 private:
-    std::string _path;
+    benchsupport::ScratchFile _file;
 };
 
 const std::string& gcodeFile()
@@ -64,16 +65,15 @@ ParsedLayers millionMoves()
 {
     GcodeParser parser;
     ParsedLayers layers;
-    const std::string path = (std::filesystem::temp_directory_path() / "lumarix-bench-small.gcode").string();
+    const benchsupport::ScratchFile file("lumarix-bench-small.gcode");
     {
-        std::ofstream out(path, std::ios::binary);
+        std::ofstream out(file.path(), std::ios::binary);
         double e = 0.0;
         out << "G1 X100 Y100 Z0.2 F1800\n";
         for (int layer = 0; layer < kMillionMovesLayers; ++layer)
             out << gcodeLayer(layer, e);
     }
-    parser.loadFile(path, layers);
-    std::filesystem::remove(path);
+    parser.loadFile(file.path(), layers);
     return layers;
 }
 
