@@ -95,6 +95,17 @@ protected:
         panel.toggleJobList();
         ASSERT_TRUE(settle([&] { return panel.jobQueue().registrationCode() == panel.selectedRegistrationCode(); }));
     }
+    // One printer whose shown queue holds "one.g", "two.g" and "three.g"; their ids in that order.
+    std::vector<std::string> showThreeJobs()
+    {
+        addPrinters(1);
+        std::vector<std::string> ids;
+        for (const char* file : {"one.g", "two.g", "three.g"})
+            ids.push_back(service->addJob(code(1), file));
+        refreshPrinters();
+        showJobList();
+        return ids;
+    }
     std::vector<std::string> jobIds() const
     {
         std::vector<std::string> ids;
@@ -279,12 +290,10 @@ TEST_F(PrinterPanelTest, LateJobListOfThePreviousPrinterIsNotShown)
 // that was deleted, and no job list is asked for.
 TEST_F(PrinterPanelTest, DeleteRemovesTheDeletedJobWhateverIsSelectedMeanwhile)
 {
-    addPrinters(1);
-    const std::string first = service->addJob(code(1), "one.g");
-    const std::string second = service->addJob(code(1), "two.g");
-    const std::string third = service->addJob(code(1), "three.g");
-    refreshPrinters();
-    showJobList();
+    const std::vector<std::string> jobs = showThreeJobs();
+    const std::string& first = jobs[0];
+    const std::string& second = jobs[1];
+    const std::string& third = jobs[2];
     ASSERT_EQ(jobIds().size(), 3u);
     panel.selectJobRow(2);
     service->setFault("/job/command DelJob", {std::nullopt, std::nullopt, {}, 300, false});
@@ -302,12 +311,10 @@ TEST_F(PrinterPanelTest, DeleteRemovesTheDeletedJobWhateverIsSelectedMeanwhile)
 
 TEST_F(PrinterPanelTest, PinAppliesTheOrderOfTheReply)
 {
-    addPrinters(1);
-    const std::string first = service->addJob(code(1), "one.g");
-    const std::string second = service->addJob(code(1), "two.g");
-    const std::string third = service->addJob(code(1), "three.g");
-    refreshPrinters();
-    showJobList();
+    const std::vector<std::string> jobs = showThreeJobs();
+    const std::string& first = jobs[0];
+    const std::string& second = jobs[1];
+    const std::string& third = jobs[2];
     panel.pinSelectedJob();
     panel.deleteSelectedJob();
     QTest::qWait(50);
