@@ -250,7 +250,8 @@ void MeshData::buildTopology()
 
 void MeshData::layOutIncidence()
 {
-    // A vertex meets at most two sides, so two edges, per face around it.
+    // A vertex inside a surface has as many edges as faces around it, one on its border one more; a list
+    // with more (faces meeting in a fan, a side collapsed onto the vertex) moves on to a longer run.
     TopologyScratch& scratch = topologyScratch();
     scratch.faceCount.assign(vertices.size(), 0);
     for (const MeshFace& face : faces)
@@ -258,7 +259,7 @@ void MeshData::layOutIncidence()
             ++scratch.faceCount[static_cast<size_t>(v)];
     scratch.edgeRoom.resize(vertices.size());
     for (size_t v = 0; v < vertices.size(); ++v)
-        scratch.edgeRoom[v] = 2 * scratch.faceCount[v];
+        scratch.edgeRoom[v] = scratch.faceCount[v] + 2;
     m_vertexEdges.layOut(scratch.edgeRoom);
     m_vertexFaces.layOut(scratch.faceCount);
 }

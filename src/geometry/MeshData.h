@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 struct triangulateio;
@@ -25,6 +27,24 @@ struct MeshVertex {
     engine::Color4F colour;
     // Copy of the position kept while the position itself is moved (refreshModelPositionCopies).
     engine::Vec3 keptPosition;
+};
+
+// An allocator whose resize leaves new elements default-initialised (ints keep whatever the memory held):
+// for arrays whose unused part is never read, so that laying them out neither writes nor touches it.
+template <typename T> struct DefaultInitAllocator : std::allocator<T> {
+    template <typename U> struct rebind {
+        using other = DefaultInitAllocator<U>;
+    };
+    DefaultInitAllocator() = default;
+    template <typename U> DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+    template <typename U> void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args> void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
 };
 
 // One short list of indices per vertex in a single flat array: each list owns a run of slots, and a list
@@ -47,15 +67,19 @@ public:
         const Run& run = m_runs[static_cast<size_t>(vertex)];
         return {m_slots.data() + run.start, static_cast<size_t>(run.size)};
     }
-    // Appends value unless it ends the list already; the run must have room (laid out for it).
+    // Appends value unless it ends the list already; the vertex must have a run (every vertex after layOut).
     void appendIfNotLast(int32_t vertex, int32_t value)
     {
         Run& run = m_runs[static_cast<size_t>(vertex)];
         int32_t* end = m_slots.data() + run.start + run.size;
-        if (run.size == 0 || end[-1] != value) {
-            *end = value;
-            ++run.size;
+        if (run.size != 0 && end[-1] == value)
+            return;
+        if (run.size == run.capacity) {
+            append(vertex, value);
+            return;
         }
+        *end = value;
+        ++run.size;
     }
     void addUnique(int32_t vertex, int32_t value);
     void removeFirst(int32_t vertex, int32_t value);
@@ -72,7 +96,7 @@ private:
     void append(int32_t vertex, int32_t value);
 
     std::vector<Run> m_runs;
-    std::vector<int32_t> m_slots;
+    std::vector<int32_t, DefaultInitAllocator<int32_t>> m_slots;
 };
 
 // Runs from va to vb in the winding of face fa, which created it; fb is -1 on a boundary edge.
@@ -155,6 +179,8 @@ public:
     // Target becomes the union of the inputs (null entries skipped) with coincident boundary vertices
     // welded. Inputs get scratch indices in their vertices' component fields.
     static void merge(MeshData& target, MeshData* const* meshes, int count);
+    // As merge without normals: for a part whose edges are read before it goes into a further merge.
+    static void mergeWithEdges(MeshData& target, MeshData* const* meshes, int count);
     // As merge for a target that mostly goes into further merges: faces and vertices without edges,
     // incidence or normals, the vertices' MESH_BOUNDARY marks current. Boundary loops and components
     // build the missing topology first.

@@ -76,6 +76,13 @@ void MeshData::merge(MeshData& target, MeshData* const* meshes, int count)
     target.markBoundary();
 }
 
+void MeshData::mergeWithEdges(MeshData& target, MeshData* const* meshes, int count)
+{
+    weld(target, meshes, count);
+    target.buildTopology();
+    target.markBoundary();
+}
+
 void MeshData::mergeRaw(MeshData& target, MeshData* const* meshes, int count)
 {
     weld(target, meshes, count);
@@ -225,33 +232,61 @@ bool MeshData::extractBoundaryLoops(std::vector<std::vector<int32_t>>& vertexLoo
     return true;
 }
 
+namespace {
+
+// Roots of vertex sets joined by edges, with path halving; a root is its own parent.
+class VertexSets {
+public:
+    explicit VertexSets(size_t count) : m_parent(count)
+    {
+        for (size_t v = 0; v < count; ++v)
+            m_parent[v] = static_cast<int32_t>(v);
+    }
+
+    int32_t root(int32_t v)
+    {
+        while (m_parent[v] != v) {
+            m_parent[v] = m_parent[m_parent[v]];
+            v = m_parent[v];
+        }
+        return v;
+    }
+
+    void join(int32_t a, int32_t b)
+    {
+        a = root(a);
+        b = root(b);
+        if (a != b)
+            m_parent[std::max(a, b)] = std::min(a, b);
+    }
+
+private:
+    std::vector<int32_t> m_parent;
+};
+
+} // namespace
+
 int32_t MeshData::labelComponents()
 {
     buildMissingTopology();
-    clearVertexMarks();
-    int32_t count = 0;
-    std::vector<int32_t> stack;
-    for (size_t seed = 0; seed < vertices.size(); ++seed) {
-        if (vertices[seed].flags & MESH_MARK)
-            continue;
-        vertices[seed].flags |= MESH_MARK;
-        stack.push_back(static_cast<int32_t>(seed));
-        while (!stack.empty()) {
-            const int32_t v = stack.back();
-            stack.pop_back();
-            vertices[v].component = count;
-            for (int32_t edge : vertexEdges(v)) {
-                const int32_t other = edges[edge].va == v ? edges[edge].vb : edges[edge].va;
-                if (!(vertices[other].flags & MESH_MARK)) {
-                    vertices[other].flags |= MESH_MARK;
-                    stack.push_back(other);
-                }
-            }
-        }
-        ++count;
+    // The vertices joined by edges, numbered in the order of each set's lowest vertex: a walk from every
+    // unvisited vertex in index order gives the same ids.
+    VertexSets sets(vertices.size());
+    const auto count = static_cast<int32_t>(vertices.size());
+    for (const MeshEdge& edge : edges)
+        if (edge.va >= 0 && edge.vb >= 0 && edge.va < count && edge.vb < count)
+            sets.join(edge.va, edge.vb);
+    std::vector<int32_t> idOfRoot(vertices.size(), -1);
+    int32_t components = 0;
+    for (int32_t v = 0; v < count; ++v) {
+        int32_t& id = idOfRoot[static_cast<size_t>(sets.root(v))];
+        if (id < 0)
+            id = components++;
+        vertices[v].component = id;
+        vertices[v].flags |= MESH_MARK;
     }
-    componentCount = count;
-    return count;
+    componentCount = components;
+    return components;
 }
 
 void MeshData::extractComponent(int32_t id, MeshData& out) const

@@ -374,6 +374,22 @@ TEST(MeshDataTest, EdgeLengthsAndFlippedFaces)
     expectNear(mesh.vertices[1].normal, Vec3(0, 0, -1));
 }
 
+TEST(MeshComponentTest, NumbersComponentsByTheirLowestVertex)
+{
+    // Two triangles whose vertices alternate in index order, a third sharing no vertex, and vertex 8 in
+    // no face: a part of its own.
+    MeshData mesh = makeMesh({Vec3(0, 0, 0), Vec3(9, 0, 0), Vec3(1, 0, 0), Vec3(10, 0, 0), Vec3(0, 1, 0),
+                              Vec3(9, 1, 0), Vec3(20, 0, 0), Vec3(21, 0, 0), Vec3(30, 0, 0), Vec3(20, 1, 0)},
+                             {{1, 3, 5}, {6, 7, 9}, {0, 2, 4}});
+    ASSERT_EQ(mesh.labelComponents(), 4);
+    std::vector<int32_t> ids;
+    for (const MeshVertex& vertex : mesh.vertices) {
+        ids.push_back(vertex.component);
+        EXPECT_NE(vertex.flags & MESH_MARK, 0u);
+    }
+    EXPECT_EQ(ids, (std::vector<int32_t>{0, 1, 0, 1, 0, 1, 2, 2, 3, 2}));
+}
+
 TEST(MeshComponentTest, ExtractsOneOfTwoTetrahedra)
 {
     MeshData first = tetrahedron();
