@@ -1,5 +1,6 @@
 #include "geometry/BodyCheck.h"
 
+#include "base/ThreadScratch.h"
 #include "geometry/PositionIndex.h"
 
 #include <algorithm>
@@ -18,15 +19,13 @@ namespace {
 
 constexpr std::array<int, 3> NEXT_CORNER = {1, 2, 0};
 
-// One point id per distinct vertex position.
-std::vector<uint32_t> pointIds(const MeshData& mesh)
+// One point id per distinct vertex position, into ids.
+void pointIds(const MeshData& mesh, std::vector<uint32_t>& ids)
 {
     PositionIndex idOf(mesh.vertices.size());
-    std::vector<uint32_t> ids;
     ids.reserve(mesh.vertices.size());
     for (const MeshVertex& vertex : mesh.vertices)
         ids.push_back(static_cast<uint32_t>(idOf.findOrAdd(vertex.position, static_cast<int32_t>(idOf.size()))));
-    return ids;
 }
 
 // How often the faces run along an undirected edge from its lower to its higher point id, and back.
@@ -93,15 +92,18 @@ void countEdges(const std::vector<uint32_t>& bucketStart, const std::vector<Side
 
 BodyCheck checkBody(const MeshData& mesh)
 {
+    using Indices = base::ThreadScratch<uint32_t>;
     BodyCheck check;
     for (const MeshVertex& vertex : mesh.vertices)
         if (!std::isfinite(vertex.position.x) || !std::isfinite(vertex.position.y) ||
             !std::isfinite(vertex.position.z))
             ++check.nonFiniteVertices;
-    const std::vector<uint32_t> ids = pointIds(mesh);
+    std::vector<uint32_t> ids = Indices::take();
+    pointIds(mesh, ids);
     const Vec3 reference = mesh.vertices.empty() ? Vec3() : mesh.vertices.front().position;
     double volume = 0.0;
-    std::vector<uint32_t> bucketStart(mesh.vertices.size() + 1, 0);
+    std::vector<uint32_t> bucketStart = Indices::take();
+    bucketStart.assign(mesh.vertices.size() + 1, 0);
     for (const MeshFace& face : mesh.faces) {
         const Vec3& a = mesh.vertices[face.v[0]].position;
         const Vec3& b = mesh.vertices[face.v[1]].position;
@@ -118,8 +120,10 @@ BodyCheck checkBody(const MeshData& mesh)
     }
     for (size_t point = 0; point < mesh.vertices.size(); ++point)
         bucketStart[point + 1] += bucketStart[point];
-    std::vector<uint32_t> fill(bucketStart.begin(), bucketStart.end() - 1);
-    std::vector<Side> sides(bucketStart.back());
+    std::vector<uint32_t> fill = Indices::take();
+    fill.assign(bucketStart.begin(), bucketStart.end() - 1);
+    std::vector<Side> sides = base::ThreadScratch<Side>::take();
+    sides.resize(bucketStart.back());
     for (const MeshFace& face : mesh.faces) {
         for (int corner = 0; corner < 3; ++corner) {
             const uint32_t from = ids[face.v[corner]];
@@ -130,5 +134,8 @@ BodyCheck checkBody(const MeshData& mesh)
     }
     countEdges(bucketStart, sides, check);
     check.volume = volume / 6.0;
+    base::ThreadScratch<Side>::giveBack(std::move(sides));
+    for (std::vector<uint32_t>* used : {&fill, &bucketStart, &ids})
+        Indices::giveBack(std::move(*used));
     return check;
 }

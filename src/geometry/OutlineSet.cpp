@@ -1,5 +1,6 @@
 #include "geometry/OutlineSet.h"
 
+#include "base/ThreadScratch.h"
 #include "geometry/MeshData.h"
 #include "geometry/PositionIndex.h"
 
@@ -49,20 +50,35 @@ size_t hashUnits(const UnitKey& key)
     return mixCoordinateBits(static_cast<uint64_t>(key.x), static_cast<uint64_t>(key.y), static_cast<uint64_t>(key.z));
 }
 
-// The first mesh vertex at each rounded position, in one flat open-addressed table.
+// The first mesh vertex at each rounded position whose height is one of the asked heights (sorted units),
+// in one flat open-addressed table reused by the thread's next table.
 class VertexAtUnits {
 public:
-    explicit VertexAtUnits(const MeshData& mesh)
-        : _slots(std::bit_ceil(mesh.vertices.size() * 2 + 16)), _mask(_slots.size() - 1)
+    VertexAtUnits(const MeshData& mesh, const std::vector<int64_t>& heights) : _slots(base::ThreadScratch<Slot>::take())
     {
+        std::vector<int32_t> kept;
+        std::vector<int64_t> keptHeights;
         for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-            const Vec3& p = mesh.vertices[i].position;
-            const UnitKey key{roundToUnits(p.x), roundToUnits(p.y), roundToUnits(p.z)};
+            const int64_t z = roundToUnits(mesh.vertices[i].position.z);
+            if (std::binary_search(heights.begin(), heights.end(), z)) {
+                kept.push_back(static_cast<int32_t>(i));
+                keptHeights.push_back(z);
+            }
+        }
+        _slots.assign(std::bit_ceil(kept.size() * 2 + 16), Slot());
+        _mask = _slots.size() - 1;
+        for (size_t k = 0; k < kept.size(); ++k) {
+            const Vec3& p = mesh.vertices[static_cast<size_t>(kept[k])].position;
+            const UnitKey key{roundToUnits(p.x), roundToUnits(p.y), keptHeights[k]};
             Slot& slot = _slots[slotOf(key)];
             if (slot.vertex < 0)
-                slot = {key, static_cast<int32_t>(i)};
+                slot = {key, kept[k]};
         }
     }
+
+    ~VertexAtUnits() { base::ThreadScratch<Slot>::giveBack(std::move(_slots)); }
+    VertexAtUnits(const VertexAtUnits&) = delete;
+    VertexAtUnits& operator=(const VertexAtUnits&) = delete;
 
     // The vertex stored for the key, -1 when none.
     int32_t find(const UnitKey& key) const { return _slots[slotOf(key)].vertex; }
@@ -82,14 +98,15 @@ private:
     }
 
     std::vector<Slot> _slots;
-    size_t _mask;
+    size_t _mask = 0;
 };
 
 // Which mesh vertex sits at which rounded position, and which component a path runs through.
 class ComponentVoter {
 public:
-    ComponentVoter(const MeshData& mesh, int32_t componentCount)
-        : _mesh(mesh), _componentCount(componentCount), _vertexAt(mesh)
+    // heights: the units of every height a path is looked up at (the shapes' and 0), sorted, each once.
+    ComponentVoter(const MeshData& mesh, int32_t componentCount, const std::vector<int64_t>& heights)
+        : _mesh(mesh), _componentCount(componentCount), _vertexAt(mesh, heights)
     {
     }
 
@@ -212,7 +229,12 @@ void OutlineSet::reversePaths()
 
 void OutlineSet::assignMeshComponents(const MeshData& mesh, int32_t componentCount)
 {
-    const ComponentVoter voter(mesh, componentCount);
+    std::vector<int64_t> heights = {0, roundToUnits(base.z)};
+    for (const OutlineShape& shape : shapes)
+        heights.push_back(roundToUnits(shape.z));
+    std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+    const ComponentVoter voter(mesh, componentCount, heights);
     std::vector<int32_t> votes;
     for (OutlineShape& shape : shapes)
         assignComponents(shape, voter, votes);

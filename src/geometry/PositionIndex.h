@@ -14,11 +14,15 @@ inline size_t mixCoordinateBits(uint64_t x, uint64_t y, uint64_t z)
     return static_cast<size_t>(h ^ (h >> 29));
 }
 
-// Ids of exact positions in one flat open-addressed table: no allocation per entry. Positions compare as
-// floats do (-0 equals +0; a NaN position never finds an earlier one).
+// Ids of exact positions in one flat open-addressed table: no allocation per entry, and the table's memory
+// is reused by the thread's next index. Positions compare as floats do (-0 equals +0; a NaN position never
+// finds an earlier one).
 class PositionIndex {
 public:
     explicit PositionIndex(size_t expectedCount);
+    ~PositionIndex();
+    PositionIndex(const PositionIndex&) = delete;
+    PositionIndex& operator=(const PositionIndex&) = delete;
 
     // The id stored for the position, or `id` after storing it for the position.
     int32_t findOrAdd(const engine::Vec3& position, int32_t id)
