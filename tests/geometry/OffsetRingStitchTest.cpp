@@ -175,4 +175,29 @@ TEST(GatherBands, WeldLikeTheBandsThemselves)
         EXPECT_EQ(welded.faces[i].v, expected.faces[i].v) << i;
 }
 
+// Stitching band after band into one mesh lays them side by side as gathering the separate bands does.
+TEST(GatherBands, StitchingIntoOneMeshAppendsLikeGathering)
+{
+    const Paths rings[] = {wavyRingWithHoles(), offsetContours(wavyRingWithHoles(), -0.5f),
+                           offsetContours(wavyRingWithHoles(), -1.0f)};
+    std::vector<MeshData> bands(2);
+    ASSERT_TRUE(stitchOffsetRings(0.0f, rings[0], rings[1], 1.0f, bands[0]));
+    ASSERT_TRUE(stitchOffsetRings(1.0f, rings[1], rings[2], 2.0f, bands[1]));
+    MeshData gathered;
+    gatherBands(bands, gathered);
+
+    MeshData appended;
+    ASSERT_TRUE(stitchOffsetRings(0.0f, rings[0], rings[1], 1.0f, appended));
+    ASSERT_TRUE(stitchOffsetRings(1.0f, rings[1], rings[2], 2.0f, appended));
+    EXPECT_TRUE(appended.boundaryValid);
+    ASSERT_EQ(appended.vertices.size(), gathered.vertices.size());
+    ASSERT_EQ(appended.faces.size(), gathered.faces.size());
+    for (size_t i = 0; i < gathered.vertices.size(); ++i) {
+        EXPECT_EQ(appended.vertices[i].position, gathered.vertices[i].position) << i;
+        EXPECT_EQ(appended.vertices[i].flags, gathered.vertices[i].flags) << i;
+    }
+    for (size_t i = 0; i < gathered.faces.size(); ++i)
+        EXPECT_EQ(appended.faces[i].v, gathered.faces[i].v) << i;
+}
+
 } // namespace

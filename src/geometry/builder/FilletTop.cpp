@@ -95,17 +95,19 @@ bool LetterBuilder::buildFilletArc(const Paths& contours, float radius, float an
         previousPoints = countContourPoints(ring);
         arcRings.push_back(&ring);
     }
-    std::vector<MeshData> bands;
+    // The bands side by side in one mesh, unwelded: about a vertex and a face per point of their two rings.
+    mesh.clear();
+    size_t ringPoints = 0;
+    for (const Paths* ring : arcRings)
+        ringPoints += countContourPoints(*ring);
+    mesh.vertices.reserve(2 * ringPoints);
+    mesh.faces.reserve(2 * ringPoints);
     size_t previous = 0;
-    for (size_t j = 1; j < arcRings.size(); ++j) {
-        MeshData band;
-        if (stitchOffsetBand(baseZ + heights[previous], *arcRings[previous], *arcRings[j], baseZ + heights[j],
-                             band)) {
+    for (size_t j = 1; j < arcRings.size(); ++j)
+        if (appendOffsetBand(baseZ + heights[previous], *arcRings[previous], *arcRings[j], baseZ + heights[j],
+                             mesh))
             previous = j;
-            bands.push_back(std::move(band));
-        }
-    }
-    gatherBands(bands, mesh);
+    mesh.boundaryValid = true;
     return true;
 }
 

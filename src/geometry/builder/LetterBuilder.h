@@ -145,9 +145,10 @@ public:
                             float innerTopZ, bool& complete);
     // Slanted band from ring A at zA to ring B at zB; checks for touching rings unless the walls lean.
     bool stitchRings(float zA, const Paths& ringA, const Paths& ringB, float zB, MeshData& mesh) const;
-    // The band between two offsets of one contour set: zipped directly where the rings pair up path by path,
-    // otherwise stitched as stitchRings does.
-    bool stitchOffsetBand(float zA, const Paths& ringA, const Paths& ringB, float zB, MeshData& mesh) const;
+    // The band between two offsets of one contour set, appended to the mesh unwelded (appendBand): zipped
+    // directly where the rings pair up path by path, otherwise stitched as stitchRings does. False, with
+    // the mesh untouched, when neither could stitch the band.
+    bool appendOffsetBand(float zA, const Paths& ringA, const Paths& ringB, float zB, MeshData& mesh) const;
 
     // The letter's four cut-outline lists for the plotter export.
     void fillCutOutlines(LetterModel& letter, const Paths& bottomContours, const Paths& topContours,

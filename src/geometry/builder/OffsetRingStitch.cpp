@@ -210,23 +210,44 @@ bool stitchOffsetRings(float zA, const Paths& ringA, const Paths& ringB, float z
     const std::vector<size_t> partner = pairPaths(ringA, ringB, areasA, areasB);
     if (partner.empty() || ringsSharePoint(ringA, ringB))
         return false;
-    MeshData band;
-    const size_t pointTotal = countContourPoints(ringA) + countContourPoints(ringB);
-    band.vertices.reserve(pointTotal);
-    band.faces.reserve(pointTotal);
+    const size_t vertexCount = mesh.vertices.size();
+    const size_t faceCount = mesh.faces.size();
+    if (vertexCount == 0 && faceCount == 0) {
+        const size_t pointTotal = countContourPoints(ringA) + countContourPoints(ringB);
+        mesh.vertices.reserve(pointTotal);
+        mesh.faces.reserve(pointTotal);
+    }
     for (size_t k = 0; k < ringB.size(); ++k) {
         const Path& a = ringA[partner[k]];
         const Path& b = ringB[k];
-        const auto firstA = static_cast<int32_t>(band.vertices.size());
-        appendRingVertices(a, zA, band);
-        const auto firstB = static_cast<int32_t>(band.vertices.size());
-        appendRingVertices(b, zB, band);
-        if (!PathZipper(a, b, areasA[partner[k]], areasB[k], band).zip(firstA, firstB))
+        const auto firstA = static_cast<int32_t>(mesh.vertices.size());
+        appendRingVertices(a, zA, mesh);
+        const auto firstB = static_cast<int32_t>(mesh.vertices.size());
+        appendRingVertices(b, zB, mesh);
+        if (!PathZipper(a, b, areasA[partner[k]], areasB[k], mesh).zip(firstA, firstB)) {
+            mesh.vertices.resize(vertexCount);
+            mesh.faces.resize(faceCount);
             return false;
+        }
     }
-    band.boundaryValid = true;
-    mesh = std::move(band);
+    mesh.boundaryValid = mesh.boundaryValid || (vertexCount == 0 && faceCount == 0);
+    mesh.boxValid = false;
     return true;
+}
+
+void appendBand(MeshData& band, MeshData& mesh)
+{
+    if (band.faces.empty())
+        return;
+    band.markBoundary();
+    const auto first = static_cast<int32_t>(mesh.vertices.size());
+    mesh.vertices.insert(mesh.vertices.end(), band.vertices.begin(), band.vertices.end());
+    for (const MeshFace& face : band.faces) {
+        MeshFace& gathered = mesh.faces.emplace_back();
+        for (int corner = 0; corner < 3; ++corner)
+            gathered.v[corner] = face.v[corner] + first;
+    }
+    band = MeshData();
 }
 
 void gatherBands(std::vector<MeshData>& bands, MeshData& mesh)
@@ -234,26 +255,15 @@ void gatherBands(std::vector<MeshData>& bands, MeshData& mesh)
     mesh.clear();
     size_t vertexTotal = 0;
     size_t faceTotal = 0;
-    for (MeshData& band : bands) {
+    for (const MeshData& band : bands) {
         if (band.faces.empty())
             continue;
-        band.markBoundary();
         vertexTotal += band.vertices.size();
         faceTotal += band.faces.size();
     }
     mesh.vertices.reserve(vertexTotal);
     mesh.faces.reserve(faceTotal);
-    for (MeshData& band : bands) {
-        if (band.faces.empty())
-            continue;
-        const auto first = static_cast<int32_t>(mesh.vertices.size());
-        mesh.vertices.insert(mesh.vertices.end(), band.vertices.begin(), band.vertices.end());
-        for (const MeshFace& face : band.faces) {
-            MeshFace& gathered = mesh.faces.emplace_back();
-            for (int corner = 0; corner < 3; ++corner)
-                gathered.v[corner] = face.v[corner] + first;
-        }
-        band = MeshData();
-    }
+    for (MeshData& band : bands)
+        appendBand(band, mesh);
     mesh.boundaryValid = true;
 }

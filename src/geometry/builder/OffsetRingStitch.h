@@ -7,10 +7,15 @@
 // is paired with the path of B that runs beside it, and the two are zipped together directly, each face
 // joining both rings and every vertex a ring point. The band covers the area between the rings exactly
 // once, seen from +z its faces run counter-clockwise, and its vertices all lie on its open boundary.
-// False, with the mesh untouched, when the rings do not pair up so simply (different path counts,
-// a path claimed twice or turning the other way, a point on both rings, repeated points) or when a face
-// would fold over: the band then needs a triangulation.
+// The band is appended to the mesh with vertices of its own (as appendBand would add it); into an empty
+// mesh it is the whole mesh, with valid boundary marks. False, with the mesh untouched, when the rings do
+// not pair up so simply (different path counts, a path claimed twice or turning the other way, a point on
+// both rings, repeated points) or when a face would fold over: the band then needs a triangulation.
 bool stitchOffsetRings(float zA, const Paths& ringA, const Paths& ringB, float zB, MeshData& mesh);
+
+// Appends a band's vertices, with its boundary marks, and its faces to the mesh without welding them to
+// what the mesh holds; a band without faces is left out. The band is left empty.
+void appendBand(MeshData& band, MeshData& mesh);
 
 // The bands of a surface side by side in one mesh, not welded: every band keeps its own vertices and its
 // boundary marks, and the mesh is marked as carrying valid boundary marks. Welding the mesh into a part

@@ -5,6 +5,7 @@
 #include "geometry/builder/RingStitching.h"
 #include "geometry/builder/StepShapes.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 size_t countContourPoints(const Paths& contours)
@@ -26,9 +27,15 @@ bool pointCountJumps(const Paths& next, size_t previousCount)
 
 } // namespace
 
-bool LetterBuilder::stitchOffsetBand(float zA, const Paths& ringA, const Paths& ringB, float zB, MeshData& mesh) const
+bool LetterBuilder::appendOffsetBand(float zA, const Paths& ringA, const Paths& ringB, float zB, MeshData& mesh) const
 {
-    return stitchOffsetRings(zA, ringA, ringB, zB, mesh) || stitchRings(zA, ringA, ringB, zB, mesh);
+    if (stitchOffsetRings(zA, ringA, ringB, zB, mesh))
+        return true;
+    MeshData band;
+    if (!stitchRings(zA, ringA, ringB, zB, band))
+        return false;
+    appendBand(band, mesh);
+    return true;
 }
 
 bool LetterBuilder::buildRingStack(const Paths& source, const Paths& start, const Paths& end, float startOffset,
@@ -38,8 +45,12 @@ bool LetterBuilder::buildRingStack(const Paths& source, const Paths& start, cons
     const Paths* previous = &start;
     float previousZ = startZ;
     size_t previousCount = countContourPoints(start);
-    std::vector<MeshData> bands;
-    bands.reserve(static_cast<size_t>(steps) + 1);
+    // The bands go side by side into one mesh, unwelded; a band has a vertex and about one face per point
+    // of its two rings.
+    MeshData stack;
+    const size_t bandPoints = 2 * std::max(previousCount, countContourPoints(end));
+    stack.vertices.reserve(static_cast<size_t>(steps + 1) * bandPoints);
+    stack.faces.reserve(static_cast<size_t>(steps + 1) * bandPoints);
     for (int32_t i = 1; i <= steps; ++i) {
         const bool last = i == steps;
         const float fraction = static_cast<float>(i) / static_cast<float>(steps);
@@ -50,25 +61,22 @@ bool LetterBuilder::buildRingStack(const Paths& source, const Paths& start, cons
         if (ring == *previous)
             continue;
         const float z = last ? endZ : (endZ - startZ) * fraction + startZ;
-        MeshData band;
-        stitchOffsetBand(previousZ, *previous, ring, z, band);
-        if (band.faces.empty())
+        const size_t facesBefore = stack.faces.size();
+        appendOffsetBand(previousZ, *previous, ring, z, stack);
+        if (stack.faces.size() == facesBefore)
             continue;
         previousCount = countContourPoints(ring);
         previous = &ring;
         previousZ = z;
-        bands.push_back(std::move(band));
     }
     if (pointCountJumps(end, previousCount))
         return false;
     // The last ring is mostly `end` itself, and the band between equal rings is empty: no path pairs with
     // a path that shares its points, and the even-odd union of equal sets cancels out.
-    if (*previous != end) {
-        MeshData closing;
-        stitchOffsetBand(previousZ, *previous, end, endZ, closing);
-        bands.push_back(std::move(closing));
-    }
-    gatherBands(bands, mesh);
-    mesh.flipFaces();
+    if (*previous != end)
+        appendOffsetBand(previousZ, *previous, end, endZ, stack);
+    stack.boundaryValid = true;
+    stack.flipFaces();
+    mesh = std::move(stack);
     return true;
 }

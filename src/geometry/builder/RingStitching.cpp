@@ -455,7 +455,7 @@ bool mergeMeshLists(MeshData& out, MeshData* const* meshes, int count, std::vect
                     std::vector<MeshData>& second)
 {
     const std::vector<MeshData*> inputs = mergeInputs(meshes, count, first, &second);
-    MeshData::merge(out, inputs.data(), static_cast<int>(inputs.size()));
+    MeshData::mergeWithEdges(out, inputs.data(), static_cast<int>(inputs.size()));
     return true;
 }
 

@@ -58,7 +58,8 @@ void refineStitchEdges(MeshData& mesh, const std::vector<int32_t>& edgeList, flo
 
 // Merges the meshes of the list that have more than one face, then the array's meshes. Returns true.
 bool mergeMeshes(MeshData& out, MeshData* const* meshes, int count, std::vector<MeshData>& list);
-// As mergeMeshes with the qualifying meshes of both lists, then the array. Returns true.
+// As mergeMeshes with the qualifying meshes of both lists, then the array, without normals (a part whose
+// edges the walls read; the letter's body merge computes the normals). Returns true.
 bool mergeMeshLists(MeshData& out, MeshData* const* meshes, int count, std::vector<MeshData>& first,
                     std::vector<MeshData>& second);
 // As mergeMeshes and mergeMeshLists, merged raw (MeshData::mergeRaw): for a top part, whose topology the
