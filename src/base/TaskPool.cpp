@@ -1,5 +1,7 @@
 #include "base/TaskPool.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -9,7 +11,15 @@
 
 namespace base {
 
-unsigned machineThreadCount() { return std::max(1u, std::thread::hardware_concurrency()); }
+unsigned machineThreadCount()
+{
+    // The processors this process may run on (a container or a CPU set can allow fewer than the machine has).
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&allowed));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 namespace {
 

@@ -6,7 +6,8 @@
 // Independent tasks spread over the processor's threads.
 namespace base {
 
-// The machine's hardware threads, at least one.
+// The hardware threads the calling thread may run on (fewer than the machine has under a CPU set or a
+// container's limit), at least one.
 unsigned machineThreadCount();
 
 // Runs task(0) to task(count - 1), each once, on up to `threads` threads (0: machineThreadCount()), the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
@@ -19,6 +21,23 @@ TEST(TaskPool, RunsEveryTaskOnceWhateverTheThreadCount)
             EXPECT_EQ(runs[i].load(), 1) << "task " << i << " with " << threads << " threads";
     }
     base::runTasks(0, 4, [](size_t) { FAIL() << "no task to run"; });
+}
+
+TEST(TaskPool, CountsOnlyTheProcessorsTheThreadMayUse)
+{
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &allowed))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    const unsigned restricted = base::machineThreadCount();
+    ASSERT_EQ(sched_setaffinity(0, sizeof(allowed), &allowed), 0);
+    EXPECT_EQ(restricted, 1u);
+    EXPECT_EQ(base::machineThreadCount(), static_cast<unsigned>(CPU_COUNT(&allowed)));
 }
 
 TEST(TaskPool, OneThreadRunsTheTasksInOrder)
