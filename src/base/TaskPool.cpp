@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -57,6 +59,90 @@ private:
     std::exception_ptr m_failure;
 };
 
+// Threads kept for the life of the process, started on first use: what tasks keep per thread (scratch
+// memory) is still there for the next run, and a run starts no thread. A run offers seats on its queue,
+// and idle workers take them.
+class Workers {
+public:
+    static Workers& shared()
+    {
+        static Workers workers(machineThreadCount() - 1);
+        return workers;
+    }
+
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+
+    ~Workers()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        m_threads.clear();
+    }
+
+    // Works the queue on the calling thread with up to `helpers` idle workers beside it, and returns once
+    // every worker that joined has left it.
+    void run(TaskQueue& queue, size_t helpers)
+    {
+        Offer offer{&queue, std::min(helpers, m_threads.size())};
+        if (offer.seats > 0) {
+            {
+                const std::lock_guard lock(m_mutex);
+                m_offers.push_back(&offer);
+            }
+            m_wake.notify_all();
+        }
+        queue.work();
+        std::unique_lock lock(m_mutex);
+        std::erase(m_offers, &offer);
+        m_left.wait(lock, [&offer] { return offer.working == 0; });
+    }
+
+private:
+    struct Offer {
+        TaskQueue* queue = nullptr;
+        size_t seats = 0;
+        size_t working = 0;
+    };
+
+    explicit Workers(size_t count)
+    {
+        m_threads.reserve(count);
+        for (size_t i = 0; i < count; ++i)
+            m_threads.emplace_back([this] { serve(); });
+    }
+
+    void serve()
+    {
+        std::unique_lock lock(m_mutex);
+        while (true) {
+            m_wake.wait(lock, [this] { return m_stopping || !m_offers.empty(); });
+            if (m_stopping)
+                return;
+            Offer& offer = *m_offers.front();
+            if (--offer.seats == 0)
+                m_offers.pop_front();
+            ++offer.working;
+            lock.unlock();
+            offer.queue->work();
+            lock.lock();
+            if (--offer.working == 0)
+                m_left.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_left;
+    std::deque<Offer*> m_offers;
+    bool m_stopping = false;
+    // Last, so that the threads start once the rest is there.
+    std::vector<std::jthread> m_threads;
+};
+
 } // namespace
 
 void runTasks(size_t count, unsigned threads, const std::function<void(size_t)>& task)
@@ -68,12 +154,7 @@ void runTasks(size_t count, unsigned threads, const std::function<void(size_t)>&
         return;
     }
     TaskQueue queue(count, task);
-    std::vector<std::jthread> helpers;
-    helpers.reserve(workers - 1);
-    for (size_t t = 1; t < workers; ++t)
-        helpers.emplace_back([&queue] { queue.work(); });
-    queue.work();
-    helpers.clear();
+    Workers::shared().run(queue, workers - 1);
     queue.rethrowFailure();
 }
 

@@ -11,9 +11,11 @@ namespace base {
 unsigned machineThreadCount();
 
 // Runs task(0) to task(count - 1), each once, on up to `threads` threads (0: machineThreadCount()), the
-// calling thread among them, and returns when all have ended. One thread, or one task, runs everything on
-// the calling thread in index order. When a task throws, the tasks not yet started are skipped and the
-// first exception is rethrown to the caller once every thread has ended.
+// calling thread among them, and returns when all have ended. The other threads are workers kept for the
+// life of the process (machineThreadCount() - 1, started on first use), so that what a task keeps per
+// thread outlives the run; the idle ones join, and a task may run tasks of its own. One thread, or one
+// task, runs everything on the calling thread in index order. When a task throws, the tasks not yet
+// started are skipped and the first exception is rethrown to the caller once every thread has ended.
 void runTasks(size_t count, unsigned threads, const std::function<void(size_t)>& task);
 
 } // namespace base

@@ -47,6 +47,34 @@ TEST(TaskPool, OneThreadRunsTheTasksInOrder)
     EXPECT_EQ(order, (std::vector<size_t>{0, 1, 2, 3, 4}));
 }
 
+TEST(TaskPool, ATaskMayRunTasksOfItsOwn)
+{
+    std::vector<std::atomic<int>> runs(8 * 8);
+    base::runTasks(8, 0, [&runs](size_t outer) {
+        base::runTasks(8, 0, [&runs, outer](size_t inner) { ++runs[outer * 8 + inner]; });
+    });
+    for (const std::atomic<int>& count : runs)
+        EXPECT_EQ(count.load(), 1);
+}
+
+TEST(TaskPool, WorkersOutliveARun)
+{
+    // Threads made for one run would each start with a fresh count; the kept workers, however many runs
+    // they join, start with one only once each.
+    thread_local int tasksHere = 0;
+    const auto callerId = std::this_thread::get_id();
+    std::atomic<unsigned> freshThreads{0};
+    for (int run = 0; run < 20; ++run)
+        base::runTasks(16, 0, [&](size_t) {
+            if (std::this_thread::get_id() == callerId)
+                return;
+            if (tasksHere++ == 0)
+                ++freshThreads;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    EXPECT_LE(freshThreads.load(), base::machineThreadCount() - 1);
+}
+
 TEST(TaskPool, AFailingTaskReachesTheCaller)
 {
     for (unsigned threads : {1u, 4u}) {
