@@ -3,6 +3,7 @@
 #include "geometry/builder/ContourOffset.h"
 #include "geometry/builder/OffsetRingStitch.h"
 #include "geometry/builder/RingStitching.h"
+#include "geometry/builder/StepShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,58 @@ TEST(GatherBands, StitchingIntoOneMeshAppendsLikeGathering)
     }
     for (size_t i = 0; i < gathered.faces.size(); ++i)
         EXPECT_EQ(appended.faces[i].v, gathered.faces[i].v) << i;
+}
+
+// Bands stitched on the points their predecessor ended on weld into what separate bands weld into, vertex
+// for vertex and face for face; the shared ring is no longer open boundary.
+TEST(GatherBands, BandsOnSharedRingsWeldLikeSeparateBands)
+{
+    const Paths rings[] = {wavyRingWithHoles(), offsetContours(wavyRingWithHoles(), -0.5f),
+                           offsetContours(wavyRingWithHoles(), -1.0f)};
+    std::vector<MeshData> bands(2);
+    ASSERT_TRUE(stitchOffsetRings(0.0f, rings[0], rings[1], 1.0f, bands[0]));
+    ASSERT_TRUE(stitchOffsetRings(1.0f, rings[1], rings[2], 2.0f, bands[1]));
+    MeshData separate;
+    MeshData* both[] = {&bands[0], &bands[1]};
+    MeshData::mergeRaw(separate, both, 2);
+
+    MeshData shared;
+    std::vector<int32_t> pathStarts;
+    ASSERT_TRUE(stitchOffsetRings(0.0f, rings[0], rings[1], 1.0f, shared, &pathStarts));
+    ASSERT_TRUE(stitchOffsetRings(1.0f, rings[1], rings[2], 2.0f, shared, &pathStarts));
+    const size_t ringPoints = countContourPoints(rings[0]) + countContourPoints(rings[1]) + countContourPoints(rings[2]);
+    EXPECT_EQ(shared.vertices.size(), ringPoints);
+    EXPECT_EQ(pathStarts.size(), rings[2].size());
+    const size_t innerRing = countContourPoints(rings[0]);
+    EXPECT_EQ(shared.vertices[innerRing].flags & MESH_BOUNDARY, 0u) << "the shared ring is inside the surface";
+    MeshData welded;
+    MeshData* one[] = {&shared};
+    MeshData::mergeRaw(welded, one, 1);
+    ASSERT_EQ(welded.vertices.size(), separate.vertices.size());
+    ASSERT_EQ(welded.faces.size(), separate.faces.size());
+    for (size_t i = 0; i < separate.vertices.size(); ++i)
+        EXPECT_EQ(welded.vertices[i].position, separate.vertices[i].position) << i;
+    for (size_t i = 0; i < separate.faces.size(); ++i)
+        EXPECT_EQ(welded.faces[i].v, separate.faces[i].v) << i;
+}
+
+// A ring whose paths meet at a point keeps points of its own in the next band, for the weld to join.
+TEST(GatherBands, ARingThatMeetsItselfIsNotShared)
+{
+    using testcontours::square;
+    // The second square of the middle ring starts at its far corner, away from the point both share.
+    Path upper = square(1.0, 1.0, 1.0);
+    std::rotate(upper.begin(), upper.begin() + 2, upper.end());
+    const Paths outer = {square(1.2, -0.1, -0.1), square(1.2, 0.9, 0.9)};
+    const Paths touching = {square(1.0), upper};
+    const Paths inner = {square(0.8, 0.1, 0.1), square(0.8, 1.1, 1.1)};
+    MeshData mesh;
+    std::vector<int32_t> pathStarts;
+    ASSERT_TRUE(stitchOffsetRings(0.0f, outer, touching, 1.0f, mesh, &pathStarts));
+    ASSERT_TRUE(stitchOffsetRings(1.0f, touching, inner, 2.0f, mesh, &pathStarts));
+    EXPECT_EQ(mesh.vertices.size(), 4u * 8u);
+    EXPECT_TRUE(std::all_of(mesh.vertices.begin(), mesh.vertices.end(),
+                            [](const MeshVertex& vertex) { return (vertex.flags & MESH_BOUNDARY) != 0; }));
 }
 
 } // namespace

@@ -95,7 +95,8 @@ bool LetterBuilder::buildFilletArc(const Paths& contours, float radius, float an
         previousPoints = countContourPoints(ring);
         arcRings.push_back(&ring);
     }
-    // The bands side by side in one mesh, unwelded: about a vertex and a face per point of their two rings.
+    // The bands in one mesh, each zipped band on the points its predecessor ended on: at most a vertex and
+    // about a face per point of their two rings.
     mesh.clear();
     size_t ringPoints = 0;
     for (const Paths* ring : arcRings)
@@ -103,9 +104,10 @@ bool LetterBuilder::buildFilletArc(const Paths& contours, float radius, float an
     mesh.vertices.reserve(2 * ringPoints);
     mesh.faces.reserve(2 * ringPoints);
     size_t previous = 0;
+    std::vector<int32_t> pathStarts;
     for (size_t j = 1; j < arcRings.size(); ++j)
         if (appendOffsetBand(baseZ + heights[previous], *arcRings[previous], *arcRings[j], baseZ + heights[j],
-                             mesh))
+                             mesh, pathStarts))
             previous = j;
     mesh.boundaryValid = true;
     return true;

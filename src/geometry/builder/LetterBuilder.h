@@ -147,8 +147,10 @@ public:
     bool stitchRings(float zA, const Paths& ringA, const Paths& ringB, float zB, MeshData& mesh) const;
     // The band between two offsets of one contour set, appended to the mesh unwelded (appendBand): zipped
     // directly where the rings pair up path by path, otherwise stitched as stitchRings does. False, with
-    // the mesh untouched, when neither could stitch the band.
-    bool appendOffsetBand(float zA, const Paths& ringA, const Paths& ringB, float zB, MeshData& mesh) const;
+    // the mesh untouched, when neither could stitch the band. pathStarts: as stitchOffsetRings takes it,
+    // for bands appended one after another; emptied when the band had to be triangulated.
+    bool appendOffsetBand(float zA, const Paths& ringA, const Paths& ringB, float zB, MeshData& mesh,
+                          std::vector<int32_t>& pathStarts) const;
 
     // The letter's four cut-outline lists for the plotter export.
     void fillCutOutlines(LetterModel& letter, const Paths& bottomContours, const Paths& topContours,

@@ -54,18 +54,28 @@ struct PointBefore {
     bool operator()(const IntPoint& a, const IntPoint& b) const { return a.X < b.X || (a.X == b.X && a.Y < b.Y); }
 };
 
-bool ringsSharePoint(const Paths& ringA, const Paths& ringB)
+// What the points of ring A have in common: with ring B, and among themselves.
+struct SharedPoints {
+    bool withB = false;
+    bool withinA = false;
+};
+
+SharedPoints sharedPoints(const Paths& ringA, const Paths& ringB)
 {
     std::vector<IntPoint> points;
     points.reserve(countContourPoints(ringA));
     for (const Path& path : ringA)
         points.insert(points.end(), path.begin(), path.end());
     std::sort(points.begin(), points.end(), PointBefore());
+    SharedPoints shared;
+    shared.withinA = std::adjacent_find(points.begin(), points.end()) != points.end();
     for (const Path& path : ringB)
         for (const IntPoint& point : path)
-            if (std::binary_search(points.begin(), points.end(), point, PointBefore()))
-                return true;
-    return false;
+            if (std::binary_search(points.begin(), points.end(), point, PointBefore())) {
+                shared.withB = true;
+                return shared;
+            }
+    return shared;
 }
 
 // Index of the path of the ring nearest to the point; the first of equally near ones.
@@ -198,7 +208,8 @@ void appendRingVertices(const Path& path, float z, MeshData& mesh)
 
 } // namespace
 
-bool stitchOffsetRings(float zA, const Paths& ringA, const Paths& ringB, float zB, MeshData& mesh)
+bool stitchOffsetRings(float zA, const Paths& ringA, const Paths& ringB, float zB, MeshData& mesh,
+                       std::vector<int32_t>* pathStarts)
 {
     if (ringA.empty() || ringA.size() != ringB.size())
         return false;
@@ -208,8 +219,14 @@ bool stitchOffsetRings(float zA, const Paths& ringA, const Paths& ringB, float z
     const std::vector<double> areasA = pathAreas(ringA);
     const std::vector<double> areasB = pathAreas(ringB);
     const std::vector<size_t> partner = pairPaths(ringA, ringB, areasA, areasB);
-    if (partner.empty() || ringsSharePoint(ringA, ringB))
+    if (partner.empty())
         return false;
+    const SharedPoints shared = sharedPoints(ringA, ringB);
+    if (shared.withB)
+        return false;
+    // Ring A's points are those the previous band laid down when it ended on ring A; a ring that meets
+    // itself gets points of its own, which the weld joins as it would join two bands.
+    const bool reuseA = pathStarts && pathStarts->size() == ringA.size() && !shared.withinA;
     const size_t vertexCount = mesh.vertices.size();
     const size_t faceCount = mesh.faces.size();
     if (vertexCount == 0 && faceCount == 0) {
@@ -217,19 +234,31 @@ bool stitchOffsetRings(float zA, const Paths& ringA, const Paths& ringB, float z
         mesh.vertices.reserve(pointTotal);
         mesh.faces.reserve(pointTotal);
     }
+    std::vector<int32_t> startsB(ringB.size());
     for (size_t k = 0; k < ringB.size(); ++k) {
         const Path& a = ringA[partner[k]];
         const Path& b = ringB[k];
-        const auto firstA = static_cast<int32_t>(mesh.vertices.size());
-        appendRingVertices(a, zA, mesh);
-        const auto firstB = static_cast<int32_t>(mesh.vertices.size());
+        int32_t firstA = 0;
+        if (reuseA) {
+            firstA = (*pathStarts)[partner[k]];
+        } else {
+            firstA = static_cast<int32_t>(mesh.vertices.size());
+            appendRingVertices(a, zA, mesh);
+        }
+        startsB[k] = static_cast<int32_t>(mesh.vertices.size());
         appendRingVertices(b, zB, mesh);
-        if (!PathZipper(a, b, areasA[partner[k]], areasB[k], mesh).zip(firstA, firstB)) {
+        if (!PathZipper(a, b, areasA[partner[k]], areasB[k], mesh).zip(firstA, startsB[k])) {
             mesh.vertices.resize(vertexCount);
             mesh.faces.resize(faceCount);
             return false;
         }
     }
+    if (reuseA)
+        for (size_t i = 0; i < ringA.size(); ++i)
+            for (size_t j = 0; j < ringA[i].size(); ++j)
+                mesh.vertices[static_cast<size_t>((*pathStarts)[i]) + j].flags &= ~MESH_BOUNDARY;
+    if (pathStarts)
+        *pathStarts = std::move(startsB);
     mesh.boundaryValid = mesh.boundaryValid || (vertexCount == 0 && faceCount == 0);
     mesh.boxValid = false;
     return true;

@@ -11,7 +11,12 @@
 // mesh it is the whole mesh, with valid boundary marks. False, with the mesh untouched, when the rings do
 // not pair up so simply (different path counts, a path claimed twice or turning the other way, a point on
 // both rings, repeated points) or when a face would fold over: the band then needs a triangulation.
-bool stitchOffsetRings(float zA, const Paths& ringA, const Paths& ringB, float zB, MeshData& mesh);
+// For bands stitched one after another, pathStarts carries where each path of the ring they share starts
+// in the mesh: given for ring A (the ring the previous band ended on, at zA), the band uses those points
+// and no longer marks them as open boundary, which is what welding the two bands gives; unless ring A
+// meets itself, as the weld would then join its points. On success it is set for ring B.
+bool stitchOffsetRings(float zA, const Paths& ringA, const Paths& ringB, float zB, MeshData& mesh,
+                       std::vector<int32_t>* pathStarts = nullptr);
 
 // Appends a band's vertices, with its boundary marks, and its faces to the mesh without welding them to
 // what the mesh holds; a band without faces is left out. The band is left empty.

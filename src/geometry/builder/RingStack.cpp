@@ -27,14 +27,16 @@ bool pointCountJumps(const Paths& next, size_t previousCount)
 
 } // namespace
 
-bool LetterBuilder::appendOffsetBand(float zA, const Paths& ringA, const Paths& ringB, float zB, MeshData& mesh) const
+bool LetterBuilder::appendOffsetBand(float zA, const Paths& ringA, const Paths& ringB, float zB, MeshData& mesh,
+                                     std::vector<int32_t>& pathStarts) const
 {
-    if (stitchOffsetRings(zA, ringA, ringB, zB, mesh))
+    if (stitchOffsetRings(zA, ringA, ringB, zB, mesh, &pathStarts))
         return true;
     MeshData band;
     if (!stitchRings(zA, ringA, ringB, zB, band))
         return false;
     appendBand(band, mesh);
+    pathStarts.clear();
     return true;
 }
 
@@ -45,9 +47,10 @@ bool LetterBuilder::buildRingStack(const Paths& source, const Paths& start, cons
     const Paths* previous = &start;
     float previousZ = startZ;
     size_t previousCount = countContourPoints(start);
-    // The bands go side by side into one mesh, unwelded; a band has a vertex and about one face per point
-    // of its two rings.
+    // The bands go into one mesh, each zipped band on the points its predecessor ended on; a band has about
+    // one face per point of its two rings.
     MeshData stack;
+    std::vector<int32_t> pathStarts;
     const size_t bandPoints = 2 * std::max(previousCount, countContourPoints(end));
     stack.vertices.reserve(static_cast<size_t>(steps + 1) * bandPoints);
     stack.faces.reserve(static_cast<size_t>(steps + 1) * bandPoints);
@@ -62,7 +65,7 @@ bool LetterBuilder::buildRingStack(const Paths& source, const Paths& start, cons
             continue;
         const float z = last ? endZ : (endZ - startZ) * fraction + startZ;
         const size_t facesBefore = stack.faces.size();
-        appendOffsetBand(previousZ, *previous, ring, z, stack);
+        appendOffsetBand(previousZ, *previous, ring, z, stack, pathStarts);
         if (stack.faces.size() == facesBefore)
             continue;
         previousCount = countContourPoints(ring);
@@ -74,7 +77,7 @@ bool LetterBuilder::buildRingStack(const Paths& source, const Paths& start, cons
     // The last ring is mostly `end` itself, and the band between equal rings is empty: no path pairs with
     // a path that shares its points, and the even-odd union of equal sets cancels out.
     if (*previous != end)
-        appendOffsetBand(previousZ, *previous, end, endZ, stack);
+        appendOffsetBand(previousZ, *previous, end, endZ, stack, pathStarts);
     stack.boundaryValid = true;
     stack.flipFaces();
     mesh = std::move(stack);
