@@ -1,9 +1,12 @@
 #include "geometry/builder/OffsetRingStitch.h"
 
+#include "base/ThreadScratch.h"
+#include "geometry/PositionIndex.h"
 #include "geometry/builder/RingStitching.h"
 #include "geometry/builder/StepShapes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <limits>
 #include <vector>
@@ -49,32 +52,45 @@ bool walkablePath(const Path& path)
     return true;
 }
 
-// A function object rather than a function, so that the sort and the searches inline the comparison.
-struct PointBefore {
-    bool operator()(const IntPoint& a, const IntPoint& b) const { return a.X < b.X || (a.X == b.X && a.Y < b.Y); }
-};
-
 // What the points of ring A have in common: with ring B, and among themselves.
 struct SharedPoints {
     bool withB = false;
     bool withinA = false;
 };
 
+// Ring A's points in a flat open-addressed set (its memory reused by the thread's next set), ring B's
+// points looked up in it.
 SharedPoints sharedPoints(const Paths& ringA, const Paths& ringB)
 {
-    std::vector<IntPoint> points;
-    points.reserve(countContourPoints(ringA));
-    for (const Path& path : ringA)
-        points.insert(points.end(), path.begin(), path.end());
-    std::sort(points.begin(), points.end(), PointBefore());
+    using Slot = std::pair<IntPoint, bool>;
+    std::vector<Slot> slots = base::ThreadScratch<Slot>::take();
+    slots.assign(std::bit_ceil(2 * countContourPoints(ringA) + 16), Slot({0, 0}, false));
+    const size_t mask = slots.size() - 1;
+    const auto slotOf = [&slots, mask](const IntPoint& point) -> Slot& {
+        for (size_t i = mixCoordinateBits(static_cast<uint64_t>(point.X), static_cast<uint64_t>(point.Y), 0) & mask;;
+             i = (i + 1) & mask)
+            if (!slots[i].second || slots[i].first == point)
+                return slots[i];
+    };
     SharedPoints shared;
-    shared.withinA = std::adjacent_find(points.begin(), points.end()) != points.end();
-    for (const Path& path : ringB)
-        for (const IntPoint& point : path)
-            if (std::binary_search(points.begin(), points.end(), point, PointBefore())) {
+    for (const Path& path : ringA) {
+        for (const IntPoint& point : path) {
+            Slot& slot = slotOf(point);
+            shared.withinA = shared.withinA || slot.second;
+            slot = {point, true};
+        }
+    }
+    for (const Path& path : ringB) {
+        for (const IntPoint& point : path) {
+            if (slotOf(point).second) {
                 shared.withB = true;
-                return shared;
+                break;
             }
+        }
+        if (shared.withB)
+            break;
+    }
+    base::ThreadScratch<Slot>::giveBack(std::move(slots));
     return shared;
 }
 
