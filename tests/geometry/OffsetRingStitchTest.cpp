@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -147,12 +148,33 @@ TEST_P(OffsetRingRefusal, LeavesTheMeshAlone)
 INSTANTIATE_TEST_SUITE_P(Rings, OffsetRingRefusal, testing::ValuesIn(refusedCases()),
                          [](const auto& info) { return info.param.name; });
 
+// The wavy ring with holes and two of its inner offsets.
+std::array<Paths, 3> threeRings()
+{
+    return {wavyRingWithHoles(), offsetContours(wavyRingWithHoles(), -0.5f),
+            offsetContours(wavyRingWithHoles(), -1.0f)};
+}
+
+// Vertex for vertex (positions, and the flags when asked) and face for face the same.
+void expectSameMesh(const MeshData& actual, const MeshData& expected, bool flagsToo = false)
+{
+    ASSERT_EQ(actual.vertices.size(), expected.vertices.size());
+    ASSERT_EQ(actual.faces.size(), expected.faces.size());
+    for (size_t i = 0; i < expected.vertices.size(); ++i) {
+        EXPECT_EQ(actual.vertices[i].position, expected.vertices[i].position) << i;
+        if (flagsToo) {
+            EXPECT_EQ(actual.vertices[i].flags, expected.vertices[i].flags) << i;
+        }
+    }
+    for (size_t i = 0; i < expected.faces.size(); ++i)
+        EXPECT_EQ(actual.faces[i].v, expected.faces[i].v) << i;
+}
+
 // Gathered bands welded into a part give what welding the bands themselves gives, vertex for vertex and
 // face for face; a band without faces adds nothing.
 TEST(GatherBands, WeldLikeTheBandsThemselves)
 {
-    const Paths rings[] = {wavyRingWithHoles(), offsetContours(wavyRingWithHoles(), -0.5f),
-                           offsetContours(wavyRingWithHoles(), -1.0f)};
+    const std::array<Paths, 3> rings = threeRings();
     std::vector<MeshData> bands(3);
     ASSERT_TRUE(stitchOffsetRings(0.0f, rings[0], rings[1], 1.0f, bands[0]));
     ASSERT_TRUE(stitchOffsetRings(1.0f, rings[1], rings[2], 2.0f, bands[2]));
@@ -168,19 +190,13 @@ TEST(GatherBands, WeldLikeTheBandsThemselves)
     MeshData welded;
     MeshData* together[] = {&gathered};
     MeshData::mergeRaw(welded, together, 1);
-    ASSERT_EQ(welded.vertices.size(), expected.vertices.size());
-    ASSERT_EQ(welded.faces.size(), expected.faces.size());
-    for (size_t i = 0; i < expected.vertices.size(); ++i)
-        EXPECT_EQ(welded.vertices[i].position, expected.vertices[i].position) << i;
-    for (size_t i = 0; i < expected.faces.size(); ++i)
-        EXPECT_EQ(welded.faces[i].v, expected.faces[i].v) << i;
+    expectSameMesh(welded, expected);
 }
 
 // Stitching band after band into one mesh lays them side by side as gathering the separate bands does.
 TEST(GatherBands, StitchingIntoOneMeshAppendsLikeGathering)
 {
-    const Paths rings[] = {wavyRingWithHoles(), offsetContours(wavyRingWithHoles(), -0.5f),
-                           offsetContours(wavyRingWithHoles(), -1.0f)};
+    const std::array<Paths, 3> rings = threeRings();
     std::vector<MeshData> bands(2);
     ASSERT_TRUE(stitchOffsetRings(0.0f, rings[0], rings[1], 1.0f, bands[0]));
     ASSERT_TRUE(stitchOffsetRings(1.0f, rings[1], rings[2], 2.0f, bands[1]));
@@ -191,22 +207,14 @@ TEST(GatherBands, StitchingIntoOneMeshAppendsLikeGathering)
     ASSERT_TRUE(stitchOffsetRings(0.0f, rings[0], rings[1], 1.0f, appended));
     ASSERT_TRUE(stitchOffsetRings(1.0f, rings[1], rings[2], 2.0f, appended));
     EXPECT_TRUE(appended.boundaryValid);
-    ASSERT_EQ(appended.vertices.size(), gathered.vertices.size());
-    ASSERT_EQ(appended.faces.size(), gathered.faces.size());
-    for (size_t i = 0; i < gathered.vertices.size(); ++i) {
-        EXPECT_EQ(appended.vertices[i].position, gathered.vertices[i].position) << i;
-        EXPECT_EQ(appended.vertices[i].flags, gathered.vertices[i].flags) << i;
-    }
-    for (size_t i = 0; i < gathered.faces.size(); ++i)
-        EXPECT_EQ(appended.faces[i].v, gathered.faces[i].v) << i;
+    expectSameMesh(appended, gathered, true);
 }
 
 // Bands stitched on the points their predecessor ended on weld into what separate bands weld into, vertex
 // for vertex and face for face; the shared ring is no longer open boundary.
 TEST(GatherBands, BandsOnSharedRingsWeldLikeSeparateBands)
 {
-    const Paths rings[] = {wavyRingWithHoles(), offsetContours(wavyRingWithHoles(), -0.5f),
-                           offsetContours(wavyRingWithHoles(), -1.0f)};
+    const std::array<Paths, 3> rings = threeRings();
     std::vector<MeshData> bands(2);
     ASSERT_TRUE(stitchOffsetRings(0.0f, rings[0], rings[1], 1.0f, bands[0]));
     ASSERT_TRUE(stitchOffsetRings(1.0f, rings[1], rings[2], 2.0f, bands[1]));
@@ -226,12 +234,7 @@ TEST(GatherBands, BandsOnSharedRingsWeldLikeSeparateBands)
     MeshData welded;
     MeshData* one[] = {&shared};
     MeshData::mergeRaw(welded, one, 1);
-    ASSERT_EQ(welded.vertices.size(), separate.vertices.size());
-    ASSERT_EQ(welded.faces.size(), separate.faces.size());
-    for (size_t i = 0; i < separate.vertices.size(); ++i)
-        EXPECT_EQ(welded.vertices[i].position, separate.vertices[i].position) << i;
-    for (size_t i = 0; i < separate.faces.size(); ++i)
-        EXPECT_EQ(welded.faces[i].v, separate.faces[i].v) << i;
+    expectSameMesh(welded, separate);
 }
 
 // A ring whose paths meet at a point keeps points of its own in the next band, for the weld to join.
