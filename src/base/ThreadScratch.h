@@ -9,11 +9,11 @@ namespace base {
 // Scratch vectors lent out per thread. A user that is done gives its vector back, and the next user on the
 // same thread gets that memory again instead of fresh pages from the system: repeated work of a similar
 // size (one letter after another) then neither allocates nor faults pages in. A few vectors are kept, and
-// none larger than kLargestKept bytes.
+// none larger than kLargestKept bytes: a thread that once worked on a huge mesh does not hold on to it.
 template <typename T> class ThreadScratch {
 public:
     static constexpr size_t kKept = 4;
-    static constexpr size_t kLargestKept = size_t(64) << 20;
+    static constexpr size_t kLargestKept = size_t(8) << 20;
 
     // An empty vector, with the capacity of one given back earlier when there is one.
     static std::vector<T> take()
