@@ -193,13 +193,22 @@ TEST(GatherBands, WeldLikeTheBandsThemselves)
     expectSameMesh(welded, expected);
 }
 
-// Stitching band after band into one mesh lays them side by side as gathering the separate bands does.
-TEST(GatherBands, StitchingIntoOneMeshAppendsLikeGathering)
-{
+// The three rings and the two bands between them, each band stitched on its own.
+class SeparateBands : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(stitchOffsetRings(0.0f, rings[0], rings[1], 1.0f, bands[0]));
+        ASSERT_TRUE(stitchOffsetRings(1.0f, rings[1], rings[2], 2.0f, bands[1]));
+    }
+
     const std::array<Paths, 3> rings = threeRings();
-    std::vector<MeshData> bands(2);
-    ASSERT_TRUE(stitchOffsetRings(0.0f, rings[0], rings[1], 1.0f, bands[0]));
-    ASSERT_TRUE(stitchOffsetRings(1.0f, rings[1], rings[2], 2.0f, bands[1]));
+    std::vector<MeshData> bands = std::vector<MeshData>(2);
+};
+
+// Stitching band after band into one mesh lays them side by side as gathering the separate bands does.
+TEST_F(SeparateBands, StitchingIntoOneMeshAppendsLikeGathering)
+{
     MeshData gathered;
     gatherBands(bands, gathered);
 
@@ -212,12 +221,8 @@ TEST(GatherBands, StitchingIntoOneMeshAppendsLikeGathering)
 
 // Bands stitched on the points their predecessor ended on weld into what separate bands weld into, vertex
 // for vertex and face for face; the shared ring is no longer open boundary.
-TEST(GatherBands, BandsOnSharedRingsWeldLikeSeparateBands)
+TEST_F(SeparateBands, BandsOnSharedRingsWeldLikeSeparateBands)
 {
-    const std::array<Paths, 3> rings = threeRings();
-    std::vector<MeshData> bands(2);
-    ASSERT_TRUE(stitchOffsetRings(0.0f, rings[0], rings[1], 1.0f, bands[0]));
-    ASSERT_TRUE(stitchOffsetRings(1.0f, rings[1], rings[2], 2.0f, bands[1]));
     MeshData separate;
     MeshData* both[] = {&bands[0], &bands[1]};
     MeshData::mergeRaw(separate, both, 2);
