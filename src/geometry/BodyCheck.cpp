@@ -90,20 +90,21 @@ void countEdges(const std::vector<uint32_t>& bucketStart, const std::vector<Side
 
 } // namespace
 
-BodyCheck checkBody(const MeshData& mesh)
+namespace {
+
+void countNonFiniteVertices(const MeshData& mesh, BodyCheck& check)
 {
-    using Indices = base::ThreadScratch<uint32_t>;
-    BodyCheck check;
     for (const MeshVertex& vertex : mesh.vertices)
         if (!std::isfinite(vertex.position.x) || !std::isfinite(vertex.position.y) ||
             !std::isfinite(vertex.position.z))
             ++check.nonFiniteVertices;
-    std::vector<uint32_t> ids = Indices::take();
-    pointIds(mesh, ids);
+}
+
+// Zero-area faces and the enclosed volume.
+void measureFaces(const MeshData& mesh, BodyCheck& check)
+{
     const Vec3 reference = mesh.vertices.empty() ? Vec3() : mesh.vertices.front().position;
     double volume = 0.0;
-    std::vector<uint32_t> bucketStart = Indices::take();
-    bucketStart.assign(mesh.vertices.size() + 1, 0);
     for (const MeshFace& face : mesh.faces) {
         const Vec3& a = mesh.vertices[face.v[0]].position;
         const Vec3& b = mesh.vertices[face.v[1]].position;
@@ -111,6 +112,19 @@ BodyCheck checkBody(const MeshData& mesh)
         if (twiceAreaSquared(a, b, c) == 0.0)
             ++check.zeroAreaFaces;
         volume += sixTimesVolume(reference, a, b, c);
+    }
+    check.volume = volume / 6.0;
+}
+
+// Open, crowded and same-direction edges found by bucketing every side by its lower point id.
+void countEdgesByPoints(const MeshData& mesh, BodyCheck& check)
+{
+    using Indices = base::ThreadScratch<uint32_t>;
+    std::vector<uint32_t> ids = Indices::take();
+    pointIds(mesh, ids);
+    std::vector<uint32_t> bucketStart = Indices::take();
+    bucketStart.assign(mesh.vertices.size() + 1, 0);
+    for (const MeshFace& face : mesh.faces) {
         for (int corner = 0; corner < 3; ++corner) {
             const uint32_t from = ids[face.v[corner]];
             const uint32_t to = ids[face.v[NEXT_CORNER[corner]]];
@@ -133,9 +147,82 @@ BodyCheck checkBody(const MeshData& mesh)
         }
     }
     countEdges(bucketStart, sides, check);
-    check.volume = volume / 6.0;
     base::ThreadScratch<Side>::giveBack(std::move(sides));
     for (std::vector<uint32_t>* used : {&fill, &bucketStart, &ids})
         Indices::giveBack(std::move(*used));
+}
+
+bool positionsDistinct(const MeshData& mesh)
+{
+    PositionIndex idOf(mesh.vertices.size());
+    for (const MeshVertex& vertex : mesh.vertices) {
+        const auto next = static_cast<int32_t>(idOf.size());
+        if (idOf.findOrAdd(vertex.position, next) != next)
+            return false;
+    }
+    return true;
+}
+
+// Each edge's sides in its own direction (even slots) and against it (odd slots), counted from the faces'
+// edge numbers; false where a side's edge does not join its two corners or a face repeats a vertex.
+bool countSidesAlongEdges(const MeshData& mesh, std::vector<uint32_t>& uses)
+{
+    uses.assign(2 * mesh.edges.size(), 0);
+    for (const MeshFace& face : mesh.faces) {
+        for (int corner = 0; corner < 3; ++corner) {
+            const int32_t from = face.v[corner];
+            const int32_t to = face.v[NEXT_CORNER[corner]];
+            const int32_t k = face.e[corner];
+            if (from == to || k < 0 || static_cast<size_t>(k) >= mesh.edges.size())
+                return false;
+            const MeshEdge& edge = mesh.edges[static_cast<size_t>(k)];
+            if (edge.va == from && edge.vb == to)
+                ++uses[2 * static_cast<size_t>(k)];
+            else if (edge.va == to && edge.vb == from)
+                ++uses[2 * static_cast<size_t>(k) + 1];
+            else
+                return false;
+        }
+    }
+    return true;
+}
+
+void classifyEdgeUses(const std::vector<uint32_t>& uses, BodyCheck& check)
+{
+    for (size_t k = 0; k < uses.size(); k += 2) {
+        const uint32_t faces = uses[k] + uses[k + 1];
+        if (faces == 1)
+            ++check.openEdges;
+        else if (faces > 2)
+            ++check.crowdedEdges;
+        else if (faces == 2 && uses[k] != 1)
+            ++check.sameDirectionEdges;
+    }
+}
+
+} // namespace
+
+BodyCheck checkBody(const MeshData& mesh)
+{
+    BodyCheck check;
+    countNonFiniteVertices(mesh, check);
+    measureFaces(mesh, check);
+    countEdgesByPoints(mesh, check);
     return check;
+}
+
+BodyCheck checkBuiltBody(const MeshData& mesh)
+{
+    if (!positionsDistinct(mesh))
+        return checkBody(mesh);
+    BodyCheck check;
+    std::vector<uint32_t> uses = base::ThreadScratch<uint32_t>::take();
+    const bool counted = countSidesAlongEdges(mesh, uses);
+    if (counted) {
+        countNonFiniteVertices(mesh, check);
+        measureFaces(mesh, check);
+        classifyEdgeUses(uses, check);
+    }
+    base::ThreadScratch<uint32_t>::giveBack(std::move(uses));
+    return counted ? check : checkBody(mesh);
 }

@@ -21,3 +21,9 @@ struct BodyCheck {
 // Checks a body from its faces and vertex positions alone; the edge list is not trusted. Vertices at
 // one position count as one point, as they do once the body is written as STL.
 BodyCheck checkBody(const MeshData& mesh);
+
+// The same check for a body whose edges buildTopology has just made from its faces (each pair of vertices
+// joined by one edge): the sides are counted along those edges, without sorting them by point. Where that
+// could differ from checkBody (two vertices at one position, a face repeating a vertex, a side whose edge
+// does not join its corners) it is checkBody.
+BodyCheck checkBuiltBody(const MeshData& mesh);

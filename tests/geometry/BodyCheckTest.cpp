@@ -97,12 +97,8 @@ const BodyCase bodyCases[] = {
     {"NoFaces", [] { return MeshData(); }, {}},
 };
 
-class BodyCheckTest : public testing::TestWithParam<BodyCase> {};
-
-TEST_P(BodyCheckTest, CountsEachFault)
+void expectFaults(const BodyCheck& check, const BodyCheck& expected)
 {
-    const BodyCheck check = checkBody(GetParam().mesh());
-    const BodyCheck& expected = GetParam().expected;
     EXPECT_EQ(check.openEdges, expected.openEdges);
     EXPECT_EQ(check.crowdedEdges, expected.crowdedEdges);
     EXPECT_EQ(check.sameDirectionEdges, expected.sameDirectionEdges);
@@ -118,6 +114,18 @@ TEST_P(BodyCheckTest, CountsEachFault)
     EXPECT_EQ(check.sound(), faultless);
 }
 
+class BodyCheckTest : public testing::TestWithParam<BodyCase> {};
+
+TEST_P(BodyCheckTest, CountsEachFault) { expectFaults(checkBody(GetParam().mesh()), GetParam().expected); }
+
+// Counted along the edges the topology build made, or by points where a face has corners of its own.
+TEST_P(BodyCheckTest, CountsEachFaultAlongBuiltEdges)
+{
+    MeshData mesh = GetParam().mesh();
+    mesh.buildTopology();
+    expectFaults(checkBuiltBody(mesh), GetParam().expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Bodies, BodyCheckTest, testing::ValuesIn(bodyCases),
                          [](const testing::TestParamInfo<BodyCase>& info) { return std::string(info.param.name); });
 
@@ -130,6 +138,18 @@ TEST(BodyCheck, FourFaceEdgeIsNoOpenEdge)
     for (const MeshEdge& edge : cubes.edges)
         EXPECT_FALSE(edge.flags & MESH_BOUNDARY);
     EXPECT_FALSE(checkBody(cubes).sound());
+}
+
+// Edges made before a face was turned no longer join that face's corners in its order: the check goes by
+// the points and still finds the turned face.
+TEST(BodyCheck, StaleEdgesAreNotTrusted)
+{
+    MeshData box = boxMesh({0, 0, 0}, {1, 1, 1});
+    box.buildTopology();
+    std::swap(box.faces[0].v[1], box.faces[0].v[2]);
+    const BodyCheck check = checkBuiltBody(box);
+    EXPECT_EQ(check.sameDirectionEdges, 3);
+    EXPECT_FALSE(check.sound());
 }
 
 } // namespace

@@ -40,7 +40,7 @@ BodyCheck mergeLetterBody(MeshData& bottomPart, MeshData& topPart, std::vector<M
     inputs.push_back(&bottomPart);
     inputs.push_back(&topPart);
     MeshData::merge(body, inputs.data(), static_cast<int>(inputs.size()));
-    return checkBody(body);
+    return checkBuiltBody(body);
 }
 
 LetterBuildResult LetterBuilder::build(const OutlineGroups& groups, std::vector<LetterModel>& letters,
