@@ -28,7 +28,8 @@ void pointIds(const MeshData& mesh, std::vector<uint32_t>& ids)
         ids.push_back(static_cast<uint32_t>(idOf.findOrAdd(vertex.position, static_cast<int32_t>(idOf.size()))));
 }
 
-// How often the faces run along an undirected edge from its lower to its higher point id, and back.
+// How often the faces run along an undirected edge one way (from its lower point id to its higher one, or
+// from its first vertex to its second) and the other.
 struct EdgeUse {
     int32_t forward = 0;
     int32_t backward = 0;
@@ -56,6 +57,19 @@ double sixTimesVolume(const Vec3& reference, const Vec3& a, const Vec3& b, const
 
 namespace {
 
+// Counts an edge by how many faces run along it each way: one face leaves it open, more than two crowd it,
+// and two must run opposite ways.
+void countEdgeUse(const EdgeUse& use, BodyCheck& check)
+{
+    const int32_t faces = use.forward + use.backward;
+    if (faces == 1)
+        ++check.openEdges;
+    else if (faces > 2)
+        ++check.crowdedEdges;
+    else if (faces == 2 && use.forward != 1)
+        ++check.sameDirectionEdges;
+}
+
 // One face side between two different points, from its lower point id to its higher one or back.
 struct Side {
     uint32_t upper = 0;
@@ -77,20 +91,10 @@ void countEdges(const std::vector<uint32_t>& bucketStart, const std::vector<Side
             for (const Side* other = side; other < end; ++other)
                 if (sameEdge(*other))
                     ++(other->forward ? use.forward : use.backward);
-            const int32_t faces = use.forward + use.backward;
-            if (faces == 1)
-                ++check.openEdges;
-            else if (faces > 2)
-                ++check.crowdedEdges;
-            else if (use.forward != 1)
-                ++check.sameDirectionEdges;
+            countEdgeUse(use, check);
         }
     }
 }
-
-} // namespace
-
-namespace {
 
 void countNonFiniteVertices(const MeshData& mesh, BodyCheck& check)
 {
@@ -163,11 +167,11 @@ bool positionsDistinct(const MeshData& mesh)
     return true;
 }
 
-// Each edge's sides in its own direction (even slots) and against it (odd slots), counted from the faces'
-// edge numbers; false where a side's edge does not join its two corners or a face repeats a vertex.
-bool countSidesAlongEdges(const MeshData& mesh, std::vector<uint32_t>& uses)
+// How often the faces run along each edge in its own direction and against it, counted from the faces' edge
+// numbers; false where a side's edge does not join its two corners or a face repeats a vertex.
+bool countSidesAlongEdges(const MeshData& mesh, std::vector<EdgeUse>& uses)
 {
-    uses.assign(2 * mesh.edges.size(), 0);
+    uses.assign(mesh.edges.size(), EdgeUse());
     for (const MeshFace& face : mesh.faces) {
         for (int corner = 0; corner < 3; ++corner) {
             const int32_t from = face.v[corner];
@@ -177,27 +181,14 @@ bool countSidesAlongEdges(const MeshData& mesh, std::vector<uint32_t>& uses)
                 return false;
             const MeshEdge& edge = mesh.edges[static_cast<size_t>(k)];
             if (edge.va == from && edge.vb == to)
-                ++uses[2 * static_cast<size_t>(k)];
+                ++uses[static_cast<size_t>(k)].forward;
             else if (edge.va == to && edge.vb == from)
-                ++uses[2 * static_cast<size_t>(k) + 1];
+                ++uses[static_cast<size_t>(k)].backward;
             else
                 return false;
         }
     }
     return true;
-}
-
-void classifyEdgeUses(const std::vector<uint32_t>& uses, BodyCheck& check)
-{
-    for (size_t k = 0; k < uses.size(); k += 2) {
-        const uint32_t faces = uses[k] + uses[k + 1];
-        if (faces == 1)
-            ++check.openEdges;
-        else if (faces > 2)
-            ++check.crowdedEdges;
-        else if (faces == 2 && uses[k] != 1)
-            ++check.sameDirectionEdges;
-    }
 }
 
 } // namespace
@@ -216,13 +207,14 @@ BodyCheck checkBuiltBody(const MeshData& mesh)
     if (!positionsDistinct(mesh))
         return checkBody(mesh);
     BodyCheck check;
-    std::vector<uint32_t> uses = base::ThreadScratch<uint32_t>::take();
+    std::vector<EdgeUse> uses = base::ThreadScratch<EdgeUse>::take();
     const bool counted = countSidesAlongEdges(mesh, uses);
     if (counted) {
         countNonFiniteVertices(mesh, check);
         measureFaces(mesh, check);
-        classifyEdgeUses(uses, check);
+        for (const EdgeUse& use : uses)
+            countEdgeUse(use, check);
     }
-    base::ThreadScratch<uint32_t>::giveBack(std::move(uses));
+    base::ThreadScratch<EdgeUse>::giveBack(std::move(uses));
     return counted ? check : checkBody(mesh);
 }
