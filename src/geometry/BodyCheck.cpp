@@ -53,10 +53,6 @@ double sixTimesVolume(const Vec3& reference, const Vec3& a, const Vec3& b, const
     return ax * (by * cz - bz * cy) - ay * (bx * cz - bz * cx) + az * (bx * cy - by * cx);
 }
 
-} // namespace
-
-namespace {
-
 // Counts an edge by how many faces run along it each way: one face leaves it open, more than two crowd it,
 // and two must run opposite ways.
 void countEdgeUse(const EdgeUse& use, BodyCheck& check)
