@@ -66,6 +66,13 @@ bool sameBody(const MeshData& a, const MeshData& b)
     return true;
 }
 
+// Same hole points and cut outlines.
+bool sameFinish(const LetterModel& a, const LetterModel& b)
+{
+    return a.holePoints == b.holePoints && a.bottomOuterCut == b.bottomOuterCut && a.topOuterCut == b.topOuterCut &&
+           a.bottomInnerCut == b.bottomInnerCut && a.topInnerCut == b.topInnerCut;
+}
+
 // Characters built side by side come out as one thread builds them: same letters, order and failures.
 TEST(LetterBuilder, ThreadCountChangesNeitherLettersNorFailures)
 {
@@ -93,6 +100,7 @@ TEST(LetterBuilder, ThreadCountChangesNeitherLettersNorFailures)
         for (size_t i = 0; i < letters[0].size(); ++i) {
             EXPECT_TRUE(sameBody(letters[0][i].body, letters[1][i].body)) << "letter " << i;
             EXPECT_EQ(letters[0][i].outlines.shapes.size(), letters[1][i].outlines.shapes.size());
+            EXPECT_TRUE(sameFinish(letters[0][i], letters[1][i])) << "letter " << i;
         }
     }
 }

@@ -48,7 +48,8 @@ void LetterBuilder::fillCutOutlines(LetterModel& letter, const Paths& bottomCont
     letter.bottomInnerCut.clear();
     letter.topInnerCut.clear();
     const double pen = params.penWidth;
-    const bool hasRecords = !letter.outlines.shapes.empty();
+    // The builder's records, which the letter takes when its body is assembled (possibly on another thread).
+    const bool hasRecords = !outlines.shapes.empty();
     const bool leaning = params.leanAngle > 0.0f;
     if (params.bottomMode != BOTTOM_FILL) {
         const bool widened = params.bottomMode == BOTTOM_WIDEN && params.widenOutward;

@@ -91,6 +91,7 @@ LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, st
             return;
         LetterBuilder worker;
         worker.params = params;
+        worker.threadCount = threadCount;
         Outcome& outcome = outcomes[i];
         if (arched) {
             outcome.built = worker.buildArchedCharacter(groups[i], outcome.letter, outcome.failed);
@@ -174,11 +175,32 @@ bool LetterBuilder::buildCharacter(const Paths& contours, float lean, LetterMode
                                        work.bottomInner, work.topContours, work.topInner, work.wallMeshes);
     if (!bottomBuilt || !topBuilt || !wallsBuilt)
         failed = true;
-    if (!assembleBody(work, letter)) {
+    if (!assembleAndFinish(work, letter)) {
         failed = true;
         return false;
     }
-    finishLetter(work, letter);
+    return true;
+}
+
+bool LetterBuilder::assembleAndFinish(CharacterWork& work, LetterModel& letter)
+{
+    // The body, the hole points and the cut outlines read the finished parts and write apart, so a large
+    // letter spreads them over idle threads; in index order on one thread.
+    bool assembled = false;
+    std::vector<engine::Vec2> holePoints;
+    base::runTasks(3, threadCount, [&](size_t task) {
+        if (task == 0)
+            assembled = assembleBody(work, letter);
+        else if (task == 1 && params.bottomMode != BOTTOM_FILL)
+            holePoints = computeHolePoints(work.bottomInner);
+        else if (task == 2)
+            fillCutOutlines(letter, work.bottomContours, work.topContours, work.bottomInner, work.topInner,
+                            work.topCutInner);
+    });
+    if (!assembled)
+        return false;
+    letter.holePoints = std::move(holePoints);
+    finishLetter(letter);
     return true;
 }
 
@@ -245,12 +267,8 @@ bool LetterBuilder::assembleBody(CharacterWork& work, LetterModel& letter)
     return sound && (letter.plate.faces.empty() || checkBody(letter.plate).sound());
 }
 
-void LetterBuilder::finishLetter(CharacterWork& work, LetterModel& letter)
+void LetterBuilder::finishLetter(LetterModel& letter)
 {
-    if (params.bottomMode != BOTTOM_FILL)
-        letter.holePoints = computeHolePoints(work.bottomInner);
-    fillCutOutlines(letter, work.bottomContours, work.topContours, work.bottomInner, work.topInner,
-                    work.topCutInner);
     if (params.topMode == TOP_STEP || params.topMode == TOP_FILLET) {
         letter.topMarkLow = topMarkLow;
         letter.topMarkHigh = topMarkHigh;

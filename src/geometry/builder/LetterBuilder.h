@@ -66,8 +66,8 @@ public:
     // The build of letters whose walls bulge outward in a circular arc between straight zones at both ends.
     LetterBuildResult buildArched(const OutlineGroups& groups, std::vector<LetterModel>& letters,
                                   const LetterParams& buildParams);
-    // Threads a build spreads its characters over; 0 (the default) for every hardware thread of the machine.
-    // The letters and failures do not depend on it.
+    // Threads a build spreads its characters (and a character's last steps) over; 0 (the default) for every
+    // hardware thread of the machine. The letters and failures do not depend on it.
     void setThreadCount(unsigned threads) { threadCount = threads; }
 
     // Takes the parameters and sets the working heights as a build does before each character, so that
@@ -226,7 +226,10 @@ private:
     // Welds the body, records its outlines and adds the support plate; false when the body or the plate is
     // not a sound solid.
     bool assembleBody(CharacterWork& work, LetterModel& letter);
-    void finishLetter(CharacterWork& work, LetterModel& letter);
+    // assembleBody beside the hole points and cut outlines, then finishLetter; false as assembleBody.
+    bool assembleAndFinish(CharacterWork& work, LetterModel& letter);
+    // The marks of the stepped ends, and the records a raised or filleted top no longer matches.
+    void finishLetter(LetterModel& letter);
     bool buildArchedCharacter(const Paths& contours, LetterModel& letter, bool& failed);
     // The wall levels of the arc with their records; false when the top level could not be joined.
     bool buildArcLevels(const ArcFrame& frame, CharacterWork& work);
