@@ -81,11 +81,14 @@ TEST(LetterBuilder, ThreadCountChangesNeitherLettersNorFailures)
                                   {square(20.0, 80.0), square(6.0, 120.0)}};
     LetterParams step;
     step.topMode = TOP_STEP;
+    LetterParams fillet;
+    fillet.topMode = TOP_FILLET;
+    fillet.bottomMode = BOTTOM_STEP;
     LetterParams arched;
     arched.arcMode = 1;
     arched.arcMargin = 2.0f;
     arched.arcDepth = 1.0f;
-    for (const LetterParams& params : {step, arched}) {
+    for (const LetterParams& params : {step, fillet, arched}) {
         std::vector<std::vector<LetterModel>> letters(2);
         std::vector<LetterBuildResult> results;
         for (unsigned threads : {1u, 4u}) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -53,6 +54,24 @@ TEST(RingCache, EveryOffsetIsTheUncachedOne)
     EXPECT_EQ(rings.offset(contours, -0.7f), offsetContours(contours, -0.7f));
     EXPECT_EQ(rings.offsetByUnits(contours, -1200, 0.05f), uncachedOffset(contours, -1200.0f, 0.05f));
     EXPECT_NE(rings.offset(contours, -0.6f, 0.005f), rings.offset(contours, -0.6f));
+}
+
+// Offsets worked out ahead on several threads, with repeats, known ones and unusable distances among
+// them, are what the uncached offset gives; so is the one known before.
+TEST(RingCache, OffsetsPreparedSideBySideAreTheUncachedOnes)
+{
+    const Paths contours = discWithSquareHole();
+    RingCache rings;
+    const Paths& known = rings.offset(contours, -0.6f);
+    const std::vector<float> distances{-0.6f, -0.65f, -0.7f, -0.65f, -2.0f, 0.3f,
+                                       std::numeric_limits<float>::quiet_NaN(), -40.0f};
+    rings.prepareOffsets(Paths(contours), distances, 4);
+    EXPECT_EQ(&rings.offset(contours, -0.6f), &known);
+    for (const float d : distances) {
+        if (!std::isnan(d)) {
+            EXPECT_EQ(rings.offset(contours, d), offsetContours(contours, d)) << d << " mm";
+        }
+    }
 }
 
 // A distance in double precision is its own request: 0.21f mm is 210 units in single precision and 209 in

@@ -80,14 +80,20 @@ bool LetterBuilder::buildFilletArc(const Paths& contours, float radius, float an
     std::vector<float> insets;
     std::vector<float> heights;
     filletProfile(radius, angle, insets, heights);
+    std::vector<float> offsets;
+    for (float inset : insets)
+        offsets.push_back(baseOffset - inset);
+    if (isArcBaseOffset(baseOffset))
+        offsets.push_back(baseOffset);
+    rings.prepareOffsets(contours, offsets, threadCount);
     std::vector<const Paths*> arcRings;
     arcRings.push_back(&arcBaseRing(rings, contours, baseOffset));
     // The first ring is measured against the base ring offset as the later rings are (same clean-up): a
     // base inside the contours has gained the round corners that the contours themselves lack.
     size_t previousPoints =
         countContourPoints(isArcBaseOffset(baseOffset) ? rings.offset(contours, baseOffset) : contours);
-    for (float inset : insets) {
-        const Paths& ring = rings.offset(contours, baseOffset - inset);
+    for (size_t i = 0; i < insets.size(); ++i) {
+        const Paths& ring = rings.offset(contours, offsets[i]);
         if (ring.empty())
             break;
         if (ringsDiffer(ring, previousPoints, arcRings.back()->size()))

@@ -1,7 +1,9 @@
 #include "geometry/builder/RingCache.h"
 
+#include "base/TaskPool.h"
 #include "geometry/builder/ContourOffset.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -56,6 +58,33 @@ const Paths& RingCache::offsetByUnits(const Paths& contours, ClipperLibX::cInt u
     const size_t index = remember(std::move(out));
     m_offsets.emplace(key, index);
     return m_contours[index];
+}
+
+void RingCache::prepareOffsets(const Paths& contours, const std::vector<float>& distances, unsigned threads)
+{
+    ClipperLibX::cInt cleanUpUnits = 0;
+    if (threads == 1 || !mmToUnits(CLEAN_UP_MM, cleanUpUnits))
+        return;
+    const size_t source = contoursIndex(contours);
+    std::vector<float> missing;
+    for (const float d : distances) {
+        ClipperLibX::cInt units = 0;
+        if (!mmToUnits(d, units))
+            continue;
+        const auto distance = static_cast<float>(units);
+        if (!m_offsets.contains(std::make_tuple(source, distance, cleanUpUnits)) &&
+            std::find(missing.begin(), missing.end(), distance) == missing.end())
+            missing.push_back(distance);
+    }
+    if (missing.size() < 2)
+        return;
+    std::vector<Paths> results(missing.size());
+    const Paths& remembered = m_contours[source];
+    base::runTasks(missing.size(), threads, [&](size_t i) {
+        clipperOffsetPaths(remembered, results[i], missing[i], CLEAN_UP_MM);
+    });
+    for (size_t i = 0; i < missing.size(); ++i)
+        m_offsets.emplace(std::make_tuple(source, missing[i], cleanUpUnits), remember(std::move(results[i])));
 }
 
 const Paths& RingCache::offsetExact(const Paths& contours, double d)

@@ -7,6 +7,7 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 // The offsets and flat rings of one letter, each worked out once: the parts of a letter offset the same
 // contours by the same distances again and again (the top and the bottom of a letter without lean start
@@ -31,6 +32,9 @@ public:
     const Paths& offsetExact(const Paths& contours, double d);
     // As clipperOffsetPaths by whole units.
     const Paths& offsetByUnits(const Paths& contours, ClipperLibX::cInt units, float cleanUpMm);
+    // Works out offset(contours, d) for every distance not known yet, side by side on up to `threads`
+    // threads (as base::runTasks counts them), so that the calls that follow find them.
+    void prepareOffsets(const Paths& contours, const std::vector<float>& distances, unsigned threads);
     // As triangulateRing: the mesh gets a copy of the remembered triangulation and stays as it is on failure.
     bool flatRing(const Paths& a, const Paths& b, MeshData& mesh);
     // The cache's own copy of the contours: offsets of it are then found by its address, without going

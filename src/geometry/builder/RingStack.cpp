@@ -44,6 +44,12 @@ bool LetterBuilder::buildRingStack(const Paths& source, const Paths& start, cons
                                    float endOffset, float startZ, float endZ, MeshData& mesh) const
 {
     const int32_t steps = std::abs(static_cast<int32_t>((startOffset - endOffset) * 1000.0f)) / 50;
+    std::vector<float> offsets;
+    for (int32_t i = 1; i <= steps; ++i) {
+        const float fraction = static_cast<float>(i) / static_cast<float>(steps);
+        offsets.push_back(i == steps ? endOffset : (endOffset - startOffset) * fraction + startOffset);
+    }
+    rings.prepareOffsets(source, offsets, threadCount);
     const Paths* previous = &start;
     float previousZ = startZ;
     size_t previousCount = countContourPoints(start);
@@ -57,8 +63,7 @@ bool LetterBuilder::buildRingStack(const Paths& source, const Paths& start, cons
     for (int32_t i = 1; i <= steps; ++i) {
         const bool last = i == steps;
         const float fraction = static_cast<float>(i) / static_cast<float>(steps);
-        const float offset = last ? endOffset : (endOffset - startOffset) * fraction + startOffset;
-        const Paths& ring = rings.offset(source, offset);
+        const Paths& ring = rings.offset(source, offsets[static_cast<size_t>(i - 1)]);
         if (pointCountJumps(ring, previousCount))
             return false;
         if (ring == *previous)
