@@ -205,8 +205,9 @@ TEST(PrinterPanelTexts, JobRowButtons)
     };
     for (const auto& c : cases) {
         std::vector<s_job_info> jobs;
+        // Appended rather than "J" + ...: GCC 12 at -O3 takes that for an overlapping copy (-Wrestrict).
         for (const std::string& status : c.statuses)
-            jobs.push_back(job("J" + std::to_string(jobs.size() + 1), status));
+            jobs.push_back(job(std::string("J").append(std::to_string(jobs.size() + 1)), status));
         print::JobQueue queue;
         queue.setJobs("P1", jobs);
         queue.selectRow(c.selected);
