@@ -189,13 +189,18 @@ bool LetterBuilder::assembleAndFinish(CharacterWork& work, LetterModel& letter)
     bool assembled = false;
     std::vector<engine::Vec2> holePoints;
     base::runTasks(3, threadCount, [&](size_t task) {
-        if (task == 0)
+        switch (task) {
+        case 0:
             assembled = assembleBody(work, letter);
-        else if (task == 1 && params.bottomMode != BOTTOM_FILL)
-            holePoints = computeHolePoints(work.bottomInner);
-        else if (task == 2)
+            break;
+        case 1:
+            if (params.bottomMode != BOTTOM_FILL)
+                holePoints = computeHolePoints(work.bottomInner);
+            break;
+        default:
             fillCutOutlines(letter, work.bottomContours, work.topContours, work.bottomInner, work.topInner,
                             work.topCutInner);
+        }
     });
     if (!assembled)
         return false;

@@ -49,7 +49,7 @@ const Paths& RingCache::offsetByUnits(const Paths& contours, ClipperLibX::cInt u
     if (!mmToUnits(cleanUpMm, cleanUpUnits))
         return m_contours[remember(Paths())];
     const float distance = static_cast<float>(units);
-    const auto key = std::make_tuple(contoursIndex(contours), distance, cleanUpUnits);
+    const OffsetKey key{contoursIndex(contours), distance, cleanUpUnits};
     const auto known = m_offsets.find(key);
     if (known != m_offsets.end())
         return m_contours[known->second];
@@ -63,7 +63,7 @@ const Paths& RingCache::offsetByUnits(const Paths& contours, ClipperLibX::cInt u
 void RingCache::prepareOffsets(const Paths& contours, const std::vector<float>& distances, unsigned threads)
 {
     ClipperLibX::cInt cleanUpUnits = 0;
-    if (threads == 1 || !mmToUnits(CLEAN_UP_MM, cleanUpUnits))
+    if ((threads == 0 ? base::machineThreadCount() : threads) <= 1 || !mmToUnits(CLEAN_UP_MM, cleanUpUnits))
         return;
     const size_t source = contoursIndex(contours);
     std::vector<float> missing;
@@ -72,7 +72,7 @@ void RingCache::prepareOffsets(const Paths& contours, const std::vector<float>& 
         if (!mmToUnits(d, units))
             continue;
         const auto distance = static_cast<float>(units);
-        if (!m_offsets.contains(std::make_tuple(source, distance, cleanUpUnits)) &&
+        if (!m_offsets.contains(OffsetKey{source, distance, cleanUpUnits}) &&
             std::find(missing.begin(), missing.end(), distance) == missing.end())
             missing.push_back(distance);
     }
@@ -84,7 +84,7 @@ void RingCache::prepareOffsets(const Paths& contours, const std::vector<float>& 
         clipperOffsetPaths(remembered, results[i], missing[i], CLEAN_UP_MM);
     });
     for (size_t i = 0; i < missing.size(); ++i)
-        m_offsets.emplace(std::make_tuple(source, missing[i], cleanUpUnits), remember(std::move(results[i])));
+        m_offsets.emplace(OffsetKey{source, missing[i], cleanUpUnits}, remember(std::move(results[i])));
 }
 
 const Paths& RingCache::offsetExact(const Paths& contours, double d)

@@ -33,7 +33,8 @@ public:
     // As clipperOffsetPaths by whole units.
     const Paths& offsetByUnits(const Paths& contours, ClipperLibX::cInt units, float cleanUpMm);
     // Works out offset(contours, d) for every distance not known yet, side by side on up to `threads`
-    // threads (as base::runTasks counts them), so that the calls that follow find them.
+    // threads (as base::runTasks counts them), so that the calls that follow find them; nothing where that
+    // comes to one thread.
     void prepareOffsets(const Paths& contours, const std::vector<float>& distances, unsigned threads);
     // As triangulateRing: the mesh gets a copy of the remembered triangulation and stays as it is on failure.
     bool flatRing(const Paths& a, const Paths& b, MeshData& mesh);
@@ -63,6 +64,7 @@ private:
     std::unordered_map<const Paths*, size_t> m_indexByAddress;
     std::unordered_multimap<size_t, size_t> m_indicesByHash;
     // (contours, distance in units, clean-up in units) to the index of the result.
-    std::map<std::tuple<size_t, float, ClipperLibX::cInt>, size_t> m_offsets;
+    using OffsetKey = std::tuple<size_t, float, ClipperLibX::cInt>;
+    std::map<OffsetKey, size_t> m_offsets;
     std::map<std::pair<size_t, size_t>, FlatRing> m_flatRings;
 };
