@@ -55,9 +55,7 @@ const Paths& RingCache::offsetByUnits(const Paths& contours, ClipperLibX::cInt u
         return m_contours[known->second];
     Paths out;
     clipperOffsetPaths(contours, out, distance, cleanUpMm);
-    const size_t index = remember(std::move(out));
-    m_offsets.emplace(key, index);
-    return m_contours[index];
+    return m_contours[keepOffset(key, std::move(out))];
 }
 
 void RingCache::prepareOffsets(const Paths& contours, const std::vector<float>& distances, unsigned threads)
@@ -84,7 +82,14 @@ void RingCache::prepareOffsets(const Paths& contours, const std::vector<float>& 
         clipperOffsetPaths(remembered, results[i], missing[i], CLEAN_UP_MM);
     });
     for (size_t i = 0; i < missing.size(); ++i)
-        m_offsets.emplace(OffsetKey{source, missing[i], cleanUpUnits}, remember(std::move(results[i])));
+        keepOffset(OffsetKey{source, missing[i], cleanUpUnits}, std::move(results[i]));
+}
+
+size_t RingCache::keepOffset(const OffsetKey& key, Paths&& result)
+{
+    const size_t index = remember(std::move(result));
+    m_offsets.emplace(key, index);
+    return index;
 }
 
 const Paths& RingCache::offsetExact(const Paths& contours, double d)

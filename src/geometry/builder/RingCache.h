@@ -53,6 +53,10 @@ private:
     size_t findRemembered(const Paths& contours, size_t hash) const;
     // Keeps new contours under their hash and address.
     size_t add(Paths&& contours, size_t hash);
+    // (contours, distance in units, clean-up in units) of an offset.
+    using OffsetKey = std::tuple<size_t, float, ClipperLibX::cInt>;
+    // Remembers the offset found for the key; the index of the result.
+    size_t keepOffset(const OffsetKey& key, Paths&& result);
 
     struct FlatRing {
         bool built = false;
@@ -63,8 +67,7 @@ private:
     std::deque<Paths> m_contours;
     std::unordered_map<const Paths*, size_t> m_indexByAddress;
     std::unordered_multimap<size_t, size_t> m_indicesByHash;
-    // (contours, distance in units, clean-up in units) to the index of the result.
-    using OffsetKey = std::tuple<size_t, float, ClipperLibX::cInt>;
+    // Offsets to the index of their result.
     std::map<OffsetKey, size_t> m_offsets;
     std::map<std::pair<size_t, size_t>, FlatRing> m_flatRings;
 };
