@@ -2,6 +2,7 @@
 
 #include "engine/core/UserDefault.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QMetaObject>
@@ -16,6 +17,7 @@
 #include <QUrl>
 
 #include <limits>
+#include <utility>
 
 namespace cloud {
 
@@ -40,9 +42,22 @@ struct Transport {
     Transport() { manager.setCookieJar(jar); }
 };
 
+// The transport lives for the run, like the session it holds, and ends with the application object.
+Transport*& transportInstance()
+{
+    static Transport* instance = nullptr;
+    return instance;
+}
+
 Transport& transport()
 {
-    static Transport* instance = new Transport;  // lives for the run, like the session it holds
+    Transport*& instance = transportInstance();
+    if (!instance) {
+        instance = new Transport;
+        // The manager's network thread must end before the application object does: a request still in
+        // flight (a host that never answers) would otherwise reach an application that is gone.
+        qAddPostRoutine(endTransport);
+    }
     return *instance;
 }
 
@@ -110,6 +125,8 @@ std::optional<std::string> cloudUrl(const std::string& path)
 }
 
 QNetworkAccessManager& networkManager() { return transport().manager; }
+
+void endTransport() { delete std::exchange(transportInstance(), nullptr); }
 
 void clearSession() { transport().jar->clear(); }
 
@@ -187,6 +204,8 @@ void CloudRequests::deliverLater(ReplyHandler onReply, CloudReply reply)
 void CloudRequests::track(QNetworkReply* reply, ReplyHandler onReply, qint64 maxBytes)
 {
     _pending.insert(reply);
+    // An ending transport deletes its replies, answered or not.
+    connect(reply, &QObject::destroyed, this, [this, reply] { _pending.erase(reply); });
     connect(reply, &QNetworkReply::finished, this, [this, reply, onReply = std::move(onReply), maxBytes] {
         finish(reply, onReply, maxBytes);
     });

@@ -42,6 +42,10 @@ int sessionCookieCount();
 // How long a request may stay without any transfer before it fails; 30 s unless changed.
 std::chrono::milliseconds idleTimeout();
 void setIdleTimeout(std::chrono::milliseconds timeout);
+// Drops every request in flight (their callbacks never run) and ends the network thread; the next request
+// starts a new transport, without the session and with the default idle timeout. Runs by itself when the
+// application object is destroyed.
+void endTransport();
 
 // The requests of one owner (a dialog, a scene, a login). Replies arrive on the main thread through the
 // callbacks given to `post`, `postMultipart` and `get`; destroying the owner or `abortAll` drops its replies

@@ -154,6 +154,27 @@ TEST_F(CloudTransportTest, AStalledRequestFailsAfterTheIdleTimeout)
     EXPECT_EQ(postLogin().httpStatus, 0);
 }
 
+// The transport ends with the application object, a request in flight or not: the request is dropped, its
+// owner hears nothing of it and can still be destroyed, and the next request runs on a new transport.
+TEST_F(CloudTransportTest, EndingTheTransportDropsARequestInFlight)
+{
+    fakecloud::Fault hang;
+    hang.hang = true;
+    service->setFault("/user/login", hang);
+    bool answered = false;
+    {
+        CloudRequests owner;
+        owner.post(PATH_LOGIN, "{}", [&](const CloudReply&) { answered = true; });
+        ASSERT_TRUE(waitFor([&] { return service->requestCount("/user/login") == 1; }));
+        endTransport();
+        EXPECT_FALSE(owner.hasPending());
+    }
+    QTest::qWait(100);
+    EXPECT_FALSE(answered);
+    service->clearFaults();
+    EXPECT_EQ(postLogin().httpStatus, 200);
+}
+
 TEST_F(CloudTransportTest, AnOwnerAbortsOnlyItsOwnRequests)
 {
     fakecloud::Fault slow;
