@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -195,6 +196,16 @@ T load(const uint8_t* at)
     return v;
 }
 
+// A stored measure, colour or position. The program never saves an infinity or a NaN, and one read back
+// would spread to everything computed from it (a plate's layout, an exported STL), so the file is damaged.
+float loadFinite(const uint8_t* at)
+{
+    const float value = load<float>(at);
+    if (!std::isfinite(value))
+        throw Malformed{};
+    return value;
+}
+
 // Reads little-endian values from the file image; every read and count is checked against its end.
 class ByteSource {
 public:
@@ -214,7 +225,7 @@ public:
     bool flag() { return u8() != 0; }
     uint32_t u32() { return load<uint32_t>(take(4).data()); }
     int32_t i32() { return load<int32_t>(take(4).data()); }
-    float f32() { return load<float>(take(4).data()); }
+    float f32() { return loadFinite(take(4).data()); }
     // A count of elements of at least `leastSize` bytes each that the rest of the image can hold.
     size_t count(size_t leastSize) { return bounded(u32(), leastSize); }
     size_t bounded(uint64_t n, size_t leastSize) const
@@ -248,8 +259,8 @@ void readVec2s(ByteSource& in, std::vector<engine::Vec2>& points, size_t count)
     points.resize(count);
     const uint8_t* at = in.take(count * VEC2_SIZE).data();
     for (engine::Vec2& point : points) {
-        point.x = load<float>(at);
-        point.y = load<float>(at + 4);
+        point.x = loadFinite(at);
+        point.y = loadFinite(at + 4);
         at += VEC2_SIZE;
     }
 }
@@ -302,7 +313,8 @@ void readProjectMesh(ByteSource& in, MeshData& mesh, engine::Color4B& colour)
     mesh.vertices.resize(in.bounded(static_cast<uint64_t>(vertexCount), VERTEX_SIZE));
     const uint8_t* at = in.take(mesh.vertices.size() * VERTEX_SIZE).data();
     for (MeshVertex& vertex : mesh.vertices) {
-        vertex.position = {load<float>(at), load<float>(at + 4), load<float>(at + 8)};
+        vertex.position = {loadFinite(at), loadFinite(at + 4), loadFinite(at + 8)};
+        // Stored normals are replaced once the mesh is read: a damaged one does no harm and is not checked.
         vertex.normal = {load<float>(at + 12), load<float>(at + 16), load<float>(at + 20)};
         at += VERTEX_SIZE;
     }

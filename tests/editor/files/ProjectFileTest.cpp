@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <fstream>
 #include <iterator>
 
@@ -256,6 +259,51 @@ TEST_F(ProjectFileTest, DamagedCountsAndIndicesAreRefused)
         ProjectData data;
         EXPECT_FALSE(decodeProject(bytes, data)) << damage.what;
     }
+}
+
+TEST_F(ProjectFileTest, NumbersThatAreNotFiniteAreRefused)
+{
+    LetterModel letter = letterWithBody(0, triangle(0));
+    letter.bandFraction[0] = 0.25f;
+    letter.topFillMark = 1.5f;
+    letter.bottomMarkHigh = 2.5f;
+    letter.holePoints = {{1.0f, 2.0f}};
+    letter.outlines.base.z = 3.5f;
+    letter.outlines.base.adjust = 0.75f;
+    document.letters.letters = {letter};
+    const Bytes valid = encodeProject(document);
+    const struct {
+        const char* what;
+        size_t offset;
+        float stored;
+    } fields[] = {
+        {"band fraction", 284, 0.25f},
+        {"top fill mark", 338, 1.5f},
+        {"bottom mark high", 351, 2.5f},
+        {"hole point y", 383, 2.0f},
+        {"outline base z", 399, 3.5f},
+        {"outline base adjust", 424, 0.75f},
+        {"second vertex x", 472, 4.0f},
+        {"third vertex y", 500, 4.0f},
+    };
+    for (const auto& field : fields) {
+        ASSERT_EQ(u32At(valid, field.offset), std::bit_cast<uint32_t>(field.stored)) << field.what;
+        for (const float value : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                  -std::numeric_limits<float>::infinity()}) {
+            Bytes bytes = valid;
+            putU32(bytes, field.offset, std::bit_cast<uint32_t>(value));
+            ProjectData data;
+            EXPECT_FALSE(decodeProject(bytes, data)) << field.what << " = " << value;
+        }
+    }
+    // A stored normal is worked out again on reading: a damaged one loads and is replaced.
+    const size_t firstNormalZ = 468;
+    ASSERT_EQ(u32At(valid, firstNormalZ), std::bit_cast<uint32_t>(1.0f));
+    Bytes bytes = valid;
+    putU32(bytes, firstNormalZ, std::bit_cast<uint32_t>(std::numeric_limits<float>::quiet_NaN()));
+    const ProjectData data = decoded(bytes);
+    ASSERT_EQ(data.letters.size(), 1u);
+    EXPECT_EQ(data.letters[0].body.vertices[0].normal.z, 1.0f);
 }
 
 TEST_F(ProjectFileTest, FailedLoadLeavesTheDocumentAsItWas)
