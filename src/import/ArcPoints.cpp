@@ -15,6 +15,16 @@ engine::Vec2 pointAt(double cx, double cy, double radius, double angle)
 
 } // namespace
 
+double sweepWithinTurn(double sweep, double turn)
+{
+    // Rounding can take a sweep of exactly none or one turn a hair outside: such a sweep stays as it is.
+    const double slack = turn * 1e-9;
+    if (sweep >= -slack && sweep <= turn + slack)
+        return sweep;
+    const double part = std::fmod(sweep, turn);
+    return part < 0.0 ? part + turn : part;
+}
+
 int chordCount(double sweep, double radius, int minimum)
 {
     return clampedCount(std::fabs(sweep) / (0.5 / radius), minimum, std::max(minimum, kMaxCurvePoints));
@@ -50,6 +60,7 @@ bool appendEllipse(std::vector<engine::Vec2>& out, PointBudget& budget, double c
     double sweep = t2 - t1;
     if (t1 > t2)
         sweep += 2.0 * std::numbers::pi;
+    sweep = sweepWithinTurn(sweep, 2.0 * std::numbers::pi);
     const double major = std::hypot(mx, my);
     const int n = chordCount(sweep, std::min(major, major * std::fabs(ratio)), 20);
     if (!budget.spend(static_cast<size_t>(n) + 1))

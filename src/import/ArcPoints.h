@@ -14,6 +14,12 @@ namespace arcpoints {
 // Angle of one degree as the readers use it (the single-precision value of pi/180).
 inline constexpr double kDegree = 0.0174532924;
 
+// A counter-clockwise sweep of at most one turn (2 pi for radians): as it is when it lies within [0, turn]
+// (give or take rounding), otherwise reduced to [0, turn) by whole turns. Angles in a drawing name
+// directions, so an arc from 0 to 1000000 degrees ends at 280 degrees instead of winding round thousands of
+// times.
+double sweepWithinTurn(double sweep, double turn);
+
 // |sweep| / (0.5 / radius) truncated toward zero, at least `minimum`, at most kMaxCurvePoints.
 int chordCount(double sweep, double radius, int minimum);
 
@@ -25,7 +31,7 @@ bool appendArc(std::vector<engine::Vec2>& out, PointBudget& budget, double cx, d
 bool appendCircle(std::vector<engine::Vec2>& out, PointBudget& budget, double cx, double cy, double radius);
 
 // An elliptic arc from parameter t1 to t2 (counter-clockwise), major axis end (mx, my) relative to the centre:
-// centre + cos t * M + sin t * ratio * (-my, mx); at least 20 chords.
+// centre + cos t * M + sin t * ratio * (-my, mx), over sweepWithinTurn of the sweep; at least 20 chords.
 bool appendEllipse(std::vector<engine::Vec2>& out, PointBudget& budget, double cx, double cy, double mx,
                    double my, double ratio, double t1, double t2);
 

@@ -81,7 +81,8 @@ void DxfFileLoader::addArc(const DL_ArcData& data)
         return;
     const double start = data.angle1 * arcpoints::kDegree;
     const double end = (data.angle1 > data.angle2 ? data.angle2 + 360.0 : data.angle2) * arcpoints::kDegree;
-    if (!arcpoints::appendArc(_pending, pointBudget(), data.cx, data.cy, data.radius, start, end - start))
+    const double sweep = arcpoints::sweepWithinTurn(end - start, 360.0 * arcpoints::kDegree);
+    if (!arcpoints::appendArc(_pending, pointBudget(), data.cx, data.cy, data.radius, start, sweep))
         reject(Failure::TooComplex);
 }
 

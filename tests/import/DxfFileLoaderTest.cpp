@@ -189,6 +189,27 @@ TEST_F(DxfFileLoaderTest, ArcAndCircleChordCounts)
     EXPECT_TRUE(near(arc[3], {10, 0}));
 }
 
+// Angles name directions: an arc or ellipse whose angles lie turns apart ends where its end angle points, as
+// the same arc within one turn does, instead of winding round thousands of times.
+TEST_F(DxfFileLoaderTest, ArcsAndEllipsesBeyondOneTurnEndWhereTheirAnglesPoint)
+{
+    DxfTestFile file;
+    file.arc("0", 0, 0, 10, 0, 1e6)
+        .arc("0", 100, 0, 10, 0, 280)
+        .ellipse("0", 0, 50, 6, 0, 0.5, 0, 2000 * M_PI + 1.0)
+        .ellipse("0", 100, 50, 6, 0, 0.5, 0, 1.0);
+    loadAndGroup(file);
+    const ContourSet drawing = polylines();
+    ASSERT_EQ(drawing.size(), 4u);
+    for (size_t k = 0; k < 4; k += 2) {
+        const Polyline& wound = drawing[k];
+        const Polyline& plain = drawing[k + 1];
+        ASSERT_EQ(wound.size(), plain.size()) << k;
+        for (size_t i = 0; i < plain.size(); ++i)
+            EXPECT_TRUE(near(wound[i] + engine::Vec2(100, 0), plain[i])) << k << " " << i;
+    }
+}
+
 // The 1-based line at which `needle` starts in `text`.
 int lineOf(const std::string& text, const std::string& needle)
 {
