@@ -3,6 +3,7 @@
 #include "app/AppDocument.h"
 #include "base/LanguageTable.h"
 #include "editor/files/NewLetters.h"
+#include "editor/files/OutlinePointSpreading.h"
 #include "editor/history/UndoStepRecorder.h"
 #include "editor/view/TransformModes.h"
 #include "engine/platform/DesktopPorts.h"
@@ -12,52 +13,6 @@
 
 namespace editor {
 namespace {
-
-// Offset of a moved duplicate point, in outline units.
-constexpr ClipperLibX::cInt kPointNudge = 100;
-
-void nudge(IntPoint& point)
-{
-    point.X += kPointNudge;
-    point.Y += kPointNudge;
-}
-
-bool spreadRepeatsInPath(Path& path)
-{
-    if (path.size() < 3)
-        return false;
-    bool moved = false;
-    for (std::size_t k = 1; k < path.size(); ++k) {
-        for (std::size_t later = k + 1; later < path.size(); ++later) {
-            if (path[later] == path[k]) {
-                nudge(path[k]);
-                moved = true;
-                break;
-            }
-        }
-    }
-    return moved;
-}
-
-bool pathHasPoint(const Path& path, const IntPoint& point)
-{
-    for (const IntPoint& candidate : path)
-        if (candidate == point)
-            return true;
-    return false;
-}
-
-bool spreadPointsSharedWithEarlierPath(const Path& earlier, Path& later)
-{
-    bool moved = false;
-    for (IntPoint& point : later) {
-        if (pathHasPoint(earlier, point)) {
-            nudge(point);
-            moved = true;
-        }
-    }
-    return moved;
-}
 
 ClipperLibX::cInt scaleCoordinate(ClipperLibX::cInt value, float scale)
 {
@@ -79,9 +34,7 @@ bool checkExtrudeOutlines(OutlineGroups& groups)
         for (Path& path : group)
             moved = spreadRepeatsInPath(path) || moved;
     for (Paths& group : groups)
-        for (std::size_t s = 0; s < group.size(); ++s)
-            for (std::size_t t = s + 1; t < group.size() && !group[s].empty(); ++t)
-                moved = spreadPointsSharedWithEarlierPath(group[s], group[t]) || moved;
+        moved = spreadPointsSharedWithEarlierPaths(group) || moved;
     return moved;
 }
 

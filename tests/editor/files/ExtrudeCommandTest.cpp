@@ -252,6 +252,21 @@ INSTANTIATE_TEST_SUITE_P(
         DuplicateCase{"MovedPointMeetsTheNextPath",
                       {{{{0, 0}, {1000, 0}, {2000, 0}, {1000, 0}}, {{1100, 100}, {3000, 0}, {3000, 3000}}}},
                       {{{{0, 0}, {1100, 100}, {2000, 0}, {1000, 0}}, {{1200, 200}, {3000, 0}, {3000, 3000}}}},
+                      true},
+        DuplicateCase{"EveryRepeatButTheLastMoves",
+                      {{{{0, 0}, {5, 5}, {9, 9}, {5, 5}, {9, 9}, {5, 5}}}},
+                      {{{{0, 0}, {105, 105}, {109, 109}, {105, 105}, {9, 9}, {5, 5}}}},
+                      true},
+        // A point moved for one earlier path is compared in its new place with the paths after that one.
+        DuplicateCase{"MovedPointMeetsALaterEarlierPath",
+                      {{kTriangle, {{1100, 100}, {4000, 0}, {4000, 4000}}, {{1000, 0}, {5000, 0}, {5000, 5000}}}},
+                      {{kTriangle, {{1100, 100}, {4000, 0}, {4000, 4000}}, {{1200, 200}, {5000, 0}, {5000, 5000}}}},
+                      true},
+        DuplicateCase{"MovedPointIsNotComparedWithThePathsBefore",
+                      {{{{0, 0}, {1100, 100}, {0, 1000}}, {{1000, 0}, {4000, 0}, {4000, 4000}},
+                        {{1000, 0}, {5000, 0}, {5000, 5000}}}},
+                      {{{{0, 0}, {1100, 100}, {0, 1000}}, {{1000, 0}, {4000, 0}, {4000, 4000}},
+                        {{1100, 100}, {5000, 0}, {5000, 5000}}}},
                       true}),
     [](const ::testing::TestParamInfo<DuplicateCase>& info) { return std::string(info.param.name); });
 
