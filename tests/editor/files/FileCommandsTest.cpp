@@ -177,7 +177,8 @@ TEST_P(RefusedImportTest, ShowsAMessageAndKeepsTheDocument)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RefusedImportTest,
-                         ::testing::Values("unreadable.nc", "missing.dxf", "missing.stl", "box.txt", "LOGO"),
+                         ::testing::Values("unreadable.nc", "missing.dxf", "missing.stl", "beyond_float_range.stl",
+                                           "box.txt", "LOGO"),
                          [](const auto& info) { return nameOf(info.param); });
 
 TEST_F(FileCommandsTest, StlLetterStandsCentredOnTheGroundWithTheNextIdAndOpaqueBands)
