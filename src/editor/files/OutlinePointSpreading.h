@@ -9,8 +9,9 @@ namespace editor {
 // How far a moved point goes along each axis, in outline units.
 inline constexpr ClipperLibX::cInt kPointNudge = 100;
 
-// Moves every point of the path but the first that comes again later in the path; a path of fewer than
-// three points is left alone. True when a point moved.
+// Moves each point after the path's first whose position comes again later in the path: of a repeated
+// position every point but the last moves. A path of fewer than three points is left alone. True when a
+// point moved.
 bool spreadRepeatsInPath(Path& path);
 
 // Path by path in the group's order, moves a point once for each earlier path, in their order, that holds
