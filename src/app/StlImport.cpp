@@ -5,23 +5,6 @@
 #include "geometry/MeshData.h"
 #include "geometry/StlLoader.h"
 
-#include <cmath>
-
-namespace {
-
-// Whether the mesh can be moved about: coordinates near the largest float give its box an infinite size or
-// centre, and standing it on the plate would turn its points into infinities.
-bool placeable(const MeshData& mesh)
-{
-    const engine::AABB& box = mesh.getAABB();
-    const engine::Vec3 size = box.getSize();
-    const engine::Vec3 centre = box.getCenter();
-    return std::isfinite(size.x) && std::isfinite(size.y) && std::isfinite(size.z) && std::isfinite(centre.x) &&
-           std::isfinite(centre.y) && std::isfinite(centre.z);
-}
-
-} // namespace
-
 bool loadStlMesh(MeshData& mesh, const engine::Vec3& offset, const std::string& path, std::string* error)
 {
     StlShape shape;
@@ -41,7 +24,7 @@ bool loadStlMesh(MeshData& mesh, const engine::Vec3& offset, const std::string& 
         }
         if (loaded.faces.empty())
             problem = "The STL file holds no usable triangle.";
-        else if (!placeable(loaded))
+        else if (!loaded.hasFiniteBox())
             problem = "The STL model is too large to place.";
     }
     if (!problem.empty()) {

@@ -111,6 +111,14 @@ const AABB& MeshData::getAABB() const
 
 Vec3 MeshData::getCenter() const { return getAABB().getCenter(); }
 
+bool MeshData::hasFiniteBox() const
+{
+    const Vec3 size = getAABB().getSize();
+    const Vec3 centre = getCenter();
+    return std::isfinite(size.x) && std::isfinite(size.y) && std::isfinite(size.z) && std::isfinite(centre.x) &&
+           std::isfinite(centre.y) && std::isfinite(centre.z);
+}
+
 void MeshData::computeEdgeLengths()
 {
     float sum = 0.0f;

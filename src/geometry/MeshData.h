@@ -136,6 +136,9 @@ public:
     // Box of all vertex positions, cached; the empty box for an empty mesh.
     const engine::AABB& getAABB() const;
     engine::Vec3 getCenter() const;
+    // Whether the box of a mesh with vertices has a finite size and centre: coordinates near both ends of the
+    // float range give an infinite one, and moving such a mesh turns its points into infinities.
+    bool hasFiniteBox() const;
     void computeEdgeLengths();
 
     // Rebuilds edges, incidence lists and neighbours from the faces.

@@ -318,6 +318,8 @@ void readProjectMesh(ByteSource& in, MeshData& mesh, engine::Color4B& colour)
         vertex.normal = {load<float>(at + 12), load<float>(at + 16), load<float>(at + 20)};
         at += VERTEX_SIZE;
     }
+    if (!mesh.vertices.empty() && !mesh.hasFiniteBox())
+        throw Malformed{};
     mesh.faces.resize(in.bounded(static_cast<uint64_t>(faceCount), FACE_SIZE));
     at = in.take(mesh.faces.size() * FACE_SIZE).data();
     for (MeshFace& face : mesh.faces) {

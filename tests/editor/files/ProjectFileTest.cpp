@@ -304,6 +304,13 @@ TEST_F(ProjectFileTest, NumbersThatAreNotFiniteAreRefused)
     const ProjectData data = decoded(bytes);
     ASSERT_EQ(data.letters.size(), 1u);
     EXPECT_EQ(data.letters[0].body.vertices[0].normal.z, 1.0f);
+
+    // Finite positions at both ends of the float range: the body's box has no finite size.
+    Bytes spanning = valid;
+    putU32(spanning, 472, std::bit_cast<uint32_t>(3e38f));
+    putU32(spanning, 496, std::bit_cast<uint32_t>(-3e38f));
+    ProjectData refused;
+    EXPECT_FALSE(decodeProject(spanning, refused));
 }
 
 TEST_F(ProjectFileTest, FailedLoadLeavesTheDocumentAsItWas)
