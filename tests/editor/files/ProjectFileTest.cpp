@@ -11,9 +11,9 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 using testsupport::letterWithBody;
 using testsupport::triangle;
