@@ -348,9 +348,13 @@ TEST_F(RaroraraProgramTest, TypedLetterShellsGiveNoExtrusionShorterThanTheirNois
     LetterBuilder().build(groups, letters, params);
     ASSERT_EQ(letters.size(), 5u);
     std::vector<std::string> models;
+    engine::AABB all;
+    for (const LetterModel& letter : letters)
+        all.merge(letter.body.getAABB());
+    const engine::Vec3 toPlateCentre((all._min.x + all._max.x) / -2.0f, (all._min.y + all._max.y) / -2.0f, 0.0f);
     for (size_t i = 0; i < letters.size(); ++i) {
         for (MeshVertex& vertex : letters[i].body.vertices)
-            vertex.position += engine::Vec3(300.0f, 300.0f, 0.0f);
+            vertex.position += toPlateCentre;
         const std::string path = dir.file("letter_" + std::to_string(i) + ".stl");
         std::FILE* file = std::fopen(path.c_str(), "wb");
         ASSERT_TRUE(file && writeBinaryStl(letters[i], file, 1.0f));

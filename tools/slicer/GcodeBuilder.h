@@ -3,9 +3,12 @@
 #include "CommandLine.h"
 #include "GcodeWriter.h"
 #include "ModelLayers.h"
+#include "PlateSpace.h"
 #include "SliceSettings.h"
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +21,10 @@ struct SlicedModel {
 };
 
 // Turns the layers of the models into G-code: sequence groups one after the other, within a group layer by
-// layer; tools chosen by height, primed on first use; waste printed as support.
+// layer; tools chosen by height. Only a job that changes tools wastes filament: each tool is primed on
+// first use (on the plate beside the models on the first layer, on the waste wall or beside the model
+// above it), and each change wastes on the waste wall, which stands from the first layer up to the last
+// change, or beside the model. Everything stays inside the build volume, or nothing is written.
 class GcodeBuilder {
 public:
     GcodeBuilder(const CommandLine& line, const SliceSettings& settings, const std::function<void(float)>& progress);
@@ -31,6 +37,16 @@ private:
         const SlicedModel* model = nullptr;
         const ModelLayer* layer = nullptr;
     };
+    using GroupLayers = std::map<int, std::vector<LayerPart>>;  // by layer top, micrometres
+
+    // What the tools do over the whole job, known before anything is written.
+    struct ToolPlan {
+        int firstTool = 0;
+        bool changes = false;
+        int lastChangeTopUm = 0;
+    };
+    static ToolPlan planTools(const std::vector<GroupLayers>& groups);
+    void placeWasteWall(const std::vector<SlicedModel>& models);
 
     int repeatsFor(double filamentMm, double pathLengthMm, int limit) const;
     void reportLayerDone();
@@ -38,15 +54,22 @@ private:
     void printLines(const Paths& lines, float speed);
     void useTool(int tool, const ModelArgument& model, const ModelLayer& layer);
     void printPrimeLines(int tool, float lengthMm);
-    void printWasteBesideModel(const ModelLayer& layer);
-    void printWasteWall();
+    void printWasteBesideModel(const ModelLayer& layer, float filamentMm);
+    void printWasteWall(int topUm, double filamentMm);
+    void startWallLayer(int topUm, int thicknessUm);
 
     const CommandLine& _line;
     const SliceSettings& _settings;
     const std::function<void(float)>& _progress;
     GcodeWriter _writer;
+    ToolPlan _plan;
+    std::optional<PlateSpace> _space;
+    std::optional<PlateRect> _wall;
+    int _wallTopUm = 0;
+    int _wallLoops = 0;  // loops printed on the wall's top layer
     bool _primed[2] = {false, false};
-    bool _changedThisLayer = false;
+    int _layerIndex = 0;
+    int _layerTopUm = 0;
     size_t _totalLayers = 0;
     size_t _layersDone = 0;
 };

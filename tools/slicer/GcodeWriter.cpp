@@ -1,6 +1,10 @@
 #include "GcodeWriter.h"
 
+#include "SlicerError.h"
+
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <numbers>
 
@@ -26,7 +30,8 @@ void appendNumber(std::string& out, char letter, double value, int decimals)
 
 } // namespace
 
-GcodeWriter::GcodeWriter(const SliceSettings& settings) : _settings(settings)
+GcodeWriter::GcodeWriter(const SliceSettings& settings, float sizeX, float sizeY, float sizeZ)
+    : _settings(settings), _halfX(sizeX / 2.0f), _halfY(sizeY / 2.0f), _sizeZ(sizeZ)
 {
     const double radius = settings.filamentDiameter / 2.0;
     _filamentArea = std::numbers::pi * radius * radius;
@@ -46,11 +51,30 @@ void GcodeWriter::beginLayer(float thicknessMm, float z, bool firstLayer)
     _layerZ = z;
 }
 
+void GcodeWriter::setWorkingHeight(float thicknessMm, float z)
+{
+    _thickness = thicknessMm;
+    _layerZ = z;
+}
+
 void GcodeWriter::beginSupport() { _text += ";support-start:\n"; }
 void GcodeWriter::endSupport() { _text += ";support-end:\n"; }
 
+void GcodeWriter::checkInsideVolume() const
+{
+    constexpr double kTolerance = 1e-6;
+    if (std::fabs(_x) > _halfX + kTolerance || std::fabs(_y) > _halfY + kTolerance || _z < -kTolerance ||
+        _z > _sizeZ + kTolerance) {
+        char where[160];
+        std::snprintf(where, sizeof where, "a move to X %.3f Y %.3f Z %.3f lies outside the build volume", _x, _y,
+                      static_cast<double>(_z));
+        throw SlicerError(where);
+    }
+}
+
 void GcodeWriter::writeMove(const char* command, float speedMmPerS, bool withXY, bool withZ, const double* e)
 {
+    checkInsideVolume();
     _text += command;
     _text += " F";
     _text += std::to_string(std::lround(speedMmPerS * 60.0f));
@@ -165,6 +189,7 @@ void GcodeWriter::changeTool(int tool)
 
 void GcodeWriter::liftTo(float z)
 {
+    z = std::min(z, _sizeZ);
     if (z <= _z)
         return;
     retract(_settings.travelRetractLength[_tool]);

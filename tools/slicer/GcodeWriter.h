@@ -10,14 +10,20 @@
 namespace rarorara {
 
 // Writes the G-code dialect of the slicer into a text: ";layer:" comments, G0 travels, G1 extrusions with an
-// absolute E per tool, "M108 Tn" tool changes and support blocks. Coordinates in millimetres.
+// absolute E per tool, "M108 Tn" tool changes and support blocks. Coordinates in millimetres, origin at the
+// plate's centre. A move outside the build volume is never written: it throws SlicerError.
 class GcodeWriter {
 public:
-    explicit GcodeWriter(const SliceSettings& settings);
+    // The build volume: sizeX by sizeY around the plate's centre, sizeZ high.
+    GcodeWriter(const SliceSettings& settings, float sizeX, float sizeY, float sizeZ);
 
     void comment(const std::string& text);
     // Starts a layer of the given thickness whose moves run at z (mm).
     void beginLayer(float thicknessMm, float z, bool firstLayer);
+    // Works at another height and thickness within the layer (waste on a taller wall), until called again.
+    void setWorkingHeight(float thicknessMm, float z);
+    float layerZ() const { return _layerZ; }
+    float thickness() const { return _thickness; }
     void beginSupport();
     void endSupport();
 
@@ -33,7 +39,7 @@ public:
     void selectTool(int tool);
     // Puts the current tool away (retract) and selects `tool`.
     void changeTool(int tool);
-    // Lifts to z without moving in x and y.
+    // Lifts to z, at most to the build volume's top, without moving in x and y.
     void liftTo(float z);
 
     // Filament (mm) that a path of the given length takes on the current layer.
@@ -48,8 +54,12 @@ private:
     void retract(float length);
     void prime();
     void writeMove(const char* command, float speedMmPerS, bool withXY, bool withZ, const double* e);
+    void checkInsideVolume() const;
 
     const SliceSettings& _settings;
+    float _halfX = 0.0f;
+    float _halfY = 0.0f;
+    float _sizeZ = 0.0f;
     std::string _text;
     double _filamentArea = 0.0;
     float _thickness = 0.0f;
