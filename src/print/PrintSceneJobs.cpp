@@ -35,8 +35,6 @@ using engine::Vec2;
 
 namespace {
 
-// Pen width of the slicer's paths, mm.
-constexpr float PEN_WIDTH = 0.6f;
 // The setting naming the slicer program; the stand-in slicer beside the program when empty.
 constexpr const char* SLICER_PROGRAM_KEY = "SLICER_PROGRAM";
 constexpr float WARNING_WIDTH = 400.0f;
@@ -104,6 +102,11 @@ public:
     void sendJob(const print::SliceJobResult& result) override { _scene.uploadJob(result); }
     void refreshPrinterAndJobLists() override { _scene.refreshPrinterAndJobLists(); }
     void autoStartJob(const std::string& jobId) override { _scene.autoStartJob(jobId); }
+    void checkBrimBounds(const print::PrintParams& params) override
+    {
+        _scene._workspace->checkBrimBounds(params.slicerMode, params.brim);
+        _scene.refreshView();
+    }
 
 private:
     PrintSliceResultDlg* dialog() const { return _scene._resultDialog; }
@@ -208,7 +211,7 @@ void PrintScene::onPrintParaDlgClosed(bool accepted, const print::PrintParams& p
     input.params = params;
     input.printer = models.printer();
     input.taskBox = _taskBox;
-    input.penWidth = PEN_WIDTH;
+    input.penWidth = AppDocument::getInstance()->penWidth;
     input.commandMode = _workspace->wordForWord() ? print::SlicerCommandMode::PerModel
                                                   : print::SlicerCommandMode::PerTask;
     input.folder = print::writableFolder();

@@ -273,6 +273,19 @@ void PrintWorkspace::modelChanged(int index)
 
 void PrintWorkspace::updateSceneBounds() { _volume.checkBounds(_models.currentTaskBox()); }
 
+bool PrintWorkspace::checkBrimBounds(int slicerMode, bool brim)
+{
+    constexpr float kBrimGrowth = 2.0f;
+    if (slicerMode != 0 || !brim)
+        return false;
+    AABB box = _models.currentTaskBox();
+    if (box.isEmpty())
+        return false;
+    box._min -= Vec3(kBrimGrowth, kBrimGrowth, 0.0f);
+    box._max += Vec3(kBrimGrowth, kBrimGrowth, 0.0f);
+    return _volume.checkBounds(box);
+}
+
 // --- Word-for-word printing ---
 
 void PrintWorkspace::drawFootprints()

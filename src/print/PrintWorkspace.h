@@ -115,6 +115,10 @@ public:
     void modelChanged(int index);
     // Checks the current task's box against the build volume.
     void updateSceneBounds();
+    // After slicing in contour mode with a brim: the current task's box grown by the brim's 2 mm on each
+    // side in x and y, checked against the build volume. Nothing otherwise (the slicer makes the brim in
+    // STL mode). Whether the box stuck out.
+    bool checkBrimBounds(int slicerMode, bool brim);
 
     // --- Word-for-word printing ---
     bool wordForWord() const { return _wordForWord; }

@@ -18,6 +18,7 @@ bool SliceJobSession::start(SliceJobInput input)
     _preview.reset();
     _host.setBusy(true);
     _host.setJobProgress(0.0f);
+    _jobParams = input.params;
     if (_runner.start(std::move(input)) == 0) {
         _host.setBusy(false);
         _host.hideResultDialog();
@@ -96,8 +97,11 @@ void SliceJobSession::onEvent(const SliceJobEvent& event)
 
 void SliceJobSession::onFinished(const SliceJobEvent& event)
 {
-    _result = event.result;
-    _preview = _result->preview;
+    // The session keeps the result without its preview model, which the draw nodes take once.
+    auto result = std::make_shared<SliceJobResult>(*event.result);
+    _preview = std::exchange(result->preview, nullptr);
+    _result = std::move(result);
+    _host.checkBrimBounds(_jobParams);
     _host.setJobEstimates(_result->printMinutes, _result->materialMetres, _result->layerCount);
     _host.setJobTip("");
     _host.setJobProgress(1.0f);
@@ -107,6 +111,7 @@ void SliceJobSession::onFinished(const SliceJobEvent& event)
 // The dialog stays at full progress with the reason; `busy` stays set until Cancel.
 void SliceJobSession::onFailed(const SliceJobResult& result)
 {
+    _host.checkBrimBounds(_jobParams);
     _host.setJobProgress(1.0f);
     _host.setJobTip(jobFailureText(result));
     showButtons();

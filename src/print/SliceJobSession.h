@@ -36,6 +36,9 @@ public:
     virtual void refreshPrinterAndJobLists() = 0;
     // Starts the job just sent when its printer waits for it.
     virtual void autoStartJob(const std::string& jobId) = 0;
+    // The slicer has ended: the task is checked against the build volume with the brim the job's
+    // parameters give it.
+    virtual void checkBrimBounds(const PrintParams& params) = 0;
 };
 
 // The print workspace's side of one slicing job after the parameter dialog's OK: starts it, shows its
@@ -61,7 +64,8 @@ public:
 
     SliceJobState state() const { return _runner.state(); }
     const SliceJobResult* result() const { return _result.get(); }
-    // The preview model of the finished job, handed over once (its draw nodes are made from it).
+    // The preview model of the finished job, handed over once (its draw nodes are made from it); nothing
+    // else holds it, so it is gone once they are made. Cancel drops it.
     std::shared_ptr<GcodeModel> takePreviewModel();
     bool hasPreviewModel() const { return _preview != nullptr; }
 
@@ -74,6 +78,7 @@ private:
 
     SliceJobHost& _host;
     SliceJobRunner _runner;
+    PrintParams _jobParams;
     std::shared_ptr<const SliceJobResult> _result;
     std::shared_ptr<GcodeModel> _preview;
 };

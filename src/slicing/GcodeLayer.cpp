@@ -109,6 +109,20 @@ void setSegmentTransform(GcodeSegment& segment, float width, const engine::Vec3&
     segment.transform = transform;
 }
 
+// Each list gets room for the pairs of moves that can become its segments: both model moves, or both
+// support moves.
+void GcodeLayer::reserveSegments(const GcodeMove* first, const GcodeMove* end, SegmentPath& model,
+                                 SegmentPath& support)
+{
+    size_t modelPairs = 0;
+    size_t supportPairs = 0;
+    for (const GcodeMove* b = first + 1; b < end; ++b)
+        if ((b - 1)->isModel == b->isModel)
+            ++(b->isModel ? modelPairs : supportPairs);
+    model.segments.reserve(modelPairs);
+    support.segments.reserve(supportPairs);
+}
+
 void GcodeLayer::build(const ParsedLayer& layer)
 {
     _modelPaths.reserve(layer.size());
@@ -118,8 +132,7 @@ void GcodeLayer::build(const ParsedLayer& layer)
             continue;
         SegmentPath model{path.thickness, {}};
         SegmentPath support{path.thickness, {}};
-        model.segments.reserve(path.moves.size() - 1);
-        support.segments.reserve(path.moves.size() - 1);
+        reserveSegments(path.moves.data(), path.moves.data() + path.moves.size(), model, support);
         for (size_t i = 1; i < path.moves.size(); ++i) {
             const GcodeMove& a = path.moves[i - 1];
             const GcodeMove& b = path.moves[i];
@@ -138,6 +151,7 @@ void GcodeLayer::buildFromMoves(float previousZ, const GcodeMove* first, const G
     const float thickness = end - first >= 2 ? (end - 1)->position.z - previousZ : 0.0f;
     SegmentPath model{thickness, {}};
     SegmentPath support{thickness, {}};
+    reserveSegments(first, end, model, support);
     for (const GcodeMove* b = first + 1; b < end; ++b) {
         const GcodeMove* a = b - 1;
         GcodeSegment segment;

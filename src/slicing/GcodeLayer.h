@@ -55,6 +55,8 @@ public:
     const std::vector<SegmentPath>& supportPaths() const { return _supportPaths; }
 
 private:
+    static void reserveSegments(const GcodeMove* first, const GcodeMove* end, SegmentPath& model,
+                                SegmentPath& support);
     void addSegment(const GcodeSegment& segment, bool model, SegmentPath& modelPath, SegmentPath& supportPath);
     void updateBounds();
 

@@ -267,3 +267,37 @@ TEST(PrintWorkspace, TempFilesOfTheCommittedTaskAreRemoved)
 }
 
 } // namespace
+
+// After slicing in contour mode with a brim, the task's box grown by 2 mm in x and y is checked against the
+// volume: a letter 1 mm inside the right edge sticks out, one 3 mm inside does not; in STL mode (the slicer
+// makes the brim) or without a brim nothing is checked.
+TEST(PrintWorkspace, BrimBoundsGrowTheTaskBoxByTwoMillimetresInContourModeOnly)
+{
+    WorkspaceRig rig;
+    rig.enter({namedBox("A", 30)});
+    LetterModel& letter = rig.workspace.models().letters()[0];
+    const float plateRight = rig.workspace.volume().box()._max.x;
+    const auto moveRightEdgeTo = [&](float x) {
+        letter.translate(engine::Vec3(x - letter.body.getAABB()._max.x, 0.0f, 0.0f), false);
+        rig.workspace.updateSceneBounds();
+        ASSERT_FALSE(rig.workspace.volume().outOfVolume());
+    };
+    const auto rightFaceShown = [&] {
+        const auto& vertices = rig.workspace.volume().faceVertices();
+        return vertices[BuildVolume::RIGHT * 4].colour == BuildVolume::OUT_OF_VOLUME_COLOUR;
+    };
+
+    struct Case {
+        float inside;
+        int slicerMode;
+        bool brim;
+        bool out;
+    };
+    for (const Case& c : {Case{1.0f, 0, true, true}, Case{3.0f, 0, true, false}, Case{1.0f, 1, true, false},
+                          Case{1.0f, 0, false, false}}) {
+        moveRightEdgeTo(plateRight - c.inside);
+        EXPECT_EQ(rig.workspace.checkBrimBounds(c.slicerMode, c.brim), c.out) << c.inside << " " << c.slicerMode;
+        EXPECT_EQ(rig.workspace.volume().outOfVolume(), c.out);
+        EXPECT_EQ(rightFaceShown(), c.out);
+    }
+}

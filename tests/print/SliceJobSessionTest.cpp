@@ -53,6 +53,7 @@ public:
     void sendJob(const SliceJobResult& result) override { sent.push_back(result.archivePath); }
     void refreshPrinterAndJobLists() override { steps.push_back("lists"); }
     void autoStartJob(const std::string& jobId) override { steps.push_back("start " + jobId); }
+    void checkBrimBounds(const PrintParams& params) override { brimChecks.push_back(params.brim); }
 
     std::string tip;
     float progress = -1.0f;
@@ -67,6 +68,8 @@ public:
     int nextTasks = 0;
     bool printerSelected = false;
     std::vector<std::string> sent;
+    // The brim setting of each check against the build volume.
+    std::vector<bool> brimChecks;
     // What the workspace was asked to do, in order.
     std::vector<std::string> steps;
 };
@@ -102,7 +105,9 @@ protected:
 TEST_F(SliceJobSessionTest, FinishedJobShowsItsEstimatesAndStaysBusyUntilSendOrCancel)
 {
     SliceJobSession session(queue.post(), host);
-    ASSERT_TRUE(session.start(job(goodScript())));
+    SliceJobInput input = job(goodScript());
+    input.params.brim = true;
+    ASSERT_TRUE(session.start(std::move(input)));
     EXPECT_TRUE(host.busy);
     EXPECT_FALSE(host.buttons.print);
     EXPECT_FALSE(host.buttons.send);
@@ -116,9 +121,12 @@ TEST_F(SliceJobSessionTest, FinishedJobShowsItsEstimatesAndStaysBusyUntilSendOrC
     EXPECT_EQ(host.layerCount, 2);
     EXPECT_EQ(host.tip, "");
     EXPECT_TRUE(host.buttons.print && host.buttons.send && host.buttons.exportJob && host.buttons.preview);
+    EXPECT_EQ(host.brimChecks, std::vector<bool>{true}) << "checked with the job's brim once the slicer ended";
     EXPECT_TRUE(session.hasPreviewModel());
-    EXPECT_TRUE(session.takePreviewModel());
+    const std::weak_ptr<GcodeModel> model = session.takePreviewModel();
+    EXPECT_TRUE(model.expired()) << "nothing but the draw nodes' maker holds the model";
     EXPECT_FALSE(session.hasPreviewModel()) << "the model goes to the draw nodes once";
+    EXPECT_FALSE(session.result()->preview);
 
     session.onSend();
     EXPECT_EQ(host.messages, std::vector<std::string>{getText("JOB_SEND_FAIL")}) << "no printer selected";
@@ -194,6 +202,9 @@ TEST_F(SliceJobSessionTest, CancelWhileRunningClosesTheDialogOnlyWithTheFinalRep
     ASSERT_TRUE(session.start(job(goodScript())));
     ASSERT_TRUE(runUntilEnded(session));
     EXPECT_EQ(session.state(), SliceJobState::Finished);
+    ASSERT_TRUE(session.hasPreviewModel());
+    session.onCancel();
+    EXPECT_FALSE(session.hasPreviewModel()) << "Cancel drops the preview model";
 }
 
 TEST_F(SliceJobSessionTest, OverhangAndCommandErrorsAreTold)
