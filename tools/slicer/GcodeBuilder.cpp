@@ -13,6 +13,7 @@ namespace {
 constexpr float kLiftAboveModel = 1.0f;    // mm above the highest printed layer between sequences
 constexpr double kWasteLineLength = 10.0;  // mm, the lines extruded beside the model at a tool change
 constexpr int kMaxWasteLines = 500;
+constexpr int kMaxWallLoops = 100;
 
 IntPoint toUnits(double x, double y) { return {std::llround(x * 1000.0), std::llround(y * 1000.0)}; }
 
@@ -273,9 +274,9 @@ void GcodeBuilder::printWasteBesideModel(const ModelLayer& layer, float filament
     _writer.endSupport();
 }
 
-// The waste wall grows with the job: one loop on every layer up to the last tool change, and at a change
-// loops nested inwards until the change's filament is used or the wall's width is filled. A change below
-// the wall's top (a later sequence) wastes on a new layer on top of the wall, never under what stands.
+// The waste wall: one loop on every layer up to the last tool change, each on the loop below. The filament
+// of a change goes into further loops stacked on the wall's top, so the wall may stand a few layers above
+// the models, and a change below its top (a later sequence) never prints under what stands.
 void GcodeBuilder::printWasteWall(int topUm, double filamentMm)
 {
     if (!_wall)
@@ -283,37 +284,25 @@ void GcodeBuilder::printWasteWall(int topUm, double filamentMm)
     const bool grows = topUm > _wallTopUm && topUm <= _plan.lastChangeTopUm;
     if (!grows && filamentMm <= 0.0)
         return;
-    const double width = _settings.pathWidth;
-    const int nestedLoops = std::max(1, static_cast<int>(std::min(_wall->width(), _wall->height()) / (2.0 * width)));
+    const double inset = _settings.pathWidth / 2.0;
+    const PlateRect loop{_wall->x0 + inset, _wall->y0 + inset, _wall->x1 - inset, std::max(_wall->y1 - inset,
+                                                                                            _wall->y0 + inset)};
+    const Path path{toUnits(loop.x0, loop.y0), toUnits(loop.x1, loop.y0), toUnits(loop.x1, loop.y1),
+                    toUnits(loop.x0, loop.y1)};
+    const double loopLength = 2.0 * (loop.width() + loop.height());
+    const int layerUm = static_cast<int>(std::lround(_settings.layerHeight * 1000.0f));
     const float layerZ = _writer.layerZ();
     const float layerThickness = _writer.thickness();
-    if (grows)
-        startWallLayer(topUm, topUm - _wallTopUm);
-    else if (topUm < _wallTopUm || _wallLoops >= nestedLoops)
-        startWallLayer(_wallTopUm + static_cast<int>(std::lround(_settings.layerHeight * 1000.0f)),
-                       static_cast<int>(std::lround(_settings.layerHeight * 1000.0f)));
     _writer.beginSupport();
-    do {
-        const double inset = (_wallLoops + 0.5) * width;
-        const PlateRect loop{_wall->x0 + inset, _wall->y0 + inset, _wall->x1 - inset, _wall->y1 - inset};
-        const bool thin = loop.x1 <= loop.x0 || loop.y1 <= loop.y0;
-        const double midY = (_wall->y0 + _wall->y1) / 2.0;
-        const Path path = thin ? Path{toUnits(loop.x0, midY), toUnits(loop.x1, midY)}
-                               : Path{toUnits(loop.x0, loop.y0), toUnits(loop.x1, loop.y0),
-                                      toUnits(loop.x1, loop.y1), toUnits(loop.x0, loop.y1)};
+    for (int loops = 0; (grows && loops == 0) || (filamentMm > 0.0 && loops < kMaxWallLoops); ++loops) {
+        const int thicknessUm = grows && loops == 0 ? topUm - _wallTopUm : layerUm;
+        _wallTopUm += thicknessUm;
+        _writer.setWorkingHeight(thicknessUm / 1000.0f, _wallTopUm / 1000.0f);
         _writer.printLoop(path, static_cast<float>(_settings.wasteWall.speed));
-        filamentMm -= _writer.filamentFor(2.0 * (std::max(loop.width(), 0.0) + std::max(loop.height(), 0.0)));
-        ++_wallLoops;
-    } while (filamentMm > 0.0 && _wallLoops < nestedLoops);
+        filamentMm -= _writer.filamentFor(loopLength);
+    }
     _writer.endSupport();
     _writer.setWorkingHeight(layerThickness, layerZ);
-}
-
-void GcodeBuilder::startWallLayer(int topUm, int thicknessUm)
-{
-    _writer.setWorkingHeight(thicknessUm / 1000.0f, topUm / 1000.0f);
-    _wallTopUm = topUm;
-    _wallLoops = 0;
 }
 
 } // namespace rarorara

@@ -56,7 +56,6 @@ private:
     void printPrimeLines(int tool, float lengthMm);
     void printWasteBesideModel(const ModelLayer& layer, float filamentMm);
     void printWasteWall(int topUm, double filamentMm);
-    void startWallLayer(int topUm, int thicknessUm);
 
     const CommandLine& _line;
     const SliceSettings& _settings;
@@ -66,7 +65,6 @@ private:
     std::optional<PlateSpace> _space;
     std::optional<PlateRect> _wall;
     int _wallTopUm = 0;
-    int _wallLoops = 0;  // loops printed on the wall's top layer
     bool _primed[2] = {false, false};
     int _layerIndex = 0;
     int _layerTopUm = 0;
