@@ -54,8 +54,8 @@ std::vector<LetterModel> signLetters(bool twoColours)
     return letters;
 }
 
-// One extruding move.
-struct Extrusion {
+// One move of the head: an extrusion when it uses filament while moving in x and y, else a travel.
+struct Move {
     engine::Vec3 from;
     engine::Vec3 to;
     float thickness = 0.0f;
@@ -73,7 +73,7 @@ public:
     }
 
     // Cells under the move, sampled every quarter millimetre.
-    std::vector<std::size_t> cellsAlong(const Extrusion& move) const
+    std::vector<std::size_t> cellsAlong(const Move& move) const
     {
         const float length = std::hypot(move.to.x - move.from.x, move.to.y - move.from.y);
         const int steps = std::max(1, int(std::ceil(length / 0.25f)));
@@ -162,11 +162,13 @@ protected:
         for (const ParsedLayer& layer : layers)
             for (const GcodePath& path : layer)
                 for (const GcodeMove& move : path.moves) {
-                    moves.push_back(move.position);
-                    if (previous && previous->extruderCode == move.extruderCode && move.e > previous->e &&
-                        (move.position.x != previous->position.x || move.position.y != previous->position.y))
-                        extrusions.push_back({previous->position, move.position, path.thickness, move.isModel == 0,
-                                              move.e - previous->e});
+                    if (previous) {
+                        const bool extruding =
+                            previous->extruderCode == move.extruderCode && move.e > previous->e &&
+                            (move.position.x != previous->position.x || move.position.y != previous->position.y);
+                        moves.push_back({previous->position, move.position, path.thickness, move.isModel == 0,
+                                         extruding ? move.e - previous->e : 0.0});
+                    }
                     previous = &move;
                 }
     }
@@ -187,18 +189,18 @@ protected:
     PrintTask task;
     float firstLayerTop = 0.0f;
     int toolChanges = 0;
-    std::vector<engine::Vec3> moves;
-    std::vector<Extrusion> extrusions;
+    std::vector<Move> moves;
 };
 
 TEST_P(PrintJobCheck, StaysOnThePlateWastesOnlyForColoursAndNeverPrintsInTheAirOrUnderWhatStands)
 {
     const JobCase& job = GetParam();
     ASSERT_TRUE(slice(job));
-    ASSERT_FALSE(extrusions.empty());
+    ASSERT_FALSE(moves.empty());
 
     // Every move inside the build volume.
-    for (const engine::Vec3& p : moves) {
+    for (const Move& move : moves) {
+        const engine::Vec3& p = move.to;
         ASSERT_LE(std::fabs(p.x), printer.volumeX / 2.0f) << p.x << "," << p.y;
         ASSERT_LE(std::fabs(p.y), printer.volumeY / 2.0f) << p.x << "," << p.y;
         ASSERT_TRUE(p.z >= 0.0f && p.z <= float(printer.volumeZ)) << p.z;
@@ -207,9 +209,9 @@ TEST_P(PrintJobCheck, StaysOnThePlateWastesOnlyForColoursAndNeverPrintsInTheAirO
     // Waste (wall, prime lines) only in a job that changes colours, never over a letter, and a small share.
     double total = 0.0;
     double waste = 0.0;
-    for (const Extrusion& e : extrusions) {
+    for (const Move& e : moves) {
         total += e.filament;
-        if (!e.support)
+        if (!e.support || e.filament == 0.0)
             continue;
         waste += e.filament;
         ASSERT_FALSE(overLetter(e.from.x, e.from.y) || overLetter(e.to.x, e.to.y))
@@ -223,13 +225,19 @@ TEST_P(PrintJobCheck, StaysOnThePlateWastesOnlyForColoursAndNeverPrintsInTheAirO
     else
         EXPECT_GT(waste, 0.0) << "each letter changes colours twice, each change wastes its length";
 
-    // Nothing is extruded under material already standing higher, and waste above the first layer stands on
-    // what was printed just below it.
+    // The head never passes through what stands, nothing is extruded under material already standing
+    // higher, and waste above the first layer stands on what was printed just below it.
     Heights heights(printer);
+    int travelsThrough = 0;
     int underMaterial = 0;
     int inTheAir = 0;
-    for (const Extrusion& e : extrusions) {
+    for (const Move& e : moves) {
         const std::vector<std::size_t> cells = heights.cellsAlong(e);
+        if (e.filament == 0.0) {
+            for (const std::size_t cell : cells)
+                travelsThrough += heights.top(cell) > std::min(e.from.z, e.to.z) + 1e-3f ? 1 : 0;
+            continue;
+        }
         for (const std::size_t cell : cells) {
             underMaterial += heights.top(cell) > e.to.z + 1e-3f ? 1 : 0;
             if (e.support && e.to.z > firstLayerTop + 1e-3f)
@@ -238,6 +246,7 @@ TEST_P(PrintJobCheck, StaysOnThePlateWastesOnlyForColoursAndNeverPrintsInTheAirO
         for (const std::size_t cell : cells)
             heights.raise(cell, e.to.z);
     }
+    EXPECT_EQ(travelsThrough, 0);
     EXPECT_EQ(underMaterial, 0);
     EXPECT_EQ(inTheAir, 0);
 }

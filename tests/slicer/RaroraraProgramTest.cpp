@@ -420,9 +420,14 @@ TEST_F(RaroraraProgramTest, BadInputFailsWithoutOutput)
         {"missing model", [] {}, with(standard, {"--model", modelToken(dir.file("none.gp"), "gp")})},
         {"ascii stl", [&] { writeText(stl, "solid cube\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n"); }, standardStl},
         {"short stl", [&] { writeText(stl, cube.substr(0, cube.size() - 10)); }, standardStl},
+        {"model off the plate", [&] { writeText(ring, ringContours(290, 0)); }, standard},
+        {"model above the volume", [] {}, {"-G", gcode, "--config", config, "--maxsize", "600x600x0.5", "--model",
+                                           modelToken(ring, "gp")}},
+        {"no room for the wall", [&] { writeCubeStl(stl, 580, -290, -290); },
+         with(standardStl, {"--model", modelToken(dir.file("cube.stl"), "stl", 0, "*extruder:1")})},
     };
     for (const Case& c : cases) {
-        writeConfig(config);
+        writeConfig(config, [](SlicerConfig& edit) { edit.wasteWall.enable = true; });
         writeText(ring, goodRing);
         c.prepare();
         const ProgramRun run = runSlicerProgram(c.arguments, dir.path().string());
@@ -432,4 +437,75 @@ TEST_F(RaroraraProgramTest, BadInputFailsWithoutOutput)
         EXPECT_FALSE(std::filesystem::exists(gcode)) << c.name;
         EXPECT_FALSE(std::filesystem::exists(gcode + ".part")) << c.name;
     }
+}
+
+// The wall stands only in a job that changes tools, inside the plate however far off the settings put it, and
+// clear of the models; the prime lines lie on the plate beside the models on the first layer.
+TEST_F(RaroraraProgramTest, WasteWallAndPrimeLinesStayOnThePlateAndOnlyForColourChanges)
+{
+    writeConfig(config, [](SlicerConfig& c) {
+        c.wasteWall.enable = true;
+        c.wasteWall.posX = 400.0f;
+        c.wasteWall.posY = 2.0f;
+        c.wasteWall.sizeX = 500.0f;
+        c.wasteWall.sizeY = 6.0f;
+    });
+    writeCubeStl(dir.file("cube.stl"), 10, 0, 0);
+    const std::string cube = dir.file("cube.stl");
+    for (const Extrusion& extrusion : extrusions(sliceAndRead({modelToken(cube, "stl")})))
+        EXPECT_TRUE(extrusion.to.isModel) << "one colour: no wall, no prime line";
+
+    const ParsedLayers layers = sliceAndRead({modelToken(cube, "stl", 0, "*zExtruders:0,0;5,1;10,1;")});
+    float wallTop = 0.0f;
+    for (const Extrusion& extrusion : extrusions(layers)) {
+        if (extrusion.to.isModel)
+            continue;
+        const GcodeMove& to = extrusion.to;
+        EXPECT_LE(std::fabs(to.position.x), 295.0f);
+        EXPECT_LE(std::fabs(to.position.y), 295.0f);
+        const bool besideCube = to.position.x < -5.0f || to.position.x > 15.0f || to.position.y < -5.0f ||
+                                to.position.y > 15.0f;
+        EXPECT_TRUE(besideCube) << to.position.x << "," << to.position.y;
+        if (to.position.y < -200.0f)
+            EXPECT_EQ(extrusion.layer, 0u) << "prime lines on the first layer only";
+        else
+            wallTop = std::max(wallTop, to.position.z);
+    }
+    EXPECT_GT(wallTop, 5.0f) << "the wall reaches the change";
+    EXPECT_LT(wallTop, 10.0f) << "and stops there";
+}
+
+// Letter by letter, the head passes above the first letter on its way to and from the wall, which stands
+// beyond it.
+TEST_F(RaroraraProgramTest, LetterByLetterTravelsAboveEarlierLetters)
+{
+    writeConfig(config, [](SlicerConfig& c) {
+        c.wasteWall.enable = true;
+        c.wasteWall.posX = -200.0f;
+        c.wasteWall.posY = 2.0f;
+        c.wasteWall.sizeX = 100.0f;
+        c.wasteWall.sizeY = 6.0f;
+    });
+    writeCubeStl(dir.file("a.stl"), 10, -100, 0);
+    writeCubeStl(dir.file("b.stl"), 10, 100, 0);
+    const std::string bands = "*zExtruders:0,0;5,1;10,1;";
+    const ParsedLayers layers = sliceAndRead(
+        {modelToken(dir.file("a.stl"), "stl", 0, bands), modelToken(dir.file("b.stl"), "stl", 1, bands)});
+
+    bool secondLetter = false;
+    std::optional<GcodeMove> previous;
+    for (const ParsedLayer& layer : layers)
+        for (const GcodePath& path : layer)
+            for (const GcodeMove& move : path.moves) {
+                secondLetter = secondLetter || (move.isModel && move.position.x > 50.0f);
+                // Where the move crosses the first letter's x range, it must run above the letter.
+                const bool crossesFirst = previous && std::min(previous->position.x, move.position.x) < -90.0f &&
+                                          std::max(previous->position.x, move.position.x) > -100.0f;
+                if (secondLetter && crossesFirst) {
+                    EXPECT_GT(std::min(previous->position.z, move.position.z), 10.0f)
+                        << previous->position.x << " -> " << move.position.x;
+                }
+                previous = move;
+            }
+    EXPECT_TRUE(secondLetter);
 }

@@ -94,6 +94,7 @@ std::string GcodeBuilder::build(const std::vector<SlicedModel>& models)
     for (size_t g = 0; g < groupLayers.size(); ++g) {
         if (g > 0)
             _writer.liftTo(std::max(highestTop, _wallTopUm) / 1000.0f + kLiftAboveModel);
+        _earlierGroupsTopUm = highestTop;
         int layerIndex = 0;
         int previousTop = 0;
         for (const auto& [top, parts] : groupLayers[g]) {
@@ -233,6 +234,7 @@ void GcodeBuilder::printPrimeLines(int tool, float lengthMm)
     if (!strip)
         throw SlicerError("the prime line of tool " + std::to_string(tool) + " finds no room on the plate");
     const double y0 = strip->y0 + width / 2.0;
+    clearWhatStands();
     _writer.beginSupport();
     _writer.travelTo(strip->x0, y0);
     for (int row = 0; row < rows; ++row) {
@@ -242,6 +244,7 @@ void GcodeBuilder::printPrimeLines(int tool, float lengthMm)
         _writer.extrudeTo(row % 2 == 0 ? strip->x1 : strip->x0, y, static_cast<float>(_settings.baseSpeed));
     }
     _writer.endSupport();
+    clearWhatStands();
 }
 
 // Lines beside the model's left edge carrying the wasted filament.
@@ -263,6 +266,7 @@ void GcodeBuilder::printWasteBesideModel(const ModelLayer& layer, float filament
     }
     const double y0 = unitsToMm(minY->Y);
     const int lines = repeatsFor(filamentMm, kWasteLineLength, kMaxWasteLines);
+    clearWhatStands();
     _writer.beginSupport();
     _writer.travelTo(x, y0);
     for (int i = 0; i < lines; ++i) {
@@ -272,11 +276,13 @@ void GcodeBuilder::printWasteBesideModel(const ModelLayer& layer, float filament
                           static_cast<float>(_settings.wasteExtrude.speed));
     }
     _writer.endSupport();
+    clearWhatStands();
 }
 
 // The waste wall: one loop on every layer up to the last tool change, each on the loop below. The filament
-// of a change goes into further loops stacked on the wall's top, so the wall may stand a few layers above
-// the models, and a change below its top (a later sequence) never prints under what stands.
+// of a change goes into further loops stacked on the wall's top, so the wall may stand above the models
+// (never above the build volume: what no longer fits is not wasted), and a change below its top (a later
+// sequence) never prints under what stands.
 void GcodeBuilder::printWasteWall(int topUm, double filamentMm)
 {
     if (!_wall)
@@ -293,8 +299,12 @@ void GcodeBuilder::printWasteWall(int topUm, double filamentMm)
     const int layerUm = static_cast<int>(std::lround(_settings.layerHeight * 1000.0f));
     const float layerZ = _writer.layerZ();
     const float layerThickness = _writer.thickness();
+    clearWhatStands();
     _writer.beginSupport();
-    for (int loops = 0; (grows && loops == 0) || (filamentMm > 0.0 && loops < kMaxWallLoops); ++loops) {
+    const int highestTopUm = static_cast<int>(_line.maxZ * 1000.0f);
+    for (int loops = 0;
+         (grows && loops == 0) || (filamentMm > 0.0 && loops < kMaxWallLoops && _wallTopUm + layerUm <= highestTopUm);
+         ++loops) {
         const int thicknessUm = grows && loops == 0 ? topUm - _wallTopUm : layerUm;
         _wallTopUm += thicknessUm;
         _writer.setWorkingHeight(thicknessUm / 1000.0f, _wallTopUm / 1000.0f);
@@ -303,6 +313,16 @@ void GcodeBuilder::printWasteWall(int topUm, double filamentMm)
     }
     _writer.endSupport();
     _writer.setWorkingHeight(layerThickness, layerZ);
+    clearWhatStands();
+}
+
+// On the way to and from what is printed beside the models, the head passes above the letters of earlier
+// sequences and the wall when they stand higher than the layer.
+void GcodeBuilder::clearWhatStands()
+{
+    const int standingUm = std::max(_earlierGroupsTopUm, _wallTopUm);
+    if (standingUm > _layerTopUm)
+        _writer.liftTo(standingUm / 1000.0f + kLiftAboveModel);
 }
 
 } // namespace rarorara

@@ -56,6 +56,7 @@ private:
     void printPrimeLines(int tool, float lengthMm);
     void printWasteBesideModel(const ModelLayer& layer, float filamentMm);
     void printWasteWall(int topUm, double filamentMm);
+    void clearWhatStands();
 
     const CommandLine& _line;
     const SliceSettings& _settings;
@@ -65,6 +66,7 @@ private:
     std::optional<PlateSpace> _space;
     std::optional<PlateRect> _wall;
     int _wallTopUm = 0;
+    int _earlierGroupsTopUm = 0;  // the highest top of the sequences printed before this one
     bool _primed[2] = {false, false};
     int _layerIndex = 0;
     int _layerTopUm = 0;
