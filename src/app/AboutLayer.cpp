@@ -1,9 +1,9 @@
 #include "AboutLayer.h"
 
 #include "AppDocument.h"
+#include "BaseScene.h"
 #include "base/LanguageTable.h"
 #include "engine/core/Application.h"
-#include "engine/platform/LinkOpener.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/WidgetHelpers.h"
 
@@ -78,8 +78,8 @@ void AboutLayer::buttonCallback(QWidget* sender)
     if (callback)
         callback(sender, nullptr);
     switch (engine::getTag(sender)) {
-    case TAG_README: engine::openLink(shippedFileUrl(README_FILE)); break;
-    case TAG_LICENCE: engine::openLink(shippedFileUrl(LICENCE_FILE)); break;
+    case TAG_README: openLinkOrShowAddress(this, shippedFileUrl(README_FILE)); break;
+    case TAG_LICENCE: openLinkOrShowAddress(this, shippedFileUrl(LICENCE_FILE)); break;
     default: engine::removeWithCleanup(this);
     }
 }

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <optional>
+
 namespace {
 
 // Our own widget classes that layout files may name.
@@ -56,9 +58,16 @@ int AppDelegate::run()
 bool AppDelegate::applicationDidFinishLaunching()
 {
     engine::Director* director = engine::Director::getInstance();
-    if (QScreen* screen = QApplication::primaryScreen())
-        engine::setScreenFitScale(engine::fitScaleForArea(screen->availableGeometry().size()));
+    // The window with its title bar and borders fits the screen's free area; a window's position is its frame's.
+    std::optional<QPoint> frameTopLeft;
+    if (QScreen* screen = QApplication::primaryScreen()) {
+        const engine::WindowFit fit = engine::fitWindowToArea(screen->availableGeometry(), engine::expectedWindowFrame());
+        engine::setScreenFitScale(fit.scale);
+        frameTopLeft = fit.frame.topLeft();
+    }
     _window = std::make_unique<engine::SceneHostWindow>();
+    if (frameTopLeft)
+        _window->move(*frameTopLeft);
     director->setAnimationInterval(1.0f / 60.0f);
     director->setContentScaleFactor(contentScaleFactorForFrameHeight(float(_window->height())));
     registerLayoutWidgets();

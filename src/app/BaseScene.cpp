@@ -3,11 +3,13 @@
 #include "AppDocument.h"
 #include "Model3DDrawNode.h"
 #include "Trackball.h"
+#include "base/LanguageTable.h"
 #include "engine/math/Plane.h"
 #include "geometry/MeshData.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Light.h"
+#include "engine/platform/LinkOpener.h"
 
 #include <QHideEvent>
 #include <QShowEvent>
@@ -181,4 +183,15 @@ void BaseScene::showMessageDlg(const std::string& title, const std::string& cont
 {
     if (messageDlgFactory())
         messageDlgFactory()(this, title, content);
+}
+
+void openLinkOrShowAddress(QWidget* from, const std::string& url)
+{
+    if (engine::openLink(url))
+        return;
+    for (QWidget* up = from; up; up = up->parentWidget())
+        if (auto* scene = dynamic_cast<BaseScene*>(up)) {
+            scene->showMessageDlg(getText("TIP_TIP"), getText("LINK_OPEN_FAIL") + "\n" + url);
+            return;
+        }
 }

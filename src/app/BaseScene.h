@@ -95,3 +95,7 @@ private:
     bool _ownsLayer3D = true;
     bool _entered = false;
 };
+
+// Opens a web address in the browser; when none starts, the scene under `from` shows the address in a
+// message, so that it can be copied into a browser by hand.
+void openLinkOrShowAddress(QWidget* from, const std::string& url);

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace {
 
 using engine::Size;
@@ -128,13 +130,27 @@ void DialogLayer::setPanel(QWidget* panel)
     placePanel();
 }
 
+Vec2 DialogLayer::panelPosition() const
+{
+    if (_hasPosition)
+        return _position;
+    const Size win = engine::Director::getInstance()->getWinSize();
+    return {(win.width - _contentSize.width) / 2.0f, (win.height - _contentSize.height) / 2.0f};
+}
+
 void DialogLayer::placePanel()
 {
-    if (!_panel)
-        return;
+    if (_panel)
+        engine::placeWidget(_panel, panelPosition(), Vec2(0.0f, 0.0f), _contentSize);
+}
+
+void DialogLayer::resizePanelKeepingTop(float height)
+{
     const Size win = engine::Director::getInstance()->getWinSize();
-    const Vec2 centred((win.width - _contentSize.width) / 2.0f, (win.height - _contentSize.height) / 2.0f);
-    engine::placeWidget(_panel, _hasPosition ? _position : centred, Vec2(0.0f, 0.0f), _contentSize);
+    const Vec2 position = panelPosition();
+    const float top = std::min(position.y + _contentSize.height, win.height);
+    _contentSize.height = height;
+    setPosition(Vec2(position.x, std::max(0.0f, top - height)));
 }
 
 void DialogLayer::layoutDialog()

@@ -50,6 +50,9 @@ protected:
     DialogLayer();
 
     void setContentSize(const engine::Size& size) { _contentSize = size; }
+    // Gives a layout's panel a new height with its top edge where it was: it grows downward, and rises only
+    // as far as it must to stay inside the window.
+    void resizePanelKeepingTop(float height);
     // Lays out background, buttons, title and content when the dialog is shown; dialogs built from a
     // layout file replace it.
     virtual void layoutDialog();
@@ -78,6 +81,8 @@ protected:
 private:
     void fillParent();
     void placePanel();
+    // The panel's lower-left corner in engine coordinates: the one set, or the centred one.
+    engine::Vec2 panelPosition() const;
     // Presses the button as a click would, after the focused field has been left.
     static void pressButton(QPushButton* button);
     bool focusedFieldTakesEnter() const;

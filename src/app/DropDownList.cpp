@@ -6,20 +6,30 @@
 #include "engine/ui/WidgetHelpers.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kListBackground = "image/xialakuang.png";
+// The open list shows up to this many rows at once and scrolls through the rest.
+constexpr int kVisibleRows = 10;
 
-// Keeps the drop-down's state right when its popup list closes itself (a click outside it).
+// Keeps the drop-down's state right when its popup list closes itself (a click outside it), and closes it
+// on Escape.
 class PopupCloseWatcher : public QObject {
 public:
     PopupCloseWatcher(DropDownList* owner) : QObject(owner), _owner(owner) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            _owner->close();
+            return true;
+        }
         if (event->type() == QEvent::Hide && _owner->isOpen)
             _owner->close();
         return QObject::eventFilter(watched, event);
@@ -68,12 +78,12 @@ bool DropDownList::initWithLabel(const std::string& text, const std::string& nor
     label->setGeometry(QRect(QPoint(engine::toWindowPixels(10.0f), 0), windowSize));
     resize(windowSize);
 
-    // The list opens as a popup just below the button, as large as its background image.
+    // The list opens as a popup just below the button, as wide as it; long texts are cut at the end.
     listView = new QListWidget(this);
     listView->setWindowFlags(Qt::Popup);
-    const QPixmap background = engine::loadImage(kListBackground);
-    listView->resize(engine::toWindowPixels(float(background.width())),
-                     engine::toWindowPixels(float(background.height())));
+    listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listView->setTextElideMode(Qt::ElideRight);
+    fitListToItems();
     listView->setStyleSheet(QString("QListWidget { border-image: url(\"%1\"); }")
                                 .arg(QString::fromStdString(engine::FileUtils::getInstance()->fullPathForFilename(kListBackground))));
     listView->setSpacing(0);
@@ -85,7 +95,8 @@ bool DropDownList::initWithLabel(const std::string& text, const std::string& nor
 void DropDownList::addItem(int fontSize, const std::string& text, const std::string& fontFile)
 {
     auto* item = new QListWidgetItem(QString::fromStdString(text), listView);
-    item->setSizeHint(QSize(engine::toWindowPixels(_buttonSize.width), engine::toWindowPixels(ROW_HEIGHT)));
+    // As wide as the list shows it: a long text is cut, not scrolled to.
+    item->setSizeHint(QSize(1, engine::toWindowPixels(ROW_HEIGHT)));
     // Each text shows in its own font.
     item->setFont(engine::fontOfFile(fontFile, float(fontSize)));
     item->setForeground(QColor(66, 66, 66));
@@ -115,9 +126,16 @@ void DropDownList::open()
         return;
     button->setChecked(true);
     isOpen = true;
+    fitListToItems();
     listView->move(mapToGlobal(QPoint(0, height() - engine::toWindowPixels(5.0f))));
     listView->show();
     setItemColor(selectedIndex, 0, 151, 249);
+}
+
+void DropDownList::fitListToItems()
+{
+    const int rows = std::clamp(listView->count(), 1, kVisibleRows);
+    listView->resize(button->width(), rows * engine::toWindowPixels(ROW_HEIGHT) + 2 * listView->frameWidth());
 }
 
 void DropDownList::onListEvent(int row)

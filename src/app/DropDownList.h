@@ -12,7 +12,8 @@ class QListWidget;
 class QPushButton;
 
 // A combo box named "DropDown": a button showing the chosen text that opens a list of texts below it.
-// Every pick calls `changeCallback`, a pick of the current item included; a click outside closes the list.
+// Every pick calls `changeCallback`, a pick of the current item included; a click outside or Escape closes
+// the list.
 class DropDownList : public QWidget {
 public:
     static constexpr float ROW_HEIGHT = 36.0f;
@@ -42,6 +43,8 @@ protected:
 
 private:
     void setItemColor(int row, int r, int g, int b);
+    // As wide as the button and as high as its rows, up to a number of them.
+    void fitListToItems();
 
     engine::Size _buttonSize;
 };

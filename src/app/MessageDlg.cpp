@@ -23,7 +23,10 @@ bool MessageDlg::initWithText(const std::string& title, const std::string& conte
         return false;
     setPanel(panel);
     engine::findWidget<QLabel>(panel, "TextTitle")->setText(QString::fromStdString(title));
-    engine::findWidget<QLabel>(panel, "TextContent")->setText(QString::fromStdString(content));
+    auto* text = engine::findWidget<QLabel>(panel, "TextContent");
+    text->setText(QString::fromStdString(content));
+    // A path or an address in a message can be copied.
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     auto* ok = engine::findWidget<QPushButton>(panel, "ButtonOK");
     ok->setText(QString::fromStdString(getText("TIP_OK")));
     engine::setTag(ok, TAG_OK);

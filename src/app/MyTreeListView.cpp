@@ -64,6 +64,8 @@ bool MyTreeListView::initWithImages(const Size& size, bool withRoot, const std::
     _itemSelected = itemSelected;
     resize(engine::toWindowPixels(size.width), engine::toWindowPixels(size.height));
     setSpacing(0);
+    // Rows are as wide as the list: nothing to scroll sideways to.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { selectRow(row(item)); });
     if (!withRoot)
         return true;

@@ -2,8 +2,8 @@
 
 #include "UpdateCheck.h"
 #include "UpdateInfo.h"
+#include "app/BaseScene.h"
 #include "base/LanguageTable.h"
-#include "engine/platform/LinkOpener.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/WidgetHelpers.h"
 
@@ -64,7 +64,8 @@ bool UpdateDlg::init()
 void UpdateDlg::buttonCallback(QWidget* sender)
 {
     const int tag = engine::getTag(sender);
+    QWidget* scene = parentWidget();
     engine::removeWithCleanup(this);
     if (tag == TAG_OK)
-        engine::openLink(g_updatePackageUrl);
+        openLinkOrShowAddress(scene, g_updatePackageUrl);
 }

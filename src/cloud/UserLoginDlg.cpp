@@ -4,7 +4,6 @@
 #include "app/BaseScene.h"
 #include "base/LanguageTable.h"
 #include "engine/core/UserDefault.h"
-#include "engine/platform/LinkOpener.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/WidgetHelpers.h"
 
@@ -110,7 +109,7 @@ void UserLoginDlg::onLoginReply(const std::optional<cloud::LoginEventData>& outc
 void UserLoginDlg::onRegisterClicked()
 {
     if (const std::optional<std::string> url = cloud::cloudUrl(cloud::PAGE_REGISTER))
-        engine::openLink(*url);
+        openLinkOrShowAddress(this, *url);
 }
 
 void UserLoginDlg::showTip(const std::string& text) { _tip->setText(qText(text)); }

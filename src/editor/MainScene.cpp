@@ -106,6 +106,7 @@ constexpr std::array kCaptions = {
     Caption{"Text_save", "MORE_SAVE"},
     Caption{"Text_open", "MORE_OPEN"},
     Caption{"Text_import", "MORE_IMPORT"},
+    Caption{"Text_export", "MORE_EXPORT"},
     Caption{"Text_help", "MORE_HELP"},
     Caption{"Text_about", "MORE_ABOUT"},
 };

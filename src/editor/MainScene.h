@@ -86,6 +86,8 @@ public:
 
     // Replaces the dialogs and messages that the panel and the commands use (tests script them).
     void setUserPorts(engine::FileDialogs& dialogs, engine::UserMessages& messages);
+    // The window closes only after unsaved changes were saved or given up, as New and Open ask.
+    bool mayCloseWindow() override;
 
     // The scene in its roles, as its logic sees it.
     DesignView& designView();

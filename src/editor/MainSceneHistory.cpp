@@ -70,6 +70,8 @@ void MainScene::onBtnOpen() { _projectCommands->onBtnOpen(); }
 
 void MainScene::onBtnSave() { _projectCommands->onBtnSave(); }
 
+bool MainScene::mayCloseWindow() { return _projectCommands->confirmClose(); }
+
 // --- Applying a step ---
 
 void MainScene::RoleAdapter::restoreOutlines(const ClipPathUndoRedoData& record)

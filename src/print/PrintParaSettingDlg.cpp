@@ -430,7 +430,8 @@ void PrintParaSettingDlg::showTab(int tab)
     setChecked(_tabGroup->button(tab), true);
 }
 
-// The set-up panel grows by the height of the tabs and its buttons move below them.
+// The set-up panel grows downward by the height of the tabs and its buttons move below them; the dialog
+// stays inside the window.
 void PrintParaSettingDlg::showAdvanced(bool shown)
 {
     _advancedPanel->setVisible(shown);
@@ -442,8 +443,7 @@ void PrintParaSettingDlg::showAdvanced(bool shown)
     const int buttonTop = _collapsedButtonTop + (shown ? tabsHeight : 0);
     for (QPushButton* button : {_okButton, _cancelButton})
         button->move(button->x(), buttonTop);
-    setContentSize(engine::Size(kDialogWidth, height));
-    layoutDialog();
+    resizePanelKeepingTop(height);
 }
 
 bool PrintParaSettingDlg::eventFilter(QObject* watched, QEvent* event)

@@ -16,6 +16,7 @@
 #include "app/TransCtrlSphere.h"
 #include "base/LanguageTable.h"
 #include "cloud/AccountControls.h"
+#include "editor/files/ProjectCommands.h"
 #include "editor/view/EditorViewNodes.h"
 #include "editor/view/ViewInputAdapter.h"
 #include "engine/core/Director.h"
@@ -267,6 +268,15 @@ void PrintScene::onExit()
     _printerPanel->stop();
     unbindAccount();
     engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+}
+
+bool PrintScene::mayCloseWindow()
+{
+    AppDocument& document = *AppDocument::getInstance();
+    if (!editor::mayCloseWithDesign(document.keptModified, document, *_userPorts, *_userPorts))
+        return false;
+    _jobSession->leave();
+    return true;
 }
 
 // Back to a new editor with the design as the document holds it; nothing while a print command runs.

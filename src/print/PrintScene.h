@@ -86,6 +86,9 @@ public:
     print::PrinterPanel& printerPanel() { return *_printerPanel; }
     // The choosers and messages of the job archive's export (tests put scripted ones in).
     void setUserPorts(engine::FileDialogs& dialogs, engine::UserMessages& messages);
+    // The window closes over the workspace as over the editor, after the document's unsaved design was saved
+    // or given up; a running slicing job is then cancelled and waited for.
+    bool mayCloseWindow() override;
 
     void initLights() override;
     // The gizmo changed letter `index`.

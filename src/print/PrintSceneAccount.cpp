@@ -11,7 +11,6 @@
 #include "cloud/CloudTransport.h"
 #include "cloud/PrinterAddDlg.h"
 #include "engine/core/UserDefault.h"
-#include "engine/platform/LinkOpener.h"
 #include "engine/ui/Layout.h"
 
 #include <QLabel>
@@ -101,5 +100,5 @@ void PrintScene::onBtnAddPrinter()
 void PrintScene::onBtnCloud()
 {
     if (const std::optional<std::string> url = cloud::cloudUrl(cloud::PAGE_MAIN))
-        engine::openLink(*url);
+        openLinkOrShowAddress(this, *url);
 }

@@ -10,10 +10,13 @@
 #include "cloud/AccountControls.h"
 #include "engine/core/Director.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ScreenFit.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,7 +26,7 @@ constexpr int TEXT_TAG = 10;
 constexpr int PIN_TAG = 13;
 constexpr int DELETE_TAG = 14;
 constexpr int ROW_BUTTON_SIZE = 22;
-const std::vector<int> PRINTER_COLUMNS{0, 120, 205, 255};
+const std::vector<int> PRINTER_COLUMNS{0, 120, 190, 275};
 const std::vector<int> JOB_COLUMNS{0, 120, 180};
 constexpr int PIN_X = 270;
 constexpr int DELETE_X = 295;
@@ -33,6 +36,9 @@ constexpr const char* STOP_STATE_PROPERTY = "state";
 const char* const TEMPLATE_COLOUR = "rgb(240, 240, 240)";
 const char* const ROW_COLOUR = "rgb(255, 255, 255)";
 const char* const SELECTED_COLOUR = "rgb(227, 242, 255)";
+
+// Rows are made after the layout was fitted to the screen: their design pixels are scaled here.
+int px(int designPixels) { return engine::toWindowPixels(float(designPixels)); }
 
 void setBackground(QWidget* row, const char* colour)
 {
@@ -50,11 +56,11 @@ QWidget* makeRow(const std::vector<int>& columns, int fontSize)
         text->setObjectName(QString("text%1").arg(column));
         engine::setTag(text, TEXT_TAG + int(column));
         QFont font = text->font();
-        font.setPixelSize(fontSize);
+        font.setPixelSize(std::max(1, px(fontSize)));
         text->setFont(font);
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
-        text->setGeometry(columns[column], 0, (column + 1 < columns.size() ? columns[column + 1] : ROW_WIDTH) - columns[column],
-                          ROW_HEIGHT);
+        const int right = column + 1 < columns.size() ? columns[column + 1] : ROW_WIDTH;
+        text->setGeometry(px(columns[column]), 0, px(right) - px(columns[column]), px(ROW_HEIGHT));
     }
     setBackground(row, TEMPLATE_COLOUR);
     return row;
@@ -63,7 +69,7 @@ QWidget* makeRow(const std::vector<int>& columns, int fontSize)
 void addRow(QListWidget* list, QWidget* row)
 {
     auto* item = new QListWidgetItem(list);
-    item->setSizeHint(QSize(list->width(), ROW_HEIGHT));
+    item->setSizeHint(QSize(list->width(), px(ROW_HEIGHT)));
     list->setItemWidget(item, row);
 }
 
@@ -89,7 +95,7 @@ QPushButton* makeRowButton(QWidget* row, const char* text, int tag, int x)
 {
     auto* button = new QPushButton(QString::fromUtf8(text), row);
     engine::setTag(button, tag);
-    button->setGeometry(x, (ROW_HEIGHT - ROW_BUTTON_SIZE) / 2, ROW_BUTTON_SIZE, ROW_BUTTON_SIZE);
+    button->setGeometry(px(x), px((ROW_HEIGHT - ROW_BUTTON_SIZE) / 2), px(ROW_BUTTON_SIZE), px(ROW_BUTTON_SIZE));
     button->hide();
     return button;
 }
@@ -154,8 +160,11 @@ void PrintScene::initPanelLists()
     QWidget* jobHeader = makeRow(JOB_COLUMNS, 16);
     setRowTexts(jobHeader, {getText("PRINT_DETAIL_NAME"), getText("PRINT_DETAIL_ST"), getText("JOB_TIME")});
     addRow(_jobListView, jobHeader);
-    for (QListWidget* list : {_printerListView, _jobListView})
+    // Rows fit the lists' width: nothing to scroll sideways to.
+    for (QListWidget* list : {_printerListView, _jobListView}) {
         list->setSelectionMode(QAbstractItemView::NoSelection);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
 }
 
 void PrintScene::bindPanelButtons()

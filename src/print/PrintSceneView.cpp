@@ -147,6 +147,12 @@ void PrintScene::refreshModelTree()
         QWidget* rowWidget = _modelTree->itemWidget(_modelTree->item(row));
         highlightRowButton(engine::findWidget<QPushButton>(rowWidget, "defaultBtn"), int(i) == _workspace->highlightedRow());
     }
+    // The list's own selection follows the workspace's: none once the selection is gone.
+    const int highlighted = _workspace->highlightedRow() >= 0 ? _workspace->highlightedRow() + 1 : -1;
+    if (_modelTree->currentRow() != highlighted)
+        _modelTree->setCurrentRow(highlighted);
+    if (highlighted < 0)
+        _modelTree->clearSelection();
     // The root shows checked while any row is (a click on it that the workspace ignored is taken back).
     if ((_modelTree->isItemChecked(0) == 1) != models.anyChecked())
         _modelTree->updateRootCheck();

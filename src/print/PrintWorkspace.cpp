@@ -187,9 +187,11 @@ void PrintWorkspace::onTreeChoose(int index)
 
 void PrintWorkspace::selectModel(int index) { _selected = index; }
 
+// The tree's highlighted row goes with the selection.
 void PrintWorkspace::clearSelection()
 {
     _selected = -1;
+    _highlightedRow = -1;
     hideGizmo();
 }
 
@@ -328,8 +330,7 @@ void PrintWorkspace::onToggleWordLayout()
 {
     _wordForWord = !_wordForWord;
     _footprints.reset(_models.letters().size());
-    _selected = -1;
-    hideGizmo();
+    clearSelection();
     updatePanelSize(-1);
     if (!_wordForWord)
         return;

@@ -25,7 +25,7 @@ class AboutLayerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        engine::setLinkOpener([this](const std::string& url) { opened.push_back(url); });
+        engine::setLinkOpener([this](const std::string& url) { opened.push_back(url); return true; });
         about = AboutLayer::create("", engine::Size(400, 370));
         ASSERT_TRUE(about);
         about->setParent(scene.window.get());

@@ -5,10 +5,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -44,8 +46,33 @@ TEST_F(DropDownListTest, IsNamedAndSizedByItsButtonImage)
 {
     EXPECT_EQ(dropDown->objectName(), "DropDown");
     EXPECT_EQ(dropDown->button->size(), QSize(200, 36));
-    EXPECT_EQ(dropDown->listView->size(), QSize(200, 180));
     EXPECT_FALSE(dropDown->listView->isVisible());
+}
+
+// A long list, such as the installed fonts, opens as wide as the button with ten rows to scroll through and
+// no sideways scrolling; Escape closes it as a click outside does.
+TEST_F(DropDownListTest, ALongListShowsTenRowsWithoutASidewaysBarAndEscapeClosesIt)
+{
+    dropDown->open();
+    QListWidget* list = dropDown->listView;
+    EXPECT_EQ(list->width(), 200);
+    EXPECT_GE(list->viewport()->height(), 3 * 36) << "three items, three rows";
+    dropDown->close();
+
+    for (int i = 0; i < 40; ++i)
+        dropDown->addItem(16, "A font with a long name that does not fit " + std::to_string(i), "fonts/Yuanti.ttf");
+    QTest::mouseClick(dropDown->button, Qt::LeftButton);
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->width(), 200);
+    EXPECT_GE(list->viewport()->height(), 10 * 36);
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(dropDown->isOpen);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_FALSE(dropDown->button->isChecked());
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(DropDownListTest, PickingAnItemShowsItCallsBackAndCloses)

@@ -206,7 +206,7 @@ TEST_F(UserLoginDlgTest, ClosingDropsOnlyItsOwnRequest)
 TEST_F(UserLoginDlgTest, RegisterOpensTheServicePage)
 {
     std::vector<std::string> opened;
-    engine::setLinkOpener([&](const std::string& url) { opened.push_back(url); });
+    engine::setLinkOpener([&](const std::string& url) { opened.push_back(url); return true; });
     click(dialog, "Button_Reg");
     EXPECT_EQ(opened, std::vector<std::string>{"https://" + service->host() + "/register.html"});
     EXPECT_FALSE(closed(dialog));
@@ -326,7 +326,7 @@ protected:
     {
         g_updatePackageUrl = "https://" + service->host() + "/app/Lumarix-1.3.html";
         g_updateIntroText = "<b>Lumarix 1.3</b>\r\nVersion 1.3.0.0\r\nFaster letters\r\n<a href=\"x\">New fonts</a>";
-        engine::setLinkOpener([this](const std::string& url) { opened.push_back(url); });
+        engine::setLinkOpener([this](const std::string& url) { opened.push_back(url); return true; });
         dialog = open(UpdateDlg::create());
     }
     static std::string text(QWidget* root, const char* name)

@@ -106,6 +106,7 @@ std::vector<Expected> expectedWidgets()
         {"Text_save", K::Label, "PanelMore"},
         {"Text_open", K::Label, "PanelMore"},
         {"Text_import", K::Label, "PanelMore"},
+        {"Text_export", K::Label, "PanelMore"},
         {"Text_help", K::Label, "PanelMore"},
         {"Text_about", K::Label, "PanelMore"},
         {"BtnLanEn", K::Button, "Panel_lan", 0},

@@ -2,6 +2,7 @@
 // grid and outlines over the grey background, and its key nodes hang in the view's tree.
 #include "EditorGlSceneTest.h"
 #include "EditorSceneTest.h"
+#include "support/EditorFakes.h"
 #include "support/Fixtures.h"
 
 #include "app/AppDocument.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QSet>
 
+#include <filesystem>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -116,6 +118,50 @@ TEST_F(MainSceneGlTest, EachFinishShowsItsPictureAndTheSplashItsLetter)
     EXPECT_EQ(engine::findWidget<QLabel>(splash.get(), "TextName")->text(), "Lumarix");
     StartScene::setLoadingLauncher({});
     StartScene::setUpdateCheck({});
+}
+
+// The window's close asks about unsaved changes as New and Open do: Cancel, or a save whose chooser is
+// cancelled, keeps the window and the design; a save writes the project before the window goes.
+TEST_F(MainSceneGlTest, ClosingTheWindowAsksToSaveAndCancelKeepsEverything)
+{
+    testsupport::ScriptedFileDialogs dialogs;
+    testsupport::RecordingMessages messages;
+    mainScene->setUserPorts(dialogs, messages);
+    mainScene->designView().setModified(true);
+    const auto outlines = AppDocument::getInstance()->workingOutlines;
+
+    messages.saveAnswers = {engine::SaveAnswer::Cancel, engine::SaveAnswer::Save};
+    dialogs.answers = {std::nullopt};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(window->close()) << attempt;
+        EXPECT_TRUE(window->isVisible());
+    }
+    EXPECT_EQ(messages.questions.size(), 2u);
+    EXPECT_EQ(AppDocument::getInstance()->workingOutlines, outlines);
+    EXPECT_TRUE(mainScene->designView().isModified());
+
+    const std::string target = preferencesFolder.file("closing");
+    messages.saveAnswers = {engine::SaveAnswer::Save};
+    dialogs.answers = {target};
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(std::filesystem::exists(target + ".lmx"));
+}
+
+TEST_F(MainSceneGlTest, ClosingTheWindowWithoutSavingOrWithoutChangesWritesNothing)
+{
+    testsupport::ScriptedFileDialogs dialogs;
+    testsupport::RecordingMessages messages;
+    mainScene->setUserPorts(dialogs, messages);
+    mainScene->designView().setModified(false);
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(messages.questions.empty()) << "nothing to lose, nothing asked";
+
+    window->show();
+    mainScene->designView().setModified(true);
+    messages.saveAnswers = {engine::SaveAnswer::DontSave};
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(messages.questions.size(), 1u);
+    EXPECT_TRUE(dialogs.asked.empty());
 }
 
 } // namespace

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         engine::UserDefault::getInstance()->setStringForKey("UPDATE_HOST", service().host());
-        engine::setLinkOpener([this](const std::string& url) { opened.push_back(url); });
+        engine::setLinkOpener([this](const std::string& url) { opened.push_back(url); return true; });
         g_updateAvailable = false;
     }
     void TearDown() override

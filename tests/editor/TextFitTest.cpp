@@ -1,5 +1,6 @@
-// Every text of the editor's screens and dialogs fits its widget in all three languages on a 1366 x 768
-// screen, where the whole design is shown scaled down with its fonts.
+// Every text of the editor's screens and dialogs fits its widget, and every widget shown lies inside the
+// window, in all three languages on a 1366 x 768 and a 1920 x 1080 screen, where the whole design is shown
+// scaled down with its fonts to leave room for the window's frame.
 #include "EditorSceneTest.h"
 
 #include "app/AboutLayer.h"
@@ -12,14 +13,9 @@
 #include "editor/dialogs/LayerColorSetting.h"
 #include "editor/dialogs/OutlineExportSetting.h"
 #include "editor/dialogs/Text3DDlg.h"
-#include "engine/ui/ScreenFit.h"
+#include "support/ScreenChecks.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
-#include <QLabel>
-#include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 
 #include <gtest/gtest.h>
 
@@ -31,80 +27,26 @@ using namespace editor;
 
 namespace {
 
-int widestLine(const QFontMetrics& metrics, const QString& text)
-{
-    int widest = 0;
-    for (const QString& line : text.split('\n'))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    return widest;
-}
-
-bool labelClipped(const QLabel* label)
-{
-    if (label->text().isEmpty() || !label->pixmap().isNull())
-        return false;
-    if (label->wordWrap())
-        return label->heightForWidth(label->width()) > label->height();
-    const QMargins margins = label->contentsMargins();
-    const int room = label->width() - margins.left() - margins.right() - 2 * label->margin() - std::max(0, label->indent());
-    return widestLine(label->fontMetrics(), label->text()) > room;
-}
-
-bool checkBoxClipped(const QCheckBox* box)
-{
-    if (box->text().isEmpty())
-        return false;
-    QStyleOptionButton option;
-    option.initFrom(box);
-    const QRect text = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
-    return widestLine(box->fontMetrics(), box->text()) > text.width();
-}
-
-bool buttonClipped(const QPushButton* button)
-{
-    return !button->text().isEmpty() && widestLine(button->fontMetrics(), button->text()) > button->width();
-}
-
-// "name: text" of every label, check box and push button under root whose text is wider than it.
-std::vector<std::string> clippedTexts(const QWidget* root)
-{
-    std::vector<std::string> clipped;
-    auto note = [&clipped](const QWidget* widget, const QString& text) {
-        clipped.push_back(widget->objectName().toStdString() + ": " + text.toStdString());
-    };
-    for (const QLabel* label : root->findChildren<QLabel*>())
-        if (labelClipped(label))
-            note(label, label->text());
-    for (const QCheckBox* box : root->findChildren<QCheckBox*>())
-        if (checkBoxClipped(box))
-            note(box, box->text());
-    for (const QPushButton* button : root->findChildren<QPushButton*>())
-        if (buttonClipped(button))
-            note(button, button->text());
-    return clipped;
-}
-
 class TextFitTest : public scenetest::EditorSceneTest {
 protected:
     void SetUp() override
     {
-        engine::setScreenFitScale(engine::fitScaleForArea(QSize(1366, 768)));
         StartScene::setLoadingLauncher([](const SplashProgress&) {});
         StartScene::setUpdateCheck([] {});
     }
     void TearDown() override
     {
-        engine::setScreenFitScale(1.0f);
         StartScene::setLoadingLauncher({});
         StartScene::setUpdateCheck({});
         EditorSceneTest::TearDown();
     }
 
-    // Each screen and dialog as the program fills it, checked and removed again.
-    void expectEveryLayoutFits(const std::string& language)
+    // Each screen and dialog as the program fills it, over a window of the scale's size, checked and
+    // removed again.
+    void expectEveryLayoutFits(const std::string& where)
     {
         build();
-        expectFits("mainlayer", scene.get(), language);
+        expectFits("mainlayer", scene.get(), where);
         testsupport::MemoryPreferences store;
         LayerColorTable table;
         table.modelHeight = 40.0f;
@@ -121,26 +63,35 @@ protected:
         };
         for (const auto& [layout, dialog] : dialogs) {
             ASSERT_NE(dialog, nullptr) << layout;
-            std::unique_ptr<QWidget> owned(dialog);
-            expectFits(layout, dialog, language);
+            QWidget window;
+            window.setGeometry(testsupport::ScreenSizeScale::windowRect());
+            dialog->setParent(&window);
+            expectFits(layout, dialog, where);
         }
     }
 
-    void expectFits(const char* layout, const QWidget* root, const std::string& language)
+    // Texts that do not fit, and shown widgets outside the window (the root's top left is the window's).
+    void expectFits(const char* layout, const QWidget* root, const std::string& where)
     {
-        for (const std::string& clipped : clippedTexts(root))
-            ADD_FAILURE() << language << ", " << layout << ": " << clipped;
+        for (const std::string& clipped : testsupport::clippedTexts(root))
+            ADD_FAILURE() << where << ", " << layout << ": " << clipped;
+        const QWidget* window = root->parentWidget() ? root->parentWidget() : root;
+        for (const std::string& outside : testsupport::widgetsOutside(window, testsupport::ScreenSizeScale::windowRect()))
+            ADD_FAILURE() << where << ", " << layout << ": " << outside << " is outside the window";
     }
 };
 
-TEST_F(TextFitTest, EveryTextFitsItsWidgetAt1366x768InEachLanguage)
+TEST_F(TextFitTest, EveryTextFitsAndEveryWidgetIsInsideTheWindowAtEachSizeInEachLanguage)
 {
-    ASSERT_LT(engine::getScreenFitScale(), 1.0f);
-    for (int language : {0, 1, 2}) {
-        const std::string table = LanguageTable::fileForLanguage(language);
-        engine::UserDefault::getInstance()->setIntegerForKey("LANGUAGE", language);
-        loadLanguageTable(table);
-        expectEveryLayoutFits(table);
+    for (const QSize& screen : testsupport::kScreenSizes) {
+        const testsupport::ScreenSizeScale scale(screen);
+        ASSERT_LT(engine::getScreenFitScale(), 1.0f);
+        for (int language : {0, 1, 2}) {
+            const std::string table = LanguageTable::fileForLanguage(language);
+            engine::UserDefault::getInstance()->setIntegerForKey("LANGUAGE", language);
+            loadLanguageTable(table);
+            expectEveryLayoutFits(std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + ", " + table);
+        }
     }
 }
 

@@ -51,6 +51,26 @@ TEST(ScreenFitTest, FitScaleIsTheLargestThatFitsAndNeverAboveOne)
     EXPECT_FLOAT_EQ(engine::fitScaleForArea(QSize(1280, 1024)), 1280.0f / 1920.0f);
 }
 
+// The window's frame, title bar included, lies in the screen's free area, and the design fills the window.
+TEST(ScreenFitTest, TheFramedWindowFitsTheAvailableArea)
+{
+    const QRect areas[] = {QRect(0, 0, 1366, 768), QRect(0, 0, 1920, 1080), QRect(0, 27, 1366, 741),
+                           QRect(1920, 0, 2560, 1400)};
+    const QMargins frames[] = {engine::expectedWindowFrame(), QMargins(1, 20, 1, 1), QMargins()};
+    for (const QRect& area : areas)
+        for (const QMargins& frame : frames) {
+            const engine::WindowFit fit = engine::fitWindowToArea(area, frame);
+            SCOPED_TRACE(testing::Message() << area.width() << "x" << area.height() << " frame top " << frame.top());
+            EXPECT_TRUE(area.contains(fit.frame));
+            ScaleGuard guard(fit.scale);
+            EXPECT_EQ(fit.frame.size().shrunkBy(frame),
+                      QSize(engine::toWindowPixels(engine::kDesignWidth), engine::toWindowPixels(engine::kDesignHeight)));
+            EXPECT_LE(fit.scale, 1.0f);
+        }
+    const engine::WindowFit fullHd = engine::fitWindowToArea(QRect(0, 0, 1920, 1080), QMargins(0, 40, 0, 0));
+    EXPECT_FLOAT_EQ(fullHd.scale, 1040.0f / 1080.0f) << "the title bar's height comes off the design's";
+}
+
 TEST(ScreenFitTest, ScalingATreeScalesGeometryAndOwnFontsOnce)
 {
     QWidget root;

@@ -106,4 +106,33 @@ TEST_F(PrintJobGlTest, SignFromThePrintButtonToTheNextTask)
                 print->workspace().models().tasks().front().name != task.name);
 }
 
+// The window's close over the workspace asks about the design's unsaved changes as the editor does. Cancel
+// keeps the job, its dialog and the design; Don't save ends the running job and waits for it before the
+// window goes.
+TEST_F(PrintJobGlTest, ClosingTheWindowDuringAJobAsksFirstAndThenEndsTheJob)
+{
+    AppDocument* document = AppDocument::getInstance();
+    document->keptModified = true;
+    PrintParaSettingDlg* parameters = pressPrint();
+    ASSERT_TRUE(parameters);
+    engine::findWidget<QPushButton>(parameters, "BtnOK")->click();
+    ASSERT_EQ(print->jobSession().state(), print::SliceJobState::Running);
+    const std::size_t letterCount = document->letters.letters.size();
+
+    messages.saveAnswers = {engine::SaveAnswer::Cancel};
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_NE(print->jobSession().state(), print::SliceJobState::Cancelled);
+    EXPECT_TRUE(print->resultDialog()->isVisible());
+    EXPECT_TRUE(print->workspace().busy());
+    EXPECT_EQ(document->letters.letters.size(), letterCount);
+
+    messages.saveAnswers = {engine::SaveAnswer::DontSave};
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(messages.questions.size(), 2u);
+    const print::SliceJobState ended = print->jobSession().state();
+    EXPECT_TRUE(ended == print::SliceJobState::Cancelled || ended == print::SliceJobState::Finished)
+        << "the worker was waited for";
+}
+
 } // namespace

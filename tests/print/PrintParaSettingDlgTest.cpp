@@ -334,6 +334,40 @@ TEST_F(PrintParaSettingDlgTest, ClickingATabShowsExactlyItsPanel)
     EXPECT_EQ(dialog->getContentSize(), engine::Size(500.0f, 482.0f));
 }
 
+// Advanced grows the dialog downward from where it was placed, rising only as far as the window's bottom
+// makes it; every field of every tab is inside the window.
+TEST_F(PrintParaSettingDlgTest, AdvancedKeepsTheDialogAndEveryFieldInsideTheWindow)
+{
+    const std::optional<engine::Vec2> placements[] = {engine::Vec2(360.0f, 1080.0f - 100.0f - 482.0f), std::nullopt,
+                                                      engine::Vec2(360.0f, 0.0f)};
+    for (const std::optional<engine::Vec2>& placement : placements) {
+        open();
+        if (placement)
+            dialog->setPosition(*placement);
+        const QWidget* panel = widget<QWidget>("PanelSetUp");
+        const int collapsedTop = panel->mapTo(window.get(), QPoint(0, 0)).y();
+        click("ButtonAdv");
+        const QRect shown(panel->mapTo(window.get(), QPoint(0, 0)), panel->size());
+        SCOPED_TRACE(placement ? placement->y : -1.0f);
+        EXPECT_TRUE(window->rect().contains(shown));
+        if (placement && placement->y > 0.0f) {
+            EXPECT_EQ(shown.top(), collapsedTop) << "grows downward";
+        }
+        for (int tab = 0; tab < 4; ++tab) {
+            showTab(tab);
+            for (const QLineEdit* field : widget<QWidget>(kTabPanels[tab])->findChildren<QLineEdit*>()) {
+                if (field->isVisible()) {
+                    EXPECT_TRUE(window->rect().contains(QRect(field->mapTo(window.get(), QPoint(0, 0)), field->size())))
+                        << field->objectName().toStdString();
+                }
+            }
+        }
+        EXPECT_TRUE(window->rect().contains(QRect(widget<QWidget>("BtnOK")->mapTo(window.get(), QPoint(0, 0)),
+                                                  widget<QWidget>("BtnOK")->size())));
+        delete dialog.data();
+    }
+}
+
 TEST_F(PrintParaSettingDlgTest, SpinModeHidesTheWallFieldsButOkStillReturnsThem)
 {
     store.setString("PRINT_PARA_WASTE_WALLX", "123");

@@ -31,7 +31,7 @@ protected:
     {
         AppDocument::getInstance()->autoLogin = true;
         preferences().setBoolForKey("UserLogin", false);
-        engine::setLinkOpener([this](const std::string& url) { openedLinks.push_back(url); });
+        engine::setLinkOpener([this](const std::string& url) { openedLinks.push_back(url); return true; });
     }
     void TearDown() override
     {
@@ -103,6 +103,16 @@ TEST_F(PrintSceneAccountTest, LoggedOutTheLoginAndCloudButtonsWorkAndRegistratio
 
     click("Button_Cloud");
     EXPECT_EQ(openedLinks, std::vector<std::string>{"https://" + service->host() + "/main.html"});
+}
+
+// With no browser to start, the cloud's page is not lost: a message shows its address to copy.
+TEST_F(PrintSceneAccountTest, TheCloudButtonWithoutABrowserShowsTheAddress)
+{
+    build();
+    engine::setLinkOpener([](const std::string&) { return false; });
+    click("Button_Cloud");
+    const std::string address = "https://" + service->host() + "/main.html";
+    EXPECT_EQ(shownMessages, std::vector<std::string>{getText("TIP_TIP") + "|" + getText("LINK_OPEN_FAIL") + "\n" + address});
 }
 
 TEST_F(PrintSceneAccountTest, ALoginShowsTheWelcomeWithoutABlankAndALogoutClearsIt)

@@ -79,6 +79,14 @@ TEST(PrintWorkspace, ChoosingARowSelectsAnUncheckedLetter)
     EXPECT_EQ(rig.workspace.selectedModel(), 1);
     EXPECT_EQ(rig.workspace.panelModel(), 1);
     EXPECT_EQ(rig.workspace.highlightedRow(), 1);
+
+    // The row's highlight goes with the selection.
+    rig.workspace.onToggleWordLayout();
+    EXPECT_EQ(rig.workspace.selectedModel(), -1);
+    EXPECT_EQ(rig.workspace.highlightedRow(), -1);
+    rig.workspace.onTreeChoose(1);
+    rig.workspace.clearSelection();
+    EXPECT_EQ(rig.workspace.highlightedRow(), -1);
 }
 
 // While a print command runs, the tree and the placement buttons change nothing.

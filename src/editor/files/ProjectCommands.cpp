@@ -24,7 +24,44 @@ bool endsWith(const std::string& text, const std::string& end)
 
 std::string withPath(const std::string& text, const std::string& path) { return text + "\n" + path; }
 
+// Only a design that holds something is worth the question.
+bool designNeedsSavePrompt(bool modified, const AppDocument& document)
+{
+    return modified && (!document.workingOutlines.empty() || !document.letters.letters.empty());
+}
+
+// A failed write names the file.
+bool writeProject(const std::string& target, engine::UserMessages& messages, const ProjectByteWriter& writer)
+{
+    if (saveProjectFile(target, writer))
+        return true;
+    messages.showMessage(getText("TIP_WARNING"), withPath(getText("TIP_SAVEFAIL"), target));
+    return false;
+}
+
+std::optional<std::string> chooseProjectTarget(engine::FileDialogs& dialogs, engine::UserMessages& messages)
+{
+    return editor::chooseSaveTarget(dialogs, messages, saveDialogTitle(engine::Application::getCurrentLanguage()),
+                                    PROJECT_FILE_FILTER, LMX_EXTENSION);
+}
+
 } // namespace
+
+bool mayCloseWithDesign(bool modified, AppDocument& document, engine::FileDialogs& dialogs,
+                        engine::UserMessages& messages, const ProjectByteWriter& writer)
+{
+    if (!designNeedsSavePrompt(modified, document))
+        return true;
+    switch (messages.askSaveChanges(getText("TIP_SAVE"), getText("FILE_SAVE"))) {
+    case engine::SaveAnswer::DontSave: return true;
+    case engine::SaveAnswer::Cancel: return false;
+    case engine::SaveAnswer::Save: break;
+    }
+    std::optional<std::string> target = document.openedFilePath;
+    if (target->empty())
+        target = chooseProjectTarget(dialogs, messages);
+    return target && writeProject(*target, messages, writer);
+}
 
 std::string openDialogTitle(engine::LanguageType language)
 {
@@ -111,21 +148,23 @@ void ProjectCommands::onSavePromptForOpen(int tag)
 
 bool ProjectCommands::onBtnSave()
 {
-    const std::optional<std::string> target =
-        editor::chooseSaveTarget(_dialogs, _messages, saveDialogTitle(engine::Application::getCurrentLanguage()),
-                                 PROJECT_FILE_FILTER, LMX_EXTENSION);
+    const std::optional<std::string> target = chooseProjectTarget(_dialogs, _messages);
     return target && saveTo(*target);
 }
 
 bool ProjectCommands::saveTo(const std::string& target)
 {
     _document.outlineScale = _scene.history.undoSceneState().outlineScale;
-    if (!saveProjectFile(target, _writer)) {
-        _messages.showMessage(getText("TIP_WARNING"), withPath(getText("TIP_SAVEFAIL"), target));
+    if (!writeProject(target, _messages, _writer))
         return false;
-    }
     _scene.design.setModified(false);
     return true;
+}
+
+bool ProjectCommands::confirmClose()
+{
+    _document.outlineScale = _scene.history.undoSceneState().outlineScale;
+    return mayCloseWithDesign(_scene.design.isModified(), _document, _dialogs, _messages, _writer);
 }
 
 bool ProjectCommands::openProject(const std::string& path)
@@ -167,10 +206,7 @@ void ProjectCommands::takeOpenedProject(ProjectData& data, const std::string& pa
     _scene.history.setProjectName(name);
 }
 
-bool ProjectCommands::needsSavePrompt() const
-{
-    return _scene.design.isModified() && (!_document.workingOutlines.empty() || !_document.letters.letters.empty());
-}
+bool ProjectCommands::needsSavePrompt() const { return designNeedsSavePrompt(_scene.design.isModified(), _document); }
 
 int ProjectCommands::askSavePrompt()
 {

@@ -22,7 +22,13 @@ std::string newProjectName(const std::string& timeStamp, int number);
 // The opened path without a ".lmx" extension (any case).
 std::string projectNameOfPath(const std::string& path);
 
-// New, Open and Save with the save prompt before New and Open.
+// Whether the window may close over the document's design. A design with changes asks first, as New and
+// Open do: Save writes it over the file it came from (or to a chosen file) and closes once written; Don't
+// save closes; Cancel, or a save that is cancelled or fails, keeps the window and the design.
+bool mayCloseWithDesign(bool modified, AppDocument& document, engine::FileDialogs& dialogs,
+                        engine::UserMessages& messages, const ProjectByteWriter& writer = {});
+
+// New, Open and Save with the save prompt before New and Open, and before the window closes.
 class ProjectCommands {
 public:
     ProjectCommands(SceneRoles scene, UndoCommands& undo, AppDocument& document, engine::FileDialogs& dialogs,
@@ -42,6 +48,8 @@ public:
     static constexpr int PROMPT_CANCEL = 2;
     void onSavePromptForNew(int tag);
     void onSavePromptForOpen(int tag);
+    // The window is about to close: true when it may (see mayCloseWithDesign).
+    bool confirmClose();
 
     const std::string& pendingOpenPath() const { return _pendingOpenPath; }
     // How saves write their bytes (a seam for failing writes).

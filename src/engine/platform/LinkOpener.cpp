@@ -15,12 +15,11 @@ LinkOpener& replacedOpener()
 
 } // namespace
 
-void openLink(const std::string& url)
+bool openLink(const std::string& url)
 {
     if (replacedOpener())
-        replacedOpener()(url);
-    else
-        QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+        return replacedOpener()(url);
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
 void setLinkOpener(LinkOpener opener) { replacedOpener() = std::move(opener); }

@@ -34,6 +34,15 @@ void Scene::addLayer(Layer* layer)
     layer->show();
 }
 
+bool Scene::mayCloseWindow()
+{
+    const QList<Layer*> layers = findChildren<Layer*>(Qt::FindDirectChildrenOnly);
+    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer)
+        if (!(*layer)->mayCloseWindow())
+            return false;
+    return true;
+}
+
 void Scene::resizeEvent(QResizeEvent* event)
 {
     for (QObject* child : children())

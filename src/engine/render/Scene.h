@@ -10,6 +10,9 @@ class GLView;
 class Layer : public QWidget {
 public:
     explicit Layer(QWidget* parent = nullptr);
+
+    // Asked before the window closes over the layer: false keeps the window open (the user chose to stay).
+    virtual bool mayCloseWindow() { return true; }
 };
 
 // A scene: one GL view with the 3D node tree, under its 2D layers (added last on top).
@@ -21,6 +24,8 @@ public:
 
     GLView* getGLView() const { return _view; }
     void addLayer(Layer* layer);
+    // Whether every layer lets the window close; asked top layer first, stopping at the first that does not.
+    bool mayCloseWindow();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -4,6 +4,7 @@
 #include "engine/render/GLView.h"
 #include "engine/render/Scene.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QStackedWidget>
 
@@ -59,6 +60,16 @@ void SceneHostWindow::changeEvent(QEvent* event)
             director->startAnimation();
     }
     QMainWindow::changeEvent(event);
+}
+
+void SceneHostWindow::closeEvent(QCloseEvent* event)
+{
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (running && !running->mayCloseWindow()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 } // namespace engine

@@ -27,6 +27,20 @@ float fitScaleForArea(const QSize& available)
 
 float getScreenFitScale() { return g_screenFitScale; }
 
+QMargins expectedWindowFrame() { return {4, 40, 4, 4}; }
+
+WindowFit fitWindowToArea(const QRect& available, const QMargins& frame)
+{
+    WindowFit fit;
+    fit.scale = fitScaleForArea(available.size().shrunkBy(frame));
+    const auto windowPixels = [&fit](int designLength) { return int(std::lround(float(designLength) * fit.scale)); };
+    const QSize framed = QSize(windowPixels(kDesignWidth), windowPixels(kDesignHeight)).grownBy(frame);
+    fit.frame = QRect(available.topLeft(), framed);
+    fit.frame.moveCenter(available.center());
+    fit.frame.moveTopLeft(QPoint(std::max(available.left(), fit.frame.left()), std::max(available.top(), fit.frame.top())));
+    return fit;
+}
+
 void setScreenFitScale(float scale) { g_screenFitScale = scale; }
 
 int toWindowPixels(float designLength) { return int(std::lround(designLength * g_screenFitScale)); }

@@ -3,6 +3,7 @@
 #include "engine/math/Geometry.h"
 #include "engine/math/Vec2.h"
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -20,6 +21,18 @@ inline constexpr int kDesignHeight = 1080;
 float fitScaleForArea(const QSize& available);
 float getScreenFitScale();
 void setScreenFitScale(float scale);
+
+// The frame a window manager puts around the window (title bar and borders), as far as it can be known
+// before the window is shown: a generous title bar and thin borders.
+QMargins expectedWindowFrame();
+
+// The window fitted to a screen's available area with its frame included: the screen-fit scale, and where
+// the window's frame goes (centred in the area).
+struct WindowFit {
+    float scale = 1.0f;
+    QRect frame;
+};
+WindowFit fitWindowToArea(const QRect& available, const QMargins& frame);
 
 // A design length or point in window pixels, and back.
 int toWindowPixels(float designLength);

@@ -321,6 +321,40 @@ TEST_F(ProjectCommandsTest, FailedSaveKeepsModifiedAndTheOldFile)
     EXPECT_EQ(fileBytes(folder.file("sign.lmx")), (Bytes{'o', 'l', 'd'}));
 }
 
+// Closing asks as Open does: Save writes over the opened file or to a chosen one and then lets the window
+// go; Cancel, a cancelled chooser or a failed write keep it; Don't save and an unchanged design let it go.
+TEST_F(ProjectCommandsTest, CloseAsksAsOpenDoesAndOnlyAWrittenOrGivenUpDesignLetsTheWindowGo)
+{
+    editedDesign();
+    messages.saveAnswers = {engine::SaveAnswer::Cancel, engine::SaveAnswer::Save, engine::SaveAnswer::Save};
+    dialogs.answers = {std::nullopt, folder.file("missing/sign")};
+    for (int attempt = 0; attempt < 3; ++attempt)
+        EXPECT_FALSE(commands.confirmClose()) << attempt;
+    EXPECT_EQ(messages.questions.size(), 3u);
+    EXPECT_EQ(messages.shown.size(), 1u) << "the failed write is told";
+    EXPECT_EQ(document.letters.letters.size(), 1u);
+    EXPECT_TRUE(scene.modified);
+
+    messages.saveAnswers = {engine::SaveAnswer::Save};
+    dialogs.answers = {folder.file("sign")};
+    EXPECT_TRUE(commands.confirmClose());
+    EXPECT_EQ(fileBytes(folder.file("sign.lmx")), encodeProject(document));
+
+    document.openedFilePath = folder.file("sign.lmx");
+    document.letters.letters.push_back(letterWithBody(5, triangle(1)));
+    messages.saveAnswers = {engine::SaveAnswer::Save};
+    EXPECT_TRUE(commands.confirmClose());
+    EXPECT_EQ(dialogs.asked.size(), 3u) << "the opened file is saved over without asking where";
+    EXPECT_EQ(fileBytes(folder.file("sign.lmx")), encodeProject(document));
+
+    messages.saveAnswers = {engine::SaveAnswer::DontSave};
+    EXPECT_TRUE(commands.confirmClose());
+    scene.modified = false;
+    messages.questions.clear();
+    EXPECT_TRUE(commands.confirmClose());
+    EXPECT_TRUE(messages.questions.empty());
+}
+
 TEST_F(ProjectCommandsTest, DialogTitlesAndNewNames)
 {
     EXPECT_EQ(openDialogTitle(engine::LanguageType::CHINESE), "打开文件");
