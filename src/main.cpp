@@ -1,11 +1,10 @@
 #include "app/AppDelegate.h"
+#include "app/GuardedApplication.h"
 #include "app/StartScene.h"
 #include "cloud/UpdateCheck.h"
 #include "editor/MainScene.h"
 #include "engine/render/SurfaceFormat.h"
 #include "print/PrintScene.h"
-
-#include <QApplication>
 
 namespace {
 
@@ -24,7 +23,7 @@ void wireScenes()
 int main(int argc, char* argv[])
 {
     engine::setDefaultSurfaceFormat();
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName("Lumarix");
     QApplication::setOrganizationName("Lumarix");
     wireScenes();

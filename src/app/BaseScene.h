@@ -23,6 +23,10 @@ class PointLight;
 class SpotLight;
 } // namespace engine
 
+// Language key of the message that a workspace or dialog cannot be opened because its layout is missing or
+// damaged.
+inline constexpr const char* LAYOUT_BROKEN_KEY = "LAYOUT_BROKEN";
+
 // Common base of the 3D workspaces: lights, camera and orbit state, picking (screen rays, points on the
 // ground or on a plane facing the viewer, projection), the virtual trackball, the message box and the
 // hooks through which the transform gizmo reports changes. Screen points are view pixels, y down.

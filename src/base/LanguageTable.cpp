@@ -78,3 +78,5 @@ void LanguageTable::loadLanguageTable(const std::string& path)
 std::string getText(const std::string& key) { return LanguageTable::getInstance().getText(key); }
 
 void loadLanguageTable(const std::string& path) { LanguageTable::getInstance().loadLanguageTable(path); }
+
+int shownLanguage() { return LanguageTable::getInstance().chosenLanguage(); }

@@ -30,11 +30,12 @@ public:
 
     std::string getText(const std::string& key);
     void loadLanguageTable(const std::string& path);
+    // The stored "LANGUAGE" value (0 English, 1 Chinese, 2 Japanese), or on first use the system's, which
+    // is then stored.
+    int chosenLanguage();
 
 private:
     using Table = std::unordered_map<std::string, std::string>;
-
-    int chosenLanguage();
 
     Sources _sources;
     std::mutex _mutex;
@@ -46,3 +47,5 @@ private:
 std::string getText(const std::string& key);
 // Loads a table file unless it is the current one.
 void loadLanguageTable(const std::string& path);
+// The language the texts are shown in, as a stored "LANGUAGE" value.
+int shownLanguage();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -151,11 +152,32 @@ struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
 };
 
-// One deflated entry written raw: dates and attributes zero, the encrypted flag set with a password.
+// The range of a zip entry's date (local time, two-second steps).
+constexpr int kFirstZipYear = 1980;
+constexpr int kLastZipYear = 2107;
+
+// The file's modification time in local time as the entry's date; a time before the first zip year (or
+// none) is stored as its first day, one after the last year as its last second.
+tm_zip entryDate(FILE* source)
+{
+    struct stat status {};
+    struct tm local {};
+    if (fstat(fileno(source), &status) != 0 || !localtime_r(&status.st_mtime, &local) ||
+        local.tm_year + 1900 < kFirstZipYear)
+        return {0, 0, 0, 1, 0, kFirstZipYear};
+    if (local.tm_year + 1900 > kLastZipYear)
+        return {58, 59, 23, 31, 11, kLastZipYear};
+    return {uInt(local.tm_sec > 59 ? 59 : local.tm_sec), uInt(local.tm_min), uInt(local.tm_hour), uInt(local.tm_mday),
+            uInt(local.tm_mon), uInt(local.tm_year + 1900)};
+}
+
+// One deflated entry written raw, dated by the source's modification time, the encrypted flag set with a
+// password.
 bool writeEntry(zipFile archive, const std::string& entryName, FILE* source, const char* password, unsigned long crc,
                 bool needsZip64)
 {
     zip_fileinfo info{};
+    info.tmz_date = entryDate(source);
     const uLong encryptedFlag = password ? 1 : 0;
     if (zipOpenNewFileInZip4_64(archive, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 1,
                                 -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0, encryptedFlag,

@@ -7,6 +7,7 @@
 #include "app/MySprite3D.h"
 #include "app/SketchSpline.h"
 #include "app/TransCtrlSphere.h"
+#include "base/LanguageTable.h"
 #include "editor/files/DocumentChecks.h"
 #include "editor/view/EditorViewNodes.h"
 #include "editor/view/TransformModes.h"
@@ -240,8 +241,10 @@ void MainScene::onBtnPrint()
     if (_curveEditMode || !printSceneFactory())
         return;
     engine::Scene* workspace = printSceneFactory()();
-    if (!workspace)
+    if (!workspace) {
+        showMessageDlg(getText("TIP_TIP"), getText(LAYOUT_BROKEN_KEY));
         return;
+    }
     engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
     _letterNode->removeAllChildrenWithCleanup(true);
     AppDocument::getInstance()->keptModified = _modified;

@@ -21,9 +21,10 @@ std::optional<std::string> SwitchablePorts::chooseOpenFile(const std::string& ti
     return _dialogs->chooseOpenFile(title, filter);
 }
 
-std::optional<std::string> SwitchablePorts::chooseSaveFile(const std::string& title, const std::string& filter)
+std::optional<std::string> SwitchablePorts::chooseSaveFile(const std::string& title, const std::string& filter,
+                                                           const std::string& suggestedName)
 {
-    return _dialogs->chooseSaveFile(title, filter);
+    return _dialogs->chooseSaveFile(title, filter, suggestedName);
 }
 
 void SwitchablePorts::showMessage(const std::string& title, const std::string& text)

@@ -17,7 +17,8 @@ public:
     void use(engine::FileDialogs& dialogs, engine::UserMessages& messages);
 
     std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& filter) override;
-    std::optional<std::string> chooseSaveFile(const std::string& title, const std::string& filter) override;
+    std::optional<std::string> chooseSaveFile(const std::string& title, const std::string& filter,
+                                              const std::string& suggestedName) override;
     void showMessage(const std::string& title, const std::string& text) override;
     bool askOkCancel(const std::string& title, const std::string& text) override;
     engine::SaveAnswer askSaveChanges(const std::string& title, const std::string& text) override;

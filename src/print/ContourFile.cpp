@@ -67,8 +67,10 @@ bool writeContourFile(const std::string& path, const std::vector<ContourLayer>& 
 }
 
 bool writeContourFiles(const PrintTask& task, const std::vector<LetterModel>& plateModels, const PrintParams& params,
-                       const SlicerConfig& config, const SliceJob& job, const JobFiles& files)
+                       const SlicerConfig& config, const SliceJob& job, const JobFiles& files,
+                       const std::atomic<bool>* cancelled)
 {
+    const auto stopped = [cancelled] { return cancelled && cancelled->load(); };
     std::vector<int> tops;
     if (!planLayerTops(task.totalHeight(), config, job, tops))
         return false;
@@ -77,7 +79,9 @@ bool writeContourFiles(const PrintTask& task, const std::vector<LetterModel>& pl
             return false;
         const LetterModel& letter = plateModels[task.modelIndices[i]];
         const std::string path = files.modelContours(i);
-        std::vector<ContourLayer> layers = buildContourLayers(letter, tops);
+        std::vector<ContourLayer> layers = buildContourLayers(letter, tops, cancelled);
+        if (stopped())
+            return false;
         if (layers.empty()) {
             removeFile(path);
             continue;

@@ -2,6 +2,7 @@
 
 #include "print/ContourLayers.h"
 
+#include <atomic>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,8 +27,11 @@ bool writeContourFile(const std::string& path, const std::vector<ContourLayer>& 
 // The contour file of every letter of the task that has outline records and contour layers, over the
 // task's layer tops planned once (upside-down letters turned over, brim tabs added to the first layer).
 // A letter without contours gets no file (an old one of its name is removed) and goes to the slicer as
-// STL. False when the layers cannot be planned, a task index has no letter, or a file cannot be written.
+// STL. False when the layers cannot be planned, a task index has no letter, or a file cannot be written,
+// and when a set `cancelled` flag stops the work (looked at between letters and between layers); the
+// letter being cut then gets no file.
 bool writeContourFiles(const PrintTask& task, const std::vector<LetterModel>& plateModels, const PrintParams& params,
-                       const SlicerConfig& config, const SliceJob& job, const JobFiles& files);
+                       const SlicerConfig& config, const SliceJob& job, const JobFiles& files,
+                       const std::atomic<bool>* cancelled = nullptr);
 
 } // namespace print

@@ -62,7 +62,8 @@ int ContourLayer::loopNum() const
     return loops;
 }
 
-std::vector<ContourLayer> buildContourLayers(const LetterModel& letter, const std::vector<int>& topsUm)
+std::vector<ContourLayer> buildContourLayers(const LetterModel& letter, const std::vector<int>& topsUm,
+                                             const std::atomic<bool>* cancelled)
 {
     OutlineSet set = letter.outlines;
     std::stable_sort(set.shapes.begin(), set.shapes.end(),
@@ -74,6 +75,8 @@ std::vector<ContourLayer> buildContourLayers(const LetterModel& letter, const st
     layers.front().z = topInMillimetres(topsUm.front());
     layers.front().shapes.push_back(firstLayerRecord(set, letter, layers.front().z));
     for (std::size_t i = 1; i < topsUm.size(); ++i) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            break;
         ContourLayer layer;
         layer.z = topInMillimetres(topsUm[i]);
         buildPrintRegions(set, layer.z, layer.shapes);

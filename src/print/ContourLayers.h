@@ -2,6 +2,7 @@
 
 #include "geometry/OutlineSet.h"
 
+#include <atomic>
 #include <vector>
 
 class LetterModel;
@@ -25,8 +26,9 @@ struct ContourLayer {
 // The letter's contour layers at the given tops (µm), bottom first: its lowest outline record, made into
 // its print region, at the first top, then the records cut at every further top (a cut that finds nothing
 // adds no layer). None when the letter's lowest record starts above the bed or there is no top. Works on
-// a copy of the letter's records.
-std::vector<ContourLayer> buildContourLayers(const LetterModel& letter, const std::vector<int>& topsUm);
+// a copy of the letter's records. A set `cancelled` flag stops the cutting, leaving the layers so far.
+std::vector<ContourLayer> buildContourLayers(const LetterModel& letter, const std::vector<int>& topsUm,
+                                             const std::atomic<bool>* cancelled = nullptr);
 
 // A letter turned upside down on the plate: every z becomes firstTop + bodyTop - z, and the order is
 // reversed so that the layers rise again.

@@ -131,27 +131,6 @@ void PlateModels::initCurrentTask()
     }
 }
 
-void PlateModels::addModelToTask(const std::string& name)
-{
-    const auto found = std::find_if(_letters.begin(), _letters.end(),
-                                    [&](const LetterModel& letter) { return letter.name == name && !letter.taskFlag; });
-    if (found != _letters.end())
-        addLetterToTask(int(found - _letters.begin()));
-}
-
-void PlateModels::removeModelFromTask(const std::string& name)
-{
-    const std::vector<unsigned>& task = _currentTask.modelIndices;
-    const auto found = std::find_if(task.begin(), task.end(), [&](unsigned i) { return _letters[i].name == name; });
-    if (found != task.end()) {
-        removeLetterFromTask(int(*found));
-        return;
-    }
-    // No letter of that name: the walk only hands the colour blocks over.
-    for (unsigned i : task)
-        takeColourBlock(_letters[i]);
-}
-
 void PlateModels::addLetterToTask(int index)
 {
     LetterModel& letter = _letters[std::size_t(index)];

@@ -70,10 +70,6 @@ public:
     void refreshModels();
     // Names a new task and puts every unchecked letter into it.
     void initCurrentTask();
-    // By name (compared byte for byte): the first letter of that name not yet in a task joins; the first
-    // task letter of that name leaves.
-    void addModelToTask(const std::string& name);
-    void removeModelFromTask(const std::string& name);
     // The letter itself joins (when in no task) or leaves the current task.
     void addLetterToTask(int index);
     void removeLetterFromTask(int index);

@@ -84,7 +84,8 @@ bool PrintBackGround::initWithVolume(const BuildVolume& volume)
     return true;
 }
 
-// The labels face the viewer; a label anchored at its left edge stands half its width to the right.
+// The labels lie in their own planes, turned as the volume says; a label anchored at its left edge stands
+// half its width further along its own x axis.
 void PrintBackGround::addLabels(const BuildVolume& volume)
 {
     QFont font = engine::fontOfFile(LABEL_FONT, LABEL_SIZE);
@@ -92,9 +93,11 @@ void PrintBackGround::addLabels(const BuildVolume& volume)
     const float scale = engine::Director::getInstance()->getContentScaleFactor();
     for (const BuildVolumeLabel& text : volume.labels()) {
         engine::Label* label = engine::Label::createWithFont(text.text, font, LABEL_COLOUR);
+        label->setFacingCamera(false);
         label->setScale(scale);
+        label->setRotation3D(text.rotation);
         const float shift = (0.5f - text.anchor.x) * label->getContentSize().width * scale;
-        label->setPosition3D(text.position + engine::Vec3(shift, 0.0f, 0.0f));
+        label->setPosition3D(text.position + label->getRotationQuat() * engine::Vec3(shift, 0.0f, 0.0f));
         addChild(label);
         _labels.push_back(label);
     }

@@ -2,10 +2,6 @@
 
 #include "print/JobName.h"
 #include "print/MaterialChoice.h"
-#include "print/PrinterContext.h"
-
-#include "base/Numbers.h"
-#include "engine/math/AABB.h"
 
 #include <cmath>
 
@@ -67,14 +63,6 @@ void readTabValues(const std::array<std::string, TAB_FIELD_COUNT>& texts, PrintP
     params.travelAcceleration = tab(TAB_TRAVEL_ACCELERATION);
     params.zSpeed = tab(TAB_Z_SPEED);
     params.zAcceleration = tab(TAB_Z_ACCELERATION);
-}
-
-// 0 … upper: a value above the bound becomes the bound, a negative one (or none at all) 0.
-float keptOnPlate(float value, float upper)
-{
-    if (value > upper)
-        return upper;
-    return value >= 0.0f ? value : 0.0f;
 }
 
 } // namespace
@@ -187,15 +175,6 @@ void saveParams(PreferenceStore& store, const PrintParamForm& form, const std::s
     store.setString(kDensityKey, form.density);
     for (std::size_t i = 0; i < TAB_FIELD_COUNT; ++i)
         store.setString(kTabFields[i].key, form.tabTexts[i]);
-}
-
-void storeWasteWallPosition(PreferenceStore& store, const engine::AABB& taskBox, const PrinterContext& printer)
-{
-    const HalfPlate half = halfPlateSize(printer);
-    const float x = keptOnPlate(taskBox.getCenter().x + half.x, 2.0f * half.x);
-    const float y = keptOnPlate(taskBox._max.y + half.y + 50.0f, 2.0f * half.y);
-    store.setString(kTabFields[TAB_WASTE_WALL_Y].key, base::formatFixed(y, 0));
-    store.setString(kTabFields[TAB_WASTE_WALL_X].key, base::formatFixed(x, 0));
 }
 
 } // namespace print

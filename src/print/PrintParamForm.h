@@ -9,14 +9,9 @@
 #include <optional>
 #include <string>
 
-namespace engine {
-class AABB;
-}
-
 namespace print {
 
 class MaterialChoice;
-struct PrinterContext;
 
 // What the print parameter dialog shows: the choices, and the numeric fields as texts as typed.
 struct PrintParamForm {
@@ -64,9 +59,5 @@ PrintParamForm loadParams(PreferenceStore& store, const MaterialChoice& material
 // Stores the form's values under their keys, the texts as typed and the temperatures as whole numbers.
 void saveParams(PreferenceStore& store, const PrintParamForm& form, const std::string& printerType,
                 const std::string& materialCode);
-
-// Stores the waste wall position the dialog offers for a task: the task box's centre X and its far Y
-// edge plus 50 mm, in plate corner coordinates, kept on the plate, as whole millimetres.
-void storeWasteWallPosition(PreferenceStore& store, const engine::AABB& taskBox, const PrinterContext& printer);
 
 } // namespace print

@@ -31,9 +31,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <cstdio>
+#include <exception>
 #include <initializer_list>
 #include <new>
-#include <stdexcept>
 
 using engine::Vec2;
 using engine::Vec3;
@@ -116,6 +117,7 @@ public:
     }
     void onTouchesEnded(const std::vector<editor::TouchSample>& touches) override
     {
+        _scene._printerPanel->hideJobList();
         _scene._gestures->onTouchesEnded(touches);
         _scene.refreshView();
     }
@@ -127,10 +129,19 @@ private:
 
 void PrintScene::setEditorSceneFactory(SceneFactory factory) { editorSceneFactory() = std::move(factory); }
 
+// A layout that lacks a widget the workspace needs makes the lookup throw; the workspace is then not made.
 PrintScene* PrintScene::create()
 {
     auto* scene = new (std::nothrow) PrintScene();
-    if (scene && !scene->init()) {
+    if (!scene)
+        return nullptr;
+    bool ready = false;
+    try {
+        ready = scene->init();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "The print workspace cannot be made: %s\n", error.what());
+    }
+    if (!ready) {
         delete scene;
         return nullptr;
     }
@@ -162,7 +173,8 @@ bool PrintScene::init()
     pickCamera = camera;
     updateCamera();
     _workspace->load(AppDocument::getInstance()->letters.letters);
-    initUI();
+    if (!initUI())
+        return false;
     _gestures = std::make_unique<print::PlateGestures>(*_workspace, _camera, *_ports);
     createJobSession();
     _input = new editor::ViewInputAdapter(*_ports, this);
@@ -254,7 +266,6 @@ void PrintScene::getPlateSize(float& width, float& depth, float& height) const
 
 void PrintScene::onEnter()
 {
-    _leaving = false;
     _workspace->enter();
     refreshView();
     startPrinterPanel();
@@ -262,7 +273,6 @@ void PrintScene::onEnter()
 
 void PrintScene::onExit()
 {
-    _leaving = true;
     _upload->abort();
     _jobSession->leave();
     _printerPanel->stop();
@@ -286,7 +296,6 @@ void PrintScene::onBtnReturn()
         return;
     engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
     _printerPanel->stop();
-    _leaving = true;
     _workspace->removeTempFiles(print::writableFolder());
     AppDocument::getInstance()->returnedFromPrint = true;
     if (!editorSceneFactory())
@@ -297,11 +306,11 @@ void PrintScene::onBtnReturn()
 
 // --- Layout ---
 
-void PrintScene::initUI()
+bool PrintScene::initUI()
 {
     _layoutRoot = engine::loadLayout("printlayer", this);
     if (!_layoutRoot)
-        throw std::runtime_error("layout \"printlayer\" cannot be loaded");
+        return false;
     // Clicks on a panel stay there instead of reaching the 3D view below.
     for (QWidget* panel : _layoutRoot->findChildren<QFrame*>(Qt::FindDirectChildrenOnly))
         panel->setAttribute(Qt::WA_NoMousePropagation);
@@ -314,8 +323,10 @@ void PrintScene::initUI()
     setCaptions();
     bindButtons();
     bindAccount();
-    initModelTree();
+    if (!initModelTree())
+        return false;
     initPrinterPanel();
+    return true;
 }
 
 void PrintScene::placePanels()
@@ -364,19 +375,20 @@ void PrintScene::bindButtons()
     bind(_layoutRoot, "BtnModelPrint", &PrintScene::onBtnModelPrint);
 }
 
-void PrintScene::initModelTree()
+bool PrintScene::initModelTree()
 {
     auto* panel = engine::findWidget<QWidget>(_layoutRoot, "PannelModelTree");
     _modelTree = MyTreeListView::create(engine::designSizeOf(panel), getText("PRINT_MODELLIST"), "image/ku_biaoti_bg.png",
                                         "image/liebiao_bg.png", "image/liebiao_bg_h.png", "image/listCheckNormal.png",
                                         "image/listCheckPress.png", "image/listCheckDisable.png");
     if (!_modelTree)
-        throw std::runtime_error("the model tree cannot be made");
+        return false;
     _modelTree->setObjectName("modelTreeView");
     _modelTree->setParent(panel);
     _modelTree->showRootCheckBox();
     connect(_modelTree->checkBoxOf(0), &QPushButton::clicked, this, [this] { onTreeRowClicked(0, true); });
     _modelTree->show();
+    return true;
 }
 
 // One row per plate letter, named as the letter; a row's check box and its button reach the workspace.

@@ -77,8 +77,6 @@ public:
     MyTreeListView* modelTree() const { return _modelTree; }
     // The footprint boxes, one per letter shown (tagged with the letter's id).
     engine::Node* modelBoxNode() const { return _modelBoxNode; }
-    // Set from the return button (or the scene's exit) on: late replies and progress are ignored.
-    bool isLeaving() const { return _leaving; }
     // The slicing job of the committed task, and its result dialog (null before the first job).
     print::SliceJobSession& jobSession() { return *_jobSession; }
     PrintSliceResultDlg* resultDialog() const { return _resultDialog; }
@@ -122,11 +120,12 @@ private:
 
     void create3DView();
     void createCamera();
-    void initUI();
+    // False when the layout cannot be loaded or the model tree made.
+    bool initUI();
     void placePanels();
     void bindButtons();
     void setCaptions();
-    void initModelTree();
+    bool initModelTree();
     void rebuildModelTreeRows();
     void onTreeRowClicked(int row, bool onCheckBox);
     void refreshLetters();
@@ -166,7 +165,9 @@ private:
     void createJobSession();
     void prepareJob(bool centred);
     void onPrintParaDlgClosed(bool accepted, const print::PrintParams& params);
-    void showResultDialog();
+    void dropPreparedJob();
+    // False when the dialog cannot be made.
+    bool showResultDialog();
     void onSliceResultButton(int tag);
     // Send: the finished job goes to the printer panel's selected printer; its outcome reaches the job session.
     void uploadJob(const print::SliceJobResult& result);
@@ -205,7 +206,6 @@ private:
     std::map<int, unsigned> _drawnRevisions;
     unsigned _drawnGeneration = 0;
     engine::AABB _drawnVolume;
-    bool _leaving = false;
 
     std::unique_ptr<print::PrinterPanelHost> _panelPorts;
     std::unique_ptr<print::PrinterPanel> _printerPanel;

@@ -193,16 +193,26 @@ void PrintScene::prepareJob(bool centred)
     refreshView();
 }
 
+// The prepared job is not run: its files go and the plate is free again.
+void PrintScene::dropPreparedJob()
+{
+    setPrintBusy(false);
+    _workspace->removeTempFiles(print::writableFolder());
+    refreshView();
+}
+
 void PrintScene::onPrintParaDlgClosed(bool accepted, const print::PrintParams& params)
 {
     if (!accepted || _workspace->models().tasks().empty()) {
-        setPrintBusy(false);
-        _workspace->removeTempFiles(print::writableFolder());
-        refreshView();
+        dropPreparedJob();
         return;
     }
     _workspace->models().setJobFileName(params.jobName + ".g");
-    showResultDialog();
+    if (!showResultDialog()) {
+        dropPreparedJob();
+        showMessageDlg(getText("TIP_TIP"), getText(LAYOUT_BROKEN_KEY));
+        return;
+    }
     _gcodePreviewNode->removeAllChildren();
     showLetters();
 
@@ -222,12 +232,12 @@ void PrintScene::onPrintParaDlgClosed(bool accepted, const print::PrintParams& p
 
 // --- The result dialog ---
 
-void PrintScene::showResultDialog()
+bool PrintScene::showResultDialog()
 {
     if (!_resultDialog) {
         _resultDialog = PrintSliceResultDlg::create(*_userPorts, *_userPorts);
         if (!_resultDialog)
-            throw std::runtime_error("layout \"SliceResultLayerNew\" cannot be loaded");
+            return false;
         _resultDialog->setPosition(Vec2(0.0f, 0.0f));
         _resultDialog->onButton = [this](int tag) { onSliceResultButton(tag); };
         _resultDialog->onSlider = [this](int value) { onLayerSliderChanged(value); };
@@ -241,6 +251,7 @@ void PrintScene::showResultDialog()
     _resultDialog->resetForTask(_workspace->models().tasks(), print::writableFolder());
     _resultDialog->show();
     _resultDialog->raise();
+    return true;
 }
 
 void PrintScene::onSliceResultButton(int tag)

@@ -3,6 +3,7 @@
 #include "print/GmzExport.h"
 #include "print/JobFiles.h"
 #include "print/PrintTask.h"
+#include "print/ProgressDial.h"
 
 #include "base/LanguageTable.h"
 #include "base/Numbers.h"
@@ -12,53 +13,31 @@
 
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 
+#include <cstdio>
+#include <exception>
 #include <filesystem>
-
-namespace print {
-
-// The progress dial: a ring filled clockwise from the top by the value (0 to 1); it takes no input.
-class ProgressDial final : public QWidget {
-public:
-    explicit ProgressDial(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
-
-    void setValue(float value)
-    {
-        _value = value;
-        update();
-    }
-    float value() const { return _value; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const int side = std::min(width(), height()) - 12;
-        const QRectF ring((width() - side) / 2.0, (height() - side) / 2.0, side, side);
-        painter.setPen(QPen(QColor(225, 225, 225), 10));
-        painter.drawEllipse(ring);
-        painter.setPen(QPen(QColor(60, 170, 90), 10, Qt::SolidLine, Qt::RoundCap));
-        const float shown = std::clamp(_value, 0.0f, 1.0f);
-        painter.drawArc(ring, 90 * 16, -static_cast<int>(shown * 360.0f * 16.0f));
-    }
-
-private:
-    float _value = 0.0f;
-};
-
-} // namespace print
 
 using namespace print;
 
 namespace {
 
 constexpr float kFinishValue = 0.999f;
-constexpr const char* kGmzFilter = "LMX File(*.gmz)";
+constexpr const char* kGmzFilterKey = "JOB_ARCHIVE_FILTER";
+constexpr const char* kGmzExtension = ".gmz";
+
+// The language the program's texts are shown in.
+engine::LanguageType textLanguage()
+{
+    switch (shownLanguage()) {
+    case 1: return engine::LanguageType::CHINESE;
+    case 2: return engine::LanguageType::JAPANESE;
+    default: return engine::LanguageType::ENGLISH;
+    }
+}
 
 std::string withUnit(const std::string& number, const char* unitKey) { return number + " " + getText(unitKey); }
 
@@ -76,7 +55,14 @@ PrintSliceResultDlg* PrintSliceResultDlg::create(engine::FileDialogs& dialogs, e
                                                  PreferenceStore& store)
 {
     auto* dialog = new PrintSliceResultDlg(dialogs, messages, store);
-    if (!dialog->initWithBackground("", engine::Size(1920.0f, 1080.0f)) || !dialog->initLayout()) {
+    bool ready = false;
+    try {
+        ready = dialog->initWithBackground("", engine::Size(1920.0f, 1080.0f)) && dialog->initLayout();
+    } catch (const std::exception& error) {
+        // A widget of the layout is missing.
+        std::fprintf(stderr, "The slice result dialog cannot be made: %s\n", error.what());
+    }
+    if (!ready) {
         delete dialog;
         return nullptr;
     }
@@ -169,7 +155,6 @@ void PrintSliceResultDlg::resetForTask(const std::vector<PrintTask>& tasks, cons
         _jobFilePath = JobFiles(folder, task).jobFile();
     }
     _slider->hide();
-    _progressValue = 0.0f;
     _dial->setValue(0.0f);
     setTipText("");
 }
@@ -178,7 +163,6 @@ void PrintSliceResultDlg::setTipText(const std::string& text) { setText(_tipLabe
 
 void PrintSliceResultDlg::setProgress(float value)
 {
-    _progressValue = value;
     _dial->setValue(value);
     if (value >= kFinishValue)
         _finishImage->show();
@@ -203,9 +187,9 @@ void PrintSliceResultDlg::exportGmz()
     std::error_code error;
     if (_jobFilePath.empty() || !std::filesystem::exists(_jobFilePath, error))
         return;
-    const std::optional<std::string> chosen =
-        editor::chooseSaveTarget(_dialogs, _messages, editor::exportDialogTitle(engine::Application::getCurrentLanguage()),
-                                 kGmzFilter, ".gmz");
+    const editor::SaveRequest request{editor::exportDialogTitle(textLanguage()), getText(kGmzFilterKey),
+                                      kGmzExtension, defaultGmzName(_nameLabel->text().toStdString()), true};
+    const std::optional<std::string> chosen = editor::chooseSaveTarget(_dialogs, _messages, request);
     if (!chosen)
         return;
     _exportButton->setEnabled(false);

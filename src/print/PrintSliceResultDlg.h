@@ -59,7 +59,6 @@ public:
     void setTipText(const std::string& text);
     // 0 to 1; the finish mark shows from 0.999 on.
     void setProgress(float value);
-    float progressValue() const { return _progressValue; }
     // The upload's progress, 0 to 1, on the loading bar; nothing while the dialog is hidden.
     void setUploadProgress(float fraction);
     QProgressBar* loadingBar() const { return _loadingBar; }
@@ -76,6 +75,7 @@ public:
     QSlider* layerSlider() const { return _slider; }
     QLabel* tipLabel() const { return _tipLabel; }
     QWidget* finishImage() const { return _finishImage; }
+    const print::ProgressDial* progressDial() const { return _dial; }
 
     ButtonCallback onButton;
     SliderCallback onSlider;
@@ -97,7 +97,6 @@ private:
     engine::FileDialogs& _dialogs;
     engine::UserMessages& _messages;
     print::PreferenceStore& _store;
-    float _progressValue = 0.0f;
     std::string _jobFilePath; // the task's ".gx"
     QWidget* _panel = nullptr;
     QLabel* _nameLabel = nullptr;

@@ -316,6 +316,10 @@ bool PrintWorkspace::arrangeModels(const std::vector<int32_t>& indices)
         _footprints.placeArranged(i, _models.letters()[i], bed());
     }
     updateSceneBounds();
+    // Letters the bed has no room for are placed beyond it; the volume's sides show where, and the user
+    // is told.
+    if (_volume.outOfVolume())
+        _view.showTip(LAYOUT_OFF_BED_KEY, 0);
     return true;
 }
 
@@ -328,6 +332,8 @@ bool PrintWorkspace::checkModelOverlap(int index)
 
 void PrintWorkspace::onToggleWordLayout()
 {
+    if (_busy)
+        return;
     _wordForWord = !_wordForWord;
     _footprints.reset(_models.letters().size());
     clearSelection();
@@ -340,7 +346,7 @@ void PrintWorkspace::onToggleWordLayout()
 
 void PrintWorkspace::onBtnBreakUp(const std::vector<LetterModel>& documentLetters)
 {
-    if (_models.letters().empty())
+    if (_busy || _models.letters().empty())
         return;
     std::vector<LetterModel> letters = _models.letters();
     if (_breakUp.press(letters, documentLetters))

@@ -73,7 +73,8 @@ public:
     void startNextTask();
     // Deletes the files of the committed task's job in `folder`, when there is one.
     void removeTempFiles(const std::string& folder) const;
-    // A print command is under way: the tree, the placement buttons and the return do nothing.
+    // A print command is under way: the tree, the placement, word-for-word and break-up buttons and the
+    // return do nothing.
     bool busy() const { return _busy; }
     void setBusy(bool busy) { _busy = busy; }
 
@@ -124,7 +125,8 @@ public:
     bool wordForWord() const { return _wordForWord; }
     const PlateFootprints& footprints() const { return _footprints; }
     // Packs the footprints of the given task letters on the bed; a letter larger than the bed leaves every
-    // letter where it was and says so. False when nothing moved for that reason.
+    // letter where it was and says so. False when nothing moved for that reason. Letters that do not all
+    // fit are placed beyond the bed, which the volume's faces show and a message says.
     bool arrangeModels(const std::vector<int32_t>& indices);
     bool checkModelOverlap(int index);
     void onToggleWordLayout();

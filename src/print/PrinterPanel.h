@@ -115,6 +115,8 @@ public:
     bool jobListVisible() const { return _jobs.visible(); }
     // `jobButton` pressed: hides a shown job list, or shows it and asks for the selected printer's jobs.
     void toggleJobList();
+    // A touch on the plate: a shown job list goes.
+    void hideJobList();
     // Asks for the selected printer's jobs; nothing without a selected printer.
     void requestJobList();
     // A job row was chosen; nothing while busy.

@@ -51,6 +51,14 @@ void PrinterPanel::toggleJobList()
     requestJobList();
 }
 
+void PrinterPanel::hideJobList()
+{
+    if (!_jobs.visible())
+        return;
+    _jobs.setVisible(false);
+    _host.showJobs();
+}
+
 void PrinterPanel::requestJobList() { requestJobListOf(_selectedRegistrationCode); }
 
 void PrinterPanel::requestJobListOf(const std::string& registrationCode)

@@ -94,8 +94,10 @@ private:
 
     void writeContours()
     {
-        if (!writeContourFiles(_input.task, _input.letters, _input.params, _config, SliceJob(), _files))
+        if (!writeContourFiles(_input.task, _input.letters, _input.params, _config, SliceJob(), _files, &_cancelled)) {
+            stopWhenCancelled();
             throw JobStop{false, kContourFileErrorKey, {}};
+        }
     }
 
     void runSlicer()
@@ -145,8 +147,11 @@ private:
     {
         ParsedLayers layers;
         GcodeParser parser;
-        if (parser.loadFile(_files.gcode(), layers) != 0)
+        if (parser.loadFile(_files.gcode(), layers, &_cancelled) != 0) {
+            stopWhenCancelled();
             throw JobStop{false, kSlicingErrorKey, {}};
+        }
+        stopWhenCancelled();
         auto model = std::make_shared<GcodeModel>(
             _files.gcode(), engine::Vec3(float(_input.printer.volumeX), float(_input.printer.volumeY),
                                          float(_input.printer.volumeZ)));
@@ -169,6 +174,7 @@ private:
         fillXgcodeHeader(header, _config, _result.printMinutes, _result.filamentT0, _result.filamentT1);
         if (!writeXgcodeFile(_files.jobFile(), header, std::string(), _files.thumbnail(), _files.gcode()))
             throw JobStop{false, kJobFileErrorKey, {}};
+        stopWhenCancelled();
         if (!zipSingleFile(_files.jobFile(), _files.uploadArchive(), nullptr))
             throw JobStop{false, kJobFileErrorKey, {}};
         _result.jobFilePath = _files.jobFile();

@@ -18,7 +18,8 @@ public:
 // files (contour mode), the slicer run with its progress, the G-code read back for the estimates and the
 // preview, the job file and the upload archive. Success needs exit code 0, a G-code with at least one
 // layer, and the job file and archive written. A failed or cancelled job removes every file of the job but
-// the configuration; `cancelled` is polled between steps and while the slicer runs, which is then ended.
+// the configuration; `cancelled` is polled between steps, while the slicer runs (which is then ended), and
+// inside the long steps: cutting the contour files and reading the G-code.
 SliceJobResult runSliceJob(const SliceJobInput& input, SliceJobReporter& reporter, const std::atomic<bool>& cancelled);
 
 } // namespace print

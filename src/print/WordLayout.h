@@ -30,6 +30,8 @@ inline constexpr float LAYOUT_SIDE_ALLOWANCE = 16.0f;
 
 // Language key of the message shown when a letter is larger than the bed.
 inline constexpr const char* LETTER_TOO_LARGE_KEY = "WORDFORWORD_ERR";
+// Language key of the message shown when the arranged letters do not all fit on the bed.
+inline constexpr const char* LAYOUT_OFF_BED_KEY = "WORDFORWORD_OUT";
 
 // A letter's footprint as first drawn: its body box grown by half of each margin (whole millimetres) on
 // both sides.

@@ -20,6 +20,8 @@ constexpr std::string_view kExtrudeRatio = ";extrude_ratio:";
 
 // A layer of the slicer's G-code rarely takes fewer bytes: the layer list is reserved for the file size over it.
 constexpr size_t kReservedBytesPerLayer = 4096;
+// How often a reading looks whether it was cancelled.
+constexpr size_t kLinesBetweenCancelChecks = 4096;
 
 // A file's bytes, read in one piece into a buffer that is not cleared first.
 struct FileBytes {
@@ -115,7 +117,7 @@ void GcodeParser::reset()
     *this = GcodeParser();
 }
 
-int GcodeParser::loadFile(const std::string& path, ParsedLayers& layers)
+int GcodeParser::loadFile(const std::string& path, ParsedLayers& layers, const std::atomic<bool>* cancelled)
 {
     reset();
     layers.clear();
@@ -135,19 +137,25 @@ int GcodeParser::loadFile(const std::string& path, ParsedLayers& layers)
     if (gcode.empty())
         return failLoad(path);
     layers.reserve(gcode.size() / kReservedBytesPerLayer + 1);
-    if (!readLines(gcode, layers)) {
+    if (!readLines(gcode, layers, cancelled)) {
         _currentLayer.clear();
-        return failLoad(path);
+        if (!cancelled || !cancelled->load())
+            return failLoad(path);
+        layers.clear();
+        return -1;
     }
     layers.push_back(std::move(_currentLayer));
     _currentLayer.clear();
     return 0;
 }
 
-// Hands every line, without its line feed and a carriage return before it, to handleLine.
-bool GcodeParser::readLines(std::string_view gcode, ParsedLayers& layers)
+// Hands every line, without its line feed and a carriage return before it, to handleLine; false when a
+// line is refused or the reading is cancelled.
+bool GcodeParser::readLines(std::string_view gcode, ParsedLayers& layers, const std::atomic<bool>* cancelled)
 {
-    while (!gcode.empty()) {
+    for (size_t count = 0; !gcode.empty(); ++count) {
+        if (cancelled && count % kLinesBetweenCancelChecks == 0 && cancelled->load(std::memory_order_relaxed))
+            return false;
         const size_t end = gcode.find('\n');
         std::string_view line = gcode.substr(0, end);
         if (!line.empty() && line.back() == '\r')

@@ -3,14 +3,17 @@
 #include "slicing/GcodeMove.h"
 
 #include <array>
+#include <atomic>
 #include <string>
 #include <string_view>
 
 // Reads the slicer's G-code, plain or inside a ".gx" job file, into layers of paths of moves.
 class GcodeParser {
 public:
-    // 0 when the file was read to its end, -1 on failure (with a message on standard output).
-    int loadFile(const std::string& path, ParsedLayers& layers);
+    // 0 when the file was read to its end, -1 on failure (with a message on standard output). A set
+    // `cancelled` flag (polled every few thousand lines) ends the reading early as a failure, without
+    // layers.
+    int loadFile(const std::string& path, ParsedLayers& layers, const std::atomic<bool>* cancelled = nullptr);
     void reset();
 
     // Reads and checks the job file header at the start of the file's bytes; `gcodeStart` becomes the offset
@@ -30,7 +33,7 @@ public:
     int toolChanges() const { return _toolChanges; }
 
 private:
-    bool readLines(std::string_view gcode, ParsedLayers& layers);
+    bool readLines(std::string_view gcode, ParsedLayers& layers, const std::atomic<bool>* cancelled);
     bool handleLine(std::string_view line, ParsedLayers& layers);
     bool handleComment(std::string_view line, ParsedLayers& layers);
     bool handleLayerComment(std::string_view value, ParsedLayers& layers);

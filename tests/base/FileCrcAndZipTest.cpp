@@ -9,9 +9,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <utime.h>
 
 namespace {
 
@@ -43,6 +46,39 @@ std::string makeJobText()
     std::string text;
     for (int i = 0; i < 5000; ++i)
         text += "G1 X" + std::to_string(i % 200) + " Y" + std::to_string(i % 97) + " E0.5\n";
+    return text;
+}
+
+// Gives the file a modification time in local time.
+void setLocalModificationTime(const std::string& path, int year, int month, int day, int hour, int minute, int second)
+{
+    struct tm local {};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    const time_t when = std::mktime(&local);
+    const utimbuf times{when, when};
+    ASSERT_EQ(utime(path.c_str(), &times), 0);
+}
+
+// The date and time of the archive's first entry as its local header stores them, "YYYY-MM-DD hh:mm:ss".
+std::string entryDateOf(const std::string& archive)
+{
+    const std::string bytes = readAll(archive);
+    if (bytes.size() < 14)
+        return "";
+    const auto word = [&bytes](std::size_t at) {
+        return unsigned(static_cast<unsigned char>(bytes[at])) | unsigned(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    };
+    const unsigned time = word(10);
+    const unsigned date = word(12);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", 1980 + (date >> 9), (date >> 5) & 15, date & 31,
+                  time >> 11, (time >> 5) & 63, (time & 31) * 2);
     return text;
 }
 
@@ -115,4 +151,23 @@ TEST(ZipSingleFileTest, UnwritableTargetFails)
     const std::string job = dir.file("name.gx");
     writeFile(job, "G28\n");
     EXPECT_FALSE(zipSingleFile(job, dir.file("no-such-folder/job.zip"), nullptr));
+}
+
+// The entry carries the file's modification time, in the two-second steps and the years a zip date has.
+TEST(ZipSingleFileTest, EntryIsDatedByTheFilesModificationTime)
+{
+    struct Case {
+        int year;
+        const char* expected;
+    };
+    for (const Case& c : {Case{2026, "2026-12-15 13:07:32"}, Case{1975, "1980-01-01 00:00:00"}}) {
+        testsupport::TempDir dir;
+        const std::string job = dir.file("name.gx");
+        writeFile(job, "G28\n");
+        setLocalModificationTime(job, c.year, 12, 15, 13, 7, 33);
+        const std::string archive = dir.file("job.gmz");
+        ASSERT_TRUE(zipSingleFile(job, archive, "pw"));
+        EXPECT_EQ(entryDateOf(archive), c.expected) << c.year;
+        EXPECT_EQ(runUnzip({"-tq", "-P", "pw", QString::fromStdString(archive)}), 0);
+    }
 }

@@ -1,5 +1,6 @@
 // The editor scene built offscreen: its 3D tree and start camera, the layout's first state, a rebuild over a
-// document that still holds outlines and letters, the outline drawing and the More menu.
+// document that still holds outlines and letters, the outline drawing, the More menu and a print workspace
+// that cannot be made.
 #include "EditorSceneTest.h"
 
 #include "app/AppDocument.h"
@@ -226,6 +227,24 @@ TEST_F(MainSceneTest, EnteringTakesTheKeptModifiedFlagAndDestroyingClearsTheGlob
     EXPECT_EQ(letterView().toolMode(), 102);
     scene.reset();
     EXPECT_EQ(editor::g_mainScene, nullptr);
+}
+
+// A print workspace that cannot be made leaves the editor as it was and says why.
+TEST_F(MainSceneTest, APrintWorkspaceThatCannotBeMadeLeavesTheEditorWithAMessage)
+{
+    AppDocument::getInstance()->letters.letters = {boxLetter(0, "A"), boxLetter(1, "B")};
+    build();
+    const std::size_t drawn = letterNode()->getChildrenCount();
+    std::vector<std::string> shown;
+    BaseScene::setMessageDlgFactory(
+        [&](BaseScene*, const std::string&, const std::string& content) { shown.push_back(content); });
+    editor::MainScene::setPrintSceneFactory([]() -> engine::Scene* { return nullptr; });
+    click("BtnPrint");
+    editor::MainScene::setPrintSceneFactory(nullptr);
+    BaseScene::setMessageDlgFactory(nullptr);
+    EXPECT_EQ(shown, std::vector<std::string>{getText(LAYOUT_BROKEN_KEY)});
+    EXPECT_EQ(AppDocument::getInstance()->letters.letters.size(), 2u);
+    EXPECT_EQ(letterNode()->getChildrenCount(), drawn) << "the letters are still drawn";
 }
 
 TEST_F(MainSceneTest, UndoKeysActInTheWindowButAFocusedFieldKeepsItsOwn)

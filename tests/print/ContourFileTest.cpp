@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <sstream>
@@ -178,6 +179,16 @@ TEST_F(ContourFilesTest, LettersWithoutContoursGetNoFile)
     task = printtest::task(1, 0.1f); // lower than half a layer: no layer, no file
     EXPECT_TRUE(write());
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// A cancelled job stops cutting: the letter under way gets no file, and the writing reports it.
+TEST_F(ContourFilesTest, ACancelStopsTheCutting)
+{
+    const std::atomic<bool> cancelled{true};
+    EXPECT_FALSE(writeContourFiles(task, letters, params, config, SliceJob(), files(), &cancelled));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    EXPECT_EQ(buildContourLayers(letters.front(), {5000, 10000, 15000, 20000}, &cancelled).size(), 1u)
+        << "only the first layer, made before the first cut";
 }
 
 TEST_F(ContourFilesTest, FailuresAreReported)

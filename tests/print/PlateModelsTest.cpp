@@ -123,28 +123,6 @@ TEST(PlateModels, CommitThenNextTaskLeavesExactlyTheLettersNotCommitted)
     EXPECT_EQ(rig.task(), indices({1, 3})) << "without a committed task nothing changes";
 }
 
-// Names compare byte for byte; the first free letter of a name joins, the first task letter of it leaves.
-TEST(PlateModels, TasksByNameTakeTheFirstMatchingLetter)
-{
-    WorkspaceRig rig;
-    rig.enter({namedBox("O", 10), namedBox("X", 10, 20), namedBox("O", 10, 40), namedBox("o", 10, 60)});
-    rig.workspace.onTreeCheckAll(false);
-    print::PlateModels& models = rig.workspace.models();
-    EXPECT_TRUE(rig.task().empty());
-    EXPECT_FALSE(models.printable());
-
-    models.addModelToTask("O");
-    models.addModelToTask("O");
-    models.addModelToTask("O");
-    EXPECT_EQ(rig.task(), indices({0, 2}));
-    models.addModelToTask("Q");
-    models.removeModelFromTask("O");
-    EXPECT_EQ(rig.task(), indices({2}));
-    EXPECT_FALSE(rig.letter(0).taskFlag);
-    models.removeModelFromTask("o");
-    EXPECT_EQ(rig.task(), indices({2}));
-}
-
 // The task's colour block comes from the tallest letter that joins, and on removal from the letter before
 // the one leaving.
 TEST(PlateModels, ColourBlocksAreHandedOverAsLettersJoinAndLeave)
@@ -161,18 +139,18 @@ TEST(PlateModels, ColourBlocksAreHandedOverAsLettersJoinAndLeave)
 
     rig.workspace.onTreeCheckAll(false);
     print::PlateModels& models = rig.workspace.models();
-    models.addModelToTask("A");
-    models.addModelToTask("T");
+    models.addLetterToTask(0);
+    models.addLetterToTask(1);
     EXPECT_FLOAT_EQ(task.bandHeights[0], 15.0f);
     EXPECT_EQ(task.bandExtruders[0], 1);
     EXPECT_FLOAT_EQ(task.letterMarks.topFillMark, 2.5f);
     EXPECT_TRUE(task.letterFlags[0]);
-    models.addModelToTask("B");
+    models.addLetterToTask(2);
     EXPECT_FLOAT_EQ(task.totalHeight(), 30.0f) << "a lower letter keeps the block";
 
-    models.removeModelFromTask("B");
+    models.removeLetterFromTask(2);
     EXPECT_FLOAT_EQ(task.totalHeight(), 30.0f) << "handed over from T, the letter before";
-    models.removeModelFromTask("T");
+    models.removeLetterFromTask(1);
     EXPECT_FLOAT_EQ(task.totalHeight(), 10.0f) << "handed over from A";
 }
 

@@ -6,6 +6,7 @@
 #include "print/GmzExport.h"
 #include "print/JobFiles.h"
 #include "print/PrintSliceResultDlg.h"
+#include "print/ProgressDial.h"
 #include "print/PrintWorkspace.h"
 #include "print/SliceJobSession.h"
 #include "support/Fixtures.h"
@@ -51,14 +52,14 @@ TEST_F(PrintJobGlTest, SignFromThePrintButtonToTheNextTask)
     EXPECT_TRUE(result->isVisible());
     EXPECT_FALSE(result->sendButton()->isEnabled());
     ASSERT_TRUE(runUntil([&] {
-        if (progress.empty() || progress.back() != result->progressValue())
-            progress.push_back(result->progressValue());
+        if (progress.empty() || progress.back() != result->progressDial()->value())
+            progress.push_back(result->progressDial()->value());
         return print->jobSession().state() != print::SliceJobState::Running;
     }));
     ASSERT_EQ(print->jobSession().state(), print::SliceJobState::Finished) << result->tipLabel()->text().toStdString();
     EXPECT_GT(progress.size(), 2u) << "the dial moves while the slicer works";
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-    EXPECT_FLOAT_EQ(result->progressValue(), 1.0f);
+    EXPECT_FLOAT_EQ(result->progressDial()->value(), 1.0f);
     EXPECT_GT(shownNumber(engine::findWidget<QLabel>(result, "TextTime")), 0.0f);
     EXPECT_GT(shownNumber(engine::findWidget<QLabel>(result, "TextMaterial")), 0.0f);
     EXPECT_TRUE(result->sendButton()->isEnabled());

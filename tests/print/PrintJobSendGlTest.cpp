@@ -132,7 +132,6 @@ TEST_F(PrintJobSendGlTest, LeavingTheWorkspaceDuringAnUploadRunsNothingOfIt)
 {
     sliceTheSign();
     sendSlowlyAndThen([&] { print->hide(); });
-    EXPECT_TRUE(print->isLeaving());
     EXPECT_TRUE(messagesShown.shown.empty());
     EXPECT_EQ(loopback.service->requestCount("/job/command", "GetJobList"), 0);
 }

@@ -3,6 +3,7 @@
 
 #include "print/ContourFile.h"
 #include "print/JobFiles.h"
+#include "print/PrintCommand.h"
 #include "print/PrinterContext.h"
 #include "print/SlicerCommand.h"
 #include "print/SlicerConfigMapping.h"
@@ -59,7 +60,8 @@ TEST(PrintLocale, DecimalCommaLocaleChangesNothing)
     EXPECT_NE(slicingtest::readAll(files.config()).find("\nlayerHeight = 0.25\n"), std::string::npos);
 
     testsupport::MemoryPreferences store;
-    storeWasteWallPosition(store, engine::AABB({-20.5f, 0, 0}, {20, 10.4f, 20}), PrinterContext());
+    const engine::AABB taskBox({-20.5f, 0, 0}, {20, 10.4f, 20});
+    storeWasteWall(wasteWallPosition(taskBox, halfPlateSize(PrinterContext())), store);
     EXPECT_EQ(store.values["PRINT_PARA_WASTE_WALLX"], "300");
     EXPECT_EQ(store.values["PRINT_PARA_WASTE_WALLY"], "360");
 }

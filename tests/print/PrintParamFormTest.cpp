@@ -6,7 +6,6 @@
 #include "print/PrinterContext.h"
 
 #include "base/LanguageTable.h"
-#include "engine/math/AABB.h"
 #include "support/EditorFakes.h"
 
 #include <gtest/gtest.h>
@@ -301,31 +300,6 @@ TEST(PrintParamForm, QualityPresets)
         applyQualityDefaults(form);
         EXPECT_EQ(form.tabTexts[TAB_PRINT_SPEED], speed);
         EXPECT_EQ(form.tabTexts[TAB_LAYER_HEIGHT], layer);
-    }
-}
-
-TEST(PrintParamForm, WasteWallPositionStaysOnThePlate)
-{
-    struct Case {
-        engine::AABB box;
-        bool selected;
-        const char* x;
-        const char* y;
-    };
-    const Case cases[] = {
-        {{{-20, -10, 0}, {20, 20, 20}}, false, "300", "370"},
-        {{{-20, -10, 0}, {20, 260, 20}}, true, "150", "300"}, // 260 beyond the centre of a 300 deep plate
-        {{{-400, -300, 0}, {-380, -290, 20}}, false, "0", "60"},
-        {engine::AABB(), false, "300", "0"}, // no letters
-    };
-    for (const Case& c : cases) {
-        PrinterContext printer;
-        printer.selected = c.selected;
-        printer.volumeX = printer.volumeY = 300;
-        testsupport::MemoryPreferences store;
-        storeWasteWallPosition(store, c.box, printer);
-        EXPECT_EQ(store.values["PRINT_PARA_WASTE_WALLX"], c.x);
-        EXPECT_EQ(store.values["PRINT_PARA_WASTE_WALLY"], c.y);
     }
 }
 

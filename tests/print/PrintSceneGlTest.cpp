@@ -1,6 +1,6 @@
-// The print workspace on screen, entered through the editor's print button: the plate and the letters
-// drawn, the letters packed word for word, the model tree, the gizmo and size readout, the mode and
-// break-up buttons, the return to a new editor with the design intact, and a busy workspace.
+// The print workspace on screen, entered through the editor's print button: the plate, its size labels
+// and the letters drawn, the letters packed word for word, the model tree, the gizmo and size readout, the
+// mode and break-up buttons, the return to a new editor with the design intact, and a busy workspace.
 #include "SentenceLetters.h"
 
 #include "editor/EditorGlSceneTest.h"
@@ -15,8 +15,10 @@
 #include "engine/core/Director.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLView.h"
+#include "engine/render/Label.h"
 #include "engine/render/Scene.h"
 #include "engine/ui/Layout.h"
+#include "print/PrintBackGround.h"
 #include "print/PrintScene.h"
 #include "print/PrintWorkspace.h"
 
@@ -28,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -277,7 +280,6 @@ TEST_F(PrintSceneGlTest, ReturnBringsANewEditorWithTheDesignHistoryAndName)
     enterPrint();
     click("Btn_BreakUp");
     click("BtnReturn");
-    EXPECT_TRUE(print->isLeaving());
     nextFrame();
 
     editor::MainScene* back = runningLayer<editor::MainScene>("mainScene");
@@ -297,6 +299,30 @@ TEST_F(PrintSceneGlTest, ReturnBringsANewEditorWithTheDesignHistoryAndName)
     EXPECT_EQ(back->modelNode->getChildrenCount(), design.size());
 }
 
+// The size labels lie in their own planes, turned as the volume gives them: the width along x, the depth
+// along y, the height standing up; a label anchored at its left edge starts at its position.
+TEST_F(PrintSceneGlTest, TheVolumesSizeLabelsAreTurnedAsGiven)
+{
+    enterPrint();
+    std::vector<engine::Label*> labels;
+    for (engine::Node* child : print->buildVolumeBox()->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child))
+            labels.push_back(label);
+    const auto& given = workspace().volume().labels();
+    ASSERT_EQ(labels.size(), given.size());
+    const Vec3 along[] = {Vec3::UNIT_X, Vec3::UNIT_Y, Vec3::UNIT_Z};
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        engine::Label& label = *labels[i];
+        EXPECT_EQ(label.getString(), given[i].text);
+        EXPECT_FALSE(label.isFacingCamera()) << i;
+        const Vec3 reading = label.getRotationQuat() * Vec3::UNIT_X;
+        EXPECT_NEAR(std::abs(reading.dot(along[i])), 1.0f, 1e-5f) << i;
+        const Vec3 halfText = reading * (label.getContentSize().width * label.getScaleX() * 0.5f);
+        const Vec3 start = given[i].anchor.x == 0.0f ? label.getPosition3D() - halfText : label.getPosition3D();
+        EXPECT_NEAR(start.distance(given[i].position), 0.0f, 1e-3f) << i;
+    }
+}
+
 // While a print command runs, the return, the placement buttons and the tree do nothing.
 TEST_F(PrintSceneGlTest, ABusyWorkspaceIgnoresItsButtonsAndTree)
 {
@@ -307,7 +333,6 @@ TEST_F(PrintSceneGlTest, ABusyWorkspaceIgnoresItsButtonsAndTree)
     click("BtnReturn");
     nextFrame();
     EXPECT_EQ(runningLayer<PrintScene>(PrintScene::SCENE_NAME), print);
-    EXPECT_FALSE(print->isLeaving());
     click("BtnMove");
     EXPECT_EQ(workspace().placementMode(), print::PLACEMENT_NONE);
     EXPECT_FALSE(engine::findWidget<QPushButton>(print, "BtnMove")->isChecked());

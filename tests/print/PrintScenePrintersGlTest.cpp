@@ -1,6 +1,6 @@
 // The printer panel on the print workspace against the loopback service: the printer rows and the plate
-// of the selected printer, the current printer's texts and job buttons, the job list, logout, and a reply
-// still on its way when the workspace is left.
+// of the selected printer, the current printer's texts and job buttons, the job list and the plate touch
+// that hides it, logout, and a reply still on its way when the workspace is left.
 #include "SentenceLetters.h"
 
 #include "editor/EditorGlSceneTest.h"
@@ -183,10 +183,24 @@ TEST_F(PrintScenePrintersGlTest, LogoutEmptiesThePanelAndFreesThePlate)
     EXPECT_EQ(plate(), (std::array<float, 3>{600.0f, 600.0f, 100.0f}));
 }
 
+// A touch on the plate puts a shown job list away.
+TEST_F(PrintScenePrintersGlTest, ATouchOnThePlateHidesTheJobList)
+{
+    ASSERT_TRUE(settle([&] { return widget<QListWidget>("ListPrinters")->count() == 3; }));
+    widget<QPushButton>("Button_Job")->click();
+    ASSERT_TRUE(widget<QListWidget>("ListJob")->isVisibleTo(print));
+    QTest::mouseClick(print, Qt::LeftButton, {}, QPoint(print->width() / 2, print->height() / 2));
+    EXPECT_FALSE(widget<QListWidget>("ListJob")->isVisibleTo(print));
+    EXPECT_FALSE(print->printerPanel().jobListVisible());
+}
+
 // Leaving the workspace drops the panel's requests still on their way; their replies run nothing.
 TEST_F(PrintScenePrintersGlTest, LeavingDropsRepliesOnTheirWay)
 {
     ASSERT_TRUE(settle([&] { return widget<QListWidget>("ListPrinters")->count() == 3; }));
+    // The sentence does not fit the first printer's plate one letter by one: that is said before leaving.
+    EXPECT_EQ(messages, std::vector<std::string>{getText("WORDFORWORD_OUT")});
+    messages.clear();
     service().setFault("/user/printer GetPrinterList", {std::nullopt, std::nullopt, {}, 200, false});
     service().setFault("/job/command GetJobList", {std::nullopt, std::nullopt, {}, 200, false});
     print->printerPanel().requestPrinterList();

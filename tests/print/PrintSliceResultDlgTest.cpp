@@ -5,15 +5,19 @@
 #include "print/GmzExport.h"
 #include "print/JobFiles.h"
 #include "print/PrintSliceResultDlg.h"
+#include "print/ProgressDial.h"
 
 #include "base/LanguageTable.h"
+#include "engine/core/UserDefault.h"
 #include "engine/ui/Layout.h"
 #include "support/EditorFakes.h"
 #include "support/Fixtures.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
 #include <QLabel>
+#include <QPalette>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -67,7 +71,7 @@ protected:
 TEST_F(PrintSliceResultDlgTest, ProgressEstimatesAndReset)
 {
     EXPECT_EQ(labelText("TextName"), "Sign07.g");
-    EXPECT_FLOAT_EQ(dialog->progressValue(), 0.0f);
+    EXPECT_FLOAT_EQ(dialog->progressDial()->value(), 0.0f);
     dialog->setProgress(0.9989f);
     EXPECT_TRUE(dialog->finishImage()->isHidden());
     dialog->setProgress(0.999f);
@@ -79,7 +83,7 @@ TEST_F(PrintSliceResultDlgTest, ProgressEstimatesAndReset)
 
     dialog->setTipText("busy");
     dialog->resetForTask(tasks, folder);
-    EXPECT_FLOAT_EQ(dialog->progressValue(), 0.0f);
+    EXPECT_FLOAT_EQ(dialog->progressDial()->value(), 0.0f);
     EXPECT_TRUE(dialog->finishImage()->isHidden());
     EXPECT_EQ(labelText("TextTime"), "0.00 " + getText("STR_HOUR"));
     EXPECT_EQ(dialog->tipLabel()->text().toStdString(), "");
@@ -115,6 +119,20 @@ TEST_F(PrintSliceResultDlgTest, ButtonsGoToTheOwnerAndPreviewTogglesTheSlider)
     EXPECT_EQ(drags, (std::vector<QPoint>{QPoint(100, 100), QPoint(130, 90)}));
 }
 
+// Nothing below the dialog's panel shows through it.
+TEST_F(PrintSliceResultDlgTest, ThePanelHidesWhatLiesBelow)
+{
+    QPalette red = window->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    window->setPalette(red);
+    window->setAutoFillBackground(true);
+    const QImage shot = window->grab().toImage();
+    const QWidget* panel = engine::findWidget<QWidget>(dialog.data(), "PanelResult");
+    // A point of the panel's background, clear of its texts and buttons (10, 100 of its 440 by 620).
+    const QPoint background = panel->mapTo(window.get(), QPoint(panel->width() * 10 / 440, panel->height() * 100 / 620));
+    EXPECT_EQ(shot.pixelColor(background).name().toStdString(), "#ffffff");
+}
+
 TEST_F(PrintSliceResultDlgTest, ExportWritesTheProtectedArchive)
 {
     dialog->exportGmz();
@@ -141,6 +159,28 @@ TEST_F(PrintSliceResultDlgTest, ExportWritesTheProtectedArchive)
     dialog->exportGmz();
     EXPECT_EQ(messages.questions.size(), 1u);
     EXPECT_EQ(messages.shown.size(), shown);
+}
+
+// The chooser starts with the job's archive name, speaks the language the texts are shown in, and keeps a
+// suffix typed in capitals.
+TEST_F(PrintSliceResultDlgTest, ExportOffersTheJobsArchiveNameInTheShownLanguage)
+{
+    const JobFiles files(folder, tasks.front());
+    slicingtest::writeFile(files.jobFile(), "xgcode 1.0\nG1 X10 Y10 E1\n");
+    const char* titles[] = {"Export File", "导出文件", "導出ファイル"};
+    for (int language : {0, 1, 2}) {
+        engine::UserDefault::getInstance()->setIntegerForKey("LANGUAGE", language);
+        dialogs.answers.push_back(dir.file("x.GMZ"));
+        dialog->exportGmz();
+        EXPECT_EQ(dialogs.suggestedNames.back(), "Sign07.gmz");
+        ASSERT_FALSE(dialogs.asked.empty());
+        EXPECT_EQ(dialogs.asked.back(), std::string("save|") + titles[language] + "|" + getText("JOB_ARCHIVE_FILTER"));
+        EXPECT_NE(getText("JOB_ARCHIVE_FILTER").find("(*.gmz)"), std::string::npos) << language;
+    }
+    EXPECT_EQ(dialogs.asked.front(), "save|Export File|Job archive (*.gmz)");
+    engine::UserDefault::getInstance()->setIntegerForKey("LANGUAGE", 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("x.GMZ")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("x.GMZ.gmz")));
 }
 
 } // namespace

@@ -90,19 +90,33 @@ TEST(PrintWorkspace, ChoosingARowSelectsAnUncheckedLetter)
 }
 
 // While a print command runs, the tree and the placement buttons change nothing.
-TEST(PrintWorkspace, BusyIgnoresTheTreeAndThePlacementButtons)
+// A print command under way (its task committed, the parameter dialog open) keeps the plate as it is.
+TEST(PrintWorkspace, BusyIgnoresTheTreeThePlacementWordForWordAndBreakUpButtons)
 {
     WorkspaceRig rig;
-    rig.enter(threeLetters());
+    const std::vector<LetterModel> document = {
+        namedBox("A", 10), testplate::letterOfParts("i", {{{0, 0, 0}, {3, 20, 10}}, {{6, 0, 0}, {9, 20, 10}}})};
+    rig.enter(document);
+    rig.workspace.onTreeCheckItem(0, false);
+    rig.workspace.commitTask();
+    const std::vector<LetterModel> before = rig.workspace.letters();
     rig.workspace.setBusy(true);
-    rig.workspace.onTreeCheckItem(1, false);
+    rig.workspace.onTreeCheckItem(0, true);
     rig.workspace.onTreeCheckAll(false);
     rig.workspace.onTreeChoose(0);
-    EXPECT_EQ(rig.task(), indices({0, 1, 2}));
     EXPECT_FALSE(rig.workspace.onBtnMove());
     EXPECT_FALSE(rig.workspace.onBtnRotate());
     EXPECT_FALSE(rig.workspace.onBtnFace());
     EXPECT_EQ(rig.workspace.placementMode(), print::PLACEMENT_NONE);
+    rig.workspace.onToggleWordLayout();
+    rig.workspace.onBtnBreakUp(document);
+    EXPECT_FALSE(rig.workspace.wordForWord());
+    EXPECT_FALSE(rig.workspace.oneWordSplit());
+    ASSERT_EQ(rig.workspace.models().tasks().size(), 1u) << "the job's task and its files stay";
+    EXPECT_EQ(rig.workspace.models().tasks().front().modelIndices, indices({1}));
+    ASSERT_EQ(rig.workspace.letters().size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(rig.letter(i).body.getAABB()._min, before[i].body.getAABB()._min) << i;
 
     rig.workspace.setBusy(false);
     rig.workspace.onTreeCheckAll(false);
@@ -155,6 +169,34 @@ TEST(PrintWorkspace, ALetterLargerThanTheBedMovesNothing)
     EXPECT_EQ(rig.view.tips, std::vector<std::string>{"WORDFORWORD_ERR 0"});
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(rig.letter(i).body.getAABB()._min, before[i].body.getAABB()._min) << i;
+}
+
+// Letters laid out one by one stay on the bed while they fit; footprints only hang over its sides by the
+// print head's room. Letters the bed has no room for are never placed beyond it unannounced.
+TEST(PrintWorkspace, ALayoutThatDoesNotFitShowsTheVolumesSidesAndSaysSo)
+{
+    struct Case {
+        int letters;
+        bool fits;
+    };
+    for (const Case& c : {Case{16, true}, Case{30, false}}) {
+        WorkspaceRig rig;
+        std::vector<LetterModel> letters;
+        for (int i = 0; i < c.letters; ++i)
+            letters.push_back(namedBox("L" + std::to_string(i), 80));
+        rig.enter(letters, true);
+        const engine::AABB& bed = rig.workspace.volume().box();
+        bool allOnBed = true;
+        for (const LetterModel& letter : rig.workspace.letters()) {
+            const engine::AABB& box = letter.body.getAABB();
+            allOnBed = allOnBed && box._min.x >= bed._min.x && box._max.x <= bed._max.x && box._min.y >= bed._min.y &&
+                       box._max.y <= bed._max.y;
+        }
+        EXPECT_EQ(allOnBed, c.fits) << c.letters;
+        EXPECT_EQ(rig.workspace.volume().outOfVolume(), !c.fits) << c.letters;
+        EXPECT_EQ(rig.view.tips, c.fits ? std::vector<std::string>{} : std::vector<std::string>{"WORDFORWORD_OUT 0"});
+        expectApart(rig);
+    }
 }
 
 // The gizmo moving a letter redraws its footprint, red while it overlaps another task letter's.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -277,3 +278,23 @@ TEST(GcodeParser, ReadsJobFiles)
 }
 
 } // namespace
+
+// A cancelled job stops reading its G-code: the load fails quietly and leaves no layers.
+TEST(GcodeParser, ACancelEndsTheReadingWithoutLayers)
+{
+    testsupport::TempDir dir;
+    std::string gcode = kStart;
+    for (int i = 0; i < 10000; ++i)
+        gcode += ";layer:" + std::to_string(i) + "\nG1 X" + std::to_string(i % 100) + " E1\n";
+    slicingtest::writeFile(dir.file("large.gcode"), gcode);
+    for (const bool cancel : {true, false}) {
+        const std::atomic<bool> cancelled{cancel};
+        GcodeParser parser;
+        ParsedLayers layers;
+        testing::internal::CaptureStdout();
+        const int result = parser.loadFile(dir.file("large.gcode"), layers, &cancelled);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << cancel;
+        EXPECT_EQ(result, cancel ? -1 : 0);
+        EXPECT_EQ(layers.empty(), cancel);
+    }
+}

@@ -53,13 +53,16 @@ public:
     {
         return answer("open", title, filter);
     }
-    std::optional<std::string> chooseSaveFile(const std::string& title, const std::string& filter) override
+    std::optional<std::string> chooseSaveFile(const std::string& title, const std::string& filter,
+                                              const std::string& suggestedName) override
     {
+        suggestedNames.push_back(suggestedName);
         return answer("save", title, filter);
     }
 
     std::deque<std::optional<std::string>> answers;
     std::vector<std::string> asked; // "open|title|filter"
+    std::vector<std::string> suggestedNames; // one per save chooser
 
 private:
     std::optional<std::string> answer(const std::string& kind, const std::string& title, const std::string& filter)

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #ifdef LUMARIX_TEST_WIDGETS
+#include "app/GuardedApplication.h"
 #include "engine/render/SurfaceFormat.h"
-#include <QApplication>
-using TestApplication = QApplication;
+using TestApplication = GuardedApplication;
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
@@ -63,6 +63,12 @@ int main(int argc, char** argv)
     TestApplication app(argc, argv);
     TestApplication::setApplicationName("Lumarix");
     TestApplication::setOrganizationName("Lumarix");
+#ifdef LUMARIX_TEST_WIDGETS
+    // An exception that reaches the event loop fails the test that was running, as the program would
+    // have reported it.
+    GuardedApplication::setReport(
+        [](const std::string& what) { ADD_FAILURE() << "an exception reached the event loop: " << what; });
+#endif
     testing::UnitTest::GetInstance()->listeners().Append(new FreshProcessState);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #include "editor/files/FileChoice.h"
 
 #include "base/LanguageTable.h"
+#include "base/StringFunctions.h"
 #include "engine/core/FileUtils.h"
 #include "engine/platform/DesktopPorts.h"
 
@@ -47,17 +48,24 @@ std::string textNamingFile(const std::string& key, const std::string& path)
     return text;
 }
 
-std::optional<std::string> chooseSaveTarget(engine::FileDialogs& dialogs, engine::UserMessages& messages, const std::string& title,
-                                            const std::string& filter, const std::string& extension)
+std::optional<std::string> chooseSaveTarget(engine::FileDialogs& dialogs, engine::UserMessages& messages,
+                                            const SaveRequest& request)
 {
-    const std::optional<std::string> chosen = dialogs.chooseSaveFile(title, filter);
+    const std::optional<std::string> chosen = dialogs.chooseSaveFile(request.title, request.filter, request.suggestedName);
     if (!chosen || chosen->empty())
         return std::nullopt;
-    const std::string path = absoluteFromWritable(withExtension(*chosen, extension));
+    const bool hasExtension = request.extensionInAnyCase && toLower(*chosen).ends_with(toLower(request.extension));
+    const std::string path = absoluteFromWritable(hasExtension ? *chosen : withExtension(*chosen, request.extension));
     if (engine::FileUtils::getInstance()->isFileExist(path) &&
         !messages.askOkCancel(getText("TIP_TIP"), textNamingFile("FILE_EXISTS", path)))
         return std::nullopt;
     return path;
+}
+
+std::optional<std::string> chooseSaveTarget(engine::FileDialogs& dialogs, engine::UserMessages& messages, const std::string& title,
+                                            const std::string& filter, const std::string& extension)
+{
+    return chooseSaveTarget(dialogs, messages, SaveRequest{title, filter, extension, "", false});
 }
 
 } // namespace editor

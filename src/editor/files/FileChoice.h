@@ -32,8 +32,21 @@ std::string withExtension(const std::string& name, const std::string& extension)
 // The language table's text for the key with "%s" replaced by the path.
 std::string textNamingFile(const std::string& key, const std::string& path);
 
+// What a save chooser asks for: its title and filter, the extension the file gets, and the name the
+// chooser starts with (empty: none).
+struct SaveRequest {
+    std::string title;
+    std::string filter;
+    std::string extension;
+    std::string suggestedName;
+    // The extension counts as there in any letter case ("x.GMZ" stays as typed).
+    bool extensionInAnyCase = false;
+};
+
 // Asks for the file a save writes: the chosen name with the extension, after the user agreed to replace
 // it when it exists. Empty when the user cancels either question.
+std::optional<std::string> chooseSaveTarget(engine::FileDialogs& dialogs, engine::UserMessages& messages,
+                                            const SaveRequest& request);
 std::optional<std::string> chooseSaveTarget(engine::FileDialogs& dialogs, engine::UserMessages& messages, const std::string& title,
                                             const std::string& filter, const std::string& extension);
 

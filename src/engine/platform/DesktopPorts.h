@@ -31,13 +31,15 @@ public:
 PreferenceStore& userPreferences();
 
 // Modal file choosers. Empty when the user cancels. A save chooser accepts names of files that do not
-// exist yet and asks nothing itself: the caller asks about overwriting the name it will really write.
+// exist yet and asks nothing itself: the caller asks about overwriting the name it will really write. It
+// starts with the suggested name in its name field (empty: none).
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
 
     virtual std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& filter) = 0;
-    virtual std::optional<std::string> chooseSaveFile(const std::string& title, const std::string& filter) = 0;
+    virtual std::optional<std::string> chooseSaveFile(const std::string& title, const std::string& filter,
+                                                      const std::string& suggestedName) = 0;
 };
 
 // The answers to "save the changes first?".

@@ -23,13 +23,16 @@ std::optional<std::string> QtFileDialogs::chooseOpenFile(const std::string& titl
     return runDialog(dialog);
 }
 
-std::optional<std::string> QtFileDialogs::chooseSaveFile(const std::string& title, const std::string& filter)
+std::optional<std::string> QtFileDialogs::chooseSaveFile(const std::string& title, const std::string& filter,
+                                                         const std::string& suggestedName)
 {
     QFileDialog dialog(_host, QString::fromStdString(title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilter(QString::fromStdString(filter));
+    if (!suggestedName.empty())
+        dialog.selectFile(QString::fromStdString(suggestedName));
     return runDialog(dialog);
 }
 

@@ -13,7 +13,8 @@ public:
     explicit QtFileDialogs(QWidget* host) : _host(host) {}
 
     std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& filter) override;
-    std::optional<std::string> chooseSaveFile(const std::string& title, const std::string& filter) override;
+    std::optional<std::string> chooseSaveFile(const std::string& title, const std::string& filter,
+                                              const std::string& suggestedName) override;
 
 private:
     QWidget* _host;

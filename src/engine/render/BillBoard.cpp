@@ -49,8 +49,17 @@ void BillBoard::draw(Renderer* renderer, const Mat4& transform, uint32_t)
     const Camera* camera = Camera::getVisitingCamera();
     if (!_texture || !_state || !camera)
         return;
-    // Keep the node's position and scale, take the camera's orientation.
-    const Mat4 cameraWorld = camera->getNodeToWorldTransform();
+    retain();
+    const Mat4 model = _facingCamera ? facingModel(transform, camera->getNodeToWorldTransform()) : transform;
+    renderer->addCommand({getGlobalZOrder(), [this, model] {
+                              onDraw(model);
+                              release();
+                          }});
+}
+
+// Keeps the node's position and scale, takes the camera's orientation.
+Mat4 BillBoard::facingModel(const Mat4& transform, const Mat4& cameraWorld)
+{
     Mat4 model;
     Mat4::createTranslation(transform.getTranslation(), &model);
     Mat4 orientation = cameraWorld;
@@ -61,11 +70,7 @@ void BillBoard::draw(Renderer* renderer, const Mat4& transform, uint32_t)
     model = model * orientation;
     model.scale(Vec3(columnLength(transform, 0) / columnLength(cameraWorld, 0),
                      columnLength(transform, 1) / columnLength(cameraWorld, 1), 1.0f));
-    retain();
-    renderer->addCommand({getGlobalZOrder(), [this, model] {
-                              onDraw(model);
-                              release();
-                          }});
+    return model;
 }
 
 void BillBoard::prepareQuad()

@@ -20,6 +20,9 @@ public:
     Texture2D* getTexture() const { return _texture; }
     const Size& getContentSize() const { return _size; }
     void setContentSize(const Size& size) { _size = size; }
+    // Off: the quad lies in the node's own x-y plane, turned with the node, instead of facing the camera.
+    void setFacingCamera(bool facing) { _facingCamera = facing; }
+    bool isFacingCamera() const { return _facingCamera; }
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
@@ -27,12 +30,14 @@ protected:
     BillBoard();
 
 private:
+    static Mat4 facingModel(const Mat4& transform, const Mat4& cameraWorld);
     void onDraw(const Mat4& model);
     void prepareQuad();
 
     Texture2D* _texture = nullptr;
     GLProgramState* _state = nullptr;
     Size _size;
+    bool _facingCamera = true;
     GlGeneration _generation = 0;
     unsigned int _vao = 0;
     unsigned int _buffer = 0;
