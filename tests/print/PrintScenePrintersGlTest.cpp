@@ -13,6 +13,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/Scene.h"
 #include "engine/ui/Layout.h"
+#include "print/PanelList.h"
 #include "print/PrintScene.h"
 #include "print/PrinterPanel.h"
 
@@ -90,8 +91,7 @@ protected:
     }
     QString rowText(const char* list, int row, int column) const
     {
-        QListWidget* view = widget<QListWidget>(list);
-        return view->itemWidget(view->item(row))->findChild<QLabel*>(QString("text%1").arg(column))->text();
+        return print::panelListText(widget<QListWidget>(list), row, column);
     }
     void clickRow(const char* list, int row)
     {
@@ -105,8 +105,9 @@ protected:
         QListWidget* view = widget<QListWidget>("ListJob");
         bool pin = false;
         bool remove = false;
-        for (QPushButton* button : view->itemWidget(view->item(row))->findChildren<QPushButton*>())
-            (engine::getTag(button) == 13 ? pin : remove) = !button->isHidden();
+        if (QWidget* buttons = view->itemWidget(view->item(row)))
+            for (QPushButton* button : buttons->findChildren<QPushButton*>())
+                (engine::getTag(button) == 13 ? pin : remove) = !button->isHidden();
         return {pin, remove};
     }
     std::array<float, 3> plate() const
