@@ -33,11 +33,7 @@ class PrintScenePrintersGlTest : public scenetest::EditorGlSceneTest {
 protected:
     void SetUp() override
     {
-        cloud::CloudRequests owner;
-        bool loggedIn = false;
-        owner.post(cloud::PATH_LOGIN, QByteArray::fromStdString(cloud::loginBody(ANN, "secret1")),
-                   [&](const cloud::CloudReply& reply) { loggedIn = reply.httpStatus == 200; });
-        ASSERT_TRUE(cloudtest::waitFor([&] { return loggedIn; }));
+        ASSERT_TRUE(cloudtest::logInAsAnn());
         engine::UserDefault::getInstance()->setBoolForKey("UserLogin", true);
         fakecloud::FakePrinter& first = service().addPrinter(ANN, "PRN001", "Printer 1");
         first.printerType = "LX-1";

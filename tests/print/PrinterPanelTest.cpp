@@ -51,11 +51,7 @@ protected:
     void SetUp() override
     {
         host.panel = &panel;
-        cloud::CloudRequests owner;
-        bool loggedIn = false;
-        owner.post(cloud::PATH_LOGIN, QByteArray::fromStdString(cloud::loginBody(ANN, "secret1")),
-                   [&](const cloud::CloudReply& reply) { loggedIn = reply.httpStatus == 200; });
-        ASSERT_TRUE(waitFor([&] { return loggedIn; }));
+        ASSERT_TRUE(cloudtest::logInAsAnn());
     }
 
     void addPrinters(int count)
