@@ -172,6 +172,25 @@ TEST_F(PrinterPanelTest, SelectedPrinterGoneSelectsTheFirst)
     EXPECT_EQ(host.plates.back(), "LX-1");
 }
 
+// The plate takes the selected printer's record again when what a job takes of it changes between polls,
+// and only then.
+TEST_F(PrinterPanelTest, AChangedRecordOfTheSelectedPrinterReachesThePlate)
+{
+    fakecloud::FakePrinter& printer = service->addPrinter(ANN, code(1), "Printer 1");
+    printer.printerType = "LX";
+    refreshPrinters();
+    printer.overrides.insert("JobsCount", 5);
+    refreshPrinters();
+    EXPECT_EQ(host.plates, (Plates{"LX"})) << "a job count is no matter of the plate";
+    for (const char* measure : {"150x150x80", "150x150x80"}) {
+        printer.measure = measure;
+        refreshPrinters();
+    }
+    printer.printerType = "";
+    refreshPrinters();
+    EXPECT_EQ(host.plates, (Plates{"LX", "LX", ""}));
+}
+
 // A refusal empties the list and clears the selection, so nothing can be sent to a printer no longer
 // listed; a failed transfer or an unreadable reply leaves everything as it was.
 TEST_F(PrinterPanelTest, RefusalEmptiesTheListAndFailuresChangeNothing)
