@@ -61,6 +61,7 @@ void DialogLayer::setTitle(int fontSize, const engine::Color3B& color, const std
 {
     if (!_titleLabel)
         _titleLabel = new QLabel(this);
+    _titleLabel->setTextFormat(Qt::PlainText);
     _titleLabel->setFont(engine::fontOfSize(float(fontSize)));
     engine::setTextColor(_titleLabel, color);
     _titleLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -73,6 +74,7 @@ void DialogLayer::setContentText(int fontSize, int padX, int padY, const engine:
 {
     if (!_contentLabel)
         _contentLabel = new QLabel(this);
+    _contentLabel->setTextFormat(Qt::PlainText);
     _contentLabel->setFont(engine::fontOfSize(float(fontSize)));
     engine::setTextColor(_contentLabel, color);
     _contentLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -70,7 +70,9 @@ bool DropDownList::initWithLabel(const std::string& text, const std::string& nor
     button->setGeometry(QRect(QPoint(0, 0), windowSize));
     connect(button, &QPushButton::clicked, this, [this] { open(); });
 
-    label = new QLabel(QString::fromStdString(text), this);
+    label = new QLabel(this);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(QString::fromStdString(text));
     label->setFont(engine::fontOfSize(16.0f));
     engine::setTextColor(label, engine::Color3B(102, 102, 102));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

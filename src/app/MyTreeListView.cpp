@@ -19,7 +19,9 @@ float contentScale() { return engine::Director::getInstance()->getContentScaleFa
 
 QLabel* makeText(QWidget* row, const char* name, const std::string& text, float fontSize, const engine::Color3B& color)
 {
-    auto* label = new QLabel(QString::fromStdString(text), row);
+    auto* label = new QLabel(row);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(QString::fromStdString(text));
     label->setObjectName(name);
     label->setFont(engine::fontOfSize(fontSize));
     engine::setTextColor(label, color);

@@ -1,5 +1,6 @@
 #include "AccountControls.h"
 
+#include "RecordBounds.h"
 #include "UserLoginDlg.h"
 #include "base/LanguageTable.h"
 #include "engine/core/Director.h"
@@ -28,11 +29,12 @@ bool isLoggedIn() { return engine::UserDefault::getInstance()->getBoolForKey("Us
 
 std::string welcomeText(const std::string& separator, const std::string& nickName)
 {
-    return getText("WELCOME") + separator + nickName;
+    return getText("WELCOME") + separator + cleanName(nickName);
 }
 
 void showAccount(QPushButton* loginButton, QLabel* userNameText, const std::string* welcome)
 {
+    userNameText->setTextFormat(Qt::PlainText);
     userNameText->setText(welcome ? QString::fromStdString(*welcome) : QString());
     loginButton->setChecked(welcome != nullptr);
 }

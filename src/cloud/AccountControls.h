@@ -19,9 +19,9 @@ namespace cloud {
 
 // The stored login state, the preference "UserLogin".
 bool isLoggedIn();
-// The welcome line: the text of "WELCOME", `separator`, the nick name.
+// The welcome line: the text of "WELCOME", `separator`, the nick name cleaned as a name (`cleanName`).
 std::string welcomeText(const std::string& separator, const std::string& nickName);
-// Shows the logged-in state with `welcome` or, when `welcome` is none, the logged-out state.
+// Shows the logged-in state with `welcome` (as plain text) or, when `welcome` is none, the logged-out state.
 void showAccount(QPushButton* loginButton, QLabel* userNameText, const std::string* welcome);
 // The login button's action: logs out at once when logged in, else opens the login dialog over `scene`
 // (the scene hears of the login through "USER_LOGIN").

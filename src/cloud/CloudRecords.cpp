@@ -1,6 +1,7 @@
 #include "CloudRecords.h"
 
 #include "CloudMessages.h"
+#include "RecordBounds.h"
 #include "base/StringFunctions.h"
 
 #include <algorithm>
@@ -27,6 +28,13 @@ int64_t leadingInteger(const std::string& text)
         value = std::min<int64_t>(value * 10 + (text[i] - '0'), int64_t{1} << 32);
     value = negative ? -value : value;
     return std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+}
+
+// A name the program shows: cleaned of what could break or disguise its line, and bounded.
+void readName(const rapidjson::Value& object, const char* name, std::string& target)
+{
+    readString(object, name, target);
+    target = cleanName(target);
 }
 
 void readIntPair(const rapidjson::Value& object, const char* name, std::array<int32_t, 2>& target)
@@ -66,9 +74,10 @@ std::vector<Record> readRecords(const AcceptedReply& reply, const char* name,
     const rapidjson::Value* list = reply.member(name);
     if (!list || !list->IsArray())
         return records;
-    for (const rapidjson::Value& object : list->GetArray())
-        if (object.IsObject())
-            records.push_back(readRecord(object));
+    const rapidjson::SizeType count = std::min<rapidjson::SizeType>(list->Size(), MAX_LISTED_RECORDS);
+    for (rapidjson::SizeType i = 0; i < count; ++i)
+        if ((*list)[i].IsObject())
+            records.push_back(readRecord((*list)[i]));
     return records;
 }
 
@@ -83,7 +92,7 @@ void applyMeasure(const std::string& measure, s_printer_info& printer)
     const int64_t x = leadingInteger(parts[0]);
     const int64_t y = leadingInteger(parts[1]);
     const int64_t z = leadingInteger(parts[2]);
-    if (x <= 0 || y <= 0 || z <= 0)
+    if (!isBuildSize(x) || !isBuildSize(y) || !isBuildSize(z))
         return;
     printer.buildX = static_cast<int32_t>(x);
     printer.buildY = static_cast<int32_t>(y);
@@ -106,7 +115,7 @@ s_printer_info readPrinterInfo(const rapidjson::Value& object)
     if (!object.IsObject())
         return printer;
     readString(object, "RegistrationCode", printer.RegistrationCode);
-    readString(object, "PrinterName", printer.PrinterName);
+    readName(object, "PrinterName", printer.PrinterName);
     readString(object, "Measure", printer.Measure);
     printer.Measure = toUpper(printer.Measure);
     applyMeasure(printer.Measure, printer);
@@ -115,7 +124,7 @@ s_printer_info readPrinterInfo(const rapidjson::Value& object)
     readString(object, "PrinterStatus", printer.PrinterStatus);
     readString(object, "JobID", printer.JobID);
     readString(object, "JobStatus", printer.JobStatus);
-    readString(object, "GcodeName", printer.GcodeName);
+    readName(object, "GcodeName", printer.GcodeName);
     const auto heatable = object.FindMember("PlatformHeatable");
     printer.PlatformHeatable = heatable != object.MemberEnd() && heatable->value.IsTrue();
     readInt(object, "ExtruderCount", printer.ExtruderCount);
@@ -147,7 +156,7 @@ s_job_info readJobInfo(const rapidjson::Value& object)
     if (!object.IsObject())
         return job;
     readString(object, "JobID", job.JobID);
-    readString(object, "ModelName", job.ModelName);
+    readName(object, "ModelName", job.ModelName);
     readString(object, "JobStatus", job.JobStatus);
     readString(object, "CreateTime", job.CreateTime);
     readFloat(object, "EstimateTime", job.EstimateTime);
@@ -164,6 +173,12 @@ std::vector<s_printer_info> readPrinterList(const AcceptedReply& reply)
 std::vector<s_job_info> readJobList(const AcceptedReply& reply)
 {
     return readRecords<s_job_info>(reply, "JobList", &readJobInfo);
+}
+
+bool listIsCut(const AcceptedReply& reply, const char* name)
+{
+    const rapidjson::Value* list = reply.member(name);
+    return list && list->IsArray() && list->Size() > MAX_LISTED_RECORDS;
 }
 
 } // namespace cloud

@@ -62,18 +62,22 @@ struct s_job_info {
 
 namespace cloud {
 
-// A printer from one object of "PrinterList"; members missing or of another type keep their defaults.
+// A printer from one object of "PrinterList"; members missing or of another type keep their defaults. Names
+// that are shown ("PrinterName", "GcodeName", "ModelName") are kept cleaned (`cleanName`).
 s_printer_info readPrinterInfo(const rapidjson::Value& object);
 s_job_info readJobInfo(const rapidjson::Value& object);
 
 // The build volume of a "Measure" text ("300x200x150"); the default 600 x 600 x 100 unless it names three
-// positive sizes.
+// sizes within the build size bounds (RecordBounds.h).
 void applyMeasure(const std::string& measure, s_printer_info& printer);
 // A model margin from an extruder size: trunc(size * 0.5 + 10), kept within int32.
 int32_t marginFromExtruderSize(double size);
 
-// The objects of the reply's "PrinterList" or "JobList" array; empty when it is missing or not an array.
+// The objects among the first MAX_LISTED_RECORDS elements of the reply's "PrinterList" or "JobList" array;
+// empty when it is missing or not an array.
 std::vector<s_printer_info> readPrinterList(const AcceptedReply& reply);
 std::vector<s_job_info> readJobList(const AcceptedReply& reply);
+// The reply's array `name` holds more than MAX_LISTED_RECORDS elements: the rest is not read.
+bool listIsCut(const AcceptedReply& reply, const char* name);
 
 } // namespace cloud

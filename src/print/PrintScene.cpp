@@ -3,6 +3,7 @@
 #include "print/BedLayoutGenes.h"
 #include "print/JobFiles.h"
 #include "print/JobUpload.h"
+#include "print/PanelList.h"
 #include "print/PlateGestures.h"
 #include "print/PrintBackGround.h"
 #include "print/PrintWorkspace.h"

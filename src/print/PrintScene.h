@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class MyTreeListView;
 class PrintBackGround;
@@ -38,10 +39,12 @@ class Scene;
 namespace print {
 class ClockRandomSource;
 class JobUpload;
+class PanelList;
 class PlateGestures;
 class PrinterPanel;
 class PrinterPanelHost;
 class PrintWorkspace;
+struct JobRow;
 struct PrintParams;
 } // namespace print
 
@@ -159,6 +162,7 @@ private:
     void showPrinterPanel();
     void showPrinterRows();
     void showJobList();
+    void showJobButtons(const std::vector<print::JobRow>& jobs);
     void onPrinterRowClicked(int row);
     void onJobRowClicked(int row);
 
@@ -211,6 +215,16 @@ private:
     std::unique_ptr<print::PrinterPanel> _printerPanel;
     QListWidget* _printerListView = nullptr;
     QListWidget* _jobListView = nullptr;
+    std::unique_ptr<print::PanelList> _printerList;
+    std::unique_ptr<print::PanelList> _jobList;
+    // The job row that shows the pin and delete buttons (-1 for none), and which of them it shows.
+    struct JobButtonsShown {
+        int row = -1;
+        bool pin = false;
+        bool remove = false;
+        bool operator==(const JobButtonsShown&) const = default;
+    };
+    JobButtonsShown _jobButtonsShown;
     QPushButton* _stopButton = nullptr;
     QPushButton* _cancelJobButton = nullptr;
     QPushButton* _jobButton = nullptr;

@@ -2,6 +2,7 @@
 // buttons and the job list. What it shows is the state of its PrinterPanel.
 #include "print/PrintScene.h"
 
+#include "print/PanelList.h"
 #include "print/PrintWorkspace.h"
 #include "print/PrinterContext.h"
 #include "print/PrinterPanel.h"
@@ -16,13 +17,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include <algorithm>
-
 namespace {
 
 constexpr int ROW_HEIGHT = 32;
-constexpr int ROW_WIDTH = 400;
-constexpr int TEXT_TAG = 10;
 constexpr int PIN_TAG = 13;
 constexpr int DELETE_TAG = 14;
 constexpr int ROW_BUTTON_SIZE = 22;
@@ -33,70 +30,15 @@ constexpr int DELETE_X = 295;
 // The dynamic property holding `stopButton`'s state: "pause" or "start".
 constexpr const char* STOP_STATE_PROPERTY = "state";
 
-const char* const TEMPLATE_COLOUR = "rgb(240, 240, 240)";
-const char* const ROW_COLOUR = "rgb(255, 255, 255)";
-const char* const SELECTED_COLOUR = "rgb(227, 242, 255)";
-
 // Rows are made after the layout was fitted to the screen: their design pixels are scaled here.
 int px(int designPixels) { return engine::toWindowPixels(float(designPixels)); }
 
-void setBackground(QWidget* row, const char* colour)
-{
-    row->setStyleSheet(QString("QWidget#row { background-color: %1; } QLabel { color: rgb(102, 102, 102); }").arg(colour));
-}
-
-// A row of texts at the given x positions, tagged 10 + column, with the template's background.
-QWidget* makeRow(const std::vector<int>& columns, int fontSize)
-{
-    auto* row = new QWidget;
-    row->setObjectName("row");
-    row->setAttribute(Qt::WA_StyledBackground);
-    for (std::size_t column = 0; column < columns.size(); ++column) {
-        auto* text = new QLabel(row);
-        text->setObjectName(QString("text%1").arg(column));
-        engine::setTag(text, TEXT_TAG + int(column));
-        QFont font = text->font();
-        font.setPixelSize(std::max(1, px(fontSize)));
-        text->setFont(font);
-        text->setAttribute(Qt::WA_TransparentForMouseEvents);
-        const int right = column + 1 < columns.size() ? columns[column + 1] : ROW_WIDTH;
-        text->setGeometry(px(columns[column]), 0, px(right) - px(columns[column]), px(ROW_HEIGHT));
-    }
-    setBackground(row, TEMPLATE_COLOUR);
-    return row;
-}
-
-void addRow(QListWidget* list, QWidget* row)
-{
-    auto* item = new QListWidgetItem(list);
-    item->setSizeHint(QSize(list->width(), px(ROW_HEIGHT)));
-    list->setItemWidget(item, row);
-}
-
-QWidget* rowAt(QListWidget* list, int row) { return list->itemWidget(list->item(row)); }
-
-void setRowTexts(QWidget* row, const std::vector<std::string>& texts)
-{
-    for (std::size_t column = 0; column < texts.size(); ++column)
-        row->findChild<QLabel*>(QString("text%1").arg(column))->setText(QString::fromStdString(texts[column]));
-}
-
-// Keeps a header and `count` rows, refilling the rows there are and adding or removing the others.
-template <typename MakeRow>
-void keepRows(QListWidget* list, int count, MakeRow makeRow)
-{
-    while (list->count() > count + 1)
-        delete list->takeItem(list->count() - 1);
-    while (list->count() < count + 1)
-        addRow(list, makeRow());
-}
-
-QPushButton* makeRowButton(QWidget* row, const char* text, int tag, int x)
+QPushButton* makeRowButton(QWidget* row, const char* text, int tag, int x, bool shown)
 {
     auto* button = new QPushButton(QString::fromUtf8(text), row);
     engine::setTag(button, tag);
     button->setGeometry(px(x), px((ROW_HEIGHT - ROW_BUTTON_SIZE) / 2), px(ROW_BUTTON_SIZE), px(ROW_BUTTON_SIZE));
-    button->hide();
+    button->setVisible(shown);
     return button;
 }
 
@@ -153,18 +95,11 @@ void PrintScene::initPrinterPanel()
 // Both lists start with their header row.
 void PrintScene::initPanelLists()
 {
-    QWidget* printerHeader = makeRow(PRINTER_COLUMNS, 15);
-    setRowTexts(printerHeader, {getText("PRINT_DETAIL_NAME"), getText("PRINT_DETAIL_ST"), getText("PRINT_DETAIL_TASK"),
-                                getText("PRINT_DETAIL_PROCESS")});
-    addRow(_printerListView, printerHeader);
-    QWidget* jobHeader = makeRow(JOB_COLUMNS, 16);
-    setRowTexts(jobHeader, {getText("PRINT_DETAIL_NAME"), getText("PRINT_DETAIL_ST"), getText("JOB_TIME")});
-    addRow(_jobListView, jobHeader);
-    // Rows fit the lists' width: nothing to scroll sideways to.
-    for (QListWidget* list : {_printerListView, _jobListView}) {
-        list->setSelectionMode(QAbstractItemView::NoSelection);
-        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    }
+    _printerList = std::make_unique<print::PanelList>(_printerListView, PRINTER_COLUMNS, 15, 15);
+    _printerList->setHeader({getText("PRINT_DETAIL_NAME"), getText("PRINT_DETAIL_ST"), getText("PRINT_DETAIL_TASK"),
+                             getText("PRINT_DETAIL_PROCESS")});
+    _jobList = std::make_unique<print::PanelList>(_jobListView, JOB_COLUMNS, 16, 13);
+    _jobList->setHeader({getText("PRINT_DETAIL_NAME"), getText("PRINT_DETAIL_ST"), getText("JOB_TIME")});
 }
 
 void PrintScene::bindPanelButtons()
@@ -210,35 +145,45 @@ void PrintScene::showPrinterPanel()
 
 void PrintScene::showPrinterRows()
 {
-    const std::vector<print::PrinterRowTexts> rows = _printerPanel->printerRows();
-    keepRows(_printerListView, int(rows.size()), [] { return makeRow(PRINTER_COLUMNS, 15); });
     const int selected = _printerPanel->selectedPrinterRow();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        QWidget* row = rowAt(_printerListView, int(i) + 1);
-        setRowTexts(row, {rows[i].name, rows[i].state, rows[i].jobs, rows[i].progress});
-        setBackground(row, int(i) + 1 == selected ? SELECTED_COLOUR : ROW_COLOUR);
-    }
+    std::vector<print::PanelListRow> rows;
+    for (const print::PrinterRowTexts& texts : _printerPanel->printerRows())
+        rows.push_back({{texts.name, texts.state, texts.jobs, texts.progress}, int(rows.size()) + 1 == selected});
+    _printerList->showRows(rows);
 }
 
 void PrintScene::showJobList()
 {
     _jobListView->setVisible(_printerPanel->jobListVisible());
-    const std::vector<print::JobRow> rows = _printerPanel->jobRows();
-    keepRows(_jobListView, int(rows.size()), [this] {
-        QWidget* row = makeRow(JOB_COLUMNS, 13);
-        connect(makeRowButton(row, "\u2912", PIN_TAG, PIN_X), &QPushButton::clicked, this,
-                [this] { _printerPanel->pinSelectedJob(); });
-        connect(makeRowButton(row, "\u2715", DELETE_TAG, DELETE_X), &QPushButton::clicked, this,
-                [this] { _printerPanel->deleteSelectedJob(); });
-        return row;
-    });
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        QWidget* row = rowAt(_jobListView, int(i) + 1);
-        setRowTexts(row, {rows[i].texts.name, rows[i].texts.state, rows[i].texts.time});
-        setBackground(row, rows[i].selected ? SELECTED_COLOUR : ROW_COLOUR);
-        for (QPushButton* button : row->findChildren<QPushButton*>())
-            button->setVisible(engine::getTag(button) == PIN_TAG ? rows[i].showPin : rows[i].showDelete);
+    const std::vector<print::JobRow> jobs = _printerPanel->jobRows();
+    std::vector<print::PanelListRow> rows;
+    rows.reserve(jobs.size());
+    for (const print::JobRow& job : jobs)
+        rows.push_back({{job.texts.name, job.texts.state, job.texts.time}, job.selected});
+    _jobList->showRows(rows);
+    showJobButtons(jobs);
+}
+
+// The pin and delete buttons over the one row that shows any.
+void PrintScene::showJobButtons(const std::vector<print::JobRow>& jobs)
+{
+    JobButtonsShown wanted;
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        if (jobs[i].showPin || jobs[i].showDelete)
+            wanted = {int(i) + 1, jobs[i].showPin, jobs[i].showDelete};
+    if (wanted == _jobButtonsShown && wanted.row == _jobList->rowWidgetRow())
+        return;
+    _jobButtonsShown = wanted;
+    if (wanted.row < 1) {
+        _jobList->setRowWidget(-1, nullptr);
+        return;
     }
+    auto* buttons = new QWidget;
+    connect(makeRowButton(buttons, "\u2912", PIN_TAG, PIN_X, wanted.pin), &QPushButton::clicked, this,
+            [this] { _printerPanel->pinSelectedJob(); });
+    connect(makeRowButton(buttons, "\u2715", DELETE_TAG, DELETE_X, wanted.remove), &QPushButton::clicked, this,
+            [this] { _printerPanel->deleteSelectedJob(); });
+    _jobList->setRowWidget(wanted.row, buttons);
 }
 
 void PrintScene::onPrinterRowClicked(int row)

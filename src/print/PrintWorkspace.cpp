@@ -41,10 +41,9 @@ PrintBed PrintWorkspace::bed() const
 
 void PrintWorkspace::usePrinter(const PrinterContext& printer)
 {
-    if (printer.typeCode.empty())
-        return;
+    const bool samePlate = printer.typeCode == _currentPrinterType && sameBed(printer, _models.printer());
     _models.setPrinter(printer);
-    if (printer.typeCode == _currentPrinterType)
+    if (samePlate)
         return;
     _currentPrinterType = printer.typeCode;
     _volume = BuildVolume(printer.volumeX, printer.volumeY, printer.volumeZ);

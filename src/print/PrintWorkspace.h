@@ -61,8 +61,8 @@ public:
     const std::vector<LetterModel>& letters() const { return _models.letters(); }
     const BuildVolume& volume() const { return _volume; }
     PrintBed bed() const;
-    // Takes the chosen printer's record (name, materials, sizes); the plate is rebuilt only for a printer
-    // of another type. A printer without a type changes nothing.
+    // Takes the chosen printer's whole record (type, name, materials, sizes), whatever its type; the plate
+    // is rebuilt for a printer of another type or another build volume or margins.
     void usePrinter(const PrinterContext& printer);
     // No printer is selected any more: the plate stays, jobs are prepared for the defaults' plate size.
     void dropPrinter();

@@ -17,6 +17,12 @@ PrinterContext selectedPrinterContext(const s_printer_info& printer)
     return context;
 }
 
+bool sameBed(const PrinterContext& one, const PrinterContext& other)
+{
+    return one.volumeX == other.volumeX && one.volumeY == other.volumeY && one.volumeZ == other.volumeZ &&
+           one.marginX == other.marginX && one.marginY == other.marginY;
+}
+
 HalfPlate halfPlateSize(const PrinterContext& printer)
 {
     if (!printer.selected)

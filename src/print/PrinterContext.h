@@ -24,7 +24,12 @@ struct PrinterContext {
     // waste wall and what the parameter dialog offers depend on it; the slicer's build volume and the
     // margins do not.
     bool selected = false;
+
+    bool operator==(const PrinterContext&) const = default;
 };
+
+// Both printers have the same build volume and margins: a plate laid out for one fits the other.
+bool sameBed(const PrinterContext& one, const PrinterContext& other);
 
 // The context of a printer selected in the account's printer list: its type, name, materials, build volume
 // and margins as the service reported them.

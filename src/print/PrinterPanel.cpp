@@ -1,6 +1,8 @@
 // The printer half of the printer panel: login state, the poll, the printer list and the selection.
 #include "print/PrinterPanel.h"
 
+#include "print/PrinterContext.h"
+
 #include "base/LanguageTable.h"
 #include "cloud/CloudMessages.h"
 #include "engine/core/Scheduler.h"
@@ -68,6 +70,14 @@ void PrinterPanel::poll()
         sendPrinterList();
 }
 
+// One notice when a list comes cut short; told again only after a whole list came in between.
+void PrinterPanel::noticeCutList(bool cut, bool& told, const std::string& notice)
+{
+    if (cut && !told)
+        _host.showMessage(notice);
+    told = cut;
+}
+
 // --- The printer list ---
 
 void PrinterPanel::requestPrinterList(PrinterListHandler onReply)
@@ -105,8 +115,10 @@ void PrinterPanel::onPrinterListReply(unsigned serial, const cloud::CloudReply& 
     const rapidjson::Value* list = accepted.member("PrinterList");
     if (accepted.outcome() == cloud::ReplyOutcome::Refused)
         printers.emplace();
-    else if (accepted.isSuccess() && list && list->IsArray())
+    else if (accepted.isSuccess() && list && list->IsArray()) {
         printers = cloud::readPrinterList(accepted);
+        noticeCutList(cloud::listIsCut(accepted, "PrinterList"), _printerListCutTold, getText("PRINTER_LIST_CUT"));
+    }
     if (printers) {
         _scheduler.schedule([this, list = *printers](float) { updatePrintListView(list); }, this, 0.0f, 0, 0.0f,
                             false, PRINTER_LIST_UPDATE_KEY);
@@ -133,10 +145,13 @@ void PrinterPanel::updatePrintListView(const std::vector<s_printer_info>& printe
     }
     const std::optional<std::size_t> kept = rowOfSelectedPrinter();
     const std::size_t chosen = kept.value_or(0);
-    const bool rowChanged = !kept || int(chosen) + 1 != _selectedPrinterRow;
+    // The plate follows another row, and the selected printer's own record when what a job takes of it
+    // changed.
+    const bool printerChanged = !kept || int(chosen) + 1 != _selectedPrinterRow || !_currentPrinter ||
+                                selectedPrinterContext(*_currentPrinter) != selectedPrinterContext(_printers[chosen]);
     _currentPrinter = _printers[chosen];
     _selectedPrinterRow = int(chosen) + 1;
-    if (rowChanged)
+    if (printerChanged)
         _host.usePrinter(&*_currentPrinter);
     _selectedRegistrationCode = _currentPrinter->RegistrationCode;
     _jobButtonEnabled = true;

@@ -42,7 +42,8 @@ bool printerWaitsForJob(const std::vector<s_printer_info>& printers, const std::
 
 // The printer panel of the print workspace without its widgets: the account's printers polled from the
 // cloud service, the selected ("current") printer followed by its registration code across lists, the
-// current-printer texts, the job buttons and their commands, and the selected printer's job queue.
+// current-printer texts, the job buttons and their commands, and the selected printer's job queue. Lists
+// longer than cloud::MAX_LISTED_RECORDS are cut there, with one notice.
 // Everything runs on the main thread; list replies reach the screen through one-shot updates on the
 // scheduler, a newer list replacing a pending older one.
 class PrinterPanel {
@@ -144,6 +145,7 @@ private:
     // True when the command succeeded; otherwise shows the refusal's message and, when asked, the HTTP
     // failure's.
     bool succeededOrReport(const cloud::AcceptedReply& reply, bool showHttpFailure);
+    void noticeCutList(bool cut, bool& told, const std::string& notice);
 
     PrinterPanelHost& _host;
     engine::Scheduler& _scheduler;
@@ -161,6 +163,9 @@ private:
     CurrentPrinterTexts _panelTexts;
     JobButtons _jobButtons;
     bool _jobButtonEnabled = false;
+    // The last printer list and the last job list came cut short, and the user was told.
+    bool _printerListCutTold = false;
+    bool _jobListCutTold = false;
 
     // The printer list request in flight (its serial; replies of any other are dropped), whether another
     // is wanted once it is back, and who waits for which.

@@ -83,6 +83,7 @@ void PrinterPanel::scheduleJobList(const std::string& registrationCode, unsigned
     const rapidjson::Value* list = reply.member("JobList");
     if (!list || !list->IsArray())
         return;
+    noticeCutList(cloud::listIsCut(reply, "JobList"), _jobListCutTold, getText("JOB_LIST_CUT"));
     _scheduler.schedule(
         [this, registrationCode, serial, jobs = cloud::readJobList(reply)](float) {
             updateJobListView(registrationCode, serial, jobs);

@@ -2,13 +2,13 @@
 
 #include "base/LanguageTable.h"
 #include "base/StringFunctions.h"
-#include "base/TextConversion.h"
 #include "cloud/CloudMessages.h"
+#include "cloud/RecordBounds.h"
 
 #include <QString>
 
-#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace print {
 
@@ -16,10 +16,6 @@ namespace {
 
 constexpr std::size_t SHORT_NAME_BYTES = 16;
 constexpr std::size_t SHORT_NAME_UNITS = 7;
-// Remaining times beyond this many minutes are shown as this many (about 68 years).
-constexpr float MAX_MINUTES = 35791392.0f;
-
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
 std::string fixed(double value, int decimals)
 {
@@ -37,10 +33,29 @@ std::string printerStateText(const std::string& status)
     return getText("PSTATE_ERR");
 }
 
-std::string pair(int first, int second) { return std::to_string(first) + " / " + std::to_string(second); }
+std::string temperature(int degrees)
+{
+    return cloud::isTemperature(degrees) ? std::to_string(degrees) : cloud::NO_VALUE_TEXT;
+}
 
-// Whole minutes, truncated towards zero and kept within what an int holds.
-int wholeMinutes(float minutes) { return static_cast<int>(std::clamp(minutes, -MAX_MINUTES, MAX_MINUTES)); }
+std::string temperatures(int current, int target) { return temperature(current) + " / " + temperature(target); }
+
+double progressPercent(const s_printer_info& printer) { return double(printer.PrintProgress * 100.0f); }
+
+// The remaining whole minutes of the current job; none when a number it rests on is out of its range.
+std::optional<int> remainingMinutes(const s_printer_info& printer)
+{
+    if (!cloud::isProgressPercent(progressPercent(printer)))
+        return std::nullopt;
+    if (double(printer.PrintProgress) > 0.6) {
+        if (!cloud::isPrintMinutes(printer.Duration))
+            return std::nullopt;
+        return printer.Duration;
+    }
+    if (!cloud::isPrintMinutes(printer.EstimateTime))
+        return std::nullopt;
+    return static_cast<int>((1.0f - printer.PrintProgress) * printer.EstimateTime);
+}
 
 } // namespace
 
@@ -48,13 +63,7 @@ std::string shortenedName(const std::string& name)
 {
     if (name.size() <= SHORT_NAME_BYTES)
         return name;
-    std::u16string units = utf8ToWide(name);
-    if (units.size() > SHORT_NAME_UNITS) {
-        units.resize(SHORT_NAME_UNITS);
-        if (isHighSurrogate(units.back()))
-            units.pop_back();
-    }
-    return wideToUtf8(units) + "...";
+    return cloud::leadingCharacters(name, SHORT_NAME_UNITS) + "...";
 }
 
 PrinterRowTexts printerRowTexts(const s_printer_info& printer)
@@ -62,28 +71,29 @@ PrinterRowTexts printerRowTexts(const s_printer_info& printer)
     PrinterRowTexts texts;
     texts.name = printer.PrinterName;
     texts.state = printerStateText(printer.PrinterStatus);
-    texts.jobs = std::to_string(printer.JobsCount);
-    if (printer.PrinterStatus == "busy")
-        texts.progress = fixed(double(printer.PrintProgress * 100.0f), 1) + "%";
+    texts.jobs = cloud::isJobCount(printer.JobsCount) ? std::to_string(printer.JobsCount) : cloud::NO_VALUE_TEXT;
+    if (printer.PrinterStatus == "busy") {
+        const double percent = progressPercent(printer);
+        texts.progress = cloud::isProgressPercent(percent) ? fixed(percent, 1) + "%" : cloud::NO_VALUE_TEXT;
+    }
     return texts;
 }
 
 std::string remainingTime(const s_printer_info& printer)
 {
-    int minutes = wholeMinutes((1.0f - printer.PrintProgress) * printer.EstimateTime);
-    if (double(printer.PrintProgress) > 0.6)
-        minutes = printer.Duration;
-    minutes = std::max(minutes, 0);
+    const std::optional<int> minutes = remainingMinutes(printer);
+    if (!minutes)
+        return cloud::NO_VALUE_TEXT;
     char text[32];
-    std::snprintf(text, sizeof text, "%d:%02d", minutes / 60, minutes % 60);
+    std::snprintf(text, sizeof text, "%d:%02d", *minutes / 60, *minutes % 60);
     return text;
 }
 
 CurrentPrinterTexts currentPrinterTexts(const s_printer_info& printer)
 {
     CurrentPrinterTexts texts;
-    texts.extruderTemp = pair(printer.CurTemps[0], printer.TargetTemps[0]);
-    texts.platformTemp = pair(printer.PlatformCurTemp, printer.PlatformTargetTemp);
+    texts.extruderTemp = temperatures(printer.CurTemps[0], printer.TargetTemps[0]);
+    texts.platformTemp = temperatures(printer.PlatformCurTemp, printer.PlatformTargetTemp);
     if (printer.PrinterStatus != "busy") {
         texts.remainTime = "00:00";
         return texts;
@@ -96,7 +106,7 @@ CurrentPrinterTexts currentPrinterTexts(const s_printer_info& printer)
 JobRowTexts jobRowTexts(const s_job_info& job)
 {
     return {shortenedName(job.ModelName), getText("JSTATE_" + toUpper(job.JobStatus)),
-            fixed(double(job.EstimateTime / 60.0f), 2)};
+            cloud::isPrintMinutes(job.EstimateTime) ? fixed(double(job.EstimateTime / 60.0f), 2) : cloud::NO_VALUE_TEXT};
 }
 
 bool jobBusyOnPrinter(const std::string& jobStatus)

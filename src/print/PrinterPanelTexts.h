@@ -16,10 +16,12 @@ inline constexpr const char* STOP_BUTTON_PAUSE = "pause";
 inline constexpr const char* STOP_BUTTON_START = "start";
 
 // A printer or job name as a list column shows it: whole up to 16 bytes, else its first 7 UTF-16 code
-// units followed by "..."; a character that would be split (a surrogate pair) is left out whole.
+// units followed by "..."; a character that would be split (a surrogate pair, a letter with its combining
+// marks) is left out whole.
 std::string shortenedName(const std::string& name);
 
-// The four texts of a printer row: name, state, queued jobs and, while busy, the progress.
+// The four texts of a printer row: name, state, queued jobs and, while busy, the progress. Numbers out of
+// their range (cloud/RecordBounds.h) show as NO_VALUE_TEXT, here and in the texts below.
 struct PrinterRowTexts {
     std::string name;
     std::string state;
@@ -37,7 +39,7 @@ struct CurrentPrinterTexts {
 };
 CurrentPrinterTexts currentPrinterTexts(const s_printer_info& printer);
 // Remaining minutes of the current job as "h:mm": the estimate scaled by what is left, or the printer's
-// own `Duration` once more than 60 % is printed; never negative.
+// own `Duration` once more than 60 % is printed.
 std::string remainingTime(const s_printer_info& printer);
 
 // The three texts of a job row: name, state and estimated hours.

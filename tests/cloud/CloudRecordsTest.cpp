@@ -20,7 +20,8 @@ s_printer_info printerFrom(const std::string& object)
 
 } // namespace
 
-TEST(PrinterRecord, MeasureGivesTheBuildVolumeOnlyWhenAllThreeArePositive)
+// A volume with any axis outside 1 ... 2,000 mm keeps the default: the plate's grid stays small.
+TEST(PrinterRecord, MeasureGivesTheBuildVolumeOnlyWhenAllThreeAreWithinBounds)
 {
     const struct {
         const char* measure;
@@ -33,7 +34,10 @@ TEST(PrinterRecord, MeasureGivesTheBuildVolumeOnlyWhenAllThreeArePositive)
         {"300x200", "300X200", 600, 600, 100},
         {"300x-200x150", "300X-200X150", 600, 600, 100},
         {"axbxc", "AXBXC", 600, 600, 100},
-        {"99999999999x1x1", "99999999999X1X1", 2147483647, 1, 1},
+        {"99999999999x1x1", "99999999999X1X1", 600, 600, 100},
+        {"99999999999x99999999999x99999999999", "99999999999X99999999999X99999999999", 600, 600, 100},
+        {"2000x1x2000", "2000X1X2000", 2000, 1, 2000},
+        {"150x150x2001", "150X150X2001", 600, 600, 100},
         {"", "", 600, 600, 100},
     };
     for (const auto& c : cases) {
@@ -112,6 +116,42 @@ TEST(PrinterRecord, ListsSkipWhatIsNoObject)
     EXPECT_EQ(printers[0].PrinterName, "A");
     EXPECT_TRUE(readPrinterList(AcceptedReply(CloudReply{200, R"({"ErrorCode":200,"PrinterList":{}})"})).empty());
     EXPECT_TRUE(readJobList(AcceptedReply(CloudReply{200, "[]"})).empty());
+}
+
+// Shown names lose line breaks and direction overrides and are bounded; codes and states stay as sent,
+// since they go back to the service.
+TEST(PrinterRecord, ShownNamesAreCleanedAndBounded)
+{
+    const std::string longName(5000, 'n');
+    const s_printer_info printer = printerFrom(R"({"PrinterName":"Shop\n1\u202e","GcodeName":")" + longName +
+                                               R"(","RegistrationCode":"A\nB","JobID":"J\u202e1"})");
+    EXPECT_EQ(printer.PrinterName, "Shop1");
+    EXPECT_EQ(printer.GcodeName, std::string(64, 'n'));
+    EXPECT_EQ(printer.RegistrationCode, "A\nB");
+    EXPECT_EQ(printer.JobID, "J\xE2\x80\xAE" "1");
+    const std::vector<s_job_info> jobs = readJobList(AcceptedReply(
+        CloudReply{200, R"({"ErrorCode":200,"JobList":[{"ModelName":"\u202eevil.exe\u202c txt"}]})"}));
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].ModelName, "evil.exe txt");
+}
+
+// A list is read up to its 1,000th element; the rest is dropped and the reply says so.
+TEST(PrinterRecord, ListsAreCutAfterAThousandElements)
+{
+    for (const int count : {1000, 1001, 10000}) {
+        std::string list;
+        for (int i = 0; i < count; ++i)
+            list += std::string(i ? "," : "") + R"({"PrinterName":"P)" + std::to_string(i) + R"(","ModelName":"J"})";
+        const AcceptedReply printers(
+            CloudReply{200, QByteArray::fromStdString(R"({"ErrorCode":200,"PrinterList":[)" + list + "]}")});
+        const std::vector<s_printer_info> read = readPrinterList(printers);
+        ASSERT_EQ(read.size(), 1000u) << count;
+        EXPECT_EQ(read.back().PrinterName, "P999");
+        EXPECT_EQ(listIsCut(printers, "PrinterList"), count > 1000) << count;
+        const AcceptedReply jobs(CloudReply{200, QByteArray::fromStdString(R"({"ErrorCode":200,"JobList":[)" + list + "]}")});
+        EXPECT_EQ(readJobList(jobs).size(), 1000u) << count;
+        EXPECT_EQ(listIsCut(jobs, "JobList"), count > 1000) << count;
+    }
 }
 
 TEST(JobRecord, EveryFieldIsRead)

@@ -99,6 +99,17 @@ TEST_F(MainSceneLoginTest, TheEditorLogsInAutomaticallyWithTheStoredAccount)
     EXPECT_TRUE(loginHighlighted());
 }
 
+// A nick name with markup, a line break and a direction override is shown as text on one line.
+TEST_F(MainSceneLoginTest, TheServicesNickNameIsShownAsPlainText)
+{
+    loopback.service->addAccount("eve@example.com", "secret1", "<img src=\"/dev/zero\">\nEve\u202e");
+    storeAccount("eve@example.com");
+    build();
+    ASSERT_TRUE(cloudtest::waitFor([&] { return !userNameText().empty(); }));
+    EXPECT_EQ(userNameText(), getText("WELCOME") + ", <img src=\"/dev/zero\">Eve");
+    EXPECT_EQ(widget<QLabel>("Text_Username")->textFormat(), Qt::PlainText);
+}
+
 TEST_F(MainSceneLoginTest, NoAutomaticLoginWithoutAnAddressOrAfterALogout)
 {
     storeAccount("@example.com");

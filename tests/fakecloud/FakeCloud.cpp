@@ -153,7 +153,7 @@ QJsonObject printerObject(const FakePrinter& printer)
     };
     const auto queued = std::find_if(printer.jobs.begin(), printer.jobs.end(), isQueued);
     const int queuedCount = static_cast<int>(std::count_if(printer.jobs.begin(), printer.jobs.end(), isQueued));
-    return QJsonObject{
+    QJsonObject object{
         {"RegistrationCode", qText(printer.registrationCode)},
         {"PrinterName", qText(printer.name)},
         {"Measure", qText(printer.measure)},
@@ -177,17 +177,24 @@ QJsonObject printerObject(const FakePrinter& printer)
         {"FirstJobStatus", queued != printer.jobs.end() ? qText(queued->status) : QString()},
         {"MaterialList", QJsonArray{"PLA", "ABS"}},
     };
+    for (auto member = printer.overrides.begin(); member != printer.overrides.end(); ++member)
+        object.insert(member.key(), member.value());
+    return object;
 }
 
 QJsonArray jobArray(const FakePrinter& printer)
 {
     QJsonArray jobs;
-    for (const FakeJob& job : printer.jobs)
-        jobs.append(QJsonObject{{"JobID", qText(job.id)},
-                                {"ModelName", qText(job.modelName)},
-                                {"JobStatus", qText(job.status)},
-                                {"CreateTime", qText(job.createTime)},
-                                {"EstimateTime", job.estimateTime}});
+    for (const FakeJob& job : printer.jobs) {
+        QJsonObject object{{"JobID", qText(job.id)},
+                           {"ModelName", qText(job.modelName)},
+                           {"JobStatus", qText(job.status)},
+                           {"CreateTime", qText(job.createTime)},
+                           {"EstimateTime", job.estimateTime}};
+        for (auto member = job.overrides.begin(); member != job.overrides.end(); ++member)
+            object.insert(member.key(), member.value());
+        jobs.append(object);
+    }
     return jobs;
 }
 

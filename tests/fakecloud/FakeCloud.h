@@ -3,6 +3,7 @@
 #include "TestCertificates.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -62,6 +63,8 @@ struct FakeJob {
     std::string status = "pending";
     std::string createTime = "2026-01-01 00:00:00";
     double estimateTime = 0.0;
+    // Members that replace or join the job's own in "JobList" (any JSON value, hostile ones included).
+    QJsonObject overrides;
 };
 
 struct FakePrinter {
@@ -70,6 +73,8 @@ struct FakePrinter {
     std::string printerType = "LX-300";
     std::string measure = "300x200x150";
     std::vector<FakeJob> jobs;
+    // Members that replace or join the printer's own in "PrinterList".
+    QJsonObject overrides;
 };
 
 // A small cloud printing service for the tests: HTTPS on 127.0.0.1 at a free port, one thread (the test's),

@@ -2,12 +2,9 @@
 // must end within two seconds of processor time with the expected outcome and a peak memory under 200 MB.
 #include "DxfTestFile.h"
 #include "support/Fixtures.h"
+#include "support/ProbeProcess.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -129,35 +126,10 @@ std::vector<HostileFile> hostileFiles()
             stlWithoutTriangles()};
 }
 
-struct ProbeRun {
-    int status = 0;
-    std::string output;
-};
-
 // Runs the probe on the file with a limit of processor time; its standard output is the report.
-ProbeRun runProbe(const char* kind, const std::string& path)
+testsupport::ProbeRun runProbe(const char* kind, const std::string& path)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return {-1, "no pipe"};
-    const pid_t child = fork();
-    if (child == 0) {
-        const rlimit cpu{kCpuSeconds, kCpuSeconds + 1};
-        setrlimit(RLIMIT_CPU, &cpu);
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        execl(IMPORT_PROBE_PATH, IMPORT_PROBE_PATH, kind, path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    ProbeRun run;
-    char buffer[512];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        run.output.append(buffer, static_cast<size_t>(got));
-    close(pipeEnds[0]);
-    waitpid(child, &run.status, 0);
-    return run;
+    return testsupport::runProbe(IMPORT_PROBE_PATH, kind, path, kCpuSeconds);
 }
 
 class HostileFileTest : public testing::TestWithParam<HostileFile> {};
@@ -169,7 +141,7 @@ TEST_P(HostileFileTest, EndsQuicklyInLittleMemoryWithTheExpectedOutcome)
     const std::string path = dir.file(file.fileName);
     std::ofstream(path, std::ios::binary) << file.content;
 
-    const ProbeRun run = runProbe(file.kind, path);
+    const testsupport::ProbeRun run = runProbe(file.kind, path);
     ASSERT_FALSE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGXCPU)
         << "more than " << kCpuSeconds << " s of processor time";
     ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;

@@ -13,6 +13,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/Scene.h"
 #include "engine/ui/Layout.h"
+#include "print/PanelList.h"
 #include "print/PrintScene.h"
 #include "print/PrinterPanel.h"
 
@@ -32,11 +33,7 @@ class PrintScenePrintersGlTest : public scenetest::EditorGlSceneTest {
 protected:
     void SetUp() override
     {
-        cloud::CloudRequests owner;
-        bool loggedIn = false;
-        owner.post(cloud::PATH_LOGIN, QByteArray::fromStdString(cloud::loginBody(ANN, "secret1")),
-                   [&](const cloud::CloudReply& reply) { loggedIn = reply.httpStatus == 200; });
-        ASSERT_TRUE(cloudtest::waitFor([&] { return loggedIn; }));
+        ASSERT_TRUE(cloudtest::logInAsAnn());
         engine::UserDefault::getInstance()->setBoolForKey("UserLogin", true);
         fakecloud::FakePrinter& first = service().addPrinter(ANN, "PRN001", "Printer 1");
         first.printerType = "LX-1";
@@ -90,8 +87,7 @@ protected:
     }
     QString rowText(const char* list, int row, int column) const
     {
-        QListWidget* view = widget<QListWidget>(list);
-        return view->itemWidget(view->item(row))->findChild<QLabel*>(QString("text%1").arg(column))->text();
+        return print::panelListText(widget<QListWidget>(list), row, column);
     }
     void clickRow(const char* list, int row)
     {
@@ -105,8 +101,9 @@ protected:
         QListWidget* view = widget<QListWidget>("ListJob");
         bool pin = false;
         bool remove = false;
-        for (QPushButton* button : view->itemWidget(view->item(row))->findChildren<QPushButton*>())
-            (engine::getTag(button) == 13 ? pin : remove) = !button->isHidden();
+        if (QWidget* buttons = view->itemWidget(view->item(row)))
+            for (QPushButton* button : buttons->findChildren<QPushButton*>())
+                (engine::getTag(button) == 13 ? pin : remove) = !button->isHidden();
         return {pin, remove};
     }
     std::array<float, 3> plate() const

@@ -19,6 +19,18 @@ namespace {
 
 std::vector<unsigned> indices(std::initializer_list<unsigned> list) { return list; }
 
+// A selected printer of that type and build volume.
+print::PrinterContext selectedPrinter(const std::string& type, int x, int y, int z)
+{
+    print::PrinterContext printer;
+    printer.typeCode = type;
+    printer.volumeX = x;
+    printer.volumeY = y;
+    printer.volumeZ = z;
+    printer.selected = true;
+    return printer;
+}
+
 std::vector<LetterModel> threeLetters()
 {
     return {namedBox("A", 10), namedBox("B", 10, 20), namedBox("C", 10, 40)};
@@ -276,18 +288,39 @@ TEST(PrintWorkspace, AnotherPrinterTypeRebuildsTheVolumeAndThePlate)
     EXPECT_EQ(rig.workspace.models().printer().materialCodes, std::vector<std::string>{"ABS"});
 }
 
+// The plate follows the build volume and margins, not only the type: a printer of the same type with
+// another volume, or one without a type, is taken whole and gets its own plate.
+TEST(PrintWorkspace, AnotherVolumeRebuildsThePlateWhateverTheType)
+{
+    WorkspaceRig rig;
+    rig.enter(threeLetters());
+    rig.workspace.usePrinter(selectedPrinter("LX", 150, 150, 80));
+    EXPECT_FLOAT_EQ(rig.workspace.volume().box()._max.x, 75.0f);
+
+    const struct {
+        const char* type;
+        int x, y, z, marginX;
+    } printers[] = {{"LX", 300, 200, 150, 60}, {"LX", 300, 200, 150, 20}, {"", 200, 180, 90, 20}, {"", 600, 600, 100, 60}};
+    for (const auto& p : printers) {
+        rig.workspace.onTreeCheckItem(1, false);
+        print::PrinterContext printer = selectedPrinter(p.type, p.x, p.y, p.z);
+        printer.name = std::string("Shop ") + p.type + std::to_string(p.x);
+        printer.materialCodes = {"PETG"};
+        printer.marginX = p.marginX;
+        rig.workspace.usePrinter(printer);
+        EXPECT_EQ(rig.workspace.models().printer(), printer) << printer.name;
+        EXPECT_FLOAT_EQ(rig.workspace.volume().box()._max.x, float(p.x) / 2.0f) << printer.name;
+        EXPECT_FLOAT_EQ(rig.workspace.volume().box()._max.z, float(p.z)) << printer.name;
+        EXPECT_EQ(rig.task(), indices({0, 1, 2})) << printer.name << ": the plate is laid anew";
+    }
+}
+
 // With no printer selected any more, jobs are prepared for the default plate and the plate stays as it is.
 TEST(PrintWorkspace, DroppedPrinterLeavesThePlate)
 {
     WorkspaceRig rig;
     rig.enter(threeLetters());
-    print::PrinterContext printer;
-    printer.typeCode = "SMALL";
-    printer.volumeX = 200;
-    printer.volumeY = 200;
-    printer.volumeZ = 80;
-    printer.selected = true;
-    rig.workspace.usePrinter(printer);
+    rig.workspace.usePrinter(selectedPrinter("SMALL", 200, 200, 80));
     EXPECT_FLOAT_EQ(rig.workspace.models().getPlateSize().width, 200.0f);
     rig.workspace.dropPrinter();
     EXPECT_FALSE(rig.workspace.models().printer().selected);

@@ -51,11 +51,7 @@ protected:
     void SetUp() override
     {
         host.panel = &panel;
-        cloud::CloudRequests owner;
-        bool loggedIn = false;
-        owner.post(cloud::PATH_LOGIN, QByteArray::fromStdString(cloud::loginBody(ANN, "secret1")),
-                   [&](const cloud::CloudReply& reply) { loggedIn = reply.httpStatus == 200; });
-        ASSERT_TRUE(waitFor([&] { return loggedIn; }));
+        ASSERT_TRUE(cloudtest::logInAsAnn());
     }
 
     void addPrinters(int count)
@@ -174,6 +170,25 @@ TEST_F(PrinterPanelTest, SelectedPrinterGoneSelectsTheFirst)
     EXPECT_EQ(panel.selectedPrinterRow(), 1);
     EXPECT_EQ(panel.selectedRegistrationCode(), code(1));
     EXPECT_EQ(host.plates.back(), "LX-1");
+}
+
+// The plate takes the selected printer's record again when what a job takes of it changes between polls,
+// and only then.
+TEST_F(PrinterPanelTest, AChangedRecordOfTheSelectedPrinterReachesThePlate)
+{
+    fakecloud::FakePrinter& printer = service->addPrinter(ANN, code(1), "Printer 1");
+    printer.printerType = "LX";
+    refreshPrinters();
+    printer.overrides.insert("JobsCount", 5);
+    refreshPrinters();
+    EXPECT_EQ(host.plates, (Plates{"LX"})) << "a job count is no matter of the plate";
+    for (const char* measure : {"150x150x80", "150x150x80"}) {
+        printer.measure = measure;
+        refreshPrinters();
+    }
+    printer.printerType = "";
+    refreshPrinters();
+    EXPECT_EQ(host.plates, (Plates{"LX", "LX", ""}));
 }
 
 // A refusal empties the list and clears the selection, so nothing can be sent to a printer no longer

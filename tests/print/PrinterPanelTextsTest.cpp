@@ -3,6 +3,7 @@
 #include "print/PrinterPanelTexts.h"
 
 #include "base/LanguageTable.h"
+#include "cloud/RecordBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ s_job_info job(const std::string& id, const std::string& status)
 } // namespace
 
 // Long names keep their first seven UTF-16 units; a character is never cut in half.
-TEST(PrinterPanelTexts, NamesAreShortenedAtACodePoint)
+TEST(PrinterPanelTexts, NamesAreShortenedAtACharacterBoundary)
 {
     const struct {
         std::string name;
@@ -50,28 +51,41 @@ TEST(PrinterPanelTexts, NamesAreShortenedAtACodePoint)
         {"abcdef\xF0\x9F\x98\x80" "ghijklmnop", "abcdef..."},  // the seventh unit would split a pair
         {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6\xC3\xBC",
          "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4..."},  // 18 bytes of two-byte letters
+        {"abcdefe\xCC\x81ghijklmnop", "abcdef..."},  // the seventh letter goes on with a combining accent
+        {"\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xAE\xF0\x9F\x87\xB9",
+         "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA..."},  // three flags: the second is not cut in half
     };
     for (const auto& c : cases)
         EXPECT_EQ(print::shortenedName(c.name), c.shown) << c.name;
 }
 
+// Progress, estimate and duration outside their ranges show the dash, whichever of them the time rests on.
 TEST(PrinterPanelTexts, RemainingTimeScalesTheEstimateThenTakesThePrintersDuration)
 {
+    const std::string dash = cloud::NO_VALUE_TEXT;
     const struct {
         float progress;
         float estimate;
         int duration;
-        const char* shown;
+        std::string shown;
     } cases[] = {
         {0.25f, 200.0f, 999, "2:30"},
         {0.7f, 200.0f, 45, "0:45"},
         {0.7f, 200.0f, 0, "0:00"},
-        {0.7f, 200.0f, -20, "0:00"},
         {0.6f, 100.0f, 30, "0:30"},  // 0.6 as a float is above 0.6
         {0.0f, 59.9f, 0, "0:59"},
         {0.0f, 125.0f, 0, "2:05"},
-        {1.5f, 100.0f, -1, "0:00"},
-        {0.0f, 1.0e30f, 0, "596523:12"},  // kept within an int
+        {1.0f, 100.0f, 0, "0:00"},
+        {0.7f, 1.0e30f, 99999, "1666:39"},  // the estimate is not read past 60 %
+        {0.25f, 200.0f, -20, "2:30"},       // nor the duration before
+        {0.7f, 200.0f, -20, dash},
+        {0.7f, 200.0f, 100000, dash},
+        {0.7f, 200.0f, 2147483647, dash},
+        {1.5f, 100.0f, 10, dash},
+        {-0.01f, 100.0f, 10, dash},
+        {0.0f, 1.0e30f, 0, dash},
+        {0.0f, -5.0f, 0, dash},
+        {0.0f, 99999.0f, 0, "1666:39"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(print::remainingTime(busyPrinter(c.progress, c.estimate, c.duration)), c.shown)
@@ -143,6 +157,40 @@ TEST(PrinterPanelTexts, JobRows)
     const print::JobRowTexts unknown = print::jobRowTexts(job("J2", "melted"));
     EXPECT_EQ(unknown.state, "");
     EXPECT_EQ(unknown.time, "0.00");
+}
+
+// Numbers the service reports outside their ranges show the dash in their own field only.
+TEST(PrinterPanelTexts, NumbersOutOfRangeShowADash)
+{
+    const std::string dash = cloud::NO_VALUE_TEXT;
+    s_printer_info printer = busyPrinter(0.5f, 10.0f, 0);
+    for (const auto& [count, shown] : std::vector<std::pair<int, std::string>>{
+             {0, "0"}, {9999, "9999"}, {10000, dash}, {-5, dash}, {2147483647, dash}}) {
+        printer.JobsCount = count;
+        EXPECT_EQ(print::printerRowTexts(printer).jobs, shown) << count;
+    }
+    for (const auto& [progress, shown] : std::vector<std::pair<float, std::string>>{
+             {0.0f, "0.0%"}, {1.0f, "100.0%"}, {-5.0f, dash}, {1.0e10f, dash}, {1.001f, dash}}) {
+        printer.PrintProgress = progress;
+        EXPECT_EQ(print::printerRowTexts(printer).progress, shown) << progress;
+    }
+
+    printer.CurTemps = {-50, 0};
+    printer.TargetTemps = {500, 0};
+    printer.PlatformCurTemp = -51;
+    printer.PlatformTargetTemp = int(-2147483647 - 1);
+    EXPECT_EQ(print::currentPrinterTexts(printer).extruderTemp, "-50 / 500");
+    EXPECT_EQ(print::currentPrinterTexts(printer).platformTemp, dash + " / " + dash);
+    printer.PlatformCurTemp = 60;
+    printer.PlatformTargetTemp = 501;
+    EXPECT_EQ(print::currentPrinterTexts(printer).platformTemp, "60 / " + dash);
+
+    s_job_info queued = job("J1", "pending");
+    for (const auto& [minutes, shown] : std::vector<std::pair<float, std::string>>{
+             {99999.0f, "1666.65"}, {100000.0f, dash}, {-1.0f, dash}, {3.0e38f, dash}}) {
+        queued.EstimateTime = minutes;
+        EXPECT_EQ(print::jobRowTexts(queued).time, shown) << minutes;
+    }
 }
 
 // The first matching line of the table decides; "keep" marks a name or flag the line leaves as it was.

@@ -4,6 +4,7 @@
 #include "support/Fixtures.h"
 #include "support/MemorySecretStore.h"
 
+#include "cloud/CloudMessages.h"
 #include "cloud/CloudTransport.h"
 #include "cloud/SecretStore.h"
 #include "engine/core/UserDefault.h"
@@ -51,6 +52,16 @@ template <typename Condition>
 bool waitFor(Condition condition)
 {
     return QTest::qWaitFor(condition, 10000);
+}
+
+// Logs in to the loopback service as the account "ann@example.com", so that the session cookie is set.
+inline bool logInAsAnn()
+{
+    cloud::CloudRequests owner;
+    bool loggedIn = false;
+    owner.post(cloud::PATH_LOGIN, QByteArray::fromStdString(cloud::loginBody("ann@example.com", "secret1")),
+               [&](const cloud::CloudReply& reply) { loggedIn = reply.httpStatus == 200; });
+    return waitFor([&] { return loggedIn; });
 }
 
 // A test against the loopback service.

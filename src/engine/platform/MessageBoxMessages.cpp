@@ -8,13 +8,20 @@ namespace {
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
+// Messages name files and carry the service's words: their text is never read as markup.
+void showPlain(QMessageBox& box)
+{
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 } // namespace
 
 void MessageBoxMessages::showMessage(const std::string& title, const std::string& text)
 {
     QMessageBox box(QMessageBox::Information, qText(title), qText(text), QMessageBox::NoButton, _host);
     box.addButton(qText(_buttonText("TIP_OK")), QMessageBox::AcceptRole);
-    box.exec();
+    showPlain(box);
 }
 
 bool MessageBoxMessages::askOkCancel(const std::string& title, const std::string& text)
@@ -24,7 +31,7 @@ bool MessageBoxMessages::askOkCancel(const std::string& title, const std::string
     QPushButton* cancel = box.addButton(qText(_buttonText("TIP_CANCEL")), QMessageBox::RejectRole);
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
-    box.exec();
+    showPlain(box);
     return box.clickedButton() == ok;
 }
 
@@ -36,7 +43,7 @@ SaveAnswer MessageBoxMessages::askSaveChanges(const std::string& title, const st
     QPushButton* cancel = box.addButton(qText(_buttonText("TIP_CANCEL")), QMessageBox::RejectRole);
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
-    box.exec();
+    showPlain(box);
     if (box.clickedButton() == save)
         return SaveAnswer::Save;
     return box.clickedButton() == discard ? SaveAnswer::DontSave : SaveAnswer::Cancel;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QUiLoader>
 
@@ -71,6 +72,14 @@ void resolveStyleSheetUrls(QWidget* root, const QDir& resources)
     }
 }
 
+// The texts of layouts are never markup, and the names, files and service texts their labels come to show
+// must not be read as markup either.
+void makeLabelsPlain(QWidget* root)
+{
+    for (QLabel* label : root->findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+}
+
 } // namespace
 
 void registerLayoutWidget(const std::string& className, LayoutWidgetFactory factory)
@@ -100,6 +109,7 @@ QWidget* loadLayout(const std::string& name, QWidget* parent)
     if (!root)
         return nullptr;
     resolveStyleSheetUrls(root, resources);
+    makeLabelsPlain(root);
     root->setProperty(kLayoutNameProperty, QString::fromStdString(baseName(name)));
     scaleWidgetTree(root, getScreenFitScale());
     return root;

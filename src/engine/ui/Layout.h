@@ -17,7 +17,7 @@ std::string layoutFilePath(const std::string& name);
 
 // Loads a layout by name, laid out in design pixels and scaled to the window; images in it are found
 // in the resource folder. A parentless widget for the caller to own, or null when the file is missing
-// or unreadable.
+// or unreadable. Its labels show plain text.
 QWidget* loadLayout(const std::string& name, QWidget* parent = nullptr);
 
 // The name of the layout a widget tree was loaded from ("" for a tree made in code).

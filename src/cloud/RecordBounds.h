@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// How far the program trusts what the cloud service reports: the sizes, numbers and names of its printer
+// and job records are used or shown only within these bounds.
+namespace cloud {
+
+// A build volume's axis, millimetres; a "Measure" with any axis outside keeps the record's default volume.
+inline constexpr int32_t MIN_BUILD_SIZE = 1;
+inline constexpr int32_t MAX_BUILD_SIZE = 2000;
+// Printers of one list, jobs of one queue; the rest of a longer list is dropped.
+inline constexpr std::size_t MAX_LISTED_RECORDS = 1000;
+// Characters (code points) of a name after its control and direction characters are taken out.
+inline constexpr std::size_t MAX_NAME_CHARACTERS = 64;
+
+// What a field shows when its value is outside its range: an en dash.
+inline constexpr const char* NO_VALUE_TEXT = "\xE2\x80\x93";
+
+bool isBuildSize(int64_t millimetres);
+// Print progress in per cent, 0 to 100.
+bool isProgressPercent(double percent);
+// Jobs queued on a printer, 0 to 9,999.
+bool isJobCount(int64_t count);
+// Degrees Celsius, −50 to 500.
+bool isTemperature(int64_t degrees);
+// Print times in minutes, 0 to 99,999.
+bool isPrintMinutes(double minutes);
+
+// A name as the program keeps and shows it: invalid UTF-8 replaced, control characters (line breaks
+// included) and the bidirectional embeddings, overrides and isolates taken out, and at most
+// MAX_NAME_CHARACTERS code points, cut where a character ends.
+std::string cleanName(const std::string& name);
+
+// The longest start of `text` of at most `units` UTF-16 code units that ends where a character ends: never
+// inside a surrogate pair, and not inside a letter with its combining marks when the start can hold one
+// whole.
+std::string leadingCharacters(const std::string& text, std::size_t units);
+
+} // namespace cloud
