@@ -77,8 +77,16 @@ std::size_t ExtrudeCommand::onButtonExtrude(const LetterParams& params)
         warnModelError();
     std::vector<LetterModel> built;
     const LetterBuildResult result = _ports.factory.build(input, built, params);
-    if (!result || built.empty())
-        warnModelError(failedCharacterNames(result.failedCharacters, document.sourceCharacters, input.size()));
+    const bool failed = !result || built.empty();
+    if (failed || !result.filletLeftOut.empty()) {
+        std::string details = failed ? failedCharacterNames(result.failedCharacters, document.sourceCharacters,
+                                                            input.size())
+                                     : std::string();
+        if (!result.filletLeftOut.empty())
+            details += (details.empty() ? "" : "\n") + getText("CREATE_FILLET_LEFT_OUT") +
+                       failedCharacterNames(result.filletLeftOut, document.sourceCharacters, input.size());
+        warnModelError(details);
+    }
     if (built.empty())
         return 0;
 
