@@ -14,6 +14,7 @@ constexpr int64_t INSET_UNITS = 200;
 constexpr int64_t HALF_BRIDGE_UNITS = 600;
 constexpr int64_t FAR_UNITS = 60000;
 constexpr float PLATE_HEIGHT = 0.2f;
+constexpr int64_t TOUCH_GROWTH_UNITS = 10;
 
 int opposite(int side)
 {
@@ -133,6 +134,37 @@ IntPoint outsidePoint(const IntPoint& p, int side, int64_t d)
     default:
         return IntPoint(p.X, p.Y - d);
     }
+}
+
+// Whether a point of the paths occurs twice: outlines touching at a point, or one touching itself.
+bool pathsTouchAtAPoint(const Paths& paths)
+{
+    std::vector<IntPoint> points;
+    for (const Path& path : paths)
+        points.insert(points.end(), path.begin(), path.end());
+    const auto before = [](const IntPoint& a, const IntPoint& b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; };
+    std::sort(points.begin(), points.end(), before);
+    return std::adjacent_find(points.begin(), points.end()) != points.end();
+}
+
+// The area the bridges cover as outer outlines (counter-clockwise) and holes, bridges that touch or overlap
+// united into one outline. Where two only touch at a point (a corner on another bridge's side or corner),
+// their union would meet itself there and the plate's side walls would share the edge up from that point;
+// such bridges are widened by TOUCH_GROWTH_UNITS on every side, so that they overlap. Touching shows as
+// a point that occurs twice, or as outlines that the widening joins.
+Paths unitedBridges(const Paths& bridges)
+{
+    Paths united;
+    ClipperLibX::Clipper clipper;
+    clipper.AddPaths(bridges, ClipperLibX::ptSubject, true);
+    clipper.Execute(ClipperLibX::ctUnion, united, ClipperLibX::pftNonZero, ClipperLibX::pftNonZero);
+    Paths widened;
+    ClipperLibX::ClipperOffset widen;
+    widen.AddPaths(bridges, ClipperLibX::jtMiter, ClipperLibX::etClosedPolygon);
+    widen.Execute(widened, static_cast<double>(TOUCH_GROWTH_UNITS));
+    if (widened.size() != united.size() || pathsTouchAtAPoint(united))
+        return widened;
+    return united;
 }
 
 MeshData sideWall(const MeshData& bottom, const std::vector<int32_t>& loop)
@@ -286,7 +318,7 @@ void SupportPlateBuilder::triangulatePlate(const Paths& bridges, MeshData& plate
 {
     plate.clear();
     ContourSet polygons;
-    intPathsToPolygons(bridges, polygons);
+    intPathsToPolygons(unitedBridges(bridges), polygons);
     MeshData bottom;
     if (polygons.empty() || !triangulateContours(polygons, bottom, "npQYYzF"))
         return;

@@ -41,6 +41,7 @@ public:
                     std::vector<ContourGroup>& groups, int32_t own, const std::vector<int32_t>& neighbours, int side,
                     Path& bridge) const;
     static void fillOutlineShape(const Paths& bridges, OutlineShape& shape);
+    // The plate 0.2 mm high over the area the bridges cover, bridges that touch or overlap as one piece.
     static void triangulatePlate(const Paths& bridges, MeshData& plate);
 };
 

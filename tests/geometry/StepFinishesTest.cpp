@@ -1,6 +1,7 @@
 #include "ContourFixtures.h"
 #include "LetterChecks.h"
 
+#include "geometry/BodyCheck.h"
 #include "geometry/builder/ContourOffset.h"
 #include "geometry/builder/LetterBuilder.h"
 
@@ -223,7 +224,7 @@ TEST_P(FilletTopMarks, MarkTheInnerSkinAndTheTop)
 INSTANTIATE_TEST_SUITE_P(FilletTop, FilletTopMarks,
                          testing::Values(FilletCase{1.0f, 16.402113f}, FilletCase{3.0f, 14.5f}));
 
-TEST(FilletTop, LeanThatEatsTheWallFailsTheCharacter)
+TEST(FilletTop, LeanThatEatsTheWallLeavesTheFilletOut)
 {
     LetterParams params;
     params.topMode = TOP_FILLET;
@@ -231,8 +232,14 @@ TEST(FilletTop, LeanThatEatsTheWallFailsTheCharacter)
     params.leanAngle = 16.0f;
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    EXPECT_FALSE(builder.build({squareRing(40.0, 20.0)}, letters, params));
-    EXPECT_TRUE(letters.empty());
+    const LetterBuildResult result = builder.build({squareRing(40.0, 20.0)}, letters, params);
+    EXPECT_TRUE(result.succeeded());
+    EXPECT_EQ(result.filletLeftOut, std::vector<size_t>{0});
+    ASSERT_EQ(letters.size(), 1u);
+    EXPECT_TRUE(checkBody(letters[0].body).sound());
+    // A plain top: no fillet marks, and the outline records a fillet letter drops are kept.
+    EXPECT_EQ(letters[0].topMarkHigh, 0.0f);
+    EXPECT_FALSE(letters[0].outlines.shapes.empty());
 }
 
 struct BumpCase {

@@ -116,6 +116,31 @@ TEST(SupportPlate, SlantedEdgeSlantsTheBridgeEnd)
     EXPECT_FALSE(castVerticalRay(true, IntPoint(0, 6000), {{0, -5000}, {1000, 0}, {0, 5000}, {-5000, 0}}, hit));
 }
 
+TEST(SupportPlate, TouchingOrCloseBridgesGiveASoundPlate)
+{
+    // A 1.2 mm bridge standing upright, and a second bridge against it.
+    const Path upright = rectangle(0, 0, 1.2, 3);
+    struct Case {
+        const char* name;
+        Path other;
+        int pieces;
+    };
+    const std::vector<Case> cases{
+        // A square turned by 45 degrees whose corner lies on the upright's right side.
+        {"corner on side", {{1200, 1500}, {2400, 300}, {3200, 1100}, {2000, 2300}}, 1},
+        {"corner on corner", rectangle(1.2, 3, 2.4, 6), 1},
+        {"overlapping", rectangle(0.6, 1, 3, 2.2), 1},
+        {"0.1 mm apart", rectangle(1.3, 0, 2.5, 3), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshData plate;
+        SupportPlateBuilder::triangulatePlate({upright, c.other}, plate);
+        ASSERT_FALSE(plate.faces.empty());
+        expectMeshChecksOut(plate, c.pieces);
+    }
+}
+
 LetterParams plateParams()
 {
     LetterParams params;

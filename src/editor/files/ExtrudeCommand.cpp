@@ -19,6 +19,23 @@ ClipperLibX::cInt scaleCoordinate(ClipperLibX::cInt value, float scale)
     return static_cast<ClipperLibX::cInt>(std::trunc(static_cast<float>(value) * scale));
 }
 
+// The lines the model warning adds after a build: the failed characters when it failed, then those built
+// with a plain top in place of their fillet.
+std::string buildWarningDetails(const LetterBuildResult& result, bool failed,
+                                const std::vector<std::string>& characters, size_t groupCount)
+{
+    std::string details;
+    if (failed)
+        details = failedCharacterNames(result.failedCharacters, characters, groupCount);
+    if (!result.filletLeftOut.empty()) {
+        if (!details.empty())
+            details += '\n';
+        details += getText("CREATE_FILLET_LEFT_OUT");
+        details += failedCharacterNames(result.filletLeftOut, characters, groupCount);
+    }
+    return details;
+}
+
 } // namespace
 
 LetterBuildResult BuilderLetterFactory::build(const OutlineGroups& groups, std::vector<LetterModel>& letters,
@@ -77,8 +94,9 @@ std::size_t ExtrudeCommand::onButtonExtrude(const LetterParams& params)
         warnModelError();
     std::vector<LetterModel> built;
     const LetterBuildResult result = _ports.factory.build(input, built, params);
-    if (!result || built.empty())
-        warnModelError(failedCharacterNames(result.failedCharacters, document.sourceCharacters, input.size()));
+    const bool failed = !result || built.empty();
+    if (failed || !result.filletLeftOut.empty())
+        warnModelError(buildWarningDetails(result, failed, document.sourceCharacters, input.size()));
     if (built.empty())
         return 0;
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <set>
 #include <utility>
 
 namespace {
@@ -72,6 +73,52 @@ void gatherInnerPieces(MeshData* const* parts, int count, std::vector<MeshData>&
     gatherBands(pieces, mesh);
 }
 
+// An edge by the plan positions of its two ends, the lesser first.
+using PlanEdge = std::pair<std::pair<float, float>, std::pair<float, float>>;
+
+PlanEdge planEdge(const engine::Vec3& a, const engine::Vec3& b)
+{
+    std::pair<float, float> p(a.x, a.y);
+    std::pair<float, float> q(b.x, b.y);
+    if (q < p)
+        std::swap(p, q);
+    return {p, q};
+}
+
+// The ledge lies flat on the ring the surface below it comes up to, and both triangulate the area beside
+// that ring. Where both chose the same chord between two of the ring's points (typically across a gap where
+// the ring split, the stroke too narrow for it), that edge has four faces. Such edges of the ledge are split
+// with their midpoints lifted a little: the ledge passes just above the surface below, and each edge of
+// the ring's points is used by one surface only. Nothing changes where the two share no chord.
+void liftChordsSharedWithSurfaceBelow(MeshData& ledge, const MeshData& below, const Paths& ring)
+{
+    ContourPointMap ringPoints;
+    indexContourPoints(ring, ringPoints);
+    auto onRing = [&ringPoints](const engine::Vec3& p) { return ringPoints.contains(contourKey(p)); };
+    std::set<PlanEdge> belowChords;
+    for (const MeshFace& face : below.faces)
+        for (int i = 0; i < 3; ++i) {
+            const engine::Vec3& a = below.vertices[face.v[i]].position;
+            const engine::Vec3& b = below.vertices[face.v[(i + 1) % 3]].position;
+            if (onRing(a) && onRing(b))
+                belowChords.insert(planEdge(a, b));
+        }
+    if (belowChords.empty())
+        return;
+    ledge.clearEdgeMarks();
+    ledge.markBoundary();
+    std::vector<int32_t> shared;
+    for (size_t k = 0; k < ledge.edges.size(); ++k) {
+        const MeshEdge& edge = ledge.edges[k];
+        if (edge.fa < 0 || edge.fb < 0 || (edge.flags & MESH_BOUNDARY))
+            continue;
+        if (belowChords.contains(planEdge(ledge.vertices[edge.va].position, ledge.vertices[edge.vb].position)))
+            shared.push_back(static_cast<int32_t>(k));
+    }
+    if (!shared.empty())
+        refineStitchEdges(ledge, shared, FLAT_FACE_SHIFT);
+}
+
 } // namespace
 
 bool LetterBuilder::buildFilletArc(const Paths& contours, float radius, float angle, float baseOffset, float baseZ,
@@ -94,10 +141,14 @@ bool LetterBuilder::buildFilletArc(const Paths& contours, float radius, float an
         countContourPoints(isArcBaseOffset(baseOffset) ? rings.offset(contours, baseOffset) : contours);
     for (size_t i = 0; i < insets.size(); ++i) {
         const Paths& ring = rings.offset(contours, offsets[i]);
-        if (ring.empty())
-            break;
-        if (ringsDiffer(ring, previousPoints, arcRings.back()->size()))
-            return false;
+        // Giving way, a ring that lost or split strokes is joined all the same: the band caps each stroke
+        // where its inset vanishes, and an empty ring caps what is left.
+        if (!thinStrokesGiveWay) {
+            if (ring.empty())
+                break;
+            if (ringsDiffer(ring, previousPoints, arcRings.back()->size()))
+                return false;
+        }
         previousPoints = countContourPoints(ring);
         arcRings.push_back(&ring);
     }
@@ -193,18 +244,19 @@ bool LetterBuilder::buildFilletInner(float oF, const Paths& topContours, const P
     if (oF < lipInner) {
         const Paths& A8 = rings.offset(T, -lipInner);
         const Paths& A2 = rings.offset(T, -(R + 0.2f));
-        if (!buildFlatRing(rings, A2, A8, zRing, n0))
+        if (!buildFilletFlatRing(A2, A8, zRing, n0))
             return false;
         refineFlatStitchFaces(n0, FLAT_FACE_SHIFT);
         const float dz = std::min(0.19999999f * std::fabs((zRing - zF) / (lipInner - oF)), zRing - zF - 0.6f);
         MeshData loopFinder;
-        if (!rings.flatRing(CR, A2, loopFinder))
+        if (!buildFilletFlatRing(CR, A2, 0.0f, loopFinder))
             return false;
         stripsOnContours(loopFinder, CR, zRing - dz, zTop, upperStrips);
         buildRingStack(T, CR, A2, -R, -(R + 0.2f), zRing - dz, zRing, n1);
         n1.flipFaces();
         if (!buildRingStack(T, topInner, A8, -oF, -lipInner, zF, zRing, n2))
             return false;
+        liftChordsSharedWithSurfaceBelow(n0, n2, A8);
         if (std::fabs(oF) > lipInner)
             n2.flipFaces();
     } else {
@@ -243,10 +295,19 @@ bool LetterBuilder::buildFilletInnerAlt(float oF, const Paths& topContours, cons
     return buildFilletLedge(FilletLedge{T, topInner, CR, S, W, oF, zF, zRing, zTop, ledgeInner}, mesh);
 }
 
+bool LetterBuilder::buildFilletFlatRing(const Paths& outer, const Paths& inner, float z, MeshData& mesh) const
+{
+    if (thinStrokesGiveWay && outer.empty()) {
+        mesh.clear();
+        return true;
+    }
+    return buildFlatRing(rings, outer, inner, z, mesh);
+}
+
 bool LetterBuilder::buildFilletLedge(const FilletLedge& ledge, MeshData& mesh) const
 {
     MeshData n0;
-    if (!buildFlatRing(rings, ledge.CR, ledge.S, ledge.zRing, n0))
+    if (!buildFilletFlatRing(ledge.CR, ledge.S, ledge.zRing, n0))
         return false;
     refineFlatStitchFaces(n0, FLAT_FACE_SHIFT);
     std::vector<MeshData> upperStrips;
@@ -258,6 +319,7 @@ bool LetterBuilder::buildFilletLedge(const FilletLedge& ledge, MeshData& mesh) c
     } else {
         if (!buildRingStack(ledge.T, ledge.S, ledge.topInner, -ledge.W, -ledge.oF, ledge.zRing, ledge.zF, n1))
             return false;
+        liftChordsSharedWithSurfaceBelow(n0, n1, ledge.S);
         if (std::fabs(ledge.oF) > ledge.flipBeyond)
             n1.flipFaces();
     }

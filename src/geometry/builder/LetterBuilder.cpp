@@ -74,12 +74,7 @@ std::vector<size_t> largestFirst(const OutlineGroups& groups)
 LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, std::vector<LetterModel>& letters,
                                                  bool arched)
 {
-    struct Outcome {
-        LetterModel letter;
-        bool built = false;
-        bool failed = false;
-    };
-    std::vector<Outcome> outcomes(groups.size());
+    std::vector<CharacterOutcome> outcomes(groups.size());
     // The builder is left as the last character left its own: working heights and outline records.
     const auto last = std::find_if(groups.rbegin(), groups.rend(), [](const Paths& group) { return !group.empty(); });
     const size_t lastBuilt = static_cast<size_t>(groups.rend() - last) - 1;
@@ -92,13 +87,11 @@ LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, st
         LetterBuilder worker;
         worker.params = params;
         worker.threadCount = threadCount;
-        Outcome& outcome = outcomes[i];
-        if (arched) {
+        CharacterOutcome& outcome = outcomes[i];
+        if (arched)
             outcome.built = worker.buildArchedCharacter(groups[i], outcome.letter, outcome.failed);
-        } else {
-            worker.resetHeights();
-            outcome.built = worker.buildCharacter(groups[i], worker.leanOffset(), outcome.letter, outcome.failed);
-        }
+        else
+            outcome = worker.buildCharacter(groups[i]);
         if (i == lastBuilt)
             lastWorker = std::move(worker);
     });
@@ -112,6 +105,8 @@ LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, st
             letters.push_back(std::move(outcomes[i].letter));
         if (outcomes[i].failed)
             result.failedCharacters.push_back(i);
+        if (outcomes[i].filletLeftOut)
+            result.filletLeftOut.push_back(i);
     }
     return result;
 }
@@ -154,7 +149,35 @@ void LetterBuilder::resetHeights()
     }
 }
 
-bool LetterBuilder::buildCharacter(const Paths& contours, float lean, LetterModel& letter, bool& failed)
+LetterBuilder::CharacterOutcome LetterBuilder::buildCharacter(const Paths& contours)
+{
+    const auto attempt = [&] {
+        CharacterOutcome outcome;
+        resetHeights();
+        outcome.built = buildCharacterOnce(contours, leanOffset(), outcome.letter, outcome.failed);
+        return outcome;
+    };
+    const auto sound = [](const CharacterOutcome& outcome) { return outcome.built && !outcome.failed; };
+    CharacterOutcome asked = attempt();
+    if (params.topMode != TOP_FILLET || sound(asked))
+        return asked;
+    thinStrokesGiveWay = true;
+    CharacterOutcome givingWay = attempt();
+    thinStrokesGiveWay = false;
+    if (sound(givingWay))
+        return givingWay;
+    const LetterParams filletParams = params;
+    params.topMode = TOP_NONE;
+    CharacterOutcome plain = attempt();
+    params = filletParams;
+    plain.filletLeftOut = plain.built;
+    // A character that fails all the same (its contours merged) keeps its fillet when that built.
+    if (sound(plain) || !asked.built)
+        return plain;
+    return asked;
+}
+
+bool LetterBuilder::buildCharacterOnce(const Paths& contours, float lean, LetterModel& letter, bool& failed)
 {
     outlines.shapes.clear();
     rings.clear();

@@ -25,6 +25,9 @@ BodyCheck mergeLetterBody(MeshData& bottomPart, MeshData& topPart, std::vector<M
 // contours changed their number: that letter is appended all the same.
 struct LetterBuildResult {
     std::vector<size_t> failedCharacters;
+    // Characters asked for with a fillet top that not even a fillet giving way to thin strokes could make:
+    // their letters have a plain top instead.
+    std::vector<size_t> filletLeftOut;
 
     bool succeeded() const { return failedCharacters.empty(); }
     explicit operator bool() const { return succeeded(); }
@@ -178,6 +181,10 @@ private:
     LetterParams params;
     OutlineSet outlines;
     unsigned threadCount = 0;
+    // Set for the second try of a fillet top: the surfaces made of offset rings take rings that lost or
+    // split strokes where these grow too thin for the inset, capping each stroke where its inset vanishes,
+    // instead of failing. The fillet keeps its shape wherever the strokes are wide enough.
+    bool thinStrokesGiveWay = false;
     // The character's offsets and flat rings, shared by its parts.
     mutable RingCache rings;
 
@@ -205,6 +212,9 @@ private:
         float flipBeyond;
     };
     bool buildFilletLedge(const FilletLedge& ledge, MeshData& mesh) const;
+    // The flat ring between two offsets of the fillet at z. Giving way, an outer offset that thin strokes
+    // left empty gives an empty ring instead of a failure.
+    bool buildFilletFlatRing(const Paths& outer, const Paths& inner, float z, MeshData& mesh) const;
 
     // Per character: the contour sets and part meshes handed between the steps.
     struct CharacterWork : LetterContours {
@@ -218,9 +228,19 @@ private:
 
     // The working heights of a new character for the copied parameters.
     void resetHeights();
-    // Builds one character into letter; false when it is to be dropped. `failed` tells whether the
-    // character failed (a letter may still come out when only its contours merged).
-    bool buildCharacter(const Paths& contours, float lean, LetterModel& letter, bool& failed);
+    // How one character came out: its letter, whether there is one, whether the character failed (a letter
+    // may still come out when only its contours merged), and whether its fillet top was left out.
+    struct CharacterOutcome {
+        LetterModel letter;
+        bool built = false;
+        bool failed = false;
+        bool filletLeftOut = false;
+    };
+    // Builds one character from fresh working heights. A fillet top is tried as asked, then giving way to
+    // thin strokes, then replaced by a plain top; the first sound letter is kept.
+    CharacterOutcome buildCharacter(const Paths& contours);
+    // One try at a character with the current parameters; false when it is to be dropped.
+    bool buildCharacterOnce(const Paths& contours, float lean, LetterModel& letter, bool& failed);
     bool buildBottomPart(CharacterWork& work, float lean);
     bool buildTopPart(CharacterWork& work, float lean);
     // Welds the body, records its outlines and adds the support plate; false when the body or the plate is

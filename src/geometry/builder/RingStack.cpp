@@ -64,7 +64,7 @@ bool LetterBuilder::buildRingStack(const Paths& source, const Paths& start, cons
         const bool last = i == steps;
         const float fraction = static_cast<float>(i) / static_cast<float>(steps);
         const Paths& ring = rings.offset(source, offsets[static_cast<size_t>(i - 1)]);
-        if (pointCountJumps(ring, previousCount))
+        if (!thinStrokesGiveWay && pointCountJumps(ring, previousCount))
             return false;
         if (ring == *previous)
             continue;
@@ -77,7 +77,7 @@ bool LetterBuilder::buildRingStack(const Paths& source, const Paths& start, cons
         previous = &ring;
         previousZ = z;
     }
-    if (pointCountJumps(end, previousCount))
+    if (!thinStrokesGiveWay && pointCountJumps(end, previousCount))
         return false;
     // The last ring is mostly `end` itself, and the band between equal rings is empty: no path pairs with
     // a path that shares its points, and the even-odd union of equal sets cancels out.

@@ -25,11 +25,12 @@ public:
             letter.body.faces.resize(1);
             letters.push_back(std::move(letter));
         }
-        return {failedGroups};
+        return {failedGroups, filletLeftOut};
     }
 
     int lettersToBuild = 0;
     std::vector<size_t> failedGroups;
+    std::vector<size_t> filletLeftOut;
     int calls = 0;
     OutlineGroups received;
     LetterParams receivedParams;
@@ -132,6 +133,26 @@ TEST_F(ExtrudeCommandTest, APartlyFailedBuildKeepsItsLettersAndNamesTheFailedCha
     EXPECT_TRUE(document.sourceCharacters.empty());
     EXPECT_EQ(undo.steps.size(), 1u);
     EXPECT_EQ(messages.shown, modelErrors(1, "K, M"));
+}
+
+TEST_F(ExtrudeCommandTest, LettersBuiltWithAPlainTopForTheirFilletAreNamedInTheWarning)
+{
+    document.sourceCharacters = {"K", "L", "M"};
+    factory.lettersToBuild = 2;
+    factory.filletLeftOut = {0};
+    EXPECT_EQ(extrude(), 2u);
+    const std::string leftOut = getText("CREATE_FILLET_LEFT_OUT");
+    EXPECT_EQ(leftOut, "fillet left out: ");
+    EXPECT_EQ(messages.shown, modelErrors(1, leftOut + "K"));
+
+    document.sourceOutlines = {{square(0, 10000)}, {square(20000, 10000)}, {square(40000, 10000)}};
+    document.sourceCharacters = {"K", "L", "M"};
+    messages.shown.clear();
+    factory.lettersToBuild = 1;
+    factory.failedGroups = {1};
+    factory.filletLeftOut = {0, 2};
+    extrude();
+    EXPECT_EQ(messages.shown, modelErrors(1, "L\n" + leftOut + "K, M"));
 }
 
 TEST(FailedCharacterNames, TypedCharactersOrPlacesInTheOutlines)
