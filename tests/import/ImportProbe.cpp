@@ -3,8 +3,13 @@
 //   import_probe drawing|svg|stl <path>
 //   ok <groups> <points> <width mm> <height mm>   or   fail <reason> <line>
 //   maxrss <kilobytes>
+// or reads a drawing and builds its letters, on one thread:
+//   import_probe letters <path>
+//   built <letters> failed <characters>   or   fail <reason> <line>
+//   maxrss <kilobytes>
 #include "app/StlImport.h"
 #include "geometry/LetterModel.h"
+#include "geometry/builder/LetterBuilder.h"
 #include "import/OutlineFile.h"
 #include "import/SvgLoader.h"
 
@@ -12,8 +17,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,6 +57,27 @@ void importDrawing(LoaderBase& loader, const std::string& path)
     std::printf("ok %zu %zu %.3f %.3f\n", groups.size(), points, bounds.z - bounds.x, bounds.w - bounds.y);
 }
 
+// Letters as the panel starts them: pen and wall 0.6 mm, 30 mm high. The builder also receives outlines that
+// no drawing's point limit bounded (a project, typed text), so the drawing is read without that limit.
+void buildLetters(LoaderBase& loader, const std::string& path)
+{
+    loader.setPointLimit(std::numeric_limits<long long>::max());
+    OutlineGroups groups;
+    if (!loader.load(path) || !loader.getOutlines(groups)) {
+        std::printf("fail %s %d\n", reasonName(loader.failure()), loader.failureLine());
+        return;
+    }
+    LetterParams params;
+    params.charHeight = 30.0f;
+    params.wallWidth = 0.6f;
+    params.penWidth = 0.6f;
+    LetterBuilder builder;
+    builder.setThreadCount(1);
+    std::vector<LetterModel> letters;
+    const LetterBuildResult result = builder.build(groups, letters, params);
+    std::printf("built %zu failed %zu\n", letters.size(), result.failedCharacters.size());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,6 +92,11 @@ int main(int argc, char** argv)
             std::printf("ok 1 %zu 0 0\n", letter.body.vertices.size());
         else
             std::printf("fail Refused 0\n");
+    } else if (kind == "letters") {
+        OutlineFile file(path);
+        if (!file.loader())
+            return 2;
+        buildLetters(*file.loader(), path);
     } else if (kind == "svg") {
         SvgFileLoader loader;
         importDrawing(loader, path);
