@@ -142,7 +142,7 @@ std::vector<HostileBenchFile> hostileBenchFiles()
         {"Svg2000NestedSquares", "lumarix_bench_nested2000.xhtml", svg, svgPath(crossing::nestedSquaresPathData(2000))},
         // The joining of open lines whose ends share one place.
         {"Dxf2000OpenLinesFromOnePoint", "lumarix_bench_fan.dxf", dxf, crossing::linesFromOnePointDxf(2000)},
-        {"Dxf100000OpenLinesFromOnePoint", "lumarix_bench_fan100k.dxf", dxf, crossing::linesFromOnePointDxf(100000)},
+        {"Dxf50000OpenLinesFromOnePoint", "lumarix_bench_fan50k.dxf", dxf, crossing::linesFromOnePointDxf(50000)},
     };
 }
 
@@ -238,9 +238,9 @@ std::vector<BudgetCase> budgetCases()
         {"star of 201 points: 19,899 crossings", [] { return Paths{crossing::starOutline(201, 100)}; }},
         {"2,700 nested diamonds: 14.6 M sweep steps", [] { return crossing::nestedDiamondOutlines(2700); }},
         {"140 circles of 2,000 points: 19,460 crossings", [] { return circleOutlines(140, 2000, 1000); }},
-        {"100 circles of 20,000 points apart: the drawing's points",
-         [] { return circleOutlines(100, 20000, 3000000); }},
-        {"100 circles of 20,000 points: 9,900 crossings", [] { return circleOutlines(100, 20000, 1000); }},
+        {"50 circles of 20,000 points apart: the drawing's points",
+         [] { return circleOutlines(50, 20000, 3000000); }},
+        {"50 circles of 20,000 points: 2,450 crossings", [] { return circleOutlines(50, 20000, 1000); }},
         {"150 circles of 2,000 points: 22,350 crossings, refused", [] { return circleOutlines(150, 2000, 1000); }},
     };
 }

@@ -26,6 +26,9 @@ struct Edge {
     }
 };
 
+// Fresh edges up to this many are put in place one by one rather than merged.
+constexpr size_t kFewFresh = 4;
+
 struct Horizontal {
     cInt y, xLow, xHigh;
 };
@@ -36,10 +39,7 @@ struct Active {
     double xLow, xHigh;
 };
 
-bool lowerFirst(const Active& a, const Active& b)
-{
-    return a.xLow < b.xLow || (a.xLow == b.xLow && a.xHigh < b.xHigh);
-}
+bool lowerFirst(const Active& a, const Active& b) { return a.xLow < b.xLow; }
 
 class ClipWorkSweep {
 public:
@@ -58,7 +58,7 @@ public:
         addSteps(static_cast<long long>(_edges.size() + _horizontals.size()));
         for (size_t k = 0; k < levels.size() && _work.withinLimits; ++k) {
             countHorizontalsAt(levels[k]);
-            std::erase_if(_active, [&](const Active& active) { return active.edge->yTop <= levels[k]; });
+            dropEndedAt(levels[k]);
             if (k + 1 < levels.size())
                 sweepBand(levels[k], levels[k + 1]);
         }
@@ -119,46 +119,86 @@ private:
         }
     }
 
-    // Takes the active edges from `low` to `high`: those starting at `low` join in order, then every pair
-    // whose order at `high` is the other way round crosses in between.
+    // Takes the active edges from `low` to `high`: those starting at `low` join in order of their x there,
+    // then every pair whose order at `high` is the other way round crosses in between.
     void sweepBand(cInt low, cInt high)
     {
         std::vector<Active>& fresh = _fresh;
         fresh.clear();
-        for (; _nextEdge < _edges.size() && _edges[_nextEdge].yBottom == low; ++_nextEdge) {
-            const Edge& edge = _edges[_nextEdge];
+        const Edge* edges = _edges.data();
+        const size_t edgeCount = _edges.size();
+        for (; _nextEdge < edgeCount && edges[_nextEdge].yBottom == low; ++_nextEdge) {
+            const Edge& edge = edges[_nextEdge];
             fresh.push_back({&edge, static_cast<double>(edge.xBottom), edge.xAt(high)});
         }
         // An edge met before is where the last band left it.
-        for (Active& active : _active)
-            active = {active.edge, active.xHigh, active.edge->xAt(high)};
-        std::sort(fresh.begin(), fresh.end(), lowerFirst);
+        Active* active = _active.data();
+        for (size_t i = 0, count = _active.size(); i < count; ++i)
+            active[i] = {active[i].edge, active[i].xHigh, active[i].edge->xAt(high)};
         if (!fresh.empty()) {
-            const size_t kept = _active.size();
-            _active.insert(_active.end(), fresh.begin(), fresh.end());
-            std::inplace_merge(_active.begin(), _active.begin() + static_cast<std::ptrdiff_t>(kept), _active.end(),
-                               lowerFirst);
+            std::sort(fresh.begin(), fresh.end(), lowerFirst);
+            mergeFresh();
         }
         addSteps(static_cast<long long>(_active.size()));
-        // Edges that met at `low` are in no particular order among themselves yet: order them as they leave.
-        addSteps(insertionSort([](const Active& a, const Active& b) { return lowerFirst(b, a); },
-                               _stepLimit - _work.sweepSteps));
-        addCrossings(insertionSort([](const Active& a, const Active& b) { return a.xHigh > b.xHigh; },
-                                   _crossingLimit - _work.crossings));
+        sortByHigh();
     }
 
-    // Sorts the active edges so that no neighbours are out of order, one swap at a time; returns the swaps,
-    // stopping once there are more than `most`.
-    template <typename OutOfOrder>
-    long long insertionSort(OutOfOrder outOfOrder, long long most)
+    // The active edges in their order, less those ending at `y`.
+    void dropEndedAt(cInt y)
     {
+        Active* active = _active.data();
+        size_t kept = 0;
+        for (size_t i = 0, count = _active.size(); i < count; ++i)
+            if (active[i].edge->yTop > y)
+                active[kept++] = active[i];
+        _active.resize(kept);
+    }
+
+    // The fresh edges merged into the active ones by their x at the band's bottom: a few put in place, many
+    // merged in one pass.
+    void mergeFresh()
+    {
+        if (_fresh.size() <= kFewFresh) {
+            for (const Active& fresh : _fresh)
+                _active.insert(std::upper_bound(_active.begin(), _active.end(), fresh, lowerFirst), fresh);
+            return;
+        }
+        _merged.resize(_active.size() + _fresh.size());
+        const Active* a = _active.data();
+        const Active* const aEnd = a + _active.size();
+        const Active* f = _fresh.data();
+        const Active* const fEnd = f + _fresh.size();
+        Active* out = _merged.data();
+        while (a != aEnd && f != fEnd)
+            *out++ = lowerFirst(*f, *a) ? *f++ : *a++;
+        while (a != aEnd)
+            *out++ = *a++;
+        while (f != fEnd)
+            *out++ = *f++;
+        _active.swap(_merged);
+    }
+
+    // Insertion sort of the active edges, in order of their x at the band's bottom, by their x at its top, one
+    // swap of neighbours at a time. Each pair out of order is swapped once: one that was apart at the bottom
+    // crosses in the band, one that met there only touches. Every swap is a step; stops once a limit is passed.
+    void sortByHigh()
+    {
+        Active* active = _active.data();
+        const size_t count = _active.size();
+        const long long mostCrossings = _crossingLimit - _work.crossings;
+        const long long mostSwaps = _stepLimit - _work.sweepSteps;
+        long long crossings = 0;
         long long swaps = 0;
-        for (size_t i = 1; i < _active.size() && swaps <= most; ++i)
-            for (size_t j = i; j > 0 && outOfOrder(_active[j - 1], _active[j]) && swaps <= most; --j) {
-                std::swap(_active[j - 1], _active[j]);
-                ++swaps;
+        for (size_t i = 1; i < count && crossings <= mostCrossings && swaps <= mostSwaps; ++i)
+            for (size_t j = i; j > 0 && active[j - 1].xHigh > active[j].xHigh; --j) {
+                if (active[j - 1].xLow < active[j].xLow)
+                    ++crossings;
+                std::swap(active[j - 1], active[j]);
+                if (++swaps > mostSwaps || crossings > mostCrossings)
+                    break;
             }
-        return swaps;
+        addCrossings(crossings);
+        addSteps(swaps);
     }
 
     void addCrossings(long long count)
@@ -180,8 +220,9 @@ private:
     std::vector<Edge> _edges;
     std::vector<Horizontal> _horizontals;
     std::vector<Active> _active;
-    // The edges starting at the bottom of the band being swept.
+    // The edges starting at the bottom of the band being swept, and room to merge them into the active ones.
     std::vector<Active> _fresh;
+    std::vector<Active> _merged;
     size_t _nextEdge = 0;
     size_t _nextHorizontal = 0;
     ClipWork _work;

@@ -54,6 +54,7 @@ void LoaderBase::centrePolylines()
 bool LoaderBase::polylineToPath(const std::vector<engine::Vec2>& polyline, Path& path)
 {
     path.clear();
+    path.reserve(polyline.size());
     for (const engine::Vec2& point : polyline) {
         IntPoint unitPoint;
         if (!mmToUnits(point.x, unitPoint.X) || !mmToUnits(point.y, unitPoint.Y))

@@ -36,6 +36,10 @@ bool strictlyInside(const engine::Vec4& a, const engine::Vec4& b)
     return a.x > b.x && a.y > b.y && a.z < b.z && a.w < b.w;
 }
 
+// What filing a path costs of the drawing's budget besides its points: its extent is compared with every
+// shape group so far, so the paths of a drawing are bounded to 10,000 and the comparisons to 50 million.
+constexpr std::size_t kPathPointCost = 100;
+
 // The rect of a group without paths: nothing lies strictly inside it, and it lies strictly inside nothing.
 const engine::Vec4 kNoRect(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f, 0.0f);
 
@@ -97,7 +101,7 @@ void SvgLoader::parseGroup(const tinyxml2::XMLElement& group)
 
 void SvgLoader::addPath(const tinyxml2::XMLElement& pathElement)
 {
-    if (!pointBudget().spend(kShapePointCost))
+    if (!pointBudget().spend(kPathPointCost))
         return;
     const char* style = pathElement.Attribute("style");
     const char* data = pathElement.Attribute("d");

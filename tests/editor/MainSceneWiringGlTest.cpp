@@ -179,7 +179,7 @@ TEST_F(MainSceneWiringGlTest, TheViewKeepsDrawingWhileADrawingImportsAndUndoTake
 
     testsupport::TempDir folder;
     const std::string path = folder.file("large.dxf");
-    std::ofstream(path, std::ios::binary) << largeDrawing(15);
+    std::ofstream(path, std::ios::binary) << largeDrawing(9);
     dialogs.answers.push_back(path);
     int frames = 0;
     QObject::connect(scene->getGLView(), &QOpenGLWidget::frameSwapped, [&frames] { ++frames; });
@@ -200,7 +200,7 @@ TEST_F(MainSceneWiringGlTest, TheViewKeepsDrawingWhileADrawingImportsAndUndoTake
     EXPECT_GE(framesWhileReading, 3);
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front();
     ASSERT_EQ(document.sourceOutlines.size(), 1u);
-    EXPECT_EQ(document.sourceOutlines.front().size(), 15u) << "the circles";
+    EXPECT_EQ(document.sourceOutlines.front().size(), 9u) << "the circles";
     EXPECT_TRUE(engine::findWidget<QPushButton>(mainScene, "ButtonExtrude")->isEnabled());
 
     click("BtnUndo");

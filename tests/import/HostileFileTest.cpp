@@ -23,7 +23,7 @@ constexpr long kMaxRssKilobytes = 200 * 1024;
 struct HostileFile {
     std::string name;
     std::string fileName;
-    const char* kind; // how the probe imports it: drawing, svg or stl; letters to build it as well
+    const char* kind; // how the probe imports it: drawing, svg or stl; letters: circles it builds
     std::string content;
     // "fail <reason> <line>", "ok <groups>" for a file that imports, "built <letters> failed <characters>"
     std::string outcome;
@@ -177,15 +177,14 @@ HostileFile circleOfRadiusNan()
             "fail NothingToImport 0"};
 }
 
-// Twenty circles of 100,000 points each, all overlapping, built into letters: one character, which the
-// builder either makes or gives up on early.
+// Twenty circles of 100,000 points each, all overlapping, built into one character: the builder either
+// makes it or gives up on it early.
 HostileFile twentyOverlappingCirclesBuilt()
 {
-    DxfTestFile file;
+    std::string circles;
     for (int i = 0; i < 20; ++i)
-        file.circle("0", 100.0 * i, 0.0, 8000.0);
-    return {"DxfTwentyOverlappingCirclesOf100000PointsBuilt", "circles.dxf", "letters", file.text(),
-            "built 0 failed 1"};
+        circles += std::to_string(10 * i) + " 0 8000 100000\n";
+    return {"TwentyOverlappingCirclesOf100000PointsBuilt", "circles.txt", "letters", circles, "built 0 failed 1"};
 }
 
 std::vector<HostileFile> hostileFiles()

@@ -3,9 +3,10 @@
 //   import_probe drawing|svg|stl <path>
 //   ok <groups> <points> <width mm> <height mm>   or   fail <reason> <line>
 //   maxrss <kilobytes>
-// or reads a drawing and builds its letters, on one thread:
+// or builds one character from the circles a file lists, one a line as "<x> <y> <radius> <points>" in
+// millimetres, on one thread:
 //   import_probe letters <path>
-//   built <letters> failed <characters>   or   fail <reason> <line>
+//   built <letters> failed <characters>
 //   maxrss <kilobytes>
 #include "app/StlImport.h"
 #include "geometry/LetterModel.h"
@@ -15,9 +16,11 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <limits>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,16 +60,27 @@ void importDrawing(LoaderBase& loader, const std::string& path)
     std::printf("ok %zu %zu %.3f %.3f\n", groups.size(), points, bounds.z - bounds.x, bounds.w - bounds.y);
 }
 
-// Letters as the panel starts them: pen and wall 0.6 mm, 30 mm high. The builder also receives outlines that
-// no drawing's point limit bounded (a project, typed text), so the drawing is read without that limit.
-void buildLetters(LoaderBase& loader, const std::string& path)
+Path circlePath(double x, double y, double radius, int points)
 {
-    loader.setPointLimit(std::numeric_limits<long long>::max());
-    OutlineGroups groups;
-    if (!loader.load(path) || !loader.getOutlines(groups)) {
-        std::printf("fail %s %d\n", reasonName(loader.failure()), loader.failureLine());
-        return;
+    Path path;
+    path.reserve(static_cast<size_t>(std::max(points, 0)));
+    for (int i = 0; i < points; ++i) {
+        const double angle = 2.0 * M_PI * i / points;
+        path.push_back({std::llround((x + radius * std::cos(angle)) * 1000.0),
+                        std::llround((y + radius * std::sin(angle)) * 1000.0)});
     }
+    return path;
+}
+
+// One character of the listed circles, built as the panel starts letters: pen and wall 0.6 mm, 30 mm high.
+void buildCircles(const std::string& path)
+{
+    std::ifstream in(path);
+    OutlineGroups groups(1);
+    double x = 0.0, y = 0.0, radius = 0.0;
+    int points = 0;
+    while (in >> x >> y >> radius >> points)
+        groups.front().push_back(circlePath(x, y, radius, points));
     LetterParams params;
     params.charHeight = 30.0f;
     params.wallWidth = 0.6f;
@@ -93,10 +107,7 @@ int main(int argc, char** argv)
         else
             std::printf("fail Refused 0\n");
     } else if (kind == "letters") {
-        OutlineFile file(path);
-        if (!file.loader())
-            return 2;
-        buildLetters(*file.loader(), path);
+        buildCircles(path);
     } else if (kind == "svg") {
         SvgFileLoader loader;
         importDrawing(loader, path);
