@@ -1,6 +1,8 @@
+#include "geometry/ClipWork.h"
 #include "import/DxfFileLoader.h"
 #include "import/NCFileLoader.h"
 #include "import/SvgLoader.h"
+#include "support/CrossingDrawings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,6 +80,8 @@ std::string svgPage(const std::string& content)
            "<svg:svg width=\"8in\" height=\"8in\">\n" + content + "</svg:svg>\n</body></html>\n";
 }
 
+std::string svgPath(const std::string& data) { return svgPage("<svg:path d=\"" + data + "\"/>\n"); }
+
 // The small files that used to hold the readers up for seconds to minutes, at their most costly now.
 struct HostileBenchFile {
     const char* name;
@@ -119,6 +123,26 @@ std::vector<HostileBenchFile> hostileBenchFiles()
         {"SvgHugeCubics", "lumarix_bench_cubics.xhtml", svg, svgPage("<svg:path d=\"" + cubics + " Z\"/>\n")},
         // The highest degree read, over a knot range that gives the most samples a curve gets.
         {"DxfSplineOfDegree25", "lumarix_bench_spline.dxf", dxf, spline.str()},
+        // Outlines crossing themselves: the count of their crossings refuses them before the union.
+        {"SvgStarOf1001Points", "lumarix_bench_star.xhtml", svg, svgPath(crossing::starPathData(1001))},
+        {"SvgStarOf3001Points", "lumarix_bench_star3001.xhtml", svg, svgPath(crossing::starPathData(3001))},
+        {"SvgOnePathOf1000CrossingCircles", "lumarix_bench_circles.xhtml", svg,
+         svgPath(crossing::crossingCirclesPathData(1000))},
+        {"SvgOnePathOf1000CrossingRectangles", "lumarix_bench_rectangles.xhtml", svg,
+         svgPath(crossing::crossingRectanglesPathData(1000))},
+        {"SvgFortyHugeCrossingCubics", "lumarix_bench_cubics40.xhtml", svg,
+         svgPath(crossing::hugeCrossingCubicsPathData(40))},
+        // Crossings within the limit: the union runs.
+        {"SvgHundredCrossingHugeLoops", "lumarix_bench_loops.xhtml", svg,
+         svgPage(crossing::crossingHugeLoopElements(100))},
+        {"SvgStarOf401Points", "lumarix_bench_star401.xhtml", svg, svgPath(crossing::starPathData(401))},
+        // Many shapes: the grouping of paths, and outlines nested deeper than the sweep may meet.
+        {"Svg100000SeparatePaths", "lumarix_bench_paths.xhtml", svg, svgPage(crossing::separateSquareElements(100000))},
+        {"Svg10000NestedSquares", "lumarix_bench_nested.xhtml", svg, svgPath(crossing::nestedSquaresPathData(10000))},
+        {"Svg2000NestedSquares", "lumarix_bench_nested2000.xhtml", svg, svgPath(crossing::nestedSquaresPathData(2000))},
+        // The joining of open lines whose ends share one place.
+        {"Dxf2000OpenLinesFromOnePoint", "lumarix_bench_fan.dxf", dxf, crossing::linesFromOnePointDxf(2000)},
+        {"Dxf50000OpenLinesFromOnePoint", "lumarix_bench_fan50k.dxf", dxf, crossing::linesFromOnePointDxf(50000)},
     };
 }
 
@@ -134,7 +158,7 @@ void BM_HostileFile(benchmark::State& state)
     }
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_HostileFile)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileFile)->DenseRange(0, 16)->Unit(benchmark::kMillisecond);
 
 // A sign drawing as CAD programs export it: 50 letters on layers of their own, each an outline and a hole of
 // 200 LINE entities, written in runs that start anywhere and are partly reversed; 20,000 lines in all.
@@ -184,5 +208,70 @@ void BM_DxfRealDrawingOf20000Lines(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_DxfRealDrawingOf20000Lines)->Unit(benchmark::kMillisecond);
+
+// Outline sets just within the clipping budget (ClipWork.h), and one just over it: the count of their work,
+// then their union as the drawing loaders run it. The union of the worst accepted set is what the budget
+// keeps short.
+// Circles crossing one another along a line (each pair twice), or side by side apart.
+Paths circleOutlines(int count, int points, ClipperLib::cInt spacing)
+{
+    Paths paths;
+    for (int c = 0; c < count; ++c) {
+        Path path;
+        for (int i = 0; i < points; ++i) {
+            const double angle = 2.0 * M_PI * i / points;
+            path.push_back({std::llround(1e6 * std::cos(angle)) + spacing * c, std::llround(1e6 * std::sin(angle))});
+        }
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+struct BudgetCase {
+    const char* name;
+    std::function<Paths()> outlines;
+};
+
+std::vector<BudgetCase> budgetCases()
+{
+    return {
+        {"star of 201 points: 19,899 crossings", [] { return Paths{crossing::starOutline(201, 100)}; }},
+        {"2,700 nested diamonds: 14.6 M sweep steps", [] { return crossing::nestedDiamondOutlines(2700); }},
+        {"140 circles of 2,000 points: 19,460 crossings", [] { return circleOutlines(140, 2000, 1000); }},
+        {"50 circles of 20,000 points apart: the drawing's points",
+         [] { return circleOutlines(50, 20000, 3000000); }},
+        {"50 circles of 20,000 points: 2,450 crossings", [] { return circleOutlines(50, 20000, 1000); }},
+        {"150 circles of 2,000 points: 22,350 crossings, refused", [] { return circleOutlines(150, 2000, 1000); }},
+    };
+}
+
+void BM_ClipWorkCount(benchmark::State& state)
+{
+    const BudgetCase budgetCase = budgetCases()[static_cast<size_t>(state.range(0))];
+    const Paths outlines = budgetCase.outlines();
+    ClipWork work;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(work = measureClipWork(outlines));
+    state.SetLabel(budgetCase.name);
+    state.counters["crossings"] = static_cast<double>(work.crossings);
+    state.counters["steps"] = static_cast<double>(work.sweepSteps);
+    state.counters["accepted"] = work.withinLimits ? 1 : 0;
+}
+BENCHMARK(BM_ClipWorkCount)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+void BM_UnionWithinTheClipBudget(benchmark::State& state)
+{
+    const BudgetCase budgetCase = budgetCases()[static_cast<size_t>(state.range(0))];
+    const Paths outlines = budgetCase.outlines();
+    for (auto _ : state) {
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(outlines, ClipperLib::ptSubject, true);
+        Paths out;
+        clipper.Execute(ClipperLib::ctUnion, out, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetLabel(budgetCase.name);
+}
+BENCHMARK(BM_UnionWithinTheClipBudget)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -158,4 +158,30 @@ void runTasks(size_t count, unsigned threads, const std::function<void(size_t)>&
     queue.rethrowFailure();
 }
 
+BackgroundTask::BackgroundTask(std::function<void()> work)
+    : _thread([this, work = std::move(work)] {
+          try {
+              work();
+          } catch (...) {
+              _failure = std::current_exception();
+          }
+          _finished.store(true, std::memory_order_release);
+      })
+{
+}
+
+BackgroundTask::~BackgroundTask() { wait(); }
+
+void BackgroundTask::wait()
+{
+    if (_thread.joinable())
+        _thread.join();
+}
+
+void BackgroundTask::rethrowFailure() const
+{
+    if (_failure)
+        std::rethrow_exception(_failure);
+}
+
 } // namespace base

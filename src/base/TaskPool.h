@@ -1,7 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <exception>
 #include <functional>
+#include <thread>
 
 // Independent tasks spread over the processor's threads.
 namespace base {
@@ -17,5 +20,26 @@ unsigned machineThreadCount();
 // task, runs everything on the calling thread in index order. When a task throws, the tasks not yet
 // started are skipped and the first exception is rethrown to the caller once every thread has ended.
 void runTasks(size_t count, unsigned threads, const std::function<void(size_t)>& task);
+
+// One piece of work that the starting thread does not wait for (an import, a build), on a thread of its own
+// beside the pool's workers; the work may run tasks of its own. Destroying the object waits for the work.
+class BackgroundTask {
+public:
+    explicit BackgroundTask(std::function<void()> work);
+    ~BackgroundTask();
+    BackgroundTask(const BackgroundTask&) = delete;
+    BackgroundTask& operator=(const BackgroundTask&) = delete;
+
+    bool finished() const { return _finished.load(std::memory_order_acquire); }
+    // Waits for the work to end.
+    void wait();
+    // Once finished: rethrows what the work threw, if anything.
+    void rethrowFailure() const;
+
+private:
+    std::exception_ptr _failure;
+    std::atomic<bool> _finished{false};
+    std::thread _thread;
+};
 
 } // namespace base

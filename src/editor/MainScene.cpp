@@ -266,7 +266,7 @@ void MainScene::makeProjectName()
 }
 
 // The keys act anywhere in the window, except that a focused text field keeps its own editing keys and a
-// modal dialog or the text dialog blocks them.
+// modal dialog, the text dialog or a running import or build blocks them.
 void MainScene::installShortcuts()
 {
     const std::array<std::pair<QKeySequence, void (MainScene::*)()>, 3> keys = {
@@ -278,7 +278,7 @@ void MainScene::installShortcuts()
         auto* shortcut = new QShortcut(sequence, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, handler = handler] {
-            if (!dialogOpen())
+            if (!dialogOpen() && !commandWorkRunning())
                 (this->*handler)();
         });
     }

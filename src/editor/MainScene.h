@@ -42,6 +42,7 @@ class UserMessages;
 
 namespace editor {
 
+class BackgroundCommandWork;
 class ExtrudeCommand;
 class FileCommands;
 class LetterCommands;
@@ -95,6 +96,11 @@ public:
     HistoryHost& historyHost();
     // Where every editor command records its undo step.
     UndoStepRecorder& undoRecorder();
+
+    // Whether an import or a build is running; its result reaches the document when it ends.
+    bool commandWorkRunning() const;
+    // Runs the event loop until no import or build is running.
+    void waitForCommandWork() const;
 
 protected:
     void onEnter() override;
@@ -207,6 +213,8 @@ private:
     void onBtnImport();
     void onBtnExport();
     void onButtonExtrude();
+    // While an import or a build runs, the scene takes no input but goes on drawing.
+    void setCommandWorkRunning(bool running);
 
     // --- History (MainSceneHistory.cpp) ---
     // Makes the undo and project commands (before anything records a step).
@@ -300,6 +308,8 @@ private:
     std::unique_ptr<LetterFactory> _letterFactory;
     std::unique_ptr<FileCommands> _fileCommands;
     std::unique_ptr<ExtrudeCommand> _extrudeCommand;
+    // After the builder and the commands it works for: gone first, waiting for a running work and dropping it.
+    std::unique_ptr<BackgroundCommandWork> _commandWork;
 
     // --- History ---
     QPushButton* _btnUndo = nullptr;

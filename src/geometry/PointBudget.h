@@ -11,8 +11,13 @@ inline constexpr int kMaxCurvePoints = 100000;
 // themselves. At the usual step of one unit that is a curve 1024 units long (36 cm on a page); a longer one
 // gets longer chords, which stay close to a curve that large unless it bends sharply.
 inline constexpr int kMaxClippedCurvePoints = 1024;
-// Most points one drawing may produce: read, sampled, copied from blocks or taken for comparisons.
-inline constexpr long long kMaxDrawingPoints = 10'000'000;
+// Most points one drawing may produce: read, sampled, copied from blocks or taken for comparisons. A reader
+// at the limit takes a quarter of a second on one core, and the union of that many points under a second
+// (bench_import).
+inline constexpr long long kMaxDrawingPoints = 1'000'000;
+// What each shape of a drawing (a polyline, a shape placed from a block) costs of the budget besides its
+// points: filing and joining it, so that very many tiny shapes are bounded too.
+inline constexpr std::size_t kShapePointCost = 16;
 
 // The one conversion of a number taken from a file (or computed from one) into a count or an index:
 // truncated toward zero and clamped to [low, high]; NaN gives low.

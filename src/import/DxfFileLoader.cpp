@@ -280,6 +280,11 @@ bool DxfFileLoader::addToDrawing(DxfShape&& shape)
             return false;
         }
     }
+    // A shape without extent (a circle of radius 0, an arc whose angles name no direction) draws nothing.
+    if (!hasExtent(shape.points))
+        return true;
+    if (!spend(kShapePointCost))
+        return false;
     polylines.push_back(std::move(shape.points));
     _layerNames.push_back(std::move(shape.layer));
     _closed.push_back(shape.closed);
@@ -308,7 +313,7 @@ bool DxfFileLoader::getOutlines(OutlineGroups& groups)
 {
     joinOpenPolylines();
     groups.clear();
-    if (polylines.empty() || !hasPoints())
+    if (!drawingHasExtent())
         return fail(Failure::NothingToImport);
     centrePolylines();
     Paths group;

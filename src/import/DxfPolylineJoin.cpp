@@ -1,23 +1,19 @@
 #include "import/DxfPolylineJoin.h"
 
+#include <algorithm>
+#include <compare>
 #include <cstdint>
 #include <deque>
 #include <limits>
-#include <unordered_map>
+#include <map>
+#include <string_view>
 
 namespace {
 
 struct Cell {
     std::int64_t x = 0;
     std::int64_t y = 0;
-    bool operator==(const Cell&) const = default;
-};
-
-struct CellHash {
-    size_t operator()(const Cell& cell) const
-    {
-        return std::hash<std::int64_t>()(cell.x * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(cell.y));
-    }
+    auto operator<=>(const Cell&) const = default;
 };
 
 Cell cellOf(const engine::Vec2& point)
@@ -25,20 +21,68 @@ Cell cellOf(const engine::Vec2& point)
     return {static_cast<std::int64_t>(point.x * 1000.0f), static_cast<std::int64_t>(point.y * 1000.0f)};
 }
 
-// Where the polylines' end points lie: for each cell, the polylines with an end in it.
-using EndIndex = std::unordered_map<Cell, std::vector<size_t>, CellHash>;
-
-EndIndex indexEnds(const ContourSet& polylines, const std::vector<bool>& closed)
-{
-    EndIndex index;
-    for (size_t i = 0; i < polylines.size(); ++i) {
-        if (polylines[i].empty() || closed[i])
-            continue;
-        index[cellOf(polylines[i].front())].push_back(i);
-        index[cellOf(polylines[i].back())].push_back(i);
+// Where the polylines' ends lie: the ends of the open polylines sorted by layer, cell and polyline, so that
+// the polylines of a layer with an end in a cell form one run, in the drawing's order. Each run keeps a
+// cursor past the polylines that can no longer be taken, so every end is stepped over once in all.
+class EndIndex {
+public:
+    EndIndex(const ContourSet& polylines, const std::vector<std::string>& layers, const std::vector<bool>& closed)
+        : _layerIds(numberLayers(layers))
+    {
+        for (size_t i = 0; i < polylines.size(); ++i) {
+            if (polylines[i].empty() || closed[i])
+                continue;
+            _ends.push_back({_layerIds[i], cellOf(polylines[i].front()), i});
+            _ends.push_back({_layerIds[i], cellOf(polylines[i].back()), i});
+        }
+        std::sort(_ends.begin(), _ends.end());
+        _skipTo.resize(_ends.size());
+        for (size_t i = 0; i < _ends.size(); ++i)
+            _skipTo[i] = i;
     }
-    return index;
-}
+
+    // The first polyline after `after`, on its layer, with an end in the cell and not `taken`, if it comes
+    // before `best`; else `best`. Calls come with `after` never decreasing.
+    size_t firstTouching(const Cell& cell, size_t after, size_t best, const std::vector<bool>& taken)
+    {
+        const End key{_layerIds[after], cell, 0};
+        const auto run = std::lower_bound(_ends.begin(), _ends.end(), key);
+        if (run == _ends.end() || !sameRun(*run, key))
+            return best;
+        // Polylines up to `after`, and taken ones, are passed for good: the run's first end points past them.
+        const size_t head = static_cast<size_t>(run - _ends.begin());
+        const auto inRun = [&](size_t at) { return at < _ends.size() && sameRun(_ends[at], key); };
+        size_t at = _skipTo[head];
+        while (inRun(at) && (_ends[at].polyline <= after || taken[_ends[at].polyline]))
+            ++at;
+        _skipTo[head] = at;
+        return inRun(at) && _ends[at].polyline < best ? _ends[at].polyline : best;
+    }
+
+private:
+    struct End {
+        int layer;
+        Cell cell;
+        size_t polyline;
+        auto operator<=>(const End&) const = default;
+    };
+
+    static bool sameRun(const End& a, const End& b) { return a.layer == b.layer && a.cell == b.cell; }
+
+    // Equal layer names get equal numbers.
+    static std::vector<int> numberLayers(const std::vector<std::string>& layers)
+    {
+        std::map<std::string_view, int> numbers;
+        std::vector<int> ids(layers.size());
+        for (size_t i = 0; i < layers.size(); ++i)
+            ids[i] = numbers.emplace(layers[i], static_cast<int>(numbers.size())).first->second;
+        return ids;
+    }
+
+    std::vector<int> _layerIds;
+    std::vector<End> _ends;
+    std::vector<size_t> _skipTo;
+};
 
 // Appends `piece` to the chain's end, or puts it before its start, in the given direction.
 void append(std::deque<engine::Vec2>& chain, const std::vector<engine::Vec2>& piece, bool reversed)
@@ -81,20 +125,9 @@ void joinOpenPolylines(ContourSet& polylines, std::vector<std::string>& layers, 
     const size_t count = polylines.size();
     if (count < 2)
         return;
-    const EndIndex index = indexEnds(polylines, closed);
+    EndIndex index(polylines, layers, closed);
     std::vector<bool> taken(count, false);
-
-    // The first live polyline after `after` on the layer with an end in the cell, or `none`.
     constexpr size_t none = std::numeric_limits<size_t>::max();
-    auto firstTouching = [&](const Cell& cell, size_t after, size_t best) {
-        const auto found = index.find(cell);
-        if (found == index.end())
-            return best;
-        for (size_t i : found->second)
-            if (i > after && i < best && !taken[i] && layers[i] == layers[after])
-                best = i;
-        return best;
-    };
 
     for (size_t a = 0; a < count; ++a) {
         if (taken[a] || closed[a] || polylines[a].empty())
@@ -102,7 +135,8 @@ void joinOpenPolylines(ContourSet& polylines, std::vector<std::string>& layers, 
         std::deque<engine::Vec2> chain(polylines[a].begin(), polylines[a].end());
         bool extended = false;
         while (!(cellOf(chain.front()) == cellOf(chain.back()))) {
-            const size_t b = firstTouching(cellOf(chain.front()), a, firstTouching(cellOf(chain.back()), a, none));
+            const size_t b = index.firstTouching(cellOf(chain.front()), a,
+                                                 index.firstTouching(cellOf(chain.back()), a, none, taken), taken);
             if (b == none)
                 break;
             join(chain, polylines[b]);

@@ -10,9 +10,23 @@ bool LoaderBase::fail(Failure failure, int line)
     return false;
 }
 
-bool LoaderBase::hasPoints() const
+bool LoaderBase::hasExtent(const std::vector<engine::Vec2>& polyline)
 {
-    return std::any_of(polylines.begin(), polylines.end(), [](const auto& polyline) { return !polyline.empty(); });
+    return std::any_of(polyline.begin(), polyline.end(),
+                       [&](const engine::Vec2& point) { return point != polyline.front(); });
+}
+
+bool LoaderBase::drawingHasExtent() const
+{
+    const engine::Vec2* first = nullptr;
+    for (const auto& polyline : polylines)
+        for (const engine::Vec2& point : polyline) {
+            if (!first)
+                first = &point;
+            else if (point != *first)
+                return true;
+        }
+    return false;
 }
 
 void LoaderBase::centrePolylines()
@@ -40,6 +54,7 @@ void LoaderBase::centrePolylines()
 bool LoaderBase::polylineToPath(const std::vector<engine::Vec2>& polyline, Path& path)
 {
     path.clear();
+    path.reserve(polyline.size());
     for (const engine::Vec2& point : polyline) {
         IntPoint unitPoint;
         if (!mmToUnits(point.x, unitPoint.X) || !mmToUnits(point.y, unitPoint.Y))

@@ -11,7 +11,8 @@
 class LoaderBase {
 public:
     // Why the last load or getOutlines failed, for the import command's message.
-    // TooComplex: the drawing would give more points than a drawing may have.
+    // TooComplex: the drawing would give more points than a drawing may have, or uniting its outlines would
+    // cost more clipping than one outline set may (ClipWork.h).
     enum class Failure { None, CannotRead, Corrupt, NothingToImport, TooComplex };
 
     virtual ~LoaderBase() = default;
@@ -49,7 +50,9 @@ protected:
     void restartPointBudget() { _pointBudget = PointBudget(_pointLimit); }
     PointBudget& pointBudget() { return _pointBudget; }
 
-    bool hasPoints() const;
+    // Whether the points are not all one point; a polyline or a drawing without extent draws nothing.
+    static bool hasExtent(const std::vector<engine::Vec2>& polyline);
+    bool drawingHasExtent() const;
     // Moves every polyline by minus the centre of the box of all points, recording width, height and centre.
     void centrePolylines();
 private:

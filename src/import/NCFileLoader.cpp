@@ -221,6 +221,8 @@ LoaderBase::Failure NCFileLoader::readLine(std::string_view line)
     const int number = commandNumber(words.front());
     if (words.front().letter == 'T') {
         if (number == 2) {
+            if (!pointBudget().spend(kShapePointCost))
+                return Failure::TooComplex;
             polylines.emplace_back();
             _enabled = true;
         }
@@ -235,9 +237,8 @@ LoaderBase::Failure NCFileLoader::readLine(std::string_view line)
         if (!pointBudget().spend(1))
             return Failure::TooComplex;
         if (number == 0)
-            moveRapid(motion.target);
-        else
-            moveCut(motion.target);
+            return moveRapid(motion.target) ? Failure::None : Failure::TooComplex;
+        moveCut(motion.target);
         return Failure::None;
     }
     std::vector<engine::Vec2> points;
@@ -252,16 +253,19 @@ LoaderBase::Failure NCFileLoader::readLine(std::string_view line)
     return Failure::None;
 }
 
-void NCFileLoader::moveRapid(engine::Vec2 target)
+bool NCFileLoader::moveRapid(engine::Vec2 target)
 {
     _current = target;
     auto& polyline = polylines.back();
     if (_drawn && !polyline.empty() && polyline.back() == target) {
+        if (!pointBudget().spend(kShapePointCost))
+            return false;
         polylines.emplace_back();
         _drawn = false;
     } else {
         polyline.push_back(target);
     }
+    return true;
 }
 
 void NCFileLoader::moveCut(engine::Vec2 target)
@@ -282,7 +286,7 @@ void NCFileLoader::appendCutPoint(engine::Vec2 point)
 bool NCFileLoader::getOutlines(OutlineGroups& groups)
 {
     groups.clear();
-    if (!hasPoints())
+    if (!drawingHasExtent())
         return fail(Failure::NothingToImport);
     centrePolylines();
     Paths group;

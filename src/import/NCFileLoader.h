@@ -16,7 +16,8 @@ private:
     // Reads one program line: Corrupt when it holds a coordinate that cannot be read or an arc that leaves
     // the drawing's range, TooComplex when its points are not left in the budget.
     Failure readLine(std::string_view line);
-    void moveRapid(engine::Vec2 target);
+    // False when a new polyline is not left in the budget.
+    bool moveRapid(engine::Vec2 target);
     void moveCut(engine::Vec2 target);
     void appendCutPoint(engine::Vec2 point);
 

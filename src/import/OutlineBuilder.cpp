@@ -1,5 +1,7 @@
 #include "import/OutlineBuilder.h"
 
+#include "geometry/ClipWork.h"
+
 #include <algorithm>
 
 namespace {
@@ -50,7 +52,6 @@ bool OutlineBuilder::build(const std::vector<ShapeGroup>& shapes, OutlineGroups&
         if (!unionPaths(flattened[i], shapes[i], paths)) {
             groups.clear();
             polylines.clear();
-            _failure = LoaderBase::Failure::Corrupt;
             return false;
         }
         groups.push_back(std::move(paths));
@@ -98,7 +99,7 @@ bool OutlineBuilder::unionPaths(const std::vector<ContourSet>& paths, const Shap
             return false;
         subject.insert(subject.end(), united.begin(), united.end());
     }
-    return unite(subject, ClipperLibX::pftEvenOdd, out);
+    return uniteWithinBudget(subject, ClipperLibX::pftEvenOdd, out);
 }
 
 bool OutlineBuilder::flattenPath(const ContourSet& subpaths, int32_t fillRule, Paths& out)
@@ -108,10 +109,25 @@ bool OutlineBuilder::flattenPath(const ContourSet& subpaths, int32_t fillRule, P
         for (engine::Vec2& point : polyline)
             point -= engine::Vec2(centre.x, centre.y);
         Path path;
-        if (!LoaderBase::polylineToPath(polyline, path))
+        if (!LoaderBase::polylineToPath(polyline, path)) {
+            _failure = LoaderBase::Failure::Corrupt;
             return false;
+        }
         polylines.push_back(std::move(polyline));
         subject.push_back(std::move(path));
     }
-    return unite(subject, fillTypeOf(fillRule), out);
+    return uniteWithinBudget(subject, fillTypeOf(fillRule), out);
+}
+
+bool OutlineBuilder::uniteWithinBudget(const Paths& subject, ClipperLibX::PolyFillType fillType, Paths& out)
+{
+    if (!clipWorkWithinBudget(subject)) {
+        _failure = LoaderBase::Failure::TooComplex;
+        return false;
+    }
+    if (!unite(subject, fillType, out)) {
+        _failure = LoaderBase::Failure::Corrupt;
+        return false;
+    }
+    return true;
 }

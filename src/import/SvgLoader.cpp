@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -35,6 +36,13 @@ bool strictlyInside(const engine::Vec4& a, const engine::Vec4& b)
     return a.x > b.x && a.y > b.y && a.z < b.z && a.w < b.w;
 }
 
+// What filing a path costs of the drawing's budget besides its points: its extent is compared with every
+// shape group so far, so the paths of a drawing are bounded to 10,000 and the comparisons to 50 million.
+constexpr std::size_t kPathPointCost = 100;
+
+// The rect of a group without paths: nothing lies strictly inside it, and it lies strictly inside nothing.
+const engine::Vec4 kNoRect(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f, 0.0f);
+
 } // namespace
 
 bool SvgLoader::loadSvg(const std::string& path)
@@ -58,6 +66,7 @@ bool SvgLoader::loadSvgText(std::string_view text)
 bool SvgLoader::readDocument(const tinyxml2::XMLDocument& document)
 {
     _groups.clear();
+    _pathRects.clear();
     const tinyxml2::XMLElement* root = document.FirstChildElement();
     const tinyxml2::XMLElement* body = root ? root->FirstChildElement("body") : nullptr;
     const tinyxml2::XMLElement* page = nullptr;
@@ -70,6 +79,7 @@ bool SvgLoader::readDocument(const tinyxml2::XMLDocument& document)
     parseGroup(*page);
     if (pointBudget().exhausted()) {
         _groups.clear();
+        _pathRects.clear();
         return fail(Failure::TooComplex);
     }
     clearFailure();
@@ -81,7 +91,7 @@ void SvgLoader::parseGroup(const tinyxml2::XMLElement& group)
     for (const tinyxml2::XMLElement* child = group.FirstChildElement(); child && !pointBudget().exhausted();
          child = child->NextSiblingElement()) {
         if (isNamed(*child, "g", "svg:g")) {
-            _groups.emplace_back();
+            openGroup();
             parseGroup(*child);
         } else if (isNamed(*child, "path", "svg:path")) {
             addPath(*child);
@@ -91,6 +101,8 @@ void SvgLoader::parseGroup(const tinyxml2::XMLElement& group)
 
 void SvgLoader::addPath(const tinyxml2::XMLElement& pathElement)
 {
+    if (!pointBudget().spend(kPathPointCost))
+        return;
     const char* style = pathElement.Attribute("style");
     const char* data = pathElement.Attribute("d");
     SvgPath path;
@@ -107,6 +119,7 @@ void SvgLoader::addPath(const tinyxml2::XMLElement& pathElement)
             if (strictlyInside(group.rect, rect)) {
                 group.rect = rect;
                 group.box = box;
+                _pathRects[static_cast<size_t>(found)] = rect;
             }
             group.paths.push_back(std::move(path));
             return;
@@ -116,13 +129,20 @@ void SvgLoader::addPath(const tinyxml2::XMLElement& pathElement)
     group.rect = rect;
     group.paths.push_back(std::move(path));
     _groups.push_back(std::move(group));
+    _pathRects.push_back(rect);
+}
+
+void SvgLoader::openGroup()
+{
+    _groups.emplace_back();
+    _pathRects.push_back(kNoRect);
 }
 
 int SvgLoader::findGroup(const engine::Vec4& rect) const
 {
-    for (size_t i = 0; i < _groups.size(); ++i) {
-        const ShapeGroup& group = _groups[i];
-        if (!group.paths.empty() && (strictlyInside(rect, group.rect) || strictlyInside(group.rect, rect)))
+    for (size_t i = 0; i < _pathRects.size(); ++i) {
+        const engine::Vec4& groupRect = _pathRects[i];
+        if (strictlyInside(rect, groupRect) || strictlyInside(groupRect, rect))
             return static_cast<int>(i);
     }
     return -1;

@@ -43,8 +43,13 @@ private:
     // when the point budget runs out.
     void parseGroup(const tinyxml2::XMLElement& group);
     void addPath(const tinyxml2::XMLElement& pathElement);
+    // A group element's shape group, without paths so far.
+    void openGroup();
     // The first group with a path whose rect strictly contains, or lies strictly inside, `rect`; -1 if none.
+    // A scan of the groups' rects side by side: the shape budget bounds how many there are.
     int findGroup(const engine::Vec4& rect) const;
 
     std::vector<ShapeGroup> _groups;
+    // Per shape group its rect, or one that nothing matches while it has no path.
+    std::vector<engine::Vec4> _pathRects;
 };

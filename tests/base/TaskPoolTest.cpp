@@ -92,3 +92,24 @@ TEST(TaskPool, AFailingTaskReachesTheCaller)
 }
 
 } // namespace
+
+TEST(BackgroundTaskTest, RunsOffTheCallingThreadAndHandsBackWhatItThrew)
+{
+    std::atomic<bool> release{false};
+    std::thread::id ranOn;
+    base::BackgroundTask task([&] {
+        ranOn = std::this_thread::get_id();
+        while (!release.load())
+            std::this_thread::yield();
+    });
+    EXPECT_FALSE(task.finished()) << "the work waits for the caller, who did not wait for it";
+    release = true;
+    task.wait();
+    EXPECT_TRUE(task.finished());
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+    EXPECT_NO_THROW(task.rethrowFailure());
+
+    base::BackgroundTask failing([] { throw std::runtime_error("no memory"); });
+    failing.wait();
+    EXPECT_THROW(failing.rethrowFailure(), std::runtime_error);
+}

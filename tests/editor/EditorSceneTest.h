@@ -60,7 +60,12 @@ protected:
     {
         return engine::findWidget<T>(scene.get(), name);
     }
-    void click(const char* button) const { widget<QPushButton>(button)->click(); }
+    // Clicks the button and lets an import or a build it started end.
+    void click(const char* button) const
+    {
+        widget<QPushButton>(button)->click();
+        scene->waitForCommandWork();
+    }
 
     editor::DesignView& design() const { return scene->designView(); }
     editor::LetterView& letterView() const { return scene->letterView(); }

@@ -15,10 +15,14 @@
 #include "engine/ui/Layout.h"
 
 #include <QImage>
+#include <QOpenGLWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using engine::Vec2;
 using engine::Vec3;
@@ -42,7 +46,12 @@ protected:
         mainScene->setUserPorts(dialogs, messages);
     }
 
-    void click(const char* name) { engine::findWidget<QPushButton>(mainScene, name)->click(); }
+    // Clicks the button and lets an import or a build it started end.
+    void click(const char* name)
+    {
+        engine::findWidget<QPushButton>(mainScene, name)->click();
+        mainScene->waitForCommandWork();
+    }
     void importAndExtrude(const std::string& fixture)
     {
         dialogs.answers.push_back(testsupport::fixturePath(fixture));
@@ -149,6 +158,53 @@ TEST_F(MainSceneWiringGlTest, ExportIntoAMissingFolderShowsAnError)
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_NE(messages.shown.front().find(target + ".stl"), std::string::npos) << messages.shown.front();
     EXPECT_EQ(messages.shown.front().find(getText("TIP_SAVESUC")), std::string::npos);
+}
+
+// Circles of 100,000 points each on one layer: a drawing that takes a while to read.
+std::string largeDrawing(int circles)
+{
+    std::string text = "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < circles; ++i)
+        text += "0\nCIRCLE\n8\n0\n10\n" + std::to_string(20000 * i) + "\n20\n0\n40\n8000\n";
+    return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+TEST_F(MainSceneWiringGlTest, TheViewKeepsDrawingWhileADrawingImportsAndUndoTakesThatImportAway)
+{
+    dialogs.answers.push_back(testsupport::fixturePath("editor/files/letter_l.nc"));
+    click("ButtonImport");
+    AppDocument& document = *AppDocument::getInstance();
+    const OutlineGroups first = document.sourceOutlines;
+    ASSERT_EQ(first.size(), 1u);
+
+    testsupport::TempDir folder;
+    const std::string path = folder.file("large.dxf");
+    std::ofstream(path, std::ios::binary) << largeDrawing(9);
+    dialogs.answers.push_back(path);
+    int frames = 0;
+    QObject::connect(scene->getGLView(), &QOpenGLWidget::frameSwapped, [&frames] { ++frames; });
+    QTimer redraw;
+    QObject::connect(&redraw, &QTimer::timeout, [this] { scene->getGLView()->update(); });
+    redraw.start(5);
+
+    engine::findWidget<QPushButton>(mainScene, "ButtonImport")->click();
+    ASSERT_TRUE(mainScene->commandWorkRunning());
+    EXPECT_FALSE(engine::findWidget<QPushButton>(mainScene, "ButtonExtrude")->isEnabled())
+        << "commands wait for the import";
+    int framesWhileReading = 0;
+    while (mainScene->commandWorkRunning()) {
+        EXPECT_EQ(document.sourceOutlines, first) << "the document changes only when the reading has ended";
+        framesWhileReading = frames;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_GE(framesWhileReading, 3);
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front();
+    ASSERT_EQ(document.sourceOutlines.size(), 1u);
+    EXPECT_EQ(document.sourceOutlines.front().size(), 9u) << "the circles";
+    EXPECT_TRUE(engine::findWidget<QPushButton>(mainScene, "ButtonExtrude")->isEnabled());
+
+    click("BtnUndo");
+    EXPECT_EQ(document.sourceOutlines, first);
 }
 
 } // namespace

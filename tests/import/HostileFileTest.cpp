@@ -1,6 +1,7 @@
 // Small files made to hold the readers up: each import runs in a process of its own (the import probe), which
 // must end within two seconds of processor time with the expected outcome and a peak memory under 200 MB.
 #include "DxfTestFile.h"
+#include "support/CrossingDrawings.h"
 #include "support/Fixtures.h"
 #include "support/ProbeProcess.h"
 
@@ -19,9 +20,10 @@ constexpr long kMaxRssKilobytes = 200 * 1024;
 struct HostileFile {
     std::string name;
     std::string fileName;
-    const char* kind; // how the probe imports it: drawing, svg or stl
+    const char* kind; // how the probe imports it: drawing, svg or stl; letters: circles it builds
     std::string content;
-    std::string outcome; // "fail <reason> <line>", or "ok <groups>" for a file that imports
+    // "fail <reason> <line>", "ok <groups>" for a file that imports, "built <letters> failed <characters>"
+    std::string outcome;
     float minWidth = 0.0f, minHeight = 0.0f;
 };
 
@@ -119,11 +121,76 @@ HostileFile stlWithoutTriangles()
             "fail Refused 0"};
 }
 
+HostileFile starOf(int points)
+{
+    return {"SvgStarOf" + std::to_string(points) + "Points", "star.xhtml", "svg",
+            page("<svg:path d=\"" + crossing::starPathData(points) + "\"/>\n"), "fail TooComplex 0"};
+}
+
+HostileFile thousandCrossingCircles()
+{
+    return {"SvgOnePathOf1000CrossingCircles", "circles.xhtml", "svg",
+            page("<svg:path d=\"" + crossing::crossingCirclesPathData(1000) + "\"/>\n"), "fail TooComplex 0"};
+}
+
+HostileFile thousandCrossingRectangles()
+{
+    return {"SvgOnePathOf1000CrossingRectangles", "rectangles.xhtml", "svg",
+            page("<svg:path d=\"" + crossing::crossingRectanglesPathData(1000) + "\"/>\n"), "fail TooComplex 0"};
+}
+
+HostileFile fortyHugeCrossingCubics()
+{
+    return {"SvgFortyHugeCrossingCubics", "cubics40.xhtml", "svg",
+            page("<svg:path d=\"" + crossing::hugeCrossingCubicsPathData(40) + "\"/>\n"), "ok 1", 1e5f, 1e5f};
+}
+
+HostileFile hundredCrossingHugeLoops()
+{
+    return {"SvgHundredCrossingHugeLoops", "loops.xhtml", "svg", page(crossing::crossingHugeLoopElements(100)),
+            "fail TooComplex 0"};
+}
+
+HostileFile linesFromOnePoint()
+{
+    return {"DxfTwoThousandOpenLinesFromOnePoint", "lines.dxf", "drawing", crossing::linesFromOnePointDxf(2000),
+            "ok 1", 2000.0f, 5.0f};
+}
+
+// An arc whose angles are too large to name a direction draws one point; a radius that is not a number
+// reads as none.
+HostileFile arcAtAngle1e308()
+{
+    return {"DxfArcAtAngles1e308", "arc.dxf", "drawing",
+            DxfTestFile().pair(0, "ARC").pair(8, "0").pair(10, 0.0).pair(20, 0.0).pair(40, 10.0).pair(50, "1e308")
+                .pair(51, "-1e308").text(),
+            "fail NothingToImport 0"};
+}
+
+HostileFile circleOfRadiusNan()
+{
+    return {"DxfCircleOfRadiusNan", "nan.dxf", "drawing",
+            DxfTestFile().pair(0, "CIRCLE").pair(8, "0").pair(10, 0.0).pair(20, 0.0).pair(40, "nan").text(),
+            "fail NothingToImport 0"};
+}
+
+// Twenty circles of 100,000 points each, all overlapping, built into one character: the builder either
+// makes it or gives up on it early.
+HostileFile twentyOverlappingCirclesBuilt()
+{
+    std::string circles;
+    for (int i = 0; i < 20; ++i)
+        circles += std::to_string(10 * i) + " 0 8000 100000\n";
+    return {"TwentyOverlappingCirclesOf100000PointsBuilt", "circles.txt", "letters", circles, "built 0 failed 1"};
+}
+
 std::vector<HostileFile> hostileFiles()
 {
     return {longMtextLine(),   splineOfDegree100(),       circleOfNegativeRadius(), hundredHugeArcs(),
             blankAfterAddressLetter(), hugeArcAroundALetter(), hugeCubics(),           nearlyClosedArc(),
-            stlWithoutTriangles()};
+            stlWithoutTriangles(),  starOf(1001),           starOf(3001),             thousandCrossingCircles(),
+            thousandCrossingRectangles(), fortyHugeCrossingCubics(), hundredCrossingHugeLoops(),
+            linesFromOnePoint(),    arcAtAngle1e308(),      circleOfRadiusNan(),      twentyOverlappingCirclesBuilt()};
 }
 
 // Runs the probe on the file with a limit of processor time; its standard output is the report.

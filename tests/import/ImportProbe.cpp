@@ -3,17 +3,27 @@
 //   import_probe drawing|svg|stl <path>
 //   ok <groups> <points> <width mm> <height mm>   or   fail <reason> <line>
 //   maxrss <kilobytes>
+// or builds one character from the circles a file lists, one a line as "<x> <y> <radius> <points>" in
+// millimetres, on one thread:
+//   import_probe letters <path>
+//   built <letters> failed <characters>
+//   maxrss <kilobytes>
 #include "app/StlImport.h"
 #include "geometry/LetterModel.h"
+#include "geometry/builder/LetterBuilder.h"
 #include "import/OutlineFile.h"
 #include "import/SvgLoader.h"
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,6 +60,38 @@ void importDrawing(LoaderBase& loader, const std::string& path)
     std::printf("ok %zu %zu %.3f %.3f\n", groups.size(), points, bounds.z - bounds.x, bounds.w - bounds.y);
 }
 
+Path circlePath(double x, double y, double radius, int points)
+{
+    Path path;
+    path.reserve(static_cast<size_t>(std::max(points, 0)));
+    for (int i = 0; i < points; ++i) {
+        const double angle = 2.0 * M_PI * i / points;
+        path.push_back({std::llround((x + radius * std::cos(angle)) * 1000.0),
+                        std::llround((y + radius * std::sin(angle)) * 1000.0)});
+    }
+    return path;
+}
+
+// One character of the listed circles, built as the panel starts letters: pen and wall 0.6 mm, 30 mm high.
+void buildCircles(const std::string& path)
+{
+    std::ifstream in(path);
+    OutlineGroups groups(1);
+    double x = 0.0, y = 0.0, radius = 0.0;
+    int points = 0;
+    while (in >> x >> y >> radius >> points)
+        groups.front().push_back(circlePath(x, y, radius, points));
+    LetterParams params;
+    params.charHeight = 30.0f;
+    params.wallWidth = 0.6f;
+    params.penWidth = 0.6f;
+    LetterBuilder builder;
+    builder.setThreadCount(1);
+    std::vector<LetterModel> letters;
+    const LetterBuildResult result = builder.build(groups, letters, params);
+    std::printf("built %zu failed %zu\n", letters.size(), result.failedCharacters.size());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,6 +106,8 @@ int main(int argc, char** argv)
             std::printf("ok 1 %zu 0 0\n", letter.body.vertices.size());
         else
             std::printf("fail Refused 0\n");
+    } else if (kind == "letters") {
+        buildCircles(path);
     } else if (kind == "svg") {
         SvgFileLoader loader;
         importDrawing(loader, path);

@@ -10,6 +10,7 @@
 #include "geometry/builder/LetterBuilder.h"
 
 #include <cmath>
+#include <memory>
 
 namespace editor {
 namespace {
@@ -80,7 +81,8 @@ std::string failedCharacterNames(const std::vector<size_t>& failed, const std::v
     return names;
 }
 
-ExtrudeCommand::ExtrudeCommand(Ports ports, engine::Color4B letterColour) : _ports(ports), _letterColour(letterColour)
+ExtrudeCommand::ExtrudeCommand(Ports ports, engine::Color4B letterColour)
+    : _ports(ports), _letterColour(letterColour), _work(&immediateCommandWork())
 {
 }
 
@@ -89,14 +91,25 @@ std::size_t ExtrudeCommand::onButtonExtrude(const LetterParams& params)
     AppDocument& document = _ports.document;
     if (document.sourceOutlines.empty())
         return 0;
-    OutlineGroups input = scaleOutlines(document.sourceOutlines, document.outlineScale);
-    if (checkExtrudeOutlines(input))
+    auto build = std::make_shared<Build>();
+    build->input = scaleOutlines(document.sourceOutlines, document.outlineScale);
+    build->params = params;
+    if (checkExtrudeOutlines(build->input))
         warnModelError();
-    std::vector<LetterModel> built;
-    const LetterBuildResult result = _ports.factory.build(input, built, params);
+    LetterFactory& factory = _ports.factory;
+    _work->run([build, &factory] { build->result = factory.build(build->input, build->built, build->params); },
+               [this, build] { build->added = finishBuild(*build); });
+    return build->added;
+}
+
+std::size_t ExtrudeCommand::finishBuild(Build& build)
+{
+    AppDocument& document = _ports.document;
+    std::vector<LetterModel>& built = build.built;
+    const LetterBuildResult& result = build.result;
     const bool failed = !result || built.empty();
     if (failed || !result.filletLeftOut.empty())
-        warnModelError(buildWarningDetails(result, failed, document.sourceCharacters, input.size()));
+        warnModelError(buildWarningDetails(result, failed, document.sourceCharacters, build.input.size()));
     if (built.empty())
         return 0;
 
@@ -104,7 +117,7 @@ std::size_t ExtrudeCommand::onButtonExtrude(const LetterParams& params)
     document.sourceCharacters.clear();
     document.workingOutlines.clear();
     _ports.design.drawOutlines(document.workingOutlines);
-    addLetters(built, params);
+    addLetters(built, build.params);
     _ports.design.setModified(true);
     _ports.recorder.recordOutlinesAndLetters(lastLetterIndices(document.letters.letters.size(), built.size()),
                                              TOOL_MOVE);

@@ -2,6 +2,7 @@
 
 #include "editor/DesignView.h"
 #include "editor/LetterView.h"
+#include "editor/files/CommandWork.h"
 #include "engine/math/Color.h"
 #include "geometry/LetterModel.h"
 #include "geometry/OutlinePaths.h"
@@ -54,7 +55,8 @@ std::string failedCharacterNames(const std::vector<size_t>& failed, const std::v
 
 // The Extrude button: builds one letter per outline group at the outline scale, adds the letters to
 // the document and consumes the outlines with one undo step. When no letter comes out of the build the
-// outlines, their display and the commands stay and nothing is recorded.
+// outlines, their display and the commands stay and nothing is recorded. The build is the command work's
+// long part; the document changes only when it has ended.
 class ExtrudeCommand {
 public:
     struct Ports {
@@ -68,16 +70,31 @@ public:
 
     explicit ExtrudeCommand(Ports ports, engine::Color4B letterColour);
 
-    // `params` as the panel has just collected them. Returns the number of letters added.
+    // How the letters are built from now on; the work must outlive this object.
+    void useWork(CommandWork& work) { _work = &work; }
+
+    // `params` as the panel has just collected them. Returns the number of letters added by the time it
+    // returns: all of them when the build ran at once, none while it runs in the background.
     std::size_t onButtonExtrude(const LetterParams& params);
 
 private:
+    // One build from the outlines as they were when it started.
+    struct Build {
+        OutlineGroups input;
+        LetterParams params;
+        std::vector<LetterModel> built;
+        LetterBuildResult result;
+        std::size_t added = 0;
+    };
+    // Adds the built letters and consumes the outlines; the number of letters added.
+    std::size_t finishBuild(Build& build);
     // The model warning, naming the characters that failed when there are any.
     void warnModelError(const std::string& failedNames = std::string());
     void addLetters(std::vector<LetterModel>& built, const LetterParams& params);
 
     Ports _ports;
     engine::Color4B _letterColour;
+    CommandWork* _work;
 };
 
 } // namespace editor

@@ -17,6 +17,7 @@
 #include "import/OutlineFile.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace editor {
 namespace {
@@ -47,7 +48,8 @@ const char* const FileCommands::kExportFilter = "STL File(*.stl)";
 
 FileCommands::FileCommands(Ports ports, const LayerColorTable& bands, engine::Color4B letterColour,
                            engine::LanguageType systemLanguage)
-    : _ports(ports), _bands(bands), _letterColour(letterColour), _systemLanguage(systemLanguage)
+    : _ports(ports), _bands(bands), _letterColour(letterColour), _systemLanguage(systemLanguage),
+      _work(&immediateCommandWork())
 {
 }
 
@@ -60,23 +62,48 @@ void FileCommands::onBtnImport()
     _lastImportPath = absoluteFromWritable(*chosen);
     const std::string extension = getFileExtension(_lastImportPath);
     if (extension == "stl")
-        importStl(_lastImportPath);
+        startImport(_lastImportPath, true);
     else if (extension == "cdr" || extension == "nc" || extension == "dxf")
-        importOutlineFile(_lastImportPath);
+        startImport(_lastImportPath, false);
     else
         refuseImport(_lastImportPath);
 }
 
-bool FileCommands::importOutlineFile(const std::string& path)
+void FileCommands::startImport(const std::string& path, bool stl)
+{
+    if (stl) {
+        auto letter = std::make_shared<std::optional<LetterModel>>();
+        _work->run([letter, path] { *letter = readStl(path); },
+                   [this, letter, path] { finishStlImport(path, std::move(*letter)); });
+    } else {
+        auto drawing = std::make_shared<DrawingRead>();
+        _work->run([drawing, path] { *drawing = readDrawing(path); },
+                   [this, drawing, path] { finishOutlineImport(path, std::move(*drawing)); });
+    }
+}
+
+FileCommands::DrawingRead FileCommands::readDrawing(const std::string& path)
 {
     OutlineFile file(path);
     LoaderBase* loader = file.loader();
-    OutlineGroups groups;
-    if (!loader || !loader->load(path) || !loader->getOutlines(groups) || !hasPoints(groups)) {
-        const bool tooComplex = loader && loader->failure() == LoaderBase::Failure::TooComplex;
-        return refuseImport(path, tooComplex ? "IMPORT_TOO_COMPLEX" : "IMPORT_FAIL");
+    DrawingRead drawing;
+    if (!loader || !loader->load(path) || !loader->getOutlines(drawing.groups) || !hasPoints(drawing.groups)) {
+        drawing.tooComplex = loader && loader->failure() == LoaderBase::Failure::TooComplex;
+        drawing.groups.clear();
+        return drawing;
     }
-    commitOutlines(std::move(groups), std::move(loader->polylines));
+    drawing.loaded = true;
+    drawing.polylines = std::move(loader->polylines);
+    return drawing;
+}
+
+bool FileCommands::importOutlineFile(const std::string& path) { return finishOutlineImport(path, readDrawing(path)); }
+
+bool FileCommands::finishOutlineImport(const std::string& path, DrawingRead drawing)
+{
+    if (!drawing.loaded)
+        return refuseImport(path, drawing.tooComplex ? "IMPORT_TOO_COMPLEX" : "IMPORT_FAIL");
+    commitOutlines(std::move(drawing.groups), std::move(drawing.polylines));
     return true;
 }
 
@@ -102,11 +129,21 @@ void FileCommands::commitOutlines(OutlineGroups groups, ContourSet polylines)
     _ports.recorder.recordOutlinesAndLetters({}, TOOL_MOVE);
 }
 
-bool FileCommands::importStl(const std::string& path)
+std::optional<LetterModel> FileCommands::readStl(const std::string& path)
 {
     LetterModel letter;
     if (!loadStlModel(letter, engine::Vec3(0.0f, 0.0f, 0.0f), path))
+        return std::nullopt;
+    return letter;
+}
+
+bool FileCommands::importStl(const std::string& path) { return finishStlImport(path, readStl(path)); }
+
+bool FileCommands::finishStlImport(const std::string& path, std::optional<LetterModel> read)
+{
+    if (!read)
         return refuseImport(path);
+    LetterModel& letter = *read;
     AppDocument& document = _ports.document;
     if (checkFaceLimit(document.letters, letter, _ports.messages))
         return false;

@@ -1,6 +1,7 @@
 #include "geometry/builder/LetterBuilder.h"
 
 #include "base/TaskPool.h"
+#include "geometry/ClipWork.h"
 #include "geometry/SupportPlateBuilder.h"
 #include "geometry/builder/CutOutlines.h"
 
@@ -54,14 +55,26 @@ LetterBuildResult LetterBuilder::build(const OutlineGroups& groups, std::vector<
 
 namespace {
 
+size_t pointCount(const Paths& paths)
+{
+    size_t count = 0;
+    for (const Path& path : paths)
+        count += path.size();
+    return count;
+}
+
+bool withinBuildBudget(const Paths& contours)
+{
+    return pointCount(contours) <= kMaxCharacterPoints && clipWorkWithinBudget(contours);
+}
+
 // Character indices with the most outline points first: handed out in this order, the longest builds
 // start at once and the threads finish close together. Ties keep the text's order.
 std::vector<size_t> largestFirst(const OutlineGroups& groups)
 {
     std::vector<size_t> pointCounts(groups.size(), 0);
     for (size_t i = 0; i < groups.size(); ++i)
-        for (const Path& path : groups[i])
-            pointCounts[i] += path.size();
+        pointCounts[i] = pointCount(groups[i]);
     std::vector<size_t> order(groups.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(),
@@ -88,10 +101,16 @@ LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, st
         worker.params = params;
         worker.threadCount = threadCount;
         CharacterOutcome& outcome = outcomes[i];
-        if (arched)
+        // Contours whose clipping would hold the build up for long are not built at all.
+        if (!withinBuildBudget(groups[i])) {
+            if (!arched)
+                worker.resetHeights();
+            outcome.failed = true;
+        } else if (arched) {
             outcome.built = worker.buildArchedCharacter(groups[i], outcome.letter, outcome.failed);
-        else
+        } else {
             outcome = worker.buildCharacter(groups[i]);
+        }
         if (i == lastBuilt)
             lastWorker = std::move(worker);
     });

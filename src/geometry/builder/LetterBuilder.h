@@ -10,6 +10,7 @@
 
 #include "engine/math/Color.h"
 
+#include <cstddef>
 #include <vector>
 
 // An outline record of kind 0 with the given heights and offsets, width 0 and no correction.
@@ -20,9 +21,15 @@ void finishLetterOutlines(LetterModel& letter);
 // the welded body.
 BodyCheck mergeLetterBody(MeshData& bottomPart, MeshData& topPart, std::vector<MeshData>& wallMeshes, MeshData& body);
 
+// Most outline points of one character that is built: its build time grows with them (a character at the
+// limit builds in about a second on one core).
+inline constexpr size_t kMaxCharacterPoints = 150'000;
+
 // What a build reports besides its letters: the characters (indices into the outline groups) that could
-// not be made into a sound letter. Such a character has no letter, except when only the union of its
-// contours changed their number: that letter is appended all the same.
+// not be made into a sound letter, or that were not built for having more than kMaxCharacterPoints points
+// or contours that would cost more clipping than one outline set may (ClipWork.h). Such a character has no
+// letter, except when only the union of its contours changed their number: that letter is appended all
+// the same.
 struct LetterBuildResult {
     std::vector<size_t> failedCharacters;
     // Characters asked for with a fillet top that not even a fillet giving way to thin strokes could make:

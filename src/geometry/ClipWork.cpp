@@ -1,0 +1,238 @@
+#include "geometry/ClipWork.h"
+
+#include <algorithm>
+
+using ClipperLibX::cInt;
+
+namespace {
+
+// An edge that is not horizontal, from its lower end to its upper end.
+struct Edge {
+    cInt yBottom, yTop, xBottom, xTop;
+    double slope; // x per y
+
+    Edge(cInt y0, cInt y1, cInt x0, cInt x1)
+        : yBottom(y0), yTop(y1), xBottom(x0), xTop(x1),
+          slope(static_cast<double>(x1 - x0) / static_cast<double>(y1 - y0))
+    {
+    }
+
+    double xAt(cInt y) const
+    {
+        // Exact at the ends, so that edges meeting at a point compare equal there.
+        if (y == yTop)
+            return static_cast<double>(xTop);
+        return static_cast<double>(xBottom) + slope * static_cast<double>(y - yBottom);
+    }
+};
+
+// Fresh edges up to this many are put in place one by one rather than merged.
+constexpr size_t kFewFresh = 4;
+
+struct Horizontal {
+    cInt y, xLow, xHigh;
+};
+
+// An edge the sweep line meets between two heights, with its x at both.
+struct Active {
+    const Edge* edge;
+    double xLow, xHigh;
+};
+
+bool lowerFirst(const Active& a, const Active& b) { return a.xLow < b.xLow; }
+
+class ClipWorkSweep {
+public:
+    ClipWorkSweep(const Paths& paths, long long crossingLimit, long long stepLimit)
+        : _crossingLimit(crossingLimit), _stepLimit(stepLimit)
+    {
+        collectEdges(paths);
+    }
+
+    ClipWork run()
+    {
+        std::sort(_edges.begin(), _edges.end(), [](const Edge& a, const Edge& b) { return a.yBottom < b.yBottom; });
+        std::sort(_horizontals.begin(), _horizontals.end(),
+                  [](const Horizontal& a, const Horizontal& b) { return a.y < b.y; });
+        const std::vector<cInt> levels = eventLevels();
+        addSteps(static_cast<long long>(_edges.size() + _horizontals.size()));
+        for (size_t k = 0; k < levels.size() && _work.withinLimits; ++k) {
+            countHorizontalsAt(levels[k]);
+            dropEndedAt(levels[k]);
+            if (k + 1 < levels.size())
+                sweepBand(levels[k], levels[k + 1]);
+        }
+        return _work;
+    }
+
+private:
+    void collectEdges(const Paths& paths)
+    {
+        size_t points = 0;
+        for (const Path& path : paths)
+            points += path.size();
+        _edges.reserve(points);
+        for (const Path& path : paths) {
+            if (path.size() < 2)
+                continue;
+            for (size_t i = 0; i < path.size(); ++i) {
+                const IntPoint& a = path[i];
+                const IntPoint& b = path[(i + 1) % path.size()];
+                if (a.Y == b.Y)
+                    _horizontals.push_back({a.Y, std::min(a.X, b.X), std::max(a.X, b.X)});
+                else if (a.Y < b.Y)
+                    _edges.emplace_back(a.Y, b.Y, a.X, b.X);
+                else
+                    _edges.emplace_back(b.Y, a.Y, b.X, a.X);
+            }
+        }
+    }
+
+    // Every height where an edge starts or ends, or a horizontal edge lies, lowest first.
+    std::vector<cInt> eventLevels() const
+    {
+        std::vector<cInt> levels;
+        levels.reserve(2 * _edges.size() + _horizontals.size());
+        for (const Edge& edge : _edges) {
+            levels.push_back(edge.yBottom);
+            levels.push_back(edge.yTop);
+        }
+        for (const Horizontal& horizontal : _horizontals)
+            levels.push_back(horizontal.y);
+        std::sort(levels.begin(), levels.end());
+        levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+        return levels;
+    }
+
+    // The active edges are in order of their x at `y` here: a horizontal edge at y passes over those whose
+    // x lies strictly between its ends.
+    void countHorizontalsAt(cInt y)
+    {
+        for (; _nextHorizontal < _horizontals.size() && _horizontals[_nextHorizontal].y == y; ++_nextHorizontal) {
+            const Horizontal& horizontal = _horizontals[_nextHorizontal];
+            const auto from = std::upper_bound(_active.begin(), _active.end(), static_cast<double>(horizontal.xLow),
+                                               [](double x, const Active& a) { return x < a.xHigh; });
+            const auto to = std::lower_bound(from, _active.end(), static_cast<double>(horizontal.xHigh),
+                                             [](const Active& a, double x) { return a.xHigh < x; });
+            addCrossings(to - from);
+            addSteps(1);
+        }
+    }
+
+    // Takes the active edges from `low` to `high`: those starting at `low` join in order of their x there,
+    // then every pair whose order at `high` is the other way round crosses in between.
+    void sweepBand(cInt low, cInt high)
+    {
+        std::vector<Active>& fresh = _fresh;
+        fresh.clear();
+        const Edge* edges = _edges.data();
+        const size_t edgeCount = _edges.size();
+        for (; _nextEdge < edgeCount && edges[_nextEdge].yBottom == low; ++_nextEdge) {
+            const Edge& edge = edges[_nextEdge];
+            fresh.push_back({&edge, static_cast<double>(edge.xBottom), edge.xAt(high)});
+        }
+        // An edge met before is where the last band left it.
+        Active* active = _active.data();
+        for (size_t i = 0, count = _active.size(); i < count; ++i)
+            active[i] = {active[i].edge, active[i].xHigh, active[i].edge->xAt(high)};
+        if (!fresh.empty()) {
+            std::sort(fresh.begin(), fresh.end(), lowerFirst);
+            mergeFresh();
+        }
+        addSteps(static_cast<long long>(_active.size()));
+        sortByHigh();
+    }
+
+    // The active edges in their order, less those ending at `y`.
+    void dropEndedAt(cInt y)
+    {
+        Active* active = _active.data();
+        size_t kept = 0;
+        for (size_t i = 0, count = _active.size(); i < count; ++i)
+            if (active[i].edge->yTop > y)
+                active[kept++] = active[i];
+        _active.resize(kept);
+    }
+
+    // The fresh edges merged into the active ones by their x at the band's bottom: a few put in place, many
+    // merged in one pass.
+    void mergeFresh()
+    {
+        if (_fresh.size() <= kFewFresh) {
+            for (const Active& fresh : _fresh)
+                _active.insert(std::upper_bound(_active.begin(), _active.end(), fresh, lowerFirst), fresh);
+            return;
+        }
+        _merged.resize(_active.size() + _fresh.size());
+        const Active* a = _active.data();
+        const Active* const aEnd = a + _active.size();
+        const Active* f = _fresh.data();
+        const Active* const fEnd = f + _fresh.size();
+        Active* out = _merged.data();
+        while (a != aEnd && f != fEnd)
+            *out++ = lowerFirst(*f, *a) ? *f++ : *a++;
+        while (a != aEnd)
+            *out++ = *a++;
+        while (f != fEnd)
+            *out++ = *f++;
+        _active.swap(_merged);
+    }
+
+    // Insertion sort of the active edges, in order of their x at the band's bottom, by their x at its top, one
+    // swap of neighbours at a time. Each pair out of order is swapped once: one that was apart at the bottom
+    // crosses in the band, one that met there only touches. Every swap is a step; stops once a limit is passed.
+    void sortByHigh()
+    {
+        Active* active = _active.data();
+        const size_t count = _active.size();
+        const long long mostCrossings = _crossingLimit - _work.crossings;
+        const long long mostSwaps = _stepLimit - _work.sweepSteps;
+        long long crossings = 0;
+        long long swaps = 0;
+        for (size_t i = 1; i < count && crossings <= mostCrossings && swaps <= mostSwaps; ++i)
+            for (size_t j = i; j > 0 && active[j - 1].xHigh > active[j].xHigh; --j) {
+                if (active[j - 1].xLow < active[j].xLow)
+                    ++crossings;
+                std::swap(active[j - 1], active[j]);
+                if (++swaps > mostSwaps || crossings > mostCrossings)
+                    break;
+            }
+        addCrossings(crossings);
+        addSteps(swaps);
+    }
+
+    void addCrossings(long long count)
+    {
+        _work.crossings += count;
+        if (_work.crossings > _crossingLimit)
+            _work.withinLimits = false;
+    }
+
+    void addSteps(long long count)
+    {
+        _work.sweepSteps += count;
+        if (_work.sweepSteps > _stepLimit)
+            _work.withinLimits = false;
+    }
+
+    long long _crossingLimit;
+    long long _stepLimit;
+    std::vector<Edge> _edges;
+    std::vector<Horizontal> _horizontals;
+    std::vector<Active> _active;
+    // The edges starting at the bottom of the band being swept, and room to merge them into the active ones.
+    std::vector<Active> _fresh;
+    std::vector<Active> _merged;
+    size_t _nextEdge = 0;
+    size_t _nextHorizontal = 0;
+    ClipWork _work;
+};
+
+} // namespace
+
+ClipWork measureClipWork(const Paths& paths, long long crossingLimit, long long sweepStepLimit)
+{
+    return ClipWorkSweep(paths, crossingLimit, sweepStepLimit).run();
+}
+
+bool clipWorkWithinBudget(const Paths& paths) { return measureClipWork(paths).withinLimits; }

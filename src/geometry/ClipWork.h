@@ -1,0 +1,33 @@
+#pragma once
+
+#include "geometry/OutlinePaths.h"
+
+// What uniting or offsetting one outline set costs, found before the clipping is started. The clipping
+// sweeps a line over the edges: at each height where an edge starts or ends it walks every edge the line
+// meets, and it stops at every crossing of two edges. Both can grow with the square of the edges for a
+// drawing of a few kilobytes (a star of a thousand points, a thousand circles crossing one another).
+
+// Most crossings between the edges of one outline set that is clipped. The union spends some 15 us on a
+// crossing where many cross (bench_import): 20,000 cost about 0.3 s on one core.
+inline constexpr long long kMaxClipCrossings = 20'000;
+// Most steps of the sweep over one outline set that is clipped: one per edge, and at each height where an
+// edge starts or ends one per edge met there. The union spends some 35 ns on a step: 15,000,000 cost
+// about half a second.
+inline constexpr long long kMaxClipSweepSteps = 15'000'000;
+
+struct ClipWork {
+    // Crossings found: every proper crossing of two edges that are not horizontal, and for each horizontal
+    // edge the edges passing through or ending strictly between its ends. Counting stops once a limit is
+    // passed, so both counts are lower bounds then.
+    long long crossings = 0;
+    long long sweepSteps = 0;
+    bool withinLimits = true;
+};
+
+// Sweeps the closed paths' edges from the lowest point up, in time linear in the sweep steps plus the
+// crossings found (and n log n in the edges to sort them), stopping as soon as a count passes its limit.
+ClipWork measureClipWork(const Paths& paths, long long crossingLimit = kMaxClipCrossings,
+                         long long sweepStepLimit = kMaxClipSweepSteps);
+
+// True when clipping the set stays within both limits.
+bool clipWorkWithinBudget(const Paths& paths);

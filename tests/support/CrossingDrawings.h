@@ -1,0 +1,131 @@
+#pragma once
+
+// Outlines and small drawings that cross themselves many times, or whose shapes are many: the costliest
+// kinds of input for the union of one outline set, the grouping of paths and the joining of lines, shared
+// by the tests and the import benchmark. SVG path data is in page units (points, y down).
+#include "geometry/OutlinePaths.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace crossing {
+
+// The star polygon {points/step} on a circle of 1000 mm, turned a little so that no edge is horizontal: it
+// crosses itself points * (step - 1) times.
+inline Path starOutline(int points, int step)
+{
+    Path path;
+    for (int i = 0; i < points; ++i) {
+        const double angle = 0.01 + 2.0 * std::numbers::pi * static_cast<double>((i * step) % points) / points;
+        path.push_back({std::llround(1.0e6 * std::cos(angle)), std::llround(1.0e6 * std::sin(angle))});
+    }
+    return path;
+}
+
+// Squares turned by 45 degrees, one inside the other, 1 mm apart.
+inline Paths nestedDiamondOutlines(int count)
+{
+    Paths paths;
+    for (int i = 1; i <= count; ++i) {
+        const ClipperLibX::cInt r = 1000 * i;
+        paths.push_back({{r, 0}, {0, r}, {-r, 0}, {0, -r}});
+    }
+    return paths;
+}
+
+inline std::string point(double x, double y)
+{
+    return std::to_string(std::lround(x)) + " " + std::to_string(std::lround(y));
+}
+
+// The star polygon {points / (points - 1) / 2} as one closed path: it crosses itself about points^2 / 2 times.
+inline std::string starPathData(int points)
+{
+    const int step = (points - 1) / 2;
+    std::string data;
+    for (int i = 0; i < points; ++i) {
+        const double angle = 2.0 * std::numbers::pi * static_cast<double>((i * step) % points) / points;
+        data += (i == 0 ? "M" : " L") + point(1000.0 * std::cos(angle), 1000.0 * std::sin(angle));
+    }
+    return data + " Z";
+}
+
+// Circles of radius 200 along a short line, each crossing every other: two arcs per circle, one path.
+inline std::string crossingCirclesPathData(int count)
+{
+    std::string data;
+    for (int i = 0; i < count; ++i) {
+        const int x = i % 100;
+        data += "M" + std::to_string(x + 200) + " 300 A200 200 0 1 0 " + std::to_string(x - 200) +
+                " 300 A200 200 0 1 0 " + std::to_string(x + 200) + " 300Z";
+    }
+    return data;
+}
+
+// Half wide and half tall thin rectangles in one path, each wide one crossing every tall one.
+inline std::string crossingRectanglesPathData(int count)
+{
+    std::string data;
+    for (int i = 0; i < count / 2; ++i) {
+        data += "M0 " + std::to_string(2 * i) + "h1000v1h-1000Z";
+        data += "M" + std::to_string(2 * i) + " 0h1v1000h-1Z";
+    }
+    return data;
+}
+
+// Cubics hundreds of metres long in one path, swinging from side to side across one another.
+inline std::string hugeCrossingCubicsPathData(int count)
+{
+    std::string data = "M0 0";
+    for (int i = 0; i < count; ++i) {
+        const double far = 400000.0 + 10000.0 * i;
+        const double side = i % 2 ? far : -far;
+        data += " C" + point(side, far) + " " + point(-side, far) + " " + point(side * 0.01, i % 3 * 1000.0);
+    }
+    return data + " Z";
+}
+
+// Loops of a huge radius, each crossing every other twice, as path elements of one group.
+inline std::string crossingHugeLoopElements(int count)
+{
+    std::string elements = "<svg:g>\n";
+    for (int i = 0; i < count; ++i) {
+        const std::string right = std::to_string(400000 + 3000 * i);
+        const std::string left = std::to_string(-400000 + 3000 * i);
+        elements += "<svg:path d=\"M" + right + " 0A400000 400000 0 1 0 " + left + " 0A400000 400000 0 1 0 " + right +
+                    " 0Z\"/>\n";
+    }
+    return elements + "</svg:g>\n";
+}
+
+// Separate small squares in rows, each a path of its own: as many letters as paths.
+inline std::string separateSquareElements(int count)
+{
+    std::string elements;
+    for (int i = 0; i < count; ++i)
+        elements += "<svg:path d=\"M" + point(3.0 * (i % 300), 3.0 * (i / 300)) + "h2v2h-2Z\"/>\n";
+    return elements;
+}
+
+// Squares one inside the other in one path.
+inline std::string nestedSquaresPathData(int count)
+{
+    std::string data;
+    for (int i = 1; i <= count; ++i)
+        data += "M" + point(-i, -i) + "h" + std::to_string(2 * i) + "v" + std::to_string(2 * i) + "h" +
+                std::to_string(-2 * i) + "Z";
+    return data;
+}
+
+// A DXF drawing of open lines on one layer that all start at the origin and end apart: every end lookup
+// of the joining meets all of them.
+inline std::string linesFromOnePointDxf(int count)
+{
+    std::string text = "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < count; ++i)
+        text += "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n" + std::to_string(10 + i) + "\n21\n5\n";
+    return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+} // namespace crossing
