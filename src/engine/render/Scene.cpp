@@ -36,9 +36,10 @@ void Scene::addLayer(Layer* layer)
 
 bool Scene::mayCloseWindow()
 {
-    const QList<Layer*> layers = findChildren<Layer*>(Qt::FindDirectChildrenOnly);
-    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer)
-        if (!(*layer)->mayCloseWindow())
+    // Layers carry no meta-object of their own: they are told from the view by their C++ type.
+    const QObjectList& below = children();
+    for (auto child = below.rbegin(); child != below.rend(); ++child)
+        if (auto* layer = dynamic_cast<Layer*>(*child); layer && !layer->mayCloseWindow())
             return false;
     return true;
 }
