@@ -1,6 +1,8 @@
 // Letters as a new user makes them: every printable ASCII character of every DejaVu face, set as text,
 // scaled so that "H" is 100 mm high, built with the parameters the panel hands over in every finish it
-// offers. Each letter must come out a sound solid or be reported as failed; the totals per mode are printed.
+// offers, and with the fillet at the panel's limits. Each letter must come out a sound solid or be reported
+// as failed, and no fillet letter is lost that a plain top builds; the totals per mode are printed. One
+// test per mode, so that a filter runs some of them (--gtest_filter='*fillet*').
 #include "editor/files/ExtrudeCommand.h"
 #include "editor/panel/ParamPanel.h"
 #include "geometry/BodyCheck.h"
@@ -15,11 +17,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -39,7 +43,14 @@ struct Mode {
     bool leanPlacement = false;
     bool supportPlate = false;
     const char* arcDepth = nullptr;
+    // Fields typed in the given order after the others (the pen before the wall it bounds).
+    std::vector<std::pair<const char*, const char*>> fields = {};
 };
+
+void PrintTo(const Mode& mode, std::ostream* out)
+{
+    *out << mode.name;
+}
 
 // The panel as the editor starts it with no stored preferences, filled in as the mode says. None when the
 // panel does not offer the mode's finishes together.
@@ -71,6 +82,8 @@ std::optional<LetterParams> panelParams(const Mode& mode)
         enter("TFLeanAngle", mode.leanAngle);
     if (mode.arcDepth)
         enter("TFArcR", mode.arcDepth);
+    for (const auto& [field, text] : mode.fields)
+        enter(field, text);
     std::vector<const char*> boxes;
     for (const char* box : {mode.topBox, mode.bottomBox})
         if (box)
@@ -118,6 +131,22 @@ std::vector<Mode> corpusModes()
                      .supportPlate = true});
     modes.push_back({.name = "arc depth 5", .arcDepth = "5"});
     modes.push_back({.name = "support plate", .supportPlate = true});
+    // The fillet at the panel's limits: its largest height over the smallest wall (also on the lowest
+    // letter that takes it whole: the panel keeps the fillet 4 mm below the letter's height), and the
+    // thickest wall under its smallest and largest height. The smallest height over the smallest wall is
+    // the smallest fillet mode above.
+    const std::pair<const char*, const char*> smallestWall[] = {{"TFPen", "0.4"}, {"TFWallWidth", "0.4"}};
+    const std::pair<const char*, const char*> thickestWall = {"TFWallWidth", "4.0"};
+    const std::pair<const char*, const char*> smallestFillet = {"TFUpFiled", "1.0"};
+    const std::pair<const char*, const char*> largestFillet = {"TFUpFiled", "8.0"};
+    const std::pair<const char*, const char*> lowestLetter = {"TFHeight", "12"};
+    const char* fillet = "CheckBoxUpField";
+    modes.push_back({.name = "sweep fillet 8, wall 0.4", .topBox = fillet,
+                     .fields = {smallestWall[0], smallestWall[1], largestFillet}});
+    modes.push_back({.name = "sweep fillet 8, wall 0.4, height 12", .topBox = fillet,
+                     .fields = {smallestWall[0], smallestWall[1], largestFillet, lowestLetter}});
+    modes.push_back({.name = "sweep fillet 1, wall 4", .topBox = fillet, .fields = {thickestWall, smallestFillet}});
+    modes.push_back({.name = "sweep fillet 8, wall 4", .topBox = fillet, .fields = {thickestWall, largestFillet}});
     return modes;
 }
 
@@ -163,14 +192,25 @@ FaceCharacters faceCharacters(const std::string& face)
 struct ModeTotals {
     int letters = 0;
     int flagged = 0;
+    int filletLeftOut = 0;
     int damagedUnflagged = 0;
     int lostUnflagged = 0;
+    int lostThoughPlainTopBuilds = 0;
     std::map<std::string, std::string> flaggedByFace;
+    std::map<std::string, std::string> leftOutByFace;
 };
 
 bool soundLetter(const LetterModel& letter)
 {
     return checkBody(letter.body).sound() && (letter.plate.faces.empty() || checkBody(letter.plate).sound());
+}
+
+// Whether the character comes out as one sound letter with a plain top in place of the fillet.
+bool buildsWithPlainTop(LetterBuilder& builder, const Paths& character, LetterParams params)
+{
+    params.topMode = TOP_NONE;
+    std::vector<LetterModel> letters;
+    return builder.build({character}, letters, params) && letters.size() == 1 && soundLetter(letters[0]);
 }
 
 unsigned workerCount()
@@ -181,58 +221,62 @@ unsigned workerCount()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-TEST(LetterCorpus, EveryLetterIsSoundOrReportedAsFailed)
+const std::vector<FaceCharacters>& corpusFaces()
 {
-    const std::vector<Mode> modes = corpusModes();
-    std::vector<LetterParams> params;
-    std::vector<const Mode*> offered;
-    for (const Mode& mode : modes) {
-        if (std::optional<LetterParams> p = panelParams(mode)) {
-            params.push_back(*p);
-            offered.push_back(&mode);
-        } else {
-            std::printf("%-40s not offered by the panel\n", mode.name.c_str());
-        }
-    }
-    std::vector<FaceCharacters> faces;
-    for (const std::string& face : dejaVuFaces()) {
-        faces.push_back(faceCharacters(face));
-        EXPECT_EQ(faces.back().characters.size(), 94u) << face;
-    }
-    ASSERT_GE(faces.size(), 20u) << "the DejaVu core and extra faces are not installed";
+    static const std::vector<FaceCharacters> faces = [] {
+        std::vector<FaceCharacters> read;
+        for (const std::string& face : dejaVuFaces())
+            read.push_back(faceCharacters(face));
+        return read;
+    }();
+    return faces;
+}
 
-    std::vector<ModeTotals> totals(offered.size());
-    std::mutex totalsLock;
-    std::atomic<size_t> nextJob{0};
-    const size_t jobCount = offered.size() * faces.size();
+// Every character of every face in one mode, the faces spread over the processors this test may use.
+ModeTotals buildCorpus(const LetterParams& params)
+{
+    const std::vector<FaceCharacters>& faces = corpusFaces();
+    ModeTotals total;
+    std::mutex totalLock;
+    std::atomic<size_t> nextFace{0};
     auto work = [&] {
         LetterBuilder builder;
-        for (size_t job = nextJob++; job < jobCount; job = nextJob++) {
-            const size_t m = job / faces.size();
-            const FaceCharacters& face = faces[job % faces.size()];
+        for (size_t f = nextFace++; f < faces.size(); f = nextFace++) {
+            const FaceCharacters& face = faces[f];
             ModeTotals local;
             std::string flagged;
+            std::string leftOut;
             for (size_t c = 0; c < face.groups.size(); ++c) {
                 std::vector<LetterModel> letters;
-                const bool failed = !builder.build({face.groups[c]}, letters, params[m]);
+                const LetterBuildResult result = builder.build({face.groups[c]}, letters, params);
                 ++local.letters;
-                if (failed) {
+                if (!result.filletLeftOut.empty()) {
+                    ++local.filletLeftOut;
+                    leftOut += face.characters[c];
+                }
+                if (!result) {
                     ++local.flagged;
                     flagged += face.characters[c];
+                    if (params.topMode == TOP_FILLET && letters.empty() &&
+                        buildsWithPlainTop(builder, face.groups[c], params))
+                        ++local.lostThoughPlainTopBuilds;
                 } else if (letters.size() != 1) {
                     ++local.lostUnflagged;
                 } else if (!soundLetter(letters[0])) {
                     ++local.damagedUnflagged;
                 }
             }
-            std::lock_guard lock(totalsLock);
-            ModeTotals& total = totals[m];
+            std::lock_guard lock(totalLock);
             total.letters += local.letters;
             total.flagged += local.flagged;
+            total.filletLeftOut += local.filletLeftOut;
             total.damagedUnflagged += local.damagedUnflagged;
             total.lostUnflagged += local.lostUnflagged;
+            total.lostThoughPlainTopBuilds += local.lostThoughPlainTopBuilds;
             if (!flagged.empty())
                 total.flaggedByFace[face.face] = flagged;
+            if (!leftOut.empty())
+                total.leftOutByFace[face.face] = leftOut;
         }
     };
     std::vector<std::thread> workers;
@@ -240,20 +284,69 @@ TEST(LetterCorpus, EveryLetterIsSoundOrReportedAsFailed)
         workers.emplace_back(work);
     for (std::thread& worker : workers)
         worker.join();
-
-    int allLetters = 0;
-    int allFlagged = 0;
-    for (size_t m = 0; m < offered.size(); ++m) {
-        const ModeTotals& total = totals[m];
-        std::printf("%-40s %6d letters %5d failed\n", offered[m]->name.c_str(), total.letters, total.flagged);
-        for (const auto& [face, characters] : total.flaggedByFace)
-            std::printf("    %-36s %s\n", face.c_str(), characters.c_str());
-        allLetters += total.letters;
-        allFlagged += total.flagged;
-        EXPECT_EQ(total.damagedUnflagged, 0) << offered[m]->name << ": damaged letters reported as built";
-        EXPECT_EQ(total.lostUnflagged, 0) << offered[m]->name << ": letters lost without a report";
-    }
-    std::printf("%-40s %6d letters %5d failed\n", "all modes", allLetters, allFlagged);
+    return total;
 }
+
+// The sums over the modes run, printed when the program ends.
+class CorpusTotals : public testing::Environment {
+public:
+    static void add(const ModeTotals& mode)
+    {
+        s_letters += mode.letters;
+        s_flagged += mode.flagged;
+        s_filletLeftOut += mode.filletLeftOut;
+    }
+    void TearDown() override
+    {
+        std::printf("%-40s %6d letters %5d failed %5d fillet left out\n", "all modes", s_letters, s_flagged,
+                    s_filletLeftOut);
+    }
+
+private:
+    static inline int s_letters = 0;
+    static inline int s_flagged = 0;
+    static inline int s_filletLeftOut = 0;
+};
+
+const testing::Environment* const corpusTotals = testing::AddGlobalTestEnvironment(new CorpusTotals);
+
+// Test names of the modes: letters and digits kept, the rest as underscores.
+std::string modeTestName(const std::string& mode)
+{
+    std::string name;
+    for (char c : mode)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+class LetterCorpus : public testing::TestWithParam<Mode> {};
+
+TEST_P(LetterCorpus, EveryLetterIsSoundOrReportedAsFailed)
+{
+    const Mode& mode = GetParam();
+    const std::optional<LetterParams> params = panelParams(mode);
+    if (!params) {
+        std::printf("%-40s not offered by the panel\n", mode.name.c_str());
+        return;
+    }
+    for (const FaceCharacters& face : corpusFaces())
+        EXPECT_EQ(face.characters.size(), 94u) << face.face;
+    ASSERT_GE(corpusFaces().size(), 20u) << "the DejaVu core and extra faces are not installed";
+
+    const ModeTotals total = buildCorpus(*params);
+    CorpusTotals::add(total);
+    std::printf("%-40s %6d letters %5d failed %5d fillet left out\n", mode.name.c_str(), total.letters,
+                total.flagged, total.filletLeftOut);
+    for (const auto& [face, characters] : total.flaggedByFace)
+        std::printf("    %-36s %s\n", face.c_str(), characters.c_str());
+    for (const auto& [face, characters] : total.leftOutByFace)
+        std::printf("    %-36s fillet left out: %s\n", face.c_str(), characters.c_str());
+    EXPECT_EQ(total.damagedUnflagged, 0) << "damaged letters reported as built";
+    EXPECT_EQ(total.lostUnflagged, 0) << "letters lost without a report";
+    EXPECT_EQ(total.lostThoughPlainTopBuilds, 0) << "fillet letters lost although a plain top builds them";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LetterCorpus, testing::ValuesIn(corpusModes()),
+                         [](const testing::TestParamInfo<Mode>& info) { return modeTestName(info.param.name); });
 
 } // namespace

@@ -77,11 +77,11 @@ void largestFilletSmallestWall(LetterParams& p)
     p.wallWidth = 0.4f;
 }
 
-// The same on the lowest letter the panel lets through.
+// The same on the lowest letter that takes the whole fillet: the panel keeps it 4 mm below the letter top.
 void largestFilletLowestLetter(LetterParams& p)
 {
     largestFilletSmallestWall(p);
-    p.charHeight = 5.0f;
+    p.charHeight = 12.0f;
 }
 
 void deepArc(LetterParams& p)

@@ -110,8 +110,8 @@ public:
                                 Paths& inner, const engine::Color4F& colour);
 
     // Sloped surface from `start` at startZ to `end` at endZ through offsets of `source`, one ring per
-    // 0.05 mm of offset change. False when an offset merged or split contours (point count jump). The mesh
-    // is merged raw (MeshData::mergeRaw), for the part's merge.
+    // 0.05 mm of offset change. False when an offset merged or split contours (point count jump), unless
+    // thin strokes give way to a fillet. The mesh is merged raw (MeshData::mergeRaw), for the part's merge.
     bool buildRingStack(const Paths& source, const Paths& start, const Paths& end, float startOffset,
                         float endOffset, float startZ, float endZ, MeshData& mesh) const;
     // Step top of straight walls: the wall ring, the inner wall down to the lip and the sloped lip.
