@@ -147,10 +147,6 @@ std::string makeTemporaryPath(const std::string& zipPath)
     return pattern;
 }
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-
 // One deflated entry written raw: dates and attributes zero, the encrypted flag set with a password.
 bool writeEntry(zipFile archive, const std::string& entryName, FILE* source, const char* password, unsigned long crc,
                 bool needsZip64)
@@ -187,7 +183,7 @@ bool writeArchive(const std::string& tempPath, const std::string& entryName, FIL
 
 bool zipSingleFile(const std::string& filePath, const std::string& zipPath, const char* password)
 {
-    std::unique_ptr<FILE, FileCloser> source(std::fopen(filePath.c_str(), "rb"));
+    FilePtr source(std::fopen(filePath.c_str(), "rb"));
     if (!source)
         return false;
 
