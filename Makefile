@@ -1,12 +1,14 @@
 # Thin wrapper over CMake and CTest.
 #   make run              build and start Lumarix
-#   make test             build and run every test (GL tests under Xvfb)
+#   make test             build and run every test (GL tests under Xvfb): make build, then
+#                         make test-headless (tests without a display, most in their program's shards)
+#                         and make test-display (GL tests, one process each)
 #   make test SANITIZE=1  the same with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)
-#   make bench            build the benchmarks (build-bench/)
+#   make bench            build the benchmarks and what they link, nothing else (build-bench/)
 #   make corpus           build every printable character of the DejaVu faces in every finish (Release,
 #                         build-corpus/) and print the failed letters per finish
 #   make tsan             the tests of threaded code (slicing job runner, task pool, parallel letter
-#                         build) under ThreadSanitizer (build-tsan/)
+#                         build) under ThreadSanitizer (build-tsan/): make tsan-build, then make tsan-test
 
 SANITIZE ?= 0
 JOBS ?= $(shell nproc)
@@ -23,7 +25,7 @@ CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 TEST_ENV :=
 endif
 
-.PHONY: deps configure build run test bench corpus tsan clean
+.PHONY: deps configure build run test test-headless test-display bench corpus tsan tsan-build tsan-test clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -38,23 +40,35 @@ run: build
 	./$(BUILD_DIR)/bin/lumarix
 
 test: build
-	cd $(BUILD_DIR) && $(TEST_ENV) ctest -LE gl --output-on-failure -j $(JOBS)
-	cd $(BUILD_DIR) && $(TEST_ENV) xvfb-run -a -s "-screen 0 1920x1080x24" ctest -L gl --output-on-failure
+	$(MAKE) test-headless test-display
+
+# The tests of a program that needs no process per test run in a few shards of that program (label
+# "shards"); its tests one by one (label "sharded") are for running alone by name. Run on a built tree.
+test-headless:
+	cd $(BUILD_DIR) && $(TEST_ENV) ctest -LE '^(gl|sharded)$$' --output-on-failure -j $(JOBS)
+
+test-display:
+	cd $(BUILD_DIR) && $(TEST_ENV) xvfb-run -a -s "-screen 0 1920x1080x24" ctest -L '^gl$$' --output-on-failure
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMARIX_BUILD_TESTS=OFF -DLUMARIX_BUILD_BENCH=ON
-	cmake --build build-bench -j $(JOBS)
+	cmake --build build-bench -j $(JOBS) --target lumarix_benchmarks
 
 corpus: deps
 	cmake -S . -B build-corpus -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-corpus -j $(JOBS) --target letter_corpus_tests
 	cd build-corpus && ctest -L corpus --verbose
 
-tsan: deps
+tsan: tsan-build
+	$(MAKE) tsan-test
+
+tsan-build: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMARIX_TSAN=ON
 	cmake --build build-tsan -j $(JOBS) --target slice_job_runner_tests base_tests letter_builder_tests
+
+tsan-test:
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-		ctest -R '^SliceJob|^TaskPool|ThreadCount' --output-on-failure
+		ctest -R '^SliceJob|^TaskPool|ThreadCount' --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf build build-asan build-bench build-corpus build-tsan

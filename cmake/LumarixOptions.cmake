@@ -19,3 +19,45 @@ endif()
 function(lumarix_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
+
+# The sanitizer trees that CI builds from scratch are made cheaper two ways. Unity builds compile a
+# target's files a few at a time as one file, so the headers they share are parsed, and the inline
+# functions they use compiled, once per group: names private to a file (anonymous namespaces, statics)
+# must therefore differ between the files of one target. Precompiled headers give the widget code and the
+# tests, whose files each parse up to some 100,000 lines of Qt and GoogleTest, those headers ready-made
+# (where a file uses little of them, loading them costs more than it saves, so the library without widgets
+# goes without). Both keep ccache from doing its work: a tree built through a compiler launcher goes
+# without them unless asked. So do the optimised trees (benchmarks, corpus): in a unity build one file's
+# functions can be inlined into another's, which would change the code the benchmarks measure.
+if(CMAKE_CXX_COMPILER_LAUNCHER OR NOT (LUMARIX_SANITIZE OR LUMARIX_TSAN))
+    set(lumarix_scratch_build_default OFF)
+else()
+    set(lumarix_scratch_build_default ON)
+endif()
+if(NOT DEFINED CMAKE_UNITY_BUILD)
+    set(CMAKE_UNITY_BUILD ${lumarix_scratch_build_default})
+endif()
+option(LUMARIX_PRECOMPILED_HEADERS "Precompile the heavy, stable headers of the widget code and the tests"
+       ${lumarix_scratch_build_default})
+
+set(LUMARIX_STD_HEADERS <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
+    <fstream> <functional> <limits> <map> <memory> <optional> <set> <sstream> <string> <unordered_map>
+    <utility> <vector>)
+set(LUMARIX_QT_WIDGETS_HEADERS <QApplication> <QByteArray> <QCheckBox> <QEvent> <QImage> <QKeyEvent> <QLabel>
+    <QLineEdit> <QMouseEvent> <QObject> <QPushButton> <QSlider> <QString> <QWidget>)
+
+# lumarix_precompile(<target> <header>...): the target's sources start from these headers, precompiled.
+function(lumarix_precompile target)
+    if(LUMARIX_PRECOMPILED_HEADERS)
+        target_precompile_headers(${target} PRIVATE ${ARGN})
+    endif()
+endfunction()
+
+# lumarix_precompile_like(<target> <other>): the target uses the headers precompiled for another target
+# (one precompilation shared by many small targets). The compiler uses them only when every definition the
+# other target was compiled with is the target's too: the other's definitions must all be public.
+function(lumarix_precompile_like target other)
+    if(LUMARIX_PRECOMPILED_HEADERS)
+        target_precompile_headers(${target} REUSE_FROM ${other})
+    endif()
+endfunction()

@@ -15,7 +15,7 @@ using engine::Vec2;
 
 constexpr const char* kCheckBoxName = "checkBox";
 
-float contentScale() { return engine::Director::getInstance()->getContentScaleFactor(); }
+float listContentScale() { return engine::Director::getInstance()->getContentScaleFactor(); }
 
 QLabel* makeText(QWidget* row, const char* name, const std::string& text, float fontSize, const engine::Color3B& color)
 {
@@ -92,7 +92,7 @@ QPushButton* MyTreeListView::makeCheckBox(QWidget* rowWidget, float rowHeight)
     auto* checkBox = new QPushButton(rowWidget);
     checkBox->setObjectName(kCheckBoxName);
     const QPixmap face = engine::loadImage(uncheckedImage);
-    const Size size(float(face.width()) * contentScale(), float(face.height()) * contentScale());
+    const Size size(float(face.width()) * listContentScale(), float(face.height()) * listContentScale());
     engine::placeWidget(checkBox, Vec2(_size.width - 15.0f, rowHeight / 2.0f), Vec2(1.0f, 0.5f), size, rowHeight);
     setCheckState(checkBox, false);
     connect(checkBox, &QPushButton::clicked, this, [this, checkBox, rowWidget] { onCheckBoxReleased(checkBox, rowWidget); });

@@ -1,7 +1,15 @@
 #pragma once
 
+#include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
+
+// A C file closed when its owner goes (for reading: a failed close loses nothing).
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // True when the name resolves (through the resource search paths for relative names) to an existing file.
 bool fileExists(const std::string& path);

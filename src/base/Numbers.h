@@ -27,6 +27,10 @@ struct ParsedNumber {
 // Blanks that may stand before a number.
 inline constexpr std::string_view kAllBlanks = " \t\n\v\f\r";
 
+// '0' to '9', and the characters of kAllBlanks, whatever the C locale says.
+inline constexpr bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+inline constexpr bool isAsciiBlank(char c) { return kAllBlanks.find(c) != std::string_view::npos; }
+
 // The value with `decimals` digits after the point, as "%.Nf" writes it in the C locale ("0" when it does not
 // fit the buffer).
 std::string formatFixed(double value, int decimals);

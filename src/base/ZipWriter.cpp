@@ -148,10 +148,6 @@ std::string makeTemporaryPath(const std::string& zipPath)
     return pattern;
 }
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-
 // The range of a zip entry's date (local time, two-second steps).
 constexpr int kFirstZipYear = 1980;
 constexpr int kLastZipYear = 2107;
@@ -209,7 +205,7 @@ bool writeArchive(const std::string& tempPath, const std::string& entryName, FIL
 
 bool zipSingleFile(const std::string& filePath, const std::string& zipPath, const char* password)
 {
-    std::unique_ptr<FILE, FileCloser> source(std::fopen(filePath.c_str(), "rb"));
+    FilePtr source(std::fopen(filePath.c_str(), "rb"));
     if (!source)
         return false;
 

@@ -13,7 +13,7 @@ namespace {
 constexpr int kCodeLength = 6;
 constexpr int kNameLength = 16;
 
-QString qText(const std::string& text) { return QString::fromStdString(text); }
+using engine::qText;
 
 } // namespace
 

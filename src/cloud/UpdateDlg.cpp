@@ -13,7 +13,7 @@
 
 namespace {
 
-QString qText(const std::string& text) { return QString::fromStdString(text); }
+using engine::qText;
 
 // The introduction text comes from outside: shown as it stands, never as markup or links.
 void showPlain(QWidget* root, const char* name, const std::string& text)

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kPasswordLength = 16;
 
-QString qText(const std::string& text) { return QString::fromStdString(text); }
+using engine::qText;
 
 } // namespace
 

@@ -48,10 +48,10 @@ constexpr int kModelPanelSlideMs = 500;
 constexpr float kRightPanelInset = 80.0f;
 const engine::Size kAboutSize(400.0f, 370.0f);
 
-float visibleWidth() { return engine::Director::getInstance()->getVisibleSize().width; }
-float visibleHeight() { return engine::Director::getInstance()->getVisibleSize().height; }
+float screenWidth() { return engine::Director::getInstance()->getVisibleSize().width; }
+float screenHeight() { return engine::Director::getInstance()->getVisibleSize().height; }
 
-QString qText(const std::string& text) { return QString::fromStdString(text); }
+using engine::qText;
 
 // A dialog over the scene, centred unless it was placed.
 void showDialog(DialogLayer* dialog, QWidget* scene)
@@ -220,7 +220,7 @@ void MainScene::onBtnAbout()
     AboutLayer* about = AboutLayer::create("", kAboutSize);
     if (about) {
         const engine::Size size = about->getContentSize();
-        about->setPosition(Vec2((visibleWidth() - size.width) / 2.0f, (visibleHeight() - size.height) / 2.0f));
+        about->setPosition(Vec2((screenWidth() - size.width) / 2.0f, (screenHeight() - size.height) / 2.0f));
         showDialog(about, this);
     }
     closeMenus();
@@ -235,7 +235,7 @@ void MainScene::showUpdateDialogOnce()
     if (!dialog)
         return;
     const engine::Size size = dialog->getContentSize();
-    dialog->setPosition(Vec2((visibleWidth() - size.width) / 2.0f, (visibleHeight() - size.height) / 2.0f));
+    dialog->setPosition(Vec2((screenWidth() - size.width) / 2.0f, (screenHeight() - size.height) / 2.0f));
     showDialog(dialog, this);
 }
 
@@ -283,8 +283,8 @@ void MainScene::toggleModelPanel()
     auto* rightPanel = engine::findWidget<QWidget>(_uiRoot, "RightPannel");
     auto* slide = new QParallelAnimationGroup(panel);
     const std::array<std::pair<QWidget*, QPoint>, 2> moves = {
-        std::pair{panel, qtPositionOf(panel, Vec2(visibleWidth(), 0.0f))},
-        std::pair{rightPanel, QPoint(qtPositionOf(rightPanel, Vec2(visibleWidth() - kRightPanelInset, 0.0f)).x(),
+        std::pair{panel, qtPositionOf(panel, Vec2(screenWidth(), 0.0f))},
+        std::pair{rightPanel, QPoint(qtPositionOf(rightPanel, Vec2(screenWidth() - kRightPanelInset, 0.0f)).x(),
                                      rightPanel->y())}};
     for (const auto& [widget, target] : moves) {
         auto* move = new QPropertyAnimation(widget, "pos", slide);
@@ -302,10 +302,10 @@ void MainScene::afterModelPanelSlide()
     for (const char* name : {"PanelModelList", "PanelModelTree"}) {
         auto* panel = engine::findWidget<QWidget>(_uiRoot, name);
         panel->hide();
-        panel->move(qtPositionOf(panel, Vec2(visibleWidth(), 0.0f)));
+        panel->move(qtPositionOf(panel, Vec2(screenWidth(), 0.0f)));
     }
     auto* rightPanel = engine::findWidget<QWidget>(_uiRoot, "RightPannel");
-    rightPanel->move(qtPositionOf(rightPanel, Vec2(visibleWidth() - kRightPanelInset, 0.0f)).x(), rightPanel->y());
+    rightPanel->move(qtPositionOf(rightPanel, Vec2(screenWidth() - kRightPanelInset, 0.0f)).x(), rightPanel->y());
 }
 
 } // namespace editor

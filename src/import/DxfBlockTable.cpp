@@ -29,9 +29,9 @@ engine::Vec2 DxfBlockTable::Affine::apply(engine::Vec2 point) const
 }
 
 bool DxfBlockTable::expand(const DxfInsert& insert, long long& placementsLeft, PointBudget& budget,
-                           const std::function<bool(DxfShape&&)>& emit) const
+                           const std::function<bool(DxfShape&&)>& deliver) const
 {
-    Expansion expansion{placementsLeft, budget, emit};
+    Expansion expansion{placementsLeft, budget, deliver};
     return expandAt(insert, Affine{}, insert.layer, 1, expansion);
 }
 
@@ -66,7 +66,7 @@ bool DxfBlockTable::expandAt(const DxfInsert& insert, const Affine& outer, const
                     copy.points.reserve(shape->points.size());
                     for (const engine::Vec2& point : shape->points)
                         copy.points.push_back(placed.apply(point));
-                    if (!expansion.emit(std::move(copy)))
+                    if (!expansion.deliver(std::move(copy)))
                         return false;
                 } else if (depth < kMaxDepth) {
                     if (!expandAt(std::get<DxfInsert>(item), placed, layer, depth + 1, expansion))

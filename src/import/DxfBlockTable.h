@@ -50,12 +50,12 @@ public:
     void addShape(DxfShape shape);
     void addInsert(DxfInsert insert);
 
-    // Hands every shape the insert places to `emit`, in drawing coordinates; entities on layer "0" take the
+    // Hands every shape the insert places to `deliver`, in drawing coordinates; entities on layer "0" take the
     // layer of the insert that places them. Every placed copy of a block uses one of `placementsLeft`, and
     // its points are spent from `budget` before the copy is made; stops with false when either runs out or
-    // as soon as `emit` returns false.
+    // as soon as `deliver` returns false.
     bool expand(const DxfInsert& insert, long long& placementsLeft, PointBudget& budget,
-                const std::function<bool(DxfShape&&)>& emit) const;
+                const std::function<bool(DxfShape&&)>& deliver) const;
 
 private:
     struct Block {
@@ -72,7 +72,7 @@ private:
     struct Expansion {
         long long& placementsLeft;
         PointBudget& budget;
-        const std::function<bool(DxfShape&&)>& emit;
+        const std::function<bool(DxfShape&&)>& deliver;
     };
     bool expandAt(const DxfInsert& insert, const Affine& outer, const std::string& outerLayer, int depth,
                   Expansion& expansion) const;

@@ -1,5 +1,6 @@
 #include "import/NCFileLoader.h"
 
+#include "base/Numbers.h"
 #include "import/ArcPoints.h"
 
 #include <cctype>
@@ -12,8 +13,8 @@
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// The blanks between the words of a program line.
+bool isWordGap(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // One address word of a program line: its letter and, when one follows, its number.
 struct NcWord {
@@ -26,14 +27,14 @@ std::vector<NcWord> splitWords(std::string_view text)
     std::vector<NcWord> words;
     size_t pos = 0;
     while (pos < text.size()) {
-        if (isBlank(text[pos])) {
+        if (isWordGap(text[pos])) {
             ++pos;
             continue;
         }
         if (!std::isalpha(static_cast<unsigned char>(text[pos])))
             break; // what follows is no address word
         NcWord word{text[pos++], std::nullopt};
-        while (pos < text.size() && isBlank(text[pos])) // "X -5" is "X-5"
+        while (pos < text.size() && isWordGap(text[pos])) // "X -5" is "X-5"
             ++pos;
         double value = 0.0;
         if (parseNcNumber(text, pos, value))
@@ -141,10 +142,10 @@ bool parseNcNumber(std::string_view text, size_t& pos, double& value)
         ++at;
     const size_t numberStart = at;
     int digits = 0;
-    for (; at < text.size() && isDigit(text[at]); ++at)
+    for (; at < text.size() && base::isAsciiDigit(text[at]); ++at)
         ++digits;
     if (at < text.size() && text[at] == '.')
-        for (++at; at < text.size() && isDigit(text[at]); ++at)
+        for (++at; at < text.size() && base::isAsciiDigit(text[at]); ++at)
             ++digits;
     if (digits == 0)
         return false;
@@ -154,8 +155,8 @@ bool parseNcNumber(std::string_view text, size_t& pos, double& value)
         const bool minus = exponentAt < text.size() && text[exponentAt] == '-';
         if (exponentAt < text.size() && (text[exponentAt] == '+' || text[exponentAt] == '-'))
             ++exponentAt;
-        if (exponentAt < text.size() && isDigit(text[exponentAt])) {
-            while (exponentAt < text.size() && isDigit(text[exponentAt]))
+        if (exponentAt < text.size() && base::isAsciiDigit(text[exponentAt])) {
+            while (exponentAt < text.size() && base::isAsciiDigit(text[exponentAt]))
                 ++exponentAt;
             at = exponentAt;
             negativeExponent = minus;

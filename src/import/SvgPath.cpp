@@ -1,5 +1,6 @@
 #include "import/SvgPath.h"
 
+#include "base/Numbers.h"
 #include "geometry/OutlinePaths.h"
 #include "geometry/PointBudget.h"
 
@@ -14,8 +15,6 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
 // Reads the path data: a cursor over the text with commas counting as blanks.
 class PathScanner {
 public:
@@ -23,7 +22,7 @@ public:
 
     void skipBlanks()
     {
-        while (_pos < _text.size() && (isBlank(_text[_pos]) || _text[_pos] == ','))
+        while (_pos < _text.size() && (base::isAsciiBlank(_text[_pos]) || _text[_pos] == ','))
             ++_pos;
     }
     bool atEnd()
@@ -196,7 +195,7 @@ std::string getStyleValue(std::string_view style, std::string_view key)
     after = after.substr(0, after.find(';'));
     std::string value;
     for (char c : after)
-        if (c != ':' && !isBlank(c))
+        if (c != ':' && !base::isAsciiBlank(c))
             value += c;
     return value;
 }

@@ -20,8 +20,8 @@ using engine::Vec3;
 
 namespace {
 
-constexpr unsigned short VIEW_CAMERA_MASK = static_cast<unsigned short>(engine::CameraFlag::USER1);
-constexpr int TRIANGLE_MODE = 1;
+constexpr unsigned short PLATE_VIEW_CAMERA_MASK = static_cast<unsigned short>(engine::CameraFlag::USER1);
+constexpr int PLATE_TRIANGLE_MODE = 1;
 const engine::Color4F FACE_HIGHLIGHT_COLOUR(1.0f, 0.0f, 0.0f, 1.0f);
 // The chosen row of the model tree is tinted.
 const char* const HIGHLIGHTED_ROW_STYLE = "QPushButton { border-image: none; background-color: rgb(227, 242, 255); }";
@@ -71,7 +71,7 @@ void PrintScene::refreshView()
     if (!sameBox(_drawnVolume, _workspace->volume().box())) {
         _buildVolumeBox->clearBox();
         _buildVolumeBox->initWithVolume(_workspace->volume());
-        _buildVolumeBox->setCameraMask(VIEW_CAMERA_MASK, true);
+        _buildVolumeBox->setCameraMask(PLATE_VIEW_CAMERA_MASK, true);
         _drawnVolume = _workspace->volume().box();
     }
     _buildVolumeBox->showFaces(_workspace->volume());
@@ -99,7 +99,7 @@ void PrintScene::refreshLetters()
             sprite = dynamic_cast<engine::MySprite3D*>(_letterNode->getChildByTag(letter.id));
             if (!sprite)
                 continue;
-            sprite->setCameraMask(VIEW_CAMERA_MASK, true);
+            sprite->setCameraMask(PLATE_VIEW_CAMERA_MASK, true);
             _drawnRevisions[letter.id] = models.revision(i);
         } else if (_drawnRevisions[letter.id] != models.revision(i)) {
             sprite->updateVertices(letter);
@@ -125,11 +125,11 @@ void PrintScene::refreshFootprints()
         if (!shown)
             continue;
         if (!box) {
-            box = engine::DrawNode3D::create(TRIANGLE_MODE);
+            box = engine::DrawNode3D::create(PLATE_TRIANGLE_MODE);
             box->blendFunc = engine::BlendFunc::ALPHA_NON_PREMULTIPLIED;
             box->setName(letter.name);
             _modelBoxNode->addChild(box, 0, letter.id);
-            box->setCameraMask(VIEW_CAMERA_MASK, true);
+            box->setCameraMask(PLATE_VIEW_CAMERA_MASK, true);
         }
         const engine::Rect& rect = footprints.footprint(i);
         setBoxRect(box, Vec3(rect.getMinX(), rect.getMinY(), 0.0f), Vec3(rect.getMaxX(), rect.getMaxY(), 0.0f),

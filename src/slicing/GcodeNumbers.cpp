@@ -16,10 +16,6 @@ constexpr int kMaxExactPower = 22;
 constexpr uint64_t kMaxExactMantissa = uint64_t{1} << 53;
 constexpr int kMaxMantissaDigits = 19;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool isBlank(char c) { return base::kAllBlanks.find(c) != std::string_view::npos; }
-
 // The plain decimals the slicer writes ("-12.345"), read without the general conversion: a mantissa and a
 // power of ten that are both exact doubles give the correctly rounded quotient, the same value the general
 // conversion gives. Nothing when the text needs the general conversion (exponents, long digit runs, no digit).
@@ -32,10 +28,10 @@ std::optional<double> readPlainDecimal(std::string_view text)
     uint64_t mantissa = 0;
     int digits = 0;
     int decimals = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i, ++digits)
+    for (; i < text.size() && base::isAsciiDigit(text[i]); ++i, ++digits)
         mantissa = mantissa * 10 + static_cast<uint64_t>(text[i] - '0');
     if (i < text.size() && text[i] == '.') {
-        for (++i; i < text.size() && isDigit(text[i]); ++i, ++digits, ++decimals)
+        for (++i; i < text.size() && base::isAsciiDigit(text[i]); ++i, ++digits, ++decimals)
             mantissa = mantissa * 10 + static_cast<uint64_t>(text[i] - '0');
     }
     const bool exponentFollows = i < text.size() && (text[i] == 'e' || text[i] == 'E');
@@ -61,7 +57,7 @@ ValueRead readAfterPosition(std::string_view text, size_t letterAt, double& valu
 ValueRead readNumber(std::string_view text, double& value)
 {
     std::string_view rest = text;
-    while (!rest.empty() && isBlank(rest.front()))
+    while (!rest.empty() && base::isAsciiBlank(rest.front()))
         rest.remove_prefix(1);
     if (!rest.empty() && rest.front() == '+')
         rest.remove_prefix(1);

@@ -1,6 +1,7 @@
 #include "slicing/GcodeParser.h"
 
 #include "base/FileFunctions.h"
+#include "base/Numbers.h"
 #include "base/StringFunctions.h"
 #include "slicing/GcodeNumbers.h"
 #include "slicing/XgcodeFile.h"
@@ -85,11 +86,6 @@ std::string_view skipBlanks(std::string_view text)
 bool startsWith(std::string_view text, std::string_view prefix)
 {
     return text.substr(0, prefix.size()) == prefix;
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 // The number of a comment such as ";layer:0.2" (0 when none, as the C conversion gives).
@@ -267,7 +263,7 @@ bool GcodeParser::parseLine(std::string_view line, std::vector<GcodeMove>& moves
     if (startsWith(line, "G92"))
         return parseG92(line.substr(3));
     // Arcs both ways are followed as straight moves to their end point.
-    if (startsWith(line, "G3") && (line.size() == 2 || !isDigit(line[2])))
+    if (startsWith(line, "G3") && (line.size() == 2 || !base::isAsciiDigit(line[2])))
         return parseMove(line.substr(2), moves);
     if (startsWith(line, "M108")) {
         selectExtruder(line.substr(4));

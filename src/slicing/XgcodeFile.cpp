@@ -1,5 +1,6 @@
 #include "slicing/XgcodeFile.h"
 
+#include "base/FileFunctions.h"
 #include "slicing/SlicerConfig.h"
 
 #include <algorithm>
@@ -13,14 +14,9 @@
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-class ByteWriter {
+class HeaderWriter {
 public:
-    explicit ByteWriter(XgcodeHeaderBytes& bytes) : _bytes(bytes) {}
+    explicit HeaderWriter(XgcodeHeaderBytes& bytes) : _bytes(bytes) {}
     void put(uint32_t value, int size)
     {
         for (int i = 0; i < size; ++i)
@@ -32,9 +28,9 @@ private:
     size_t _at = 16;
 };
 
-class ByteReader {
+class HeaderReader {
 public:
-    explicit ByteReader(const XgcodeHeaderBytes& bytes) : _bytes(bytes) {}
+    explicit HeaderReader(const XgcodeHeaderBytes& bytes) : _bytes(bytes) {}
     template <typename T>
     void get(T& value)
     {
@@ -106,7 +102,7 @@ XgcodeHeaderBytes serializeXgcodeHeader(const XgcodeHeader& header)
 {
     XgcodeHeaderBytes bytes{};
     std::memcpy(bytes.data(), header.magic.data(), header.magic.size());
-    ByteWriter writer(bytes);
+    HeaderWriter writer(bytes);
     for (uint32_t value : {header.firstBlockOffset, header.thumbnailOffset, header.gcodeOffset, header.printSeconds,
                            header.filamentT0, header.filamentT1})
         writer.put(value, 4);
@@ -121,7 +117,7 @@ bool parseXgcodeHeader(const XgcodeHeaderBytes& bytes, XgcodeHeader& header)
     if (std::memcmp(bytes.data(), kXgcodeMagic, sizeof(kXgcodeMagic) - 1) != 0)
         return false;
     std::memcpy(header.magic.data(), bytes.data(), header.magic.size());
-    ByteReader reader(bytes);
+    HeaderReader reader(bytes);
     reader.get(header.firstBlockOffset);
     reader.get(header.thumbnailOffset);
     reader.get(header.gcodeOffset);

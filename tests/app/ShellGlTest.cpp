@@ -124,6 +124,17 @@ void runFrames(int frames)
     }
 }
 
+// Runs frames until `painted` holds, at most ten seconds: a window is painted when the windowing system
+// asks for it, in its own time, not within a set number of frames.
+template <typename Condition>
+bool runFramesUntil(Condition painted)
+{
+    return QTest::qWaitFor([&] {
+        runFrames(1);
+        return painted();
+    }, 10000);
+}
+
 TEST_F(ShellGlTest, AnIdleEditorIsNotPaintedAgainUntilSomethingChanges)
 {
     window = std::make_unique<engine::SceneHostWindow>();
@@ -135,7 +146,10 @@ TEST_F(ShellGlTest, AnIdleEditorIsNotPaintedAgainUntilSomethingChanges)
     ASSERT_TRUE(testsupport::waitUntilValid(*view));
     int painted = 0;
     QObject::connect(view, &QOpenGLWidget::frameSwapped, [&painted] { ++painted; });
-    runFrames(30); // the start: showing, sizing, first frames
+    // The start: the window shown on the screen and painted, then the frames its showing and sizing asked for.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->windowHandle()));
+    ASSERT_TRUE(runFramesUntil([&] { return painted > 0; }));
+    runFrames(30);
 
     const unsigned long long drawn = Director::getInstance()->getDrawnFrames();
     painted = 0;
@@ -143,13 +157,13 @@ TEST_F(ShellGlTest, AnIdleEditorIsNotPaintedAgainUntilSomethingChanges)
     EXPECT_EQ(Director::getInstance()->getDrawnFrames(), drawn);
     EXPECT_EQ(painted, 0);
 
-    // A key that turns the view: the next frame paints it.
+    // A key that turns the view: the next frame draws it, and the window paints it.
     const QPoint middle = scene->mapTo(window.get(), QPoint(scene->width() / 2, scene->height() / 2));
     QTest::mouseMove(window->windowHandle(), middle);
     QTest::keyClick(window->windowHandle(), Qt::Key_Left);
     runFrames(3);
     EXPECT_GT(Director::getInstance()->getDrawnFrames(), drawn);
-    EXPECT_GT(painted, 0);
+    EXPECT_TRUE(runFramesUntil([&] { return painted > 0; }));
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include "app/TransCtrlSphere.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawNode3D.h"
-#include "engine/core/UserDefault.h"
 #include "engine/render/Node.h"
 #include "engine/ui/Layout.h"
 
@@ -53,8 +52,6 @@ class MainSceneGlTest : public scenetest::EditorGlSceneTest {
 protected:
     void SetUp() override
     {
-        // The panel the tests change is stored when the editor is left: in a file of their own.
-        engine::UserDefault::getInstance()->setStorageFile(preferencesFolder.file("preferences.ini"));
         AppDocument* document = AppDocument::getInstance();
         document->sourceOutlines.resize(1);
         document->workingOutlines = {{Vec2(-40, 20), Vec2(40, 20), Vec2(40, 60), Vec2(-40, 60)}};
@@ -62,6 +59,7 @@ protected:
     }
 
     testsupport::TempDir preferencesFolder;
+    testsupport::PreferencesFile preferences{preferencesFolder.file("preferences.ini")};
 };
 
 TEST_F(MainSceneGlTest, TheEditorDrawsItsViewWithTheKeyNodesInTheTree)

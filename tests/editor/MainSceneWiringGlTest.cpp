@@ -10,7 +10,6 @@
 #include "app/StlImport.h"
 #include "app/TransCtrlSphere.h"
 #include "base/LanguageTable.h"
-#include "engine/core/UserDefault.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Layout.h"
 
@@ -41,7 +40,6 @@ class MainSceneWiringGlTest : public scenetest::EditorGlSceneTest {
 protected:
     void SetUp() override
     {
-        engine::UserDefault::getInstance()->setStorageFile(preferencesFolder.file("preferences.ini"));
         openEditor();
         mainScene->setUserPorts(dialogs, messages);
     }
@@ -71,6 +69,7 @@ protected:
     TransCtrlSphere* gizmo() const { return scenetest::viewNode<TransCtrlSphere>(*mainScene, "gizmo"); }
 
     testsupport::TempDir preferencesFolder;
+    testsupport::PreferencesFile preferences{preferencesFolder.file("preferences.ini")};
     testsupport::ScriptedFileDialogs dialogs;
     testsupport::RecordingMessages messages;
 };

@@ -13,7 +13,6 @@
 #include "editor/view/EditorCamera.h"
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
-#include "engine/core/UserDefault.h"
 #include "engine/ui/Layout.h"
 
 #include <QApplication>
@@ -43,7 +42,6 @@ class MainSceneWiringTest : public scenetest::EditorSceneTest {
 protected:
     void SetUp() override
     {
-        engine::UserDefault::getInstance()->setStorageFile(preferencesFolder.file("preferences.ini"));
         EditorSceneTest::SetUp();
         build();
     }
@@ -81,6 +79,7 @@ protected:
     float cameraDistance() const { return historyHost().undoSceneState().cameraDistance; }
 
     testsupport::TempDir preferencesFolder;
+    testsupport::PreferencesFile preferences{preferencesFolder.file("preferences.ini")};
     editor::UndoRedoManager& history = editor::UndoRedoManager::getInstance();
 };
 

@@ -25,7 +25,6 @@ struct LoopbackCloud {
     LoopbackCloud()
     {
         engine::UserDefault& preferences = *engine::UserDefault::getInstance();
-        preferences.setStorageFile(folder.file("preferences.ini"));
         preferences.setStringForKey("CLOUD_HOST", service->host());
         preferences.setStringForKey("CLOUD_CA_FILE", fakecloud::TestCertificates::instance().caFile().toStdString());
         auto store = std::make_unique<testsupport::MemorySecretStore>();
@@ -43,6 +42,7 @@ struct LoopbackCloud {
     LoopbackCloud& operator=(const LoopbackCloud&) = delete;
 
     testsupport::TempDir folder;
+    testsupport::PreferencesFile preferencesFile{folder.file("preferences.ini")};
     std::unique_ptr<fakecloud::FakeCloud> service = std::make_unique<fakecloud::FakeCloud>();
     testsupport::MemorySecretStore* secrets = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "Fixtures.h"
 
+#include "engine/core/UserDefault.h"
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -18,5 +20,13 @@ TempDir::~TempDir()
     std::error_code error;
     std::filesystem::remove_all(_path, error);
 }
+
+PreferencesFile::PreferencesFile(const std::string& path)
+    : _previous(engine::UserDefault::getInstance()->getStoragePath())
+{
+    engine::UserDefault::getInstance()->setStorageFile(path);
+}
+
+PreferencesFile::~PreferencesFile() { engine::UserDefault::getInstance()->setStorageFile(_previous); }
 
 } // namespace testsupport

@@ -23,4 +23,17 @@ private:
     std::filesystem::path _path;
 };
 
+// The program's preferences kept in the file `path` while it lives, then in the file they were in before:
+// what is written later (a scene stores its panel when it closes) never lands in a folder already removed.
+class PreferencesFile {
+public:
+    explicit PreferencesFile(const std::string& path);
+    ~PreferencesFile();
+    PreferencesFile(const PreferencesFile&) = delete;
+    PreferencesFile& operator=(const PreferencesFile&) = delete;
+
+private:
+    std::string _previous;
+};
+
 } // namespace testsupport

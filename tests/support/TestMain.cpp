@@ -20,20 +20,22 @@ using TestApplication = QCoreApplication;
 
 namespace {
 
-// Settings, data and runtime files of tests live in the build tree, never in the user's folders;
-// widget tests draw offscreen and GL tests use software GLX on the X display.
+// Settings, data, runtime and temporary files of tests live in the build tree, never in the user's
+// folders (the test run checks that the temporary folder is left empty); widget tests draw offscreen and
+// GL tests use software GLX on the X display.
 void prepareEnvironment()
 {
     // Test programs run in parallel: another one may be creating the same folders, so no call may throw.
     const std::string home = LUMARIX_TEST_HOME;
     std::error_code ignored;
-    for (const char* folder : {"config", "data", "cache", "runtime"})
+    for (const char* folder : {"config", "data", "cache", "runtime", "tmp"})
         std::filesystem::create_directories(home + "/" + folder, ignored);
     std::filesystem::permissions(home + "/runtime", std::filesystem::perms::owner_all, ignored);
     setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (home + "/runtime").c_str(), 1);
+    setenv("TMPDIR", (home + "/tmp").c_str(), 1);
 #if defined(LUMARIX_TEST_GL)
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("QT_XCB_GL_INTEGRATION", "xcb_glx", 1);

@@ -22,7 +22,7 @@ Paths evenOddUnion(const Paths& loops)
     return region;
 }
 
-IntPoint toUnits(double x, double y) { return {std::llround(x * 1000.0), std::llround(y * 1000.0)}; }
+IntPoint toLayerUnits(double x, double y) { return {std::llround(x * 1000.0), std::llround(y * 1000.0)}; }
 
 bool pointLess(const IntPoint& a, const IntPoint& b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; }
 
@@ -33,7 +33,7 @@ IntPoint edgeCrossing(engine::Vec3 a, engine::Vec3 b, double z)
     if (std::tie(b.x, b.y, b.z) < std::tie(a.x, a.y, a.z))
         std::swap(a, b);
     const double t = (z - a.z) / (static_cast<double>(b.z) - a.z);
-    return toUnits(a.x + (static_cast<double>(b.x) - a.x) * t, a.y + (static_cast<double>(b.y) - a.y) * t);
+    return toLayerUnits(a.x + (static_cast<double>(b.x) - a.x) * t, a.y + (static_cast<double>(b.y) - a.y) * t);
 }
 
 using Segment = std::pair<IntPoint, IntPoint>;

@@ -9,7 +9,7 @@
 namespace editor {
 namespace {
 
-constexpr int kSizeDecimals = 2;
+constexpr int kLetterSizeDecimals = 2;
 
 float extentOf(const LetterModel& letter, int axis)
 {
@@ -68,7 +68,7 @@ bool LetterCommands::enterModelSize(int selectedIndex, int tag, const std::strin
     }
     LetterModel& letter = _document.letters.letters[std::size_t(selectedIndex)];
     const float extent = extentOf(letter, tag);
-    if (extent <= 0.0f || size == parseFieldNumber(base::formatFixed(extent, kSizeDecimals)))
+    if (extent <= 0.0f || size == parseFieldNumber(base::formatFixed(extent, kLetterSizeDecimals)))
         return false;
     const float factor = size / extent;
     const float others = keepRatio ? factor : 1.0f;

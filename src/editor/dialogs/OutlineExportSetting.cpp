@@ -31,7 +31,7 @@ const std::pair<const char*, const char*> kLabels[] = {
     {"Text_down2", "OUTLINE_OUT"},    {"Text_scale", "OUTLINE_SCALE"},
 };
 
-QString qText(const std::string& text) { return QString::fromStdString(text); }
+using engine::qText;
 
 } // namespace
 

@@ -1,12 +1,12 @@
 #include "engine/platform/MessageBoxMessages.h"
 
+#include "engine/ui/WidgetHelpers.h"
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace engine {
 namespace {
 
-QString qText(const std::string& text) { return QString::fromStdString(text); }
 
 // Messages name files and carry the service's words: their text is never read as markup.
 void showPlain(QMessageBox& box)

@@ -13,6 +13,8 @@ class QWidget;
 
 namespace engine {
 
+// A text of ours (UTF-8) as Qt's.
+inline QString qText(const std::string& text) { return QString::fromStdString(text); }
 // An image of the resource folder ("image/btn1.png"); a null pixmap when it cannot be read.
 QPixmap loadImage(const std::string& name);
 // The application font at a size in design pixels, scaled to the window.

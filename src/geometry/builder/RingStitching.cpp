@@ -288,47 +288,47 @@ public:
         const int32_t mPQ = mid[0], mQR = mid[1], mRP = mid[2];
         const int count = (mPQ >= 0) + (mQR >= 0) + (mRP >= 0);
         if (count == 3) {
-            emit(P, mPQ, mRP);
-            emit(Q, mQR, mPQ);
-            emit(mPQ, mQR, mRP);
-            emit(R, mRP, mQR);
+            putFace(P, mPQ, mRP);
+            putFace(Q, mQR, mPQ);
+            putFace(mPQ, mQR, mRP);
+            putFace(R, mRP, mQR);
         } else if (count == 1) {
             if (mPQ >= 0) {
-                emit(P, mPQ, R);
-                emit(Q, R, mPQ);
+                putFace(P, mPQ, R);
+                putFace(Q, R, mPQ);
             } else if (mQR >= 0) {
-                emit(P, Q, mQR);
-                emit(R, P, mQR);
+                putFace(P, Q, mQR);
+                putFace(R, P, mQR);
             } else {
-                emit(P, Q, mRP);
-                emit(Q, R, mRP);
+                putFace(P, Q, mRP);
+                putFace(Q, R, mRP);
             }
         } else if (mRP < 0) {
-            emit(Q, mQR, mPQ);
+            putFace(Q, mQR, mPQ);
             if (shorter(P, mQR, mPQ, R)) {
-                emit(P, mPQ, mQR);
-                emit(P, mQR, R);
+                putFace(P, mPQ, mQR);
+                putFace(P, mQR, R);
             } else {
-                emit(R, mPQ, mQR);
-                emit(P, mPQ, R);
+                putFace(R, mPQ, mQR);
+                putFace(P, mPQ, R);
             }
         } else if (mQR < 0) {
-            emit(P, mPQ, mRP);
+            putFace(P, mPQ, mRP);
             if (shorter(Q, mRP, mPQ, R)) {
-                emit(Q, mRP, mPQ);
-                emit(R, mRP, Q);
+                putFace(Q, mRP, mPQ);
+                putFace(R, mRP, Q);
             } else {
-                emit(R, mRP, mPQ);
-                emit(R, mPQ, Q);
+                putFace(R, mRP, mPQ);
+                putFace(R, mPQ, Q);
             }
         } else {
-            emit(R, mRP, mQR);
+            putFace(R, mRP, mQR);
             if (shorter(Q, mRP, P, mQR)) {
-                emit(Q, mQR, mRP);
-                emit(P, Q, mRP);
+                putFace(Q, mQR, mRP);
+                putFace(P, Q, mRP);
             } else {
-                emit(P, mQR, mRP);
-                emit(P, Q, mQR);
+                putFace(P, mQR, mRP);
+                putFace(P, Q, mQR);
             }
         }
     }
@@ -341,7 +341,7 @@ private:
         return v[a].position.distanceSquared(v[b].position) < v[c].position.distanceSquared(v[d].position);
     }
 
-    void emit(int32_t a, int32_t b, int32_t c)
+    void putFace(int32_t a, int32_t b, int32_t c)
     {
         if (m_first) {
             m_mesh.faces[m_face].v = {a, b, c};
