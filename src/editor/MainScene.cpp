@@ -150,6 +150,7 @@ MainScene::~MainScene()
     if (isEntered())
         onExit();
     unbindLogin();
+    unbindUpdateNotice();
     if (g_mainScene == this)
         g_mainScene = nullptr;
 }
@@ -173,6 +174,7 @@ bool MainScene::init()
     buildMainLayout();
     bindViewInput();
     bindLogin();
+    bindUpdateNotice();
 
     g_mainScene = this;
     bindHistory();
