@@ -228,10 +228,11 @@ void bound(QNetworkReply* reply, qint64 maxBytes, std::chrono::milliseconds dead
         if (known && announced > maxBytes)
             endReply(reply, tooLarge);
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes, tooLarge](qint64 received, qint64) {
-        if (received > maxBytes)
-            endReply(reply, tooLarge);
-    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, maxBytes, tooLarge](qint64 received, qint64) {
+                         if (received > maxBytes)
+                             endReply(reply, tooLarge);
+                     });
     auto* timer = new QTimer(reply);
     timer->setSingleShot(true);
     QObject::connect(timer, &QTimer::timeout, reply, [reply] { endReply(reply, "deadline passed"); });

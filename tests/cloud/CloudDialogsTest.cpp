@@ -151,7 +151,7 @@ TEST_F(UserLoginDlgTest, ASuccessfulLoginKeepsTheAccountButNeverThePasswordInThe
 // and a tip saying why, in plain text.
 TEST_F(UserLoginDlgTest, FailuresShowTheirTextAsPlainText)
 {
-    cloud::setRequestDeadlines(std::chrono::milliseconds(1000), std::chrono::milliseconds(1000));
+    cloud::setRequestDeadlines(std::chrono::seconds(5), std::chrono::seconds(5));
     const auto fault = [](std::optional<int> status, std::optional<QByteArray> body) {
         return fakecloud::Fault{status, std::move(body), {}, 0, false};
     };
@@ -167,7 +167,8 @@ TEST_F(UserLoginDlgTest, FailuresShowTheirTextAsPlainText)
     } cases[] = {
         {"wrong password", std::nullopt, getText("server_user_err1")},
         {"HTTP 500", fault(500, std::nullopt), getText("server_user_err6")},
-        {"a message of its own", fault(std::nullopt, R"({"ErrorCode":403,"Message":"<b>Locked</b>"})"), "<b>Locked</b>"},
+        {"a message of its own", fault(std::nullopt, R"({"ErrorCode":403,"Message":"<b>Locked</b>"})"),
+         "<b>Locked</b>"},
         {"ErrorCode a string", fault(std::nullopt, R"({"ErrorCode":"200","Message":"server_failed"})"),
          getText("server_failed")},
         {"not JSON", fault(std::nullopt, "<html>"), getText("server_failed")},

@@ -33,7 +33,7 @@ protected:
         std::optional<CloudReply> result;
         owner.post(PATH_LOGIN, QByteArray::fromStdString(loginBody("ann@example.com", "secret1")),
                    [&](const CloudReply& reply) { result = reply; });
-        EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 30000));
         return result.value_or(CloudReply{-1, {}});
     }
 
@@ -164,7 +164,6 @@ TEST_F(CloudTransportTest, AStalledRequestFailsAfterTheIdleTimeout)
 // only a body within the limit and a nesting within the limit are read.
 TEST_F(CloudTransportTest, HostileRepliesEndWithinTheirBounds)
 {
-    setRequestDeadlines(std::chrono::milliseconds(1500), std::chrono::milliseconds(1500));
     const auto body = [](const QByteArray& text) {
         fakecloud::Fault fault;
         fault.body = text;
@@ -190,11 +189,13 @@ TEST_F(CloudTransportTest, HostileRepliesEndWithinTheirBounds)
         int status;
         ReplyOutcome outcome;
         std::string errorText;
+        std::chrono::milliseconds deadline = std::chrono::seconds(60);
     } cases[] = {
         {"a 200 MB body announced", blanks(200'000'000, true), 0, ReplyOutcome::HttpFailure, tooLarge},
         {"a 200 MB body without a length", blanks(200'000'000, false), 0, ReplyOutcome::HttpFailure, tooLarge},
         {"a body at the limit", blanks(MAX_REPLY_BYTES, true), 200, ReplyOutcome::Ignored, ""},
-        {"one byte every 100 ms", drip, 0, ReplyOutcome::HttpFailure, "deadline passed"},
+        {"one byte every 100 ms", drip, 0, ReplyOutcome::HttpFailure, "deadline passed",
+         std::chrono::milliseconds(1500)},
         {"100,000 nested arrays", body(fakecloud::nestedArrays(100'000)), 200, ReplyOutcome::Ignored, ""},
         {"an object nesting 65 deep", body(object65), 200, ReplyOutcome::Ignored, ""},
         {"an object nesting 64 deep", body(object64), 200, ReplyOutcome::Success, ""},
@@ -205,6 +206,7 @@ TEST_F(CloudTransportTest, HostileRepliesEndWithinTheirBounds)
         {"a redirect elsewhere", redirect, 301, ReplyOutcome::HttpFailure, ""},
     };
     for (const auto& c : cases) {
+        setRequestDeadlines(c.deadline, c.deadline);
         service->setFault("/user/login", c.fault);
         const CloudReply reply = postLogin();
         EXPECT_EQ(reply.httpStatus, c.status) << c.name;

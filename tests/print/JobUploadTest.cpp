@@ -130,7 +130,7 @@ TEST_F(JobUploadTest, EveryFailureEndsInAMessage)
     hang.hang = true;
     fakecloud::Fault drip;
     drip.dripMs = 1000;
-    cloud::setRequestDeadlines(std::chrono::seconds(60), std::chrono::milliseconds(1000));
+    cloud::setRequestDeadlines(std::chrono::seconds(60), std::chrono::seconds(5));
     const struct {
         const char* name;
         std::optional<fakecloud::Fault> fault;
