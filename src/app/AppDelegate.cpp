@@ -2,7 +2,7 @@
 
 #include "BaseScene.h"
 #include "DropDownList.h"
-#include "MessageDlg.h"
+#include "Notices.h"
 #include "ResolutionPolicy.h"
 #include "StartScene.h"
 #include "engine/core/Director.h"
@@ -28,17 +28,11 @@ void registerLayoutWidgets()
     });
 }
 
-// The scenes' message box: centred over the scene, nobody waits for it.
+// The scenes' message box: a notice centred over the scene, nobody waits for it.
 void installMessageBox()
 {
     BaseScene::setMessageDlgFactory([](BaseScene* scene, const std::string& title, const std::string& content) {
-        MessageDlg* dialog = MessageDlg::create(title, content);
-        if (!dialog)
-            return;
-        QWidget* host = scene->parentWidget() ? scene->parentWidget() : scene;
-        dialog->setParent(host);
-        dialog->show();
-        dialog->raise();
+        showNotice(scene->parentWidget() ? scene->parentWidget() : scene, title, content);
     });
 }
 

@@ -126,19 +126,49 @@ std::string createJobBody(const std::string& registrationCode, const std::string
     });
 }
 
-std::string serverFailureText(int httpStatus)
+bool nestsDeeperThan(const QByteArray& json, int maxDepth)
 {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : json) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+std::string serverFailureText(int httpStatus, bool certificateRejected)
+{
+    if (certificateRejected)
+        return getText("server_cert_err");
     const std::string text = getText("server_failed");
     return httpStatus > 0 ? text + "\nerror:" + std::to_string(httpStatus) : text;
 }
 
-AcceptedReply::AcceptedReply(const CloudReply& reply) : _httpStatus(reply.httpStatus)
+AcceptedReply::AcceptedReply(const CloudReply& reply)
+    : _httpStatus(reply.httpStatus), _certificateRejected(reply.certificateRejected)
 {
     if (reply.httpStatus != 200)
         return;
     _outcome = ReplyOutcome::Ignored;
+    if (nestsDeeperThan(reply.body, MAX_REPLY_NESTING))
+        return;
     auto document = std::make_shared<rapidjson::Document>();
-    document->Parse(reply.body.constData(), static_cast<size_t>(reply.body.size()));
+    document->Parse<rapidjson::kParseIterativeFlag>(reply.body.constData(), static_cast<size_t>(reply.body.size()));
     if (document->HasParseError() || !document->IsObject())
         return;
     _document = std::move(document);
@@ -146,6 +176,28 @@ AcceptedReply::AcceptedReply(const CloudReply& reply) : _httpStatus(reply.httpSt
     if (!errorCode)
         return;
     _outcome = errorCode->IsInt() && errorCode->GetInt() == 200 ? ReplyOutcome::Success : ReplyOutcome::Refused;
+}
+
+std::string AcceptedReply::failureText() const
+{
+    switch (_outcome) {
+    case ReplyOutcome::Success: return {};
+    case ReplyOutcome::HttpFailure: return serverFailureText(_httpStatus, _certificateRejected);
+    case ReplyOutcome::Refused:
+        if (std::string text = refusalText(); !text.empty())
+            return text;
+        break;
+    case ReplyOutcome::Ignored: break;
+    }
+    return getText("server_failed");
+}
+
+std::string AcceptedReply::refusalText() const
+{
+    const rapidjson::Value* errorCode = member("ErrorCode");
+    if (_outcome != ReplyOutcome::Refused || !errorCode->IsInt())
+        return {};
+    return getText(stringMember("Message"));
 }
 
 const rapidjson::Value* AcceptedReply::member(const char* name) const

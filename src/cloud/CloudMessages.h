@@ -43,9 +43,15 @@ std::string jobCommandBody(const std::string& command, const std::string& regist
 std::string createJobBody(const std::string& registrationCode, const std::string& gcodeName, double estimateTime,
                           double estimateLengthRight, int64_t fileSize);
 
+// The deepest nesting of arrays and objects a reply may have; a deeper one is refused unparsed.
+inline constexpr int MAX_REPLY_NESTING = 64;
+// Whether the JSON text nests arrays and objects deeper than `maxDepth` (brackets in strings do not count).
+bool nestsDeeperThan(const QByteArray& json, int maxDepth);
+
 // The message of a request the service did not answer with HTTP 200: the text of "server_failed" and
-// "\nerror:" with the status; without any HTTP reply (no connection, no answer in time) the text alone.
-std::string serverFailureText(int httpStatus);
+// "\nerror:" with the status; without any HTTP reply (no connection, no answer in time) the text alone,
+// and for a certificate that was not accepted the text saying so.
+std::string serverFailureText(int httpStatus, bool certificateRejected = false);
 
 // How a reply came out.
 enum class ReplyOutcome {
@@ -61,7 +67,15 @@ public:
     explicit AcceptedReply(const CloudReply& reply);
 
     ReplyOutcome outcome() const { return _outcome; }
+    // What to tell the user of a command that did not succeed: the HTTP failure's text, the text of the
+    // refusal's "Message" key, or else (a malformed reply or "ErrorCode", a message that is no key) the
+    // text of "server_failed"; empty on success.
+    std::string failureText() const;
+    // The text of a refusal's "Message" key when "ErrorCode" is an integer other than 200; empty otherwise
+    // (a message that is no key of the language table included).
+    std::string refusalText() const;
     int httpStatus() const { return _httpStatus; }
+    bool certificateRejected() const { return _certificateRejected; }
     bool isSuccess() const { return _outcome == ReplyOutcome::Success; }
     // The body was a JSON object (with or without "ErrorCode").
     bool hasObject() const { return _document != nullptr; }
@@ -74,6 +88,7 @@ public:
 private:
     ReplyOutcome _outcome = ReplyOutcome::HttpFailure;
     int _httpStatus = 0;
+    bool _certificateRejected = false;
     std::shared_ptr<rapidjson::Document> _document;
 };
 

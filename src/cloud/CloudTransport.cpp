@@ -14,9 +14,10 @@
 #include <QRegularExpression>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QTimer>
 #include <QUrl>
 
-#include <limits>
+#include <exception>
 #include <utility>
 
 namespace cloud {
@@ -24,8 +25,8 @@ namespace cloud {
 namespace {
 
 constexpr const char* kDefaultHost = "cloud.example.com";
-// The body limit of the service's own replies: none.
-constexpr qint64 ANY_SIZE = std::numeric_limits<qint64>::max();
+// Why a request was ended on this side, kept on its reply for `finish`.
+constexpr const char* kEndedBecause = "lumarixEndedBecause";
 
 // The jar of the process's one session; cookies live in memory only.
 class SessionCookieJar : public QNetworkCookieJar {
@@ -38,6 +39,8 @@ struct Transport {
     QNetworkAccessManager manager;
     SessionCookieJar* jar = new SessionCookieJar;
     std::chrono::milliseconds idleTimeout{30000};
+    std::chrono::milliseconds requestDeadline{60000};
+    std::chrono::milliseconds uploadDeadline{300000};
 
     Transport() { manager.setCookieJar(jar); }
 };
@@ -136,6 +139,16 @@ std::chrono::milliseconds idleTimeout() { return transport().idleTimeout; }
 
 void setIdleTimeout(std::chrono::milliseconds timeout) { transport().idleTimeout = timeout; }
 
+std::chrono::milliseconds requestDeadline() { return transport().requestDeadline; }
+
+std::chrono::milliseconds uploadDeadline() { return transport().uploadDeadline; }
+
+void setRequestDeadlines(std::chrono::milliseconds request, std::chrono::milliseconds upload)
+{
+    transport().requestDeadline = request;
+    transport().uploadDeadline = upload;
+}
+
 CloudRequests::CloudRequests() = default;
 
 CloudRequests::~CloudRequests() { abortAll(); }
@@ -148,7 +161,8 @@ void CloudRequests::post(const std::string& path, const QByteArray& body, ReplyH
         deliverLater(std::move(onReply), CloudReply{});
         return;
     }
-    track(networkManager().post(makeRequest(*url, body, contentType), body), std::move(onReply), ANY_SIZE);
+    track(networkManager().post(makeRequest(*url, body, contentType), body), std::move(onReply), MAX_REPLY_BYTES,
+          requestDeadline());
 }
 
 void CloudRequests::postMultipart(const std::string& path, QHttpMultiPart* form, ReplyHandler onReply,
@@ -164,7 +178,7 @@ void CloudRequests::postMultipart(const std::string& path, QHttpMultiPart* form,
     form->setParent(reply);
     if (onProgress)
         connect(reply, &QNetworkReply::uploadProgress, this, std::move(onProgress));
-    track(reply, std::move(onReply), ANY_SIZE);
+    track(reply, std::move(onReply), MAX_REPLY_BYTES, uploadDeadline());
 }
 
 void CloudRequests::get(const std::string& url, ReplyHandler onReply, qint64 maxBytes)
@@ -174,13 +188,7 @@ void CloudRequests::get(const std::string& url, ReplyHandler onReply, qint64 max
         deliverLater(std::move(onReply), CloudReply{0, {}, 0, "not an https address"});
         return;
     }
-    QNetworkReply* reply = networkManager().get(makeRequest(url, {}, {}));
-    // Stops a body that outgrows the limit while it streams in; `finish` checks the whole body.
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply, maxBytes](qint64 received, qint64) {
-        if (received > maxBytes)
-            reply->abort();
-    });
-    track(reply, std::move(onReply), maxBytes);
+    track(networkManager().get(makeRequest(url, {}, {})), std::move(onReply), maxBytes, requestDeadline());
 }
 
 void CloudRequests::abortAll()
@@ -201,8 +209,42 @@ void CloudRequests::deliverLater(ReplyHandler onReply, CloudReply reply)
         this, [onReply = std::move(onReply), reply = std::move(reply)] { onReply(reply); }, Qt::QueuedConnection);
 }
 
-void CloudRequests::track(QNetworkReply* reply, ReplyHandler onReply, qint64 maxBytes)
+namespace {
+
+void endReply(QNetworkReply* reply, const std::string& because)
 {
+    reply->setProperty(kEndedBecause, QString::fromStdString(because));
+    reply->abort();
+}
+
+// Ends a reply whose body is announced or grows past `maxBytes`, before more of it is held, and one still
+// running at its deadline.
+void bound(QNetworkReply* reply, qint64 maxBytes, std::chrono::milliseconds deadline)
+{
+    const std::string tooLarge = "reply larger than " + std::to_string(maxBytes) + " bytes";
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, tooLarge] {
+        bool known = false;
+        const qlonglong announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && announced > maxBytes)
+            endReply(reply, tooLarge);
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, maxBytes, tooLarge](qint64 received, qint64) {
+                         if (received > maxBytes)
+                             endReply(reply, tooLarge);
+                     });
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply] { endReply(reply, "deadline passed"); });
+    timer->start(deadline);
+}
+
+} // namespace
+
+void CloudRequests::track(QNetworkReply* reply, ReplyHandler onReply, qint64 maxBytes,
+                          std::chrono::milliseconds deadline)
+{
+    bound(reply, maxBytes, deadline);
     _pending.insert(reply);
     // An ending transport deletes its replies, answered or not.
     connect(reply, &QObject::destroyed, this, [this, reply] { _pending.erase(reply); });
@@ -220,7 +262,10 @@ void CloudRequests::finish(QNetworkReply* reply, const ReplyHandler& onReply, qi
     if (status.isValid())
         result.httpStatus = status.toInt();
     result.networkError = reply->error();
-    if (reply->error() != QNetworkReply::NoError)
+    result.certificateRejected = reply->error() == QNetworkReply::SslHandshakeFailedError;
+    if (const QVariant because = reply->property(kEndedBecause); because.isValid())
+        result.errorText = because.toString().toStdString();
+    else if (reply->error() != QNetworkReply::NoError)
         result.errorText = reply->errorString().toStdString();
     else if (reply->bytesAvailable() > maxBytes)
         result.errorText = "reply larger than " + std::to_string(maxBytes) + " bytes";
@@ -228,7 +273,12 @@ void CloudRequests::finish(QNetworkReply* reply, const ReplyHandler& onReply, qi
         result.body = reply->readAll();
     else if (result.httpStatus == 200)
         result.httpStatus = 0;  // the reply broke off after its status line, or outgrew its limit
-    onReply(result);
+    // The handlers run from the event loop, which no exception may cross.
+    try {
+        onReply(result);
+    } catch (const std::exception& error) {
+        qWarning("A cloud reply could not be handled: %s", error.what());
+    }
 }
 
 } // namespace cloud

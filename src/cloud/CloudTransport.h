@@ -16,13 +16,18 @@ class QNetworkReply;
 namespace cloud {
 
 // What came back for one request. `httpStatus` is 0 when no HTTP reply arrived (refused host, TLS
-// failure, timeout, connection error); `networkError` and `errorText` then say why (for the log).
+// failure, timeout, a reply over its size limit, connection error); `networkError` and `errorText` then say
+// why (for the log), and `certificateRejected` whether the service's certificate was not accepted.
 struct CloudReply {
     int httpStatus = 0;
     QByteArray body;
     int networkError = 0;
     std::string errorText{};
+    bool certificateRejected = false;
 };
+
+// The largest reply body of the service taken; a longer one ends its request as a failure.
+inline constexpr qint64 MAX_REPLY_BYTES = 4 * 1024 * 1024;
 
 // The service host from the setting "CLOUD_HOST": a host name or IPv4 address with an optional ":port";
 // none when the setting holds anything else.
@@ -42,6 +47,11 @@ int sessionCookieCount();
 // How long a request may stay without any transfer before it fails; 30 s unless changed.
 std::chrono::milliseconds idleTimeout();
 void setIdleTimeout(std::chrono::milliseconds timeout);
+// How long a request may take in all, however steadily it transfers: 60 s, and 300 s for an upload, unless
+// changed. A request past its deadline fails like one that timed out.
+std::chrono::milliseconds requestDeadline();
+std::chrono::milliseconds uploadDeadline();
+void setRequestDeadlines(std::chrono::milliseconds request, std::chrono::milliseconds upload);
 // Drops every request in flight (their callbacks never run) and ends the network thread; the next request
 // starts a new transport, without the session and with the default idle timeout. Runs by itself when the
 // application object is destroyed.
@@ -62,7 +72,8 @@ public:
     CloudRequests& operator=(const CloudRequests&) = delete;
 
     // POSTs `body` to the service path. A JSON body is sent as "application/json"; `contentType` names
-    // another type (an empty body sends none). TLS is verified, redirects count as failures.
+    // another type (an empty body sends none). TLS is verified, redirects count as failures, a reply body
+    // longer than `MAX_REPLY_BYTES` and a request past its deadline too.
     void post(const std::string& path, const QByteArray& body, ReplyHandler onReply,
               const QByteArray& contentType = "application/json");
     // POSTs a multipart form, which the request takes over; Qt writes its type with the boundary. Upload
@@ -77,7 +88,7 @@ public:
 
 private:
     void deliverLater(ReplyHandler onReply, CloudReply reply);
-    void track(QNetworkReply* reply, ReplyHandler onReply, qint64 maxBytes);
+    void track(QNetworkReply* reply, ReplyHandler onReply, qint64 maxBytes, std::chrono::milliseconds deadline);
     void finish(QNetworkReply* reply, const ReplyHandler& onReply, qint64 maxBytes);
 
     std::set<QNetworkReply*> _pending;

@@ -5,6 +5,7 @@
 #include "app/AppDocument.h"
 #include "base/StringFunctions.h"
 #include "engine/core/Application.h"
+#include "engine/core/Director.h"
 #include "engine/core/UserDefault.h"
 
 #include <QtGlobal>
@@ -15,6 +16,7 @@
 std::string g_updatePackageUrl;
 std::string g_updateIntroUrl;
 std::string g_updateIntroText;
+bool g_updateDialogShown = false;
 
 namespace {
 
@@ -64,6 +66,7 @@ void onUpdateIntroDownloaded(const std::string& data)
 {
     g_updateIntroText = data;
     g_updateAvailable = true;
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(EVENT_UPDATE_AVAILABLE);
 }
 
 void downloadUpdateIntro() { download(g_updateIntroUrl, kIntroIdentifier, &onUpdateIntroDownloaded); }
@@ -89,6 +92,15 @@ void onAppInfoDownloaded(const std::string& data, const std::string& host)
 }
 
 } // namespace
+
+bool takeUpdateToShow()
+{
+    if (!g_updateAvailable || g_updateDialogShown)
+        return false;
+    g_updateAvailable = false;
+    g_updateDialogShown = true;
+    return true;
+}
 
 int checkUpdateOnline()
 {

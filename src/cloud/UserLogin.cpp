@@ -55,26 +55,27 @@ bool isAcceptedAccountName(const std::string& name) { return hasAddressForm(name
 
 bool isAcceptedPassword(const std::string& password) { return password.size() >= 6; }
 
-std::optional<LoginEventData> loginOutcome(const CloudReply& reply)
+LoginEventData loginOutcome(const CloudReply& reply)
 {
     const AcceptedReply accepted(reply);
     switch (accepted.outcome()) {
     case ReplyOutcome::HttpFailure:
+        if (accepted.certificateRejected())
+            return LoginEventData{false, accepted.failureText()};
         return LoginEventData{false, getText("server_user_err6")};
     case ReplyOutcome::Success:
         return LoginEventData{true, accepted.stringMember("NickName")};
-    case ReplyOutcome::Refused: {
-        std::string text = accepted.stringMember("Message");
-        if (text.find("server_user_err") != std::string::npos)
-            text = getText(text);
-        return LoginEventData{false, text};
-    }
+    case ReplyOutcome::Refused:
+        // A message of the service's own that is no key is shown as sent.
+        if (const std::string message = accepted.stringMember("Message");
+            accepted.member("ErrorCode")->IsInt() && !message.empty() && accepted.refusalText().empty() &&
+            message.find("server_user_err") == std::string::npos)
+            return LoginEventData{false, message};
+        break;
     case ReplyOutcome::Ignored:
         break;
     }
-    if (!accepted.hasObject())
-        return std::nullopt;
-    return LoginEventData{};
+    return LoginEventData{false, accepted.failureText()};
 }
 
 std::optional<LoginEventData> logoutOutcome(const CloudReply& reply)
@@ -101,11 +102,10 @@ void UserLogin::login(const std::string& name, const std::string& password, Logi
 {
     _owner.post(PATH_LOGIN, QByteArray::fromStdString(loginBody(name, password)),
                 [onOwnReply = std::move(onOwnReply)](const CloudReply& reply) {
-                    const std::optional<LoginEventData> outcome = loginOutcome(reply);
+                    const LoginEventData outcome = loginOutcome(reply);
                     if (onOwnReply)
                         onOwnReply(outcome);
-                    if (outcome)
-                        dispatch(EVENT_USER_LOGIN, *outcome);
+                    dispatch(EVENT_USER_LOGIN, outcome);
                 });
 }
 
@@ -144,17 +144,19 @@ void rememberLogin(const std::string& name, const std::string& password, const s
                    std::function<void(const std::string& notice)> onNotice)
 {
     const std::string previousName = preferences().getStringForKey("UserName");
-    if (!previousName.empty() && previousName != name)
-        secretStore().removeSecret(secretAccount(previousName));
     preferences().setStringForKey("UserName", name);
     preferences().setStringForKey("NickName", nickName);
-    secretStore().writeSecret(secretAccount(name), password, [onNotice = std::move(onNotice)](bool stored) {
-        static bool noticeGiven = false;
-        if (stored || noticeGiven || !onNotice)
-            return;
-        noticeGiven = true;
-        onNotice(getText("LOGIN_NO_KEYRING"));
-    });
+    // The previous account's secret goes only once the new one is kept: a failed write loses nothing.
+    secretStore().writeSecret(
+        secretAccount(name), password, [previousName, name, onNotice = std::move(onNotice)](bool stored) {
+            static bool noticeGiven = false;
+            if (stored && !previousName.empty() && previousName != name)
+                secretStore().removeSecret(secretAccount(previousName));
+            if (stored || noticeGiven || !onNotice)
+                return;
+            noticeGiven = true;
+            onNotice(getText("LOGIN_NO_KEYRING"));
+        });
 }
 
 void moveLegacyPassword()
@@ -163,10 +165,20 @@ void moveLegacyPassword()
         return;
     const std::string password = preferences().getStringForKey(kLegacyPasswordKey);
     const std::string name = preferences().getStringForKey("UserName");
-    preferences().deleteValueForKey(kLegacyPasswordKey);
-    preferences().flush();
-    if (!name.empty() && !password.empty())
-        secretStore().writeSecret(secretAccount(name), password, [](bool) {});
+    const auto erase = [] {
+        preferences().deleteValueForKey(kLegacyPasswordKey);
+        preferences().flush();
+    };
+    if (name.empty() || password.empty()) {
+        erase();
+        return;
+    }
+    // Erased only once the keyring holds it (and only if nobody changed it meanwhile); until then it stays
+    // where it was, to be moved at a later start.
+    secretStore().writeSecret(secretAccount(name), password, [password, erase](bool stored) {
+        if (stored && preferences().getStringForKey(kLegacyPasswordKey) == password)
+            erase();
+    });
 }
 
 } // namespace cloud

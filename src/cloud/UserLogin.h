@@ -26,9 +26,11 @@ bool hasAddressForm(const std::string& name);
 bool isAcceptedAccountName(const std::string& name);
 bool isAcceptedPassword(const std::string& password);
 
-// What a login or logout reply tells the scenes; none when nothing is to be sent (a body that is not a
-// JSON object).
-std::optional<LoginEventData> loginOutcome(const CloudReply& reply);
+// What a login reply tells the scenes. A failure always says why: the certificate, no answer, the
+// service's refusal (its message key's text, or its own message as sent), or else the text of
+// "server_failed" (a malformed reply or "ErrorCode"); never a bare key.
+LoginEventData loginOutcome(const CloudReply& reply);
+// What a logout reply tells the scenes; none when nothing is to be sent (a body that is not a JSON object).
 std::optional<LoginEventData> logoutOutcome(const CloudReply& reply);
 
 // The account requests: login, logout and the automatic login at start. Outcomes reach the scenes as the
@@ -36,13 +38,12 @@ std::optional<LoginEventData> logoutOutcome(const CloudReply& reply);
 // shared one.
 class UserLogin {
 public:
-    using LoginReply = std::function<void(const std::optional<LoginEventData>& outcome)>;
+    using LoginReply = std::function<void(const LoginEventData& outcome)>;
 
     UserLogin();
     explicit UserLogin(CloudRequests& owner);
 
-    // Logs in; `onOwnReply` hears this request's outcome (none for a reply that sends no event) before
-    // the event goes out.
+    // Logs in; `onOwnReply` hears this request's outcome before the event goes out.
     void login(const std::string& name, const std::string& password, LoginReply onOwnReply = {});
     // Logs out; the session cookie is dropped locally when the reply arrives, whatever it says.
     void logout();
@@ -55,12 +56,13 @@ private:
 };
 
 // Keeps a successful dialog login: the name and nick name in the preferences, the password in the secret
-// store. `onNotice` hears, once per run, a text telling why the password could not be kept.
+// store; a previous account's password is removed once the new one is stored. `onNotice` hears, once per
+// run, a text telling why the password could not be kept.
 void rememberLogin(const std::string& name, const std::string& password, const std::string& nickName,
                    std::function<void(const std::string& notice)> onNotice);
 
-// Moves a password found in the preference "Password" into the secret store (or drops it when the store
-// refuses it) and erases the preference.
+// Moves a password found in the preference "Password" into the secret store: the preference is erased
+// once the store has it, and kept when the store refuses it.
 void moveLegacyPassword();
 
 // The requests that belong to the program rather than to a dialog or scene.

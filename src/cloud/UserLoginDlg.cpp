@@ -80,21 +80,18 @@ void UserLoginDlg::onLoginClicked()
     }
     showTip({});
     _loginButton->setEnabled(false);
-    cloud::UserLogin(_requests).login(name, password, [this](const std::optional<cloud::LoginEventData>& outcome) {
-        onLoginReply(outcome);
-    });
+    cloud::UserLogin(_requests).login(name, password,
+                                      [this](const cloud::LoginEventData& outcome) { onLoginReply(outcome); });
 }
 
-void UserLoginDlg::onLoginReply(const std::optional<cloud::LoginEventData>& outcome)
+void UserLoginDlg::onLoginReply(const cloud::LoginEventData& outcome)
 {
     _loginButton->setEnabled(true);
-    if (!outcome)
-        return;
-    if (!outcome->ok) {
-        showTip(outcome->text);
+    if (!outcome.ok) {
+        showTip(outcome.text);
         return;
     }
-    _nickName = outcome->text;
+    _nickName = outcome.text;
     // The notice may come after the dialog has gone: it is shown by the scene, if still there.
     QPointer<QWidget> scene = parentWidget();
     cloud::rememberLogin(_nameField->text().toStdString(), _passwordField->text().toStdString(), _nickName,

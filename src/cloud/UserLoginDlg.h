@@ -30,7 +30,7 @@ protected:
 private:
     void onLoginClicked();
     void onRegisterClicked();
-    void onLoginReply(const std::optional<cloud::LoginEventData>& outcome);
+    void onLoginReply(const cloud::LoginEventData& outcome);
     void showTip(const std::string& text);
 
     QLineEdit* _nameField = nullptr;

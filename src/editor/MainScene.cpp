@@ -151,6 +151,7 @@ MainScene::~MainScene()
     if (isEntered())
         onExit();
     unbindLogin();
+    unbindUpdateNotice();
     if (g_mainScene == this)
         g_mainScene = nullptr;
 }
@@ -174,6 +175,7 @@ bool MainScene::init()
     buildMainLayout();
     bindViewInput();
     bindLogin();
+    bindUpdateNotice();
 
     g_mainScene = this;
     bindHistory();

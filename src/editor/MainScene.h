@@ -34,6 +34,7 @@ class LoginListeners;
 
 namespace engine {
 class DrawNode3D;
+class EventListenerCustom;
 class FileDialogs;
 class Node;
 class Scene;
@@ -123,6 +124,9 @@ private:
     bool dialogOpen() const;
     // The update dialog, centred, when the start's check found a newer version; once per run.
     void showUpdateDialogOnce();
+    // Shows the update dialog as soon as the check finds one while the scene is entered.
+    void bindUpdateNotice();
+    void unbindUpdateNotice();
 
     // --- Layout ---
     void buildMainLayout();
@@ -283,6 +287,7 @@ private:
     QLabel* _userNameText = nullptr;
     QPushButton* _loginButton = nullptr;
     std::unique_ptr<cloud::LoginListeners> _loginListeners;
+    engine::EventListenerCustom* _updateListener = nullptr;
     QPropertyAnimation* _moreMenuSlide = nullptr;
 
     // --- Parameter panel ---

@@ -7,6 +7,7 @@
 #include "app/AppDocument.h"
 #include "app/Model3DDrawNode.h"
 #include "base/LanguageTable.h"
+#include "cloud/UpdateCheck.h"
 #include "cloud/UpdateDlg.h"
 #include "editor/SwitchablePorts.h"
 #include "editor/commands/ColourBandCommand.h"
@@ -37,6 +38,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace editor {
 namespace {
@@ -228,15 +230,29 @@ void MainScene::onBtnAbout()
 
 void MainScene::showUpdateDialogOnce()
 {
-    if (!g_updateAvailable)
+    if (!takeUpdateToShow())
         return;
-    g_updateAvailable = false;
     UpdateDlg* dialog = UpdateDlg::create();
     if (!dialog)
         return;
     const engine::Size size = dialog->getContentSize();
     dialog->setPosition(Vec2((screenWidth() - size.width) / 2.0f, (screenHeight() - size.height) / 2.0f));
     showDialog(dialog, this);
+}
+
+// The update check may end while the editor is on screen: its dialog shows then, or at the next visit.
+void MainScene::bindUpdateNotice()
+{
+    _updateListener = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        EVENT_UPDATE_AVAILABLE, [this](engine::EventCustom*) {
+            if (isEntered())
+                showUpdateDialogOnce();
+        });
+}
+
+void MainScene::unbindUpdateNotice()
+{
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(std::exchange(_updateListener, nullptr));
 }
 
 void MainScene::onBtnHelp() { engine::findWidget<QWidget>(_uiRoot, "Panel_lan")->show(); }

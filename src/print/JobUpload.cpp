@@ -54,13 +54,6 @@ QFile* openIn(QHttpMultiPart& form, const std::string& path)
     return file.release();
 }
 
-std::string failureText(const cloud::AcceptedReply& reply)
-{
-    if (reply.outcome() == cloud::ReplyOutcome::HttpFailure)
-        return cloud::serverFailureText(reply.httpStatus());
-    return getText(kSendFailedKey);
-}
-
 } // namespace
 
 void JobUpload::send(const JobUploadContent& content, Handlers handlers)
@@ -103,7 +96,7 @@ void JobUpload::onReply(const cloud::CloudReply& reply, const Handlers& handlers
     if (accepted.isSuccess())
         handlers.sent(accepted.stringMember("JobID"));
     else
-        handlers.failed(failureText(accepted));
+        handlers.failed(accepted.failureText());
 }
 
 void JobUpload::abort()

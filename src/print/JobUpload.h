@@ -21,7 +21,8 @@ struct JobUploadContent {
 };
 
 // The upload of a sliced job to a cloud printer ("/job/create4gcode": the "Cmd" field, the zipped job as
-// "ModelData" and the thumbnail as "Thumb"). Every outcome but success ends in a message for the user.
+// "ModelData" and the thumbnail as "Thumb"). Every outcome but success ends in a message for the user: the
+// HTTP failure's, the service's refusal when it names a key of the language table, else "server_failed"'s.
 // `abort` or the object's end drops what is in flight: its handlers then never run.
 class JobUpload {
 public:

@@ -42,6 +42,7 @@ void PrinterPanel::stop()
     _listHandlers.clear();
     _nextListHandlers.clear();
     _jobListApplied = ++_jobListSerial;
+    _deletedJobs.clear();
 }
 
 void PrinterPanel::onUserLogin(bool ok)

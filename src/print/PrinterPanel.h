@@ -136,15 +136,26 @@ private:
     void selectPrinter(std::size_t index);
     void showCurrentPrinter();
 
+    // A job deleted on the service, and the serial of the last job list asked for before the delete.
+    struct DeletedJob {
+        std::string jobId;
+        unsigned listsBefore = 0;
+    };
+
     void requestJobListOf(const std::string& registrationCode);
-    void scheduleJobList(const std::string& registrationCode, unsigned serial, const cloud::AcceptedReply& reply);
-    void updateJobListView(const std::string& registrationCode, unsigned serial, std::vector<s_job_info> jobs);
-    void onDeleteJobReply(const std::string& registrationCode, const std::string& jobId, const cloud::CloudReply& reply);
+    // `pinned`: the list came with a new order (SetSequence).
+    void scheduleJobList(const std::string& registrationCode, unsigned serial, bool pinned,
+                         const cloud::AcceptedReply& reply);
+    void updateJobListView(const std::string& registrationCode, unsigned serial, bool pinned,
+                           std::vector<s_job_info> jobs);
+    void onDeleteJobReply(const std::string& registrationCode, const DeletedJob& deleted,
+                          const cloud::CloudReply& reply);
     void sendJobCommand(const std::string& command, const std::string& registrationCode, const std::string& jobId);
     void onJobCommandReply(const std::string& command, const cloud::CloudReply& reply);
-    // True when the command succeeded; otherwise shows the refusal's message and, when asked, the HTTP
-    // failure's.
-    bool succeededOrReport(const cloud::AcceptedReply& reply, bool showHttpFailure);
+    // True when the command succeeded. Otherwise, for a command the user gave, says why it failed
+    // (`AcceptedReply::failureText`); for a list asked for by the panel, only a refusal with a known
+    // message is shown.
+    bool succeededOrReport(const cloud::AcceptedReply& reply, bool showFailure);
     void noticeCutList(bool cut, bool& told, const std::string& notice);
 
     PrinterPanelHost& _host;
@@ -176,9 +187,13 @@ private:
     std::vector<PrinterListHandler> _nextListHandlers;
 
     JobQueue _jobs;
-    // Serial of the last job list request and of the last list applied: older lists are dropped.
+    // Serial of the last job list request and of the last list applied: older lists are dropped, and so
+    // are plain lists up to the last one asked for before a delete.
     unsigned _jobListSerial = 0;
     unsigned _jobListApplied = 0;
+    unsigned _jobListsSupersededUpTo = 0;
+    // Deleted jobs that lists still on their way may hold.
+    std::vector<DeletedJob> _deletedJobs;
 };
 
 } // namespace print

@@ -70,14 +70,14 @@ void PrinterPanel::requestJobListOf(const std::string& registrationCode)
                    [this, registrationCode, serial](const cloud::CloudReply& reply) {
                        const cloud::AcceptedReply accepted(reply);
                        if (accepted.isSuccess())
-                           scheduleJobList(registrationCode, serial, accepted);
+                           scheduleJobList(registrationCode, serial, false, accepted);
                        else if (accepted.outcome() == cloud::ReplyOutcome::Refused)
                            succeededOrReport(accepted, false);
                    });
 }
 
 // A list in a reply goes to the screen by the scheduler; a newer one replaces one still waiting.
-void PrinterPanel::scheduleJobList(const std::string& registrationCode, unsigned serial,
+void PrinterPanel::scheduleJobList(const std::string& registrationCode, unsigned serial, bool pinned,
                                    const cloud::AcceptedReply& reply)
 {
     const rapidjson::Value* list = reply.member("JobList");
@@ -85,17 +85,28 @@ void PrinterPanel::scheduleJobList(const std::string& registrationCode, unsigned
         return;
     noticeCutList(cloud::listIsCut(reply, "JobList"), _jobListCutTold, getText("JOB_LIST_CUT"));
     _scheduler.schedule(
-        [this, registrationCode, serial, jobs = cloud::readJobList(reply)](float) {
-            updateJobListView(registrationCode, serial, jobs);
+        [this, registrationCode, serial, pinned, jobs = cloud::readJobList(reply)](float) {
+            updateJobListView(registrationCode, serial, pinned, jobs);
         },
         this, 0.0f, 0, 0.0f, false, JOB_LIST_UPDATE_KEY);
 }
 
-// Only the selected printer's list is shown, and only one newer than the list shown.
-void PrinterPanel::updateJobListView(const std::string& registrationCode, unsigned serial, std::vector<s_job_info> jobs)
+// Only the selected printer's list is shown, and only one newer than the list shown. A list asked for
+// before a delete went out is out of date, unless it brings a new order (a pin); that one is shown without
+// the jobs deleted since.
+void PrinterPanel::updateJobListView(const std::string& registrationCode, unsigned serial, bool pinned,
+                                     std::vector<s_job_info> jobs)
 {
     if (registrationCode != _selectedRegistrationCode || serial <= _jobListApplied)
         return;
+    if (!pinned && serial <= _jobListsSupersededUpTo)
+        return;
+    std::erase_if(jobs, [&](const s_job_info& job) {
+        return std::any_of(_deletedJobs.begin(), _deletedJobs.end(), [&](const DeletedJob& deleted) {
+            return deleted.jobId == job.JobID && serial <= deleted.listsBefore;
+        });
+    });
+    std::erase_if(_deletedJobs, [serial](const DeletedJob& deleted) { return deleted.listsBefore <= serial; });
     _jobListApplied = serial;
     _jobs.setJobs(registrationCode, std::move(jobs));
     _host.showJobs();
@@ -117,20 +128,24 @@ void PrinterPanel::deleteSelectedJob()
     if (!job)
         return;
     const std::string code = _jobs.registrationCode();
-    const std::string jobId = job->JobID;
-    _requests.post(cloud::PATH_JOB_COMMAND, bytes(cloud::jobListCommandBody(cloud::CMD_DELETE_JOBS, code, {jobId})),
-                   [this, code, jobId](const cloud::CloudReply& reply) { onDeleteJobReply(code, jobId, reply); });
+    const DeletedJob deleted{job->JobID, _jobListSerial};
+    _requests.post(cloud::PATH_JOB_COMMAND,
+                   bytes(cloud::jobListCommandBody(cloud::CMD_DELETE_JOBS, code, {deleted.jobId})),
+                   [this, code, deleted](const cloud::CloudReply& reply) { onDeleteJobReply(code, deleted, reply); });
 }
 
-// The deleted job leaves the list it was deleted from; lists asked for before are out of date.
-void PrinterPanel::onDeleteJobReply(const std::string& registrationCode, const std::string& jobId,
+// The deleted job leaves the list it was deleted from; the job lists asked for before the delete are out
+// of date (pins excepted, see `updateJobListView`).
+void PrinterPanel::onDeleteJobReply(const std::string& registrationCode, const DeletedJob& deleted,
                                     const cloud::CloudReply& reply)
 {
     const cloud::AcceptedReply accepted(reply);
     if (!succeededOrReport(accepted, true) || registrationCode != _jobs.registrationCode())
         return;
-    _scheduler.unschedule(JOB_LIST_UPDATE_KEY, this);
-    _jobListApplied = _jobListSerial;
+    _jobListsSupersededUpTo = std::max(_jobListsSupersededUpTo, deleted.listsBefore);
+    if (deleted.listsBefore > _jobListApplied)
+        _deletedJobs.push_back(deleted);
+    const std::string& jobId = deleted.jobId;
     if (_jobs.removeJob(jobId))
         _host.showJobs();
     else
@@ -149,7 +164,7 @@ void PrinterPanel::pinSelectedJob()
                    [this, code, serial](const cloud::CloudReply& reply) {
                        const cloud::AcceptedReply accepted(reply);
                        if (succeededOrReport(accepted, true))
-                           scheduleJobList(code, serial, accepted);
+                           scheduleJobList(code, serial, true, accepted);
                    });
 }
 
@@ -207,20 +222,14 @@ void PrinterPanel::onJobCommandReply(const std::string& command, const cloud::Cl
     _host.showPrinters();
 }
 
-bool PrinterPanel::succeededOrReport(const cloud::AcceptedReply& reply, bool showHttpFailure)
+bool PrinterPanel::succeededOrReport(const cloud::AcceptedReply& reply, bool showFailure)
 {
-    switch (reply.outcome()) {
-    case cloud::ReplyOutcome::Success: return true;
-    case cloud::ReplyOutcome::Ignored: return false;
-    case cloud::ReplyOutcome::HttpFailure:
-        if (showHttpFailure)
-            _host.showMessage(cloud::serverFailureText(reply.httpStatus()));
-        return false;
-    case cloud::ReplyOutcome::Refused:
-        if (const std::string text = refusalText(reply); !text.empty())
-            _host.showMessage(text);
-        return false;
-    }
+    if (reply.isSuccess())
+        return true;
+    if (showFailure)
+        _host.showMessage(reply.failureText());
+    else if (std::string refusal = reply.refusalText(); !refusal.empty())
+        _host.showMessage(refusal);
     return false;
 }
 

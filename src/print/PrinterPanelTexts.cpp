@@ -2,7 +2,7 @@
 
 #include "base/LanguageTable.h"
 #include "base/StringFunctions.h"
-#include "cloud/CloudMessages.h"
+#include "base/TextConversion.h"
 #include "cloud/RecordBounds.h"
 
 #include <QString>
@@ -147,13 +147,6 @@ void updateJobButtons(JobButtons& buttons, const PrinterJobState& state)
         set(STOP_BUTTON_START, true, true);
     else if (state.jobStatus.empty())
         set(nullptr, false, false);
-}
-
-std::string refusalText(const cloud::AcceptedReply& reply)
-{
-    if (!reply.hasStringMember("Message"))
-        return {};
-    return getText(reply.stringMember("Message"));
 }
 
 } // namespace print

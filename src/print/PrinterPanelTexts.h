@@ -4,10 +4,6 @@
 
 #include <string>
 
-namespace cloud {
-class AcceptedReply;
-}
-
 // What the printer panel shows of the service's records, and the state of its two job buttons.
 namespace print {
 
@@ -72,8 +68,5 @@ PrinterJobState printerJobState(const s_printer_info& printer);
 // Sets the job buttons from the printer's state; the first matching rule decides, and some rules keep
 // the name or the whole state as they are.
 void updateJobButtons(JobButtons& buttons, const PrinterJobState& state);
-
-// The message of a refused command: the text of the language key in "Message"; empty when there is none.
-std::string refusalText(const cloud::AcceptedReply& reply);
 
 } // namespace print

@@ -2,6 +2,7 @@
 #include "support/ShellTestSupport.h"
 #include "app/DialogLayer.h"
 #include "app/MessageDlg.h"
+#include "app/Notices.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScreenFit.h"
 
@@ -139,6 +140,36 @@ TEST(DialogLayerTest, MessageBoxShowsItsTextsCentredOnItsBackground)
     EXPECT_EQ(dialog->getContentSize(), engine::Size(400, 228));
     const QWidget* panel = engine::findWidget<QLabel>(dialog, "TextTitle")->parentWidget();
     EXPECT_EQ(panel->geometry(), QRect(760, 426, 400, 228));
+}
+
+// Notices carry OK only and are read in the order they came: the second waits until the first is closed.
+TEST(DialogLayerTest, NoticesShowOneAfterAnotherWithOkOnly)
+{
+    FakeScene scene;
+    showNotice(scene.window.get(), "Tip", "The job was sent to the printer.");
+    showNotice(scene.window.get(), "Tip", "The print was started.");
+    const auto notices = [&] {
+        std::vector<MessageDlg*> dialogs;
+        for (QWidget* child : scene.window->findChildren<QWidget*>())
+            if (auto* dialog = dynamic_cast<MessageDlg*>(child))
+                dialogs.push_back(dialog);
+        return dialogs;
+    };
+    const auto shownTexts = [&] {
+        std::vector<QString> texts;
+        for (MessageDlg* dialog : notices())
+            if (dialog->isVisible())
+                texts.push_back(engine::findWidget<QLabel>(dialog, "TextContent")->text());
+        return texts;
+    };
+    EXPECT_EQ(shownTexts(), std::vector<QString>{"The job was sent to the printer."});
+    ASSERT_EQ(notices().size(), 2u);
+    MessageDlg* first = notices().front();
+    EXPECT_TRUE(engine::findWidget<QPushButton>(first, "ButtonOK")->isVisible());
+    EXPECT_FALSE(engine::findWidget<QPushButton>(first, "ButtonCancel")->isVisible());
+    QTest::mouseClick(engine::findWidget<QPushButton>(first, "ButtonOK"), Qt::LeftButton);
+    shelltest::runDeferredDeletes();
+    EXPECT_EQ(shownTexts(), std::vector<QString>{"The print was started."});
 }
 
 TEST(DialogLayerTest, OnAFittedWindowAClickAtAButtonsScaledCentreReachesIt)

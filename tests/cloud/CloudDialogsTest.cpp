@@ -147,30 +147,60 @@ TEST_F(UserLoginDlgTest, ASuccessfulLoginKeepsTheAccountButNeverThePasswordInThe
     EXPECT_TRUE(preferences().getBoolForKey("UserLogin"));
 }
 
+// Broken and hostile answers: the button shows the wait, and each answer ends with the button usable again
+// and a tip saying why, in plain text.
 TEST_F(UserLoginDlgTest, FailuresShowTheirTextAsPlainText)
 {
+    cloud::setRequestDeadlines(std::chrono::seconds(5), std::chrono::seconds(5));
+    const auto fault = [](std::optional<int> status, std::optional<QByteArray> body) {
+        return fakecloud::Fault{status, std::move(body), {}, 0, false};
+    };
+    fakecloud::Fault drip;
+    drip.dripMs = 1000;
+    fakecloud::Fault huge;
+    huge.hugeBodyBytes = 200'000'000;
+    huge.hugeBodyUndeclared = true;
     const struct {
-        std::optional<int> status;
-        std::optional<QByteArray> body;
+        const char* name;
+        std::optional<fakecloud::Fault> fault;
         std::string expected;
     } cases[] = {
-        {std::nullopt, std::nullopt, getText("server_user_err1")},  // wrong password from the service
-        {500, std::nullopt, getText("server_user_err6")},
-        {std::nullopt, R"({"ErrorCode":403,"Message":"<b>Locked</b>"})", "<b>Locked</b>"},
+        {"wrong password", std::nullopt, getText("server_user_err1")},
+        {"HTTP 500", fault(500, std::nullopt), getText("server_user_err6")},
+        {"a message of its own", fault(std::nullopt, R"({"ErrorCode":403,"Message":"<b>Locked</b>"})"),
+         "<b>Locked</b>"},
+        {"ErrorCode a string", fault(std::nullopt, R"({"ErrorCode":"200","Message":"server_failed"})"),
+         getText("server_failed")},
+        {"not JSON", fault(std::nullopt, "<html>"), getText("server_failed")},
+        {"nested too deep", fault(std::nullopt, fakecloud::nestedArrays(100'000)), getText("server_failed")},
+        {"one byte a second", drip, getText("server_user_err6")},
+        {"200 MB", huge, getText("server_user_err6")},
     };
+    auto* button = engine::findWidget<QPushButton>(dialog, "Button_Login");
     for (const auto& c : cases) {
         service->clearFaults();
-        if (c.status || c.body)
-            service->setFault("/user/login", fakecloud::Fault{c.status, c.body, {}, 0, false});
+        if (c.fault)
+            service->setFault("/user/login", *c.fault);
         const int before = service->requestCount("/user/login");
         logIn("ann@example.com", "wrong-password");
+        EXPECT_FALSE(button->isEnabled()) << c.name << ": busy while it waits";
         ASSERT_TRUE(waitFor([&] { return service->requestCount("/user/login") == before + 1; }));
-        ASSERT_TRUE(waitFor([&] { return engine::findWidget<QPushButton>(dialog, "Button_Login")->isEnabled(); }));
-        EXPECT_EQ(tip(dialog), c.expected);
+        ASSERT_TRUE(waitFor([&] { return button->isEnabled(); })) << c.name;
+        EXPECT_EQ(tip(dialog), c.expected) << c.name;
         EXPECT_FALSE(closed(dialog));
     }
     EXPECT_EQ(engine::findWidget<QLabel>(dialog, "Text_Tip")->textFormat(), Qt::PlainText);
     EXPECT_TRUE(secrets->secrets.empty());
+}
+
+TEST_F(UserLoginDlgTest, AServiceWithABadCertificateIsNamedAsSuch)
+{
+    fakecloud::FakeCloud untrusted(fakecloud::TestCertificates::instance().serverFromUnknownCa());
+    preferences().setStringForKey("CLOUD_HOST", untrusted.host());
+    logIn("ann@example.com", "secret1");
+    ASSERT_TRUE(waitFor([&] { return engine::findWidget<QPushButton>(dialog, "Button_Login")->isEnabled(); }));
+    EXPECT_EQ(tip(dialog), getText("server_cert_err"));
+    EXPECT_TRUE(untrusted.requests().empty());
 }
 
 TEST_F(UserLoginDlgTest, AnAutomaticLoginReplyDoesNotCloseOrStoreTheDialog)

@@ -13,8 +13,10 @@
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QNetworkRequest>
+#include <QProcess>
 
 #include <optional>
+#include <sstream>
 #include <vector>
 
 using namespace cloud;
@@ -31,7 +33,7 @@ protected:
         std::optional<CloudReply> result;
         owner.post(PATH_LOGIN, QByteArray::fromStdString(loginBody("ann@example.com", "secret1")),
                    [&](const CloudReply& reply) { result = reply; });
-        EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 30000));
         return result.value_or(CloudReply{-1, {}});
     }
 
@@ -117,7 +119,9 @@ TEST_F(CloudTransportTest, UntrustedPeersEndInTheFailurePathWithoutARequest)
         preferences().setStringForKey("CLOUD_HOST", untrusted.host());
         const CloudReply reply = postLogin();
         EXPECT_EQ(reply.httpStatus, 0) << identity->certificateFile.toStdString();
-        EXPECT_EQ(loginOutcome(reply)->text, getText("server_user_err6"));
+        EXPECT_TRUE(reply.certificateRejected);
+        EXPECT_EQ(loginOutcome(reply).text, getText("server_cert_err"));
+        EXPECT_EQ(AcceptedReply(reply).failureText(), getText("server_cert_err"));
         EXPECT_TRUE(untrusted.requests().empty());
     }
     EXPECT_EQ(sessionCookieCount(), 0);
@@ -141,7 +145,9 @@ TEST_F(CloudTransportTest, RedirectsAreFailuresAndNotFollowed)
     const CloudReply reply = postLogin();
     EXPECT_EQ(reply.httpStatus, 307);
     EXPECT_TRUE(reply.body.isEmpty());
-    EXPECT_EQ(loginOutcome(reply)->text, getText("server_user_err6"));
+    EXPECT_FALSE(reply.certificateRejected);
+    EXPECT_EQ(loginOutcome(reply).text, getText("server_user_err6"));
+    EXPECT_EQ(AcceptedReply(reply).failureText(), getText("server_failed") + "\nerror:307");
     EXPECT_TRUE(second.requests().empty());
 }
 
@@ -152,6 +158,112 @@ TEST_F(CloudTransportTest, AStalledRequestFailsAfterTheIdleTimeout)
     hang.hang = true;
     service->setFault("/user/login", hang);
     EXPECT_EQ(postLogin().httpStatus, 0);
+}
+
+// Hostile answers, one at a time: each ends in seconds, as a failure or as a reply that is not read, and
+// only a body within the limit and a nesting within the limit are read.
+TEST_F(CloudTransportTest, HostileRepliesEndWithinTheirBounds)
+{
+    const auto body = [](const QByteArray& text) {
+        fakecloud::Fault fault;
+        fault.body = text;
+        return fault;
+    };
+    const auto blanks = [](qint64 bytes, bool declared) {
+        fakecloud::Fault fault;
+        fault.hugeBodyBytes = bytes;
+        fault.hugeBodyUndeclared = !declared;
+        return fault;
+    };
+    fakecloud::Fault drip;
+    drip.dripMs = 100;
+    fakecloud::Fault redirect;
+    redirect.status = 301;
+    redirect.location = "https://127.0.0.1:1/user/login";
+    const std::string tooLarge = "reply larger than " + std::to_string(MAX_REPLY_BYTES) + " bytes";
+    const QByteArray object64 = R"({"ErrorCode":200,"List":)" + fakecloud::nestedArrays(63) + "}";
+    const QByteArray object65 = R"({"ErrorCode":200,"List":)" + fakecloud::nestedArrays(64) + "}";
+    const struct {
+        const char* name;
+        fakecloud::Fault fault;
+        int status;
+        ReplyOutcome outcome;
+        std::string errorText;
+        std::chrono::milliseconds deadline = std::chrono::seconds(60);
+    } cases[] = {
+        {"a 200 MB body announced", blanks(200'000'000, true), 0, ReplyOutcome::HttpFailure, tooLarge},
+        {"a 200 MB body without a length", blanks(200'000'000, false), 0, ReplyOutcome::HttpFailure, tooLarge},
+        {"a body at the limit", blanks(MAX_REPLY_BYTES, true), 200, ReplyOutcome::Ignored, ""},
+        {"one byte every 100 ms", drip, 0, ReplyOutcome::HttpFailure, "deadline passed",
+         std::chrono::milliseconds(1500)},
+        {"100,000 nested arrays", body(fakecloud::nestedArrays(100'000)), 200, ReplyOutcome::Ignored, ""},
+        {"an object nesting 65 deep", body(object65), 200, ReplyOutcome::Ignored, ""},
+        {"an object nesting 64 deep", body(object64), 200, ReplyOutcome::Success, ""},
+        {"brackets inside a string", body(R"({"ErrorCode":200,"Name":")" + QByteArray(1000, '[') + "\\\"\"}"), 200,
+         ReplyOutcome::Success, ""},
+        {"the ErrorCode a string", body(R"({"ErrorCode":"200","Message":"server_failed"})"), 200,
+         ReplyOutcome::Refused, ""},
+        {"a redirect elsewhere", redirect, 301, ReplyOutcome::HttpFailure, ""},
+    };
+    for (const auto& c : cases) {
+        setRequestDeadlines(c.deadline, c.deadline);
+        service->setFault("/user/login", c.fault);
+        const CloudReply reply = postLogin();
+        EXPECT_EQ(reply.httpStatus, c.status) << c.name;
+        EXPECT_EQ(AcceptedReply(reply).outcome(), c.outcome) << c.name;
+        if (!c.errorText.empty()) {
+            EXPECT_EQ(reply.errorText, c.errorText) << c.name;
+        }
+    }
+}
+
+TEST_F(CloudTransportTest, AnUploadHasItsOwnLongerDeadline)
+{
+    setRequestDeadlines(std::chrono::milliseconds(300), std::chrono::milliseconds(1500));
+    fakecloud::Fault slow;
+    slow.delayMs = 800;
+    service->setFault("/job/create4gcode", slow);
+    EXPECT_EQ(postForm({{"Cmd", "{}", false}}).httpStatus, 200) << "within the upload's deadline";
+    service->setFault("/user/login", slow);
+    EXPECT_EQ(postLogin().httpStatus, 0) << "past the request's deadline";
+}
+
+// What a hostile reply costs, measured in a process of its own: at most what a normal reply costs and
+// a few times the largest body taken, however large the reply or deep its nesting.
+TEST_F(CloudTransportTest, HostileRepliesCostBoundedMemory)
+{
+    const auto probe = [&](const std::optional<fakecloud::Fault>& fault, int expectedOutcome) -> long {
+        service->clearFaults();
+        if (fault)
+            service->setFault("/user/printer", *fault);
+        QProcess process;
+        process.start(CLOUD_PROBE_PATH, {QString::fromStdString(folder.file("probe.ini")),
+                                         QString::fromStdString(service->host()),
+                                         fakecloud::TestCertificates::instance().caFile()});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 60000));
+        std::istringstream report(process.readAllStandardOutput().toStdString());
+        std::string word;
+        int status = -1;
+        int outcome = -1;
+        long rss = -1;
+        report >> word >> status >> word >> outcome >> word >> rss;
+        EXPECT_EQ(outcome, expectedOutcome) << report.str();
+        return rss;
+    };
+    const long normal = probe(std::nullopt, int(ReplyOutcome::Refused));
+    fakecloud::Fault huge;
+    huge.hugeBodyBytes = 500'000'000;
+    huge.hugeBodyUndeclared = true;
+    fakecloud::Fault deep;
+    deep.body = fakecloud::nestedArrays(1'000'000);
+    constexpr long kAllowanceKilobytes = 64 * 1024;
+    const long afterHuge = probe(huge, int(ReplyOutcome::HttpFailure));
+    const long afterDeep = probe(deep, int(ReplyOutcome::Ignored));
+    RecordProperty("normal_maxrss_kb", std::to_string(normal));
+    RecordProperty("huge_maxrss_kb", std::to_string(afterHuge));
+    RecordProperty("deep_maxrss_kb", std::to_string(afterDeep));
+    EXPECT_LT(afterHuge, normal + kAllowanceKilobytes);
+    EXPECT_LT(afterDeep, normal + kAllowanceKilobytes);
 }
 
 // The transport ends with the application object, a request in flight or not: the request is dropped, its

@@ -77,22 +77,27 @@ TEST(AccountForm, NamesAndPasswordsTheDialogAccepts)
 
 TEST_F(UserLoginTest, LoginRepliesBecomeEvents)
 {
+    // Every failure says why, and never with a bare key of the language table.
+    const std::string failed = getText("server_failed");
     const struct {
         std::optional<int> status;
         std::optional<QByteArray> body;
-        bool sendsEvent;
         bool ok;
         std::string text;
     } cases[] = {
-        {std::nullopt, std::nullopt, true, true, "Ann"},
-        {500, std::nullopt, true, false, getText("server_user_err6")},
-        {std::nullopt, R"({"ErrorCode":401,"Message":"server_user_err1"})", true, false, getText("server_user_err1")},
-        {std::nullopt, R"({"ErrorCode":403,"Message":"<b>Account locked</b>"})", true, false, "<b>Account locked</b>"},
-        {std::nullopt, R"({"ErrorCode":403})", true, false, ""},
-        {std::nullopt, R"({"ErrorCode":"200","NickName":"Ann"})", true, false, ""},
-        {std::nullopt, R"({"NickName":"Ann"})", true, false, ""},
-        {std::nullopt, "Welcome", false, false, ""},
-        {std::nullopt, "[]", false, false, ""},
+        {std::nullopt, std::nullopt, true, "Ann"},
+        {500, std::nullopt, false, getText("server_user_err6")},
+        {std::nullopt, R"({"ErrorCode":401,"Message":"server_user_err1"})", false, getText("server_user_err1")},
+        {std::nullopt, R"({"ErrorCode":401,"Message":"server_user_err9"})", false, failed},
+        {std::nullopt, R"({"ErrorCode":409,"Message":"server_failed"})", false, failed},
+        {std::nullopt, R"({"ErrorCode":403,"Message":"<b>Account locked</b>"})", false, "<b>Account locked</b>"},
+        {std::nullopt, R"({"ErrorCode":403})", false, failed},
+        {std::nullopt, R"({"ErrorCode":"200","NickName":"Ann"})", false, failed},
+        {std::nullopt, R"({"ErrorCode":"200","Message":"server_user_err1"})", false, failed},
+        {std::nullopt, R"({"ErrorCode":200.0,"NickName":"Ann"})", false, failed},
+        {std::nullopt, R"({"NickName":"Ann"})", false, failed},
+        {std::nullopt, "Welcome", false, failed},
+        {std::nullopt, "[]", false, failed},
     };
     ASSERT_FALSE(getText("server_user_err1").empty());
     for (const auto& c : cases) {
@@ -103,9 +108,7 @@ TEST_F(UserLoginTest, LoginRepliesBecomeEvents)
         const size_t before = service->requests().size();
         UserLogin().login("ann@example.com", "secret1");
         settle(before + 1);
-        ASSERT_EQ(events.events.size(), c.sendsEvent ? 1u : 0u) << c.body.value_or("").toStdString();
-        if (!c.sendsEvent)
-            continue;
+        ASSERT_EQ(events.events.size(), 1u) << c.body.value_or("").toStdString();
         EXPECT_EQ(events.events[0].name, EVENT_USER_LOGIN);
         EXPECT_EQ(events.events[0].data.ok, c.ok);
         EXPECT_EQ(events.events[0].data.text, c.text);
@@ -228,11 +231,12 @@ TEST_F(UserLoginTest, ALegacyPasswordMovesToTheSecretStore)
     ASSERT_TRUE(waitFor([&] { return !events.events.empty(); }));
     EXPECT_TRUE(events.events[0].data.ok);
 
+    // A keyring that refuses the password leaves it where it was, to be moved at a later start.
     preferences().setStringForKey("Password", "secret1");
     secrets->available = false;
     secrets->secrets.clear();
     moveLegacyPassword();
-    EXPECT_FALSE(preferences().hasKey("Password"));
+    EXPECT_EQ(preferences().getStringForKey("Password"), "secret1");
     EXPECT_TRUE(secrets->secrets.empty());
 }
 
@@ -252,6 +256,16 @@ TEST_F(UserLoginTest, ARememberedLoginKeepsThePasswordOutOfTheSettingsFile)
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     EXPECT_FALSE(settings.readAll().contains("secret1"));
     EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(UserLoginTest, APreviousAccountsPasswordGoesOnlyOnceTheNewOneIsKept)
+{
+    preferences().setStringForKey("UserName", "bob@example.com");
+    secrets->secrets[secretAccount("bob@example.com")] = "bobs-secret";
+    secrets->available = false;
+    rememberLogin("ann@example.com", "secret1", "Ann", [](const std::string&) {});
+    secrets->available = true;
+    EXPECT_EQ(secrets->secrets[secretAccount("bob@example.com")], "bobs-secret") << "the write failed";
 }
 
 TEST_F(UserLoginTest, WithoutAKeyringOneNoticeSaysWhy)

@@ -25,6 +25,7 @@ protected:
         engine::UserDefault::getInstance()->setStringForKey("UPDATE_HOST", service().host());
         engine::setLinkOpener([this](const std::string& url) { opened.push_back(url); return true; });
         g_updateAvailable = false;
+        g_updateDialogShown = false;
     }
     void TearDown() override
     {
@@ -91,6 +92,31 @@ TEST_F(MainSceneUpdateTest, ANewerVersionShowsTheDialogOnceAndOkOpensThePackageP
     EXPECT_TRUE(updateDialogs().empty()) << "entered again";
     enterEditor();
     EXPECT_TRUE(updateDialogs().empty()) << "a new editor";
+}
+
+// However late the check ends: at once while the editor is on screen, else at its next visit; once a run.
+TEST_F(MainSceneUpdateTest, AnUpdateFoundLaterShowsWhenTheEditorIsOnScreen)
+{
+    serveUpdate("1.3.0.0");
+    enterEditor();
+    checkUpdateOnline();
+    ASSERT_TRUE(cloudtest::waitFor([&] { return updateDialogs().size() == 1; })) << "while the editor is shown";
+    engine::findWidget<QPushButton>(updateDialogs().front(), "ButtonCancel")->click();
+    EXPECT_TRUE(updateDialogs().empty());
+
+    g_updateDialogShown = false;
+    scene->hide();
+    checkUpdateOnline();
+    ASSERT_TRUE(cloudtest::waitFor([] { return g_updateAvailable; }));
+    EXPECT_TRUE(updateDialogs().empty()) << "not while the editor is away";
+    scene->show();
+    ASSERT_EQ(updateDialogs().size(), 1u) << "at the next visit";
+    engine::findWidget<QPushButton>(updateDialogs().front(), "ButtonCancel")->click();
+
+    checkUpdateOnline();
+    ASSERT_TRUE(cloudtest::waitFor([&] { return service().requestCount("/app/intro.txt") == 3; }));
+    QTest::qWait(200);
+    EXPECT_TRUE(updateDialogs().empty()) << "once a run";
 }
 
 TEST_F(MainSceneUpdateTest, NoDialogWithoutANewerVersion)

@@ -20,6 +20,8 @@ namespace fakecloud {
 namespace {
 
 constexpr qsizetype kMaxRequestBytes = 64 * 1024 * 1024;
+// The pieces a huge body is written in.
+constexpr qint64 kPiece = 64 * 1024;
 
 QByteArray json(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
 
@@ -382,12 +384,55 @@ void FakeCloud::readFrom(QTcpSocket* socket)
     answer(socket, request);
 }
 
+QByteArray nestedArrays(int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); }
+
+void FakeCloud::drip(QTcpSocket* socket, const QByteArray& bytes, int intervalMs)
+{
+    auto* timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, bytes, sent] {
+        socket->write(bytes.mid((*sent)++, 1));
+        if (*sent < bytes.size())
+            return;
+        timer->stop();
+        socket->disconnectFromHost();
+    });
+    timer->start(intervalMs);
+}
+
+// Writes the body a piece at a time while little is waiting to go, so that the service never holds it.
+void FakeCloud::streamBlanks(QTcpSocket* socket, qint64 bodyBytes, bool declared)
+{
+    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n";
+    if (declared)
+        head += "Content-Length: " + QByteArray::number(bodyBytes) + "\r\n";
+    socket->write(head + "\r\n");
+    auto* timer = new QTimer(socket);
+    auto left = std::make_shared<qint64>(bodyBytes);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, left] {
+        while (*left > 0 && socket->bytesToWrite() < 4 * kPiece) {
+            const qint64 piece = std::min(*left, kPiece);
+            socket->write(QByteArray(piece, ' '));
+            *left -= piece;
+        }
+        if (*left > 0)
+            return;
+        timer->stop();
+        socket->disconnectFromHost();
+    });
+    timer->start(1);
+}
+
 void FakeCloud::answer(QTcpSocket* socket, const HttpRequest& request)
 {
     _requests.push_back(request);
     const Fault* fault = faultFor(request);
     if (fault && fault->hang)
         return;
+    if (fault && fault->hugeBodyBytes > 0) {
+        streamBlanks(socket, fault->hugeBodyBytes, !fault->hugeBodyUndeclared);
+        return;
+    }
     HttpResponse response;
     if (fault && (fault->status || fault->body)) {
         response.status = fault->status.value_or(200);
@@ -405,9 +450,14 @@ void FakeCloud::answer(QTcpSocket* socket, const HttpRequest& request)
         bytes += name + ": " + value + "\r\n";
     bytes += "\r\n" + response.body;
     QPointer<QTcpSocket> target = socket;
-    auto send = [target, bytes] {
+    const int dripMs = fault ? fault->dripMs : 0;
+    auto send = [target, bytes, dripMs] {
         if (!target)
             return;
+        if (dripMs > 0) {
+            drip(target, bytes, dripMs);
+            return;
+        }
         target->write(bytes);
         target->disconnectFromHost();
     };

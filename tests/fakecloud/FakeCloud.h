@@ -52,7 +52,13 @@ struct Fault {
     QByteArray location;             // a "Location" header, for a 3xx status
     int delayMs = 0;                 // answer, faulty or not, after this delay
     bool hang = false;               // never answer
+    int dripMs = 0;                  // send the answer one byte at a time, one every `dripMs`
+    qint64 hugeBodyBytes = 0;        // answer 200 with a body of this many blanks, streamed as it drains
+    bool hugeBodyUndeclared = false; // ... without a "Content-Length": the body ends when the line closes
 };
+
+// A JSON text of `depth` nested arrays.
+QByteArray nestedArrays(int depth);
 
 // One job on a printer. States: "pending" → ("resume") "printing" ⇄ ("Pause"/"resume") "paused";
 // "Cancel" ends pending, printing or paused jobs as "canceled"; `finishJob` ends a printing job as
@@ -130,6 +136,8 @@ private:
     void accept();
     void readFrom(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const HttpRequest& request);
+    static void drip(QTcpSocket* socket, const QByteArray& bytes, int intervalMs);
+    static void streamBlanks(QTcpSocket* socket, qint64 bodyBytes, bool declared);
     HttpResponse serve(const HttpRequest& request);
     HttpResponse login(const HttpRequest& request);
     HttpResponse logout(const HttpRequest& request);

@@ -39,7 +39,7 @@ protected:
         slicingtest::writeFile(folder.file("Task07thumb.bmp"), "BM" + std::string(64, '\x7f'));
         cloud::CloudRequests login;
         bool loggedIn = false;
-        cloud::UserLogin(login).login(kUser, "secret1", [&](const auto& outcome) { loggedIn = outcome && outcome->ok; });
+        cloud::UserLogin(login).login(kUser, "secret1", [&](const auto& outcome) { loggedIn = outcome.ok; });
         ASSERT_TRUE(waitFor([&] { return loggedIn; }));
     }
 
@@ -128,6 +128,9 @@ TEST_F(JobUploadTest, EveryFailureEndsInAMessage)
     serverError.status = 500;
     fakecloud::Fault hang;
     hang.hang = true;
+    fakecloud::Fault drip;
+    drip.dripMs = 1000;
+    cloud::setRequestDeadlines(std::chrono::seconds(60), std::chrono::seconds(5));
     const struct {
         const char* name;
         std::optional<fakecloud::Fault> fault;
@@ -135,11 +138,17 @@ TEST_F(JobUploadTest, EveryFailureEndsInAMessage)
         std::string expected;
     } cases[] = {
         {"HTTP 500", serverError, kCode, getText("server_failed") + "\nerror:500"},
-        {"refusal", body(R"({"ErrorCode":403,"Message":"server_no_printer"})"), kCode, getText("JOB_SEND_FAIL")},
-        {"refusal without a message", body(R"({"ErrorCode":403})"), kCode, getText("JOB_SEND_FAIL")},
-        {"not JSON", body("<html>busy</html>"), kCode, getText("JOB_SEND_FAIL")},
-        {"no ErrorCode", body(R"({"JobID":"J9"})"), kCode, getText("JOB_SEND_FAIL")},
+        {"refusal naming its reason", body(R"({"ErrorCode":403,"Message":"server_user_err1"})"), kCode,
+         getText("server_user_err1")},
+        {"refusal with a message that is no key", body(R"({"ErrorCode":403,"Message":"server_no_printer"})"), kCode,
+         getText("server_failed")},
+        {"refusal without a message", body(R"({"ErrorCode":403})"), kCode, getText("server_failed")},
+        {"ErrorCode a string", body(R"({"ErrorCode":"200","Message":"server_user_err1"})"), kCode,
+         getText("server_failed")},
+        {"not JSON", body("<html>busy</html>"), kCode, getText("server_failed")},
+        {"no ErrorCode", body(R"({"JobID":"J9"})"), kCode, getText("server_failed")},
         {"a printer not on the account", std::nullopt, "ZZ99ZZ", getText("JOB_SEND_FAIL")},
+        {"one byte a second", drip, kCode, getText("server_failed")},
         {"no answer", hang, kCode, getText("server_failed")},
     };
     for (const auto& c : cases) {

@@ -31,7 +31,7 @@ protected:
         cloud::CloudRequests login;
         bool loggedIn = false;
         cloud::UserLogin(login).login("ann@example.com", "secret1",
-                                      [&](const auto& outcome) { loggedIn = outcome && outcome->ok; });
+                                      [&](const auto& outcome) { loggedIn = outcome.ok; });
         ASSERT_TRUE(cloudtest::waitFor([&] { return loggedIn; }));
         // The login reaches the printer panel, whose list selects the account's one printer.
         ASSERT_TRUE(runUntil([&] {

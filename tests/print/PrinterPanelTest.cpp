@@ -343,6 +343,30 @@ TEST_F(PrinterPanelTest, PinAppliesTheOrderOfTheReply)
     EXPECT_EQ(jobCommands("GetJobList"), 1) << "the order came with the reply";
 }
 
+// A pin still on its way when a delete succeeds is applied, without the deleted job; a plain list asked
+// for before the delete is not.
+TEST_F(PrinterPanelTest, APinRepliedAfterADeleteStillAppliesItsOrder)
+{
+    const std::vector<std::string> jobs = showThreeJobs();
+    fakecloud::Fault slow;
+    slow.delayMs = 1000;
+    service->setFault("/job/command SetSequence", slow);
+    panel.selectJobRow(3);
+    panel.pinSelectedJob();
+    ASSERT_TRUE(waitFor([&] { return jobCommands("SetSequence") == 1; }));
+    service->setFault("/job/command GetJobList", slow);
+    panel.requestJobList();
+    ASSERT_TRUE(waitFor([&] { return jobCommands("GetJobList") == 2; }));
+    panel.selectJobRow(2);
+    panel.deleteSelectedJob();
+    ASSERT_TRUE(settle([&] { return jobIds().size() == 2; })) << "the deleted job left";
+    ASSERT_TRUE(settle([&] { return jobIds().front() == jobs[2]; })) << "the pin's order";
+    EXPECT_EQ(jobIds(), (std::vector<std::string>{jobs[2], jobs[0]}));
+    QTest::qWait(1200);
+    scheduler.update(0.0f);
+    EXPECT_EQ(jobIds(), (std::vector<std::string>{jobs[2], jobs[0]})) << "the older plain list is dropped";
+}
+
 // The stop button's name is its state: "pause" sends Pause, "start" sends resume, each success renames
 // it; the commands keep their exact case.
 TEST_F(PrinterPanelTest, PauseResumeAndCancelSendTheExactCommands)
@@ -502,11 +526,102 @@ TEST_F(PrinterPanelTest, HttpFailuresAndRefusalsOfCommandsAreShown)
     ASSERT_TRUE(settle([&] { return host.messages.size() > messages + 1; }));
     EXPECT_EQ(host.messages.back(), getText("server_failed"));
 
-    service->setFault("/job/command Pause", {std::nullopt, R"({"ErrorCode":409,"Message":"no such key"})", {}, 0, false});
-    panel.onStopButton();
-    ASSERT_TRUE(settle([&] { return jobCommands("Pause") == 3; }));
-    QTest::qWait(50);
-    EXPECT_EQ(host.messages.size(), messages + 2) << "a message that is no key shows nothing";
+    // What cannot be read, or names no key, says that the request failed; never a bare key.
+    fakecloud::Fault redirect{307, std::nullopt, "https://127.0.0.1:1/job/command", 0, false};
+    const std::pair<fakecloud::Fault, std::string> failures[] = {
+        {{std::nullopt, R"({"ErrorCode":409,"Message":"no such key"})", {}, 0, false}, getText("server_failed")},
+        {{std::nullopt, R"({"ErrorCode":"200","Message":"PRINT_PAUSE"})", {}, 0, false}, getText("server_failed")},
+        {{std::nullopt, "<html>", {}, 0, false}, getText("server_failed")},
+        {{std::nullopt, fakecloud::nestedArrays(1000), {}, 0, false}, getText("server_failed")},
+        {redirect, getText("server_failed") + "\nerror:307"},
+    };
+    for (const auto& [fault, text] : failures) {
+        service->setFault("/job/command Pause", fault);
+        const std::size_t before = host.messages.size();
+        panel.onStopButton();
+        ASSERT_TRUE(settle([&] { return host.messages.size() > before; }));
+        EXPECT_EQ(host.messages.back(), text);
+    }
+    EXPECT_EQ(panel.jobButtons().stopName, "pause");
+}
+
+// Hostile printer lists, one at a time, leave the panel as it was and say nothing; the poll goes on.
+TEST_F(PrinterPanelTest, HostilePrinterListsLeaveThePanelAsItWas)
+{
+    cloud::setRequestDeadlines(std::chrono::seconds(5), std::chrono::seconds(5));
+    addPrinters(2);
+    refreshPrinters();
+    panel.selectPrinterRow(2);
+    const auto fault = [](auto set) {
+        fakecloud::Fault f;
+        set(f);
+        return f;
+    };
+    const std::pair<const char*, fakecloud::Fault> cases[] = {
+        {"200 MB announced", fault([](auto& f) { f.hugeBodyBytes = 200'000'000; })},
+        {"200 MB streamed", fault([](auto& f) {
+             f.hugeBodyBytes = 200'000'000;
+             f.hugeBodyUndeclared = true;
+         })},
+        {"nested 100,000 deep", fault([](auto& f) { f.body = fakecloud::nestedArrays(100'000); })},
+        {"a list nested too deep", fault([](auto& f) {
+             f.body = R"({"ErrorCode":200,"PrinterList":[)" + fakecloud::nestedArrays(70) + "]}";
+         })},
+        {"one byte a second", fault([](auto& f) { f.dripMs = 1000; })},
+        {"a redirect", fault([](auto& f) {
+             f.status = 302;
+             f.location = "https://127.0.0.1:1/user/printer";
+         })},
+    };
+    for (const auto& [name, hostile] : cases) {
+        service->setFault("/user/printer GetPrinterList", hostile);
+        refreshUnshown();
+        EXPECT_EQ(panel.printers().size(), 2u) << name;
+        EXPECT_EQ(panel.selectedRegistrationCode(), code(2)) << name;
+    }
+    EXPECT_TRUE(host.messages.empty());
+    service->clearFaults();
+    refreshPrinters();
+    EXPECT_EQ(panel.selectedRegistrationCode(), code(2));
+}
+
+// A poll that drips keeps one request in flight: later polls are skipped, not queued, and the next one
+// goes once its deadline has ended it. A slow command does not hold the poll back.
+TEST_F(PrinterPanelTest, APollNeverQueuesBehindASlowRequest)
+{
+    cloud::setRequestDeadlines(std::chrono::milliseconds(1500), std::chrono::milliseconds(1500));
+    addPrinters(1);
+    const std::string jobId = service->addJob(code(1), "sign.g");
+    fakecloud::Fault drip;
+    drip.dripMs = 1000;
+    service->setFault("/user/printer GetPrinterList", drip);
+    panel.setLoggedIn(true);
+    panel.start();
+    const auto pollFor = [&](int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                scheduler.update(0.05f);
+                return clock.elapsed() > ms;
+            },
+            ms + 1000));
+    };
+    pollFor(1000);
+    EXPECT_EQ(service->requestCount(cloud::PATH_PRINTER), 1) << "one poll in flight, the others skipped";
+    EXPECT_TRUE(panel.printerListPending());
+    service->clearFaults();
+    ASSERT_TRUE(waitFor([&] {
+        scheduler.update(0.05f);
+        return service->requestCount(cloud::PATH_PRINTER) == 2 && panel.printers().size() == 1;
+    })) << "after its deadline";
+
+    service->setFault("/job/command resume", drip);
+    panel.startJob(code(1), jobId);
+    const int before = service->requestCount(cloud::PATH_PRINTER);
+    pollFor(2000);
+    EXPECT_GE(service->requestCount(cloud::PATH_PRINTER), before + 2) << "polls go on beside the slow command";
+    EXPECT_EQ(panel.printers().size(), 1u);
 }
 
 TEST_F(PrinterPanelTest, PollAsksOnlyWhileLoggedInAndAfterTheFirstDelay)

@@ -37,6 +37,7 @@ struct LoopbackCloud {
     {
         cloud::clearSession();
         cloud::setIdleTimeout(std::chrono::seconds(30));
+        cloud::setRequestDeadlines(std::chrono::seconds(60), std::chrono::seconds(300));
     }
     LoopbackCloud(const LoopbackCloud&) = delete;
     LoopbackCloud& operator=(const LoopbackCloud&) = delete;

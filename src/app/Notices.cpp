@@ -1,0 +1,45 @@
+#include "Notices.h"
+
+#include "MessageDlg.h"
+#include "engine/ui/Layout.h"
+
+#include <QPushButton>
+
+namespace {
+
+constexpr const char* kNoticeProperty = "lumarixNotice";
+
+// The newest notice still over the host, shown or waiting; null when there is none.
+QWidget* lastNotice(QWidget* host)
+{
+    QWidget* last = nullptr;
+    for (QWidget* child : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->property(kNoticeProperty).toBool())
+            last = child;
+    return last;
+}
+
+void bringUp(MessageDlg* dialog)
+{
+    dialog->show();
+    dialog->raise();
+}
+
+} // namespace
+
+void showNotice(QWidget* host, const std::string& title, const std::string& content)
+{
+    MessageDlg* dialog = MessageDlg::create(title, content);
+    if (!dialog)
+        return;
+    // A notice asks nothing: OK is its only answer.
+    engine::findWidget<QPushButton>(dialog, "ButtonCancel")->hide();
+    QWidget* before = lastNotice(host);
+    dialog->setProperty(kNoticeProperty, true);
+    dialog->setParent(host);
+    if (!before) {
+        bringUp(dialog);
+        return;
+    }
+    QObject::connect(before, &QObject::destroyed, dialog, [dialog] { bringUp(dialog); });
+}
