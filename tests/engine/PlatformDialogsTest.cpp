@@ -52,7 +52,7 @@ TEST(QtFileDialogsTest, SaveAcceptsANewNameWithTheTitleAndFilter)
         QMetaObject::invokeMethod(dialog, "accept");
     });
     engine::QtFileDialogs dialogs(nullptr);
-    EXPECT_EQ(dialogs.chooseSaveFile("Export File", "STL File(*.stl)"), path);
+    EXPECT_EQ(dialogs.chooseSaveFile("Export File", "STL File(*.stl)", ""), path);
     EXPECT_EQ(answer.met, 1);
 }
 
@@ -68,7 +68,7 @@ TEST(QtFileDialogsTest, SaveOfAnExistingNameAsksNothing)
     });
     ModalAnswer<QMessageBox> question([](QMessageBox* box) { box->reject(); });
     engine::QtFileDialogs dialogs(nullptr);
-    EXPECT_EQ(dialogs.chooseSaveFile("t", "STL File(*.stl)"), path);
+    EXPECT_EQ(dialogs.chooseSaveFile("t", "STL File(*.stl)", ""), path);
     EXPECT_EQ(question.met, 0);
 }
 
