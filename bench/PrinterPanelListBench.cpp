@@ -34,9 +34,10 @@ QApplication& application()
 std::vector<s_printer_info> printers(float progress)
 {
     std::vector<s_printer_info> list(RECORDS);
+    // Names appended to a string: GCC 12 at -O3 takes "text" + std::to_string(...) for an overlapping copy.
     for (int i = 0; i < RECORDS; ++i) {
-        list[std::size_t(i)].RegistrationCode = "PRN" + std::to_string(i);
-        list[std::size_t(i)].PrinterName = "Printer " + std::to_string(i);
+        list[std::size_t(i)].RegistrationCode = std::string("PRN").append(std::to_string(i));
+        list[std::size_t(i)].PrinterName = std::string("Printer ").append(std::to_string(i));
         list[std::size_t(i)].PrinterStatus = "busy";
         list[std::size_t(i)].JobsCount = i % 7;
         list[std::size_t(i)].PrintProgress = progress;
@@ -48,8 +49,8 @@ std::vector<s_job_info> jobs(float minutes)
 {
     std::vector<s_job_info> list(RECORDS);
     for (int i = 0; i < RECORDS; ++i) {
-        list[std::size_t(i)].JobID = "J" + std::to_string(i);
-        list[std::size_t(i)].ModelName = "sign-letter-" + std::to_string(i) + ".gcode";
+        list[std::size_t(i)].JobID = std::string("J").append(std::to_string(i));
+        list[std::size_t(i)].ModelName = std::string("sign-letter-").append(std::to_string(i)).append(".gcode");
         list[std::size_t(i)].JobStatus = "pending";
         list[std::size_t(i)].EstimateTime = minutes;
     }

@@ -57,8 +57,10 @@ inline std::string crossingCirclesPathData(int count)
     std::string data;
     for (int i = 0; i < count; ++i) {
         const int x = i % 100;
-        data += "M" + std::to_string(x + 200) + " 300 A200 200 0 1 0 " + std::to_string(x - 200) +
-                " 300 A200 200 0 1 0 " + std::to_string(x + 200) + " 300Z";
+        // Appended piece by piece: GCC 12 at -O3 takes "text" + std::to_string(...) for an overlapping copy.
+        data.append("M").append(std::to_string(x + 200)).append(" 300 A200 200 0 1 0 ");
+        data.append(std::to_string(x - 200)).append(" 300 A200 200 0 1 0 ");
+        data.append(std::to_string(x + 200)).append(" 300Z");
     }
     return data;
 }
@@ -68,8 +70,8 @@ inline std::string crossingRectanglesPathData(int count)
 {
     std::string data;
     for (int i = 0; i < count / 2; ++i) {
-        data += "M0 " + std::to_string(2 * i) + "h1000v1h-1000Z";
-        data += "M" + std::to_string(2 * i) + " 0h1v1000h-1Z";
+        data.append("M0 ").append(std::to_string(2 * i)).append("h1000v1h-1000Z");
+        data.append("M").append(std::to_string(2 * i)).append(" 0h1v1000h-1Z");
     }
     return data;
 }
@@ -112,9 +114,10 @@ inline std::string separateSquareElements(int count)
 inline std::string nestedSquaresPathData(int count)
 {
     std::string data;
-    for (int i = 1; i <= count; ++i)
-        data += "M" + point(-i, -i) + "h" + std::to_string(2 * i) + "v" + std::to_string(2 * i) + "h" +
-                std::to_string(-2 * i) + "Z";
+    for (int i = 1; i <= count; ++i) {
+        data.append("M").append(point(-i, -i)).append("h").append(std::to_string(2 * i));
+        data.append("v").append(std::to_string(2 * i)).append("h").append(std::to_string(-2 * i)).append("Z");
+    }
     return data;
 }
 
