@@ -18,24 +18,34 @@ using TestApplication = QCoreApplication;
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
+
+// The settings, data, cache and runtime folders of this test process, inside the tests' temporary folder:
+// test programs run in parallel, and one's preferences or job files must never become another's. The
+// process removes them when it ends.
+std::string processFolder()
+{
+    return std::string(LUMARIX_TEST_HOME) + "/tmp/process-" + std::to_string(getpid());
+}
 
 // Settings, data, runtime and temporary files of tests live in the build tree, never in the user's
 // folders (the test run checks that the temporary folder is left empty); widget tests draw offscreen and
 // GL tests use software GLX on the X display.
 void prepareEnvironment()
 {
-    // Test programs run in parallel: another one may be creating the same folders, so no call may throw.
-    const std::string home = LUMARIX_TEST_HOME;
+    // Test programs run in parallel: another one may be creating the shared folder, so no call may throw.
+    const std::string own = processFolder();
     std::error_code ignored;
-    for (const char* folder : {"config", "data", "cache", "runtime", "tmp"})
-        std::filesystem::create_directories(home + "/" + folder, ignored);
-    std::filesystem::permissions(home + "/runtime", std::filesystem::perms::owner_all, ignored);
-    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (home + "/runtime").c_str(), 1);
-    setenv("TMPDIR", (home + "/tmp").c_str(), 1);
+    for (const char* folder : {"config", "data", "cache", "runtime"})
+        std::filesystem::create_directories(own + "/" + folder, ignored);
+    std::filesystem::permissions(own + "/runtime", std::filesystem::perms::owner_all, ignored);
+    setenv("XDG_CONFIG_HOME", (own + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (own + "/data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (own + "/cache").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (own + "/runtime").c_str(), 1);
+    setenv("TMPDIR", (std::string(LUMARIX_TEST_HOME) + "/tmp").c_str(), 1);
 #if defined(LUMARIX_TEST_GL)
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("QT_XCB_GL_INTEGRATION", "xcb_glx", 1);
@@ -50,6 +60,14 @@ class FreshProcessState : public testing::EmptyTestEventListener {
     void OnTestEnd(const testing::TestInfo&) override { testsupport::freshDocument(); }
 };
 
+// Registered before any of the program's singletons exists, so that it runs after they are gone and
+// have stored their settings.
+void removeProcessFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(processFolder(), ignored);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -62,6 +80,7 @@ int main(int argc, char** argv)
 #ifdef LUMARIX_TEST_WIDGETS
     engine::setDefaultSurfaceFormat();
 #endif
+    std::atexit(removeProcessFolder);
     TestApplication app(argc, argv);
     TestApplication::setApplicationName("Lumarix");
     TestApplication::setOrganizationName("Lumarix");
