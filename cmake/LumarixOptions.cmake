@@ -29,9 +29,12 @@ endfunction()
 # goes without). Both keep ccache from doing its work: a tree built through a compiler launcher goes
 # without them unless asked. So do the optimised trees (benchmarks, corpus): in a unity build one file's
 # functions can be inlined into another's, which would change the code the benchmarks measure.
-# For now both are asked for by hand (-DCMAKE_UNITY_BUILD=ON -DLUMARIX_PRECOMPILED_HEADERS=ON): they become
-# the sanitizer trees' default once a whole tree has been built and tested that way.
-set(lumarix_scratch_build_default OFF)
+# Either can be asked for by hand in any tree (-DCMAKE_UNITY_BUILD=ON, -DLUMARIX_PRECOMPILED_HEADERS=ON).
+if(CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    set(lumarix_scratch_build_default OFF)
+else()
+    set(lumarix_scratch_build_default ON)
+endif()
 if(NOT DEFINED CMAKE_UNITY_BUILD)
     set(CMAKE_UNITY_BUILD ${lumarix_scratch_build_default})
 endif()
