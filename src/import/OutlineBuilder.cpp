@@ -99,6 +99,10 @@ bool OutlineBuilder::unionPaths(const std::vector<ContourSet>& paths, const Shap
             return false;
         subject.insert(subject.end(), united.begin(), united.end());
     }
+    // One path's union needs no count of its own: its edges are pieces of the path's, which the count for that
+    // union found within the budget, and cross nowhere.
+    if (paths.size() == 1)
+        return uniteOrFail(subject, ClipperLibX::pftEvenOdd, out);
     return uniteWithinBudget(subject, ClipperLibX::pftEvenOdd, out);
 }
 
@@ -125,9 +129,13 @@ bool OutlineBuilder::uniteWithinBudget(const Paths& subject, ClipperLibX::PolyFi
         _failure = LoaderBase::Failure::TooComplex;
         return false;
     }
-    if (!unite(subject, fillType, out)) {
-        _failure = LoaderBase::Failure::Corrupt;
-        return false;
-    }
-    return true;
+    return uniteOrFail(subject, fillType, out);
+}
+
+bool OutlineBuilder::uniteOrFail(const Paths& subject, ClipperLibX::PolyFillType fillType, Paths& out)
+{
+    if (unite(subject, fillType, out))
+        return true;
+    _failure = LoaderBase::Failure::Corrupt;
+    return false;
 }

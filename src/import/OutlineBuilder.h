@@ -33,6 +33,8 @@ private:
     bool flattenPath(const ContourSet& subpaths, int32_t fillRule, Paths& out);
     // The union with the given filling, unless it would cost more clipping than an outline set may.
     bool uniteWithinBudget(const Paths& subject, ClipperLibX::PolyFillType fillType, Paths& out);
+    // The union with the given filling; false (Corrupt) when the clipping fails.
+    bool uniteOrFail(const Paths& subject, ClipperLibX::PolyFillType fillType, Paths& out);
 
     LoaderBase::Failure _failure = LoaderBase::Failure::None;
 };
