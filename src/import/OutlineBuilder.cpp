@@ -36,8 +36,11 @@ bool OutlineBuilder::build(const std::vector<ShapeGroup>& shapes, OutlineGroups&
 {
     groups.clear();
     polylines.clear();
-    const bool anyPath = std::any_of(shapes.begin(), shapes.end(), [](const auto& shape) { return !shape.paths.empty(); });
-    if (!anyPath) {
+    const bool anyPoints = std::any_of(shapes.begin(), shapes.end(), [](const ShapeGroup& shape) {
+        return std::any_of(shape.paths.begin(), shape.paths.end(),
+                           [](const SvgPath& path) { return !path.subpaths.empty(); });
+    });
+    if (!anyPoints) {
         _failure = LoaderBase::Failure::NothingToImport;
         return false;
     }

@@ -108,7 +108,12 @@ void SvgLoader::addPath(const tinyxml2::XMLElement& pathElement)
     SvgPath path;
     parseSvgPath(style ? style : "", data ? data : "", path);
     PointBudget& budget = pointBudget();
-    const engine::Vec4 rect = svgPathRect(path, budget);
+    engine::Vec4 rect = svgPathRect(path, budget);
+    // A path whose points are all one point draws nothing: it is filed as one without points.
+    if (rect.x == rect.z && rect.y == rect.w) {
+        path.subpaths.clear();
+        rect = engine::Vec4();
+    }
     const int found = findGroup(rect);
     if (found >= 0) {
         ShapeGroup& group = _groups[static_cast<size_t>(found)];

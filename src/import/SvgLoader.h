@@ -22,8 +22,9 @@ struct ShapeGroup {
 };
 
 // Reads the first page of an XHTML document holding SVG pages (html > body > svg) and sorts its paths into
-// shape groups, one per letter, by how their extents nest and overlap. Texts, images and transforms are not
-// read. The base of the loaders that receive drawings as SVG.
+// shape groups, one per letter, by how their extents nest and overlap. A path without extent (its points all
+// one point) is filed as one without points. Texts, images and transforms are not read. The base of the loaders
+// that receive drawings as SVG.
 class SvgLoader : public LoaderBase {
 public:
     const std::vector<ShapeGroup>& shapeGroups() const { return _groups; }
