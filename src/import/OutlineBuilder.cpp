@@ -102,8 +102,8 @@ bool OutlineBuilder::unionPaths(const std::vector<ContourSet>& paths, const Shap
             return false;
         subject.insert(subject.end(), united.begin(), united.end());
     }
-    // One path's union needs no count of its own: its edges are pieces of the path's, which the count for that
-    // union found within the budget, and cross nowhere.
+    // One path's union needs no count of its own: its outlines no longer cross one another, and their edges run
+    // along the path's edges, cut where those crossed, which the count before that union found within the budget.
     if (paths.size() == 1)
         return uniteOrFail(subject, ClipperLibX::pftEvenOdd, out);
     return uniteWithinBudget(subject, ClipperLibX::pftEvenOdd, out);
