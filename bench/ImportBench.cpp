@@ -138,6 +138,8 @@ std::vector<HostileBenchFile> hostileBenchFiles()
         {"SvgStarOf401Points", "lumarix_bench_star401.xhtml", svg, svgPath(crossing::starPathData(401))},
         // Many shapes: the grouping of paths, and outlines nested deeper than the sweep may meet.
         {"Svg100000SeparatePaths", "lumarix_bench_paths.xhtml", svg, svgPage(crossing::separateSquareElements(100000))},
+        // As many separate paths as a drawing may hold and still import: every one is filed into a group.
+        {"Svg8000SeparatePaths", "lumarix_bench_paths8000.xhtml", svg, svgPage(crossing::separateSquareElements(8000))},
         {"Svg10000NestedSquares", "lumarix_bench_nested.xhtml", svg, svgPath(crossing::nestedSquaresPathData(10000))},
         {"Svg2000NestedSquares", "lumarix_bench_nested2000.xhtml", svg, svgPath(crossing::nestedSquaresPathData(2000))},
         // The joining of open lines whose ends share one place.
@@ -158,7 +160,7 @@ void BM_HostileFile(benchmark::State& state)
     }
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_HostileFile)->DenseRange(0, 16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileFile)->DenseRange(0, 17)->Unit(benchmark::kMillisecond);
 
 // A sign drawing as CAD programs export it: 50 letters on layers of their own, each an outline and a hole of
 // 200 LINE entities, written in runs that start anywhere and are partly reversed; 20,000 lines in all.

@@ -162,6 +162,22 @@ namespace {
 
 constexpr int MIN_SAMPLES = 10;
 
+// Chords of a Bezier curve too long for the cap at the usual step: enough for each to stay within
+// kHugeCurveTolerance of `length` (its control polygon's) from the curve, at most the cap. Chords at equal steps
+// of the parameter, n of them, stray from a curve of degree d at most d (d - 1) M / (8 n^2), M the longest second
+// difference of its control points.
+int hugeBezierPointCount(const std::vector<Vec3>& P, float length)
+{
+    const double degree = static_cast<double>(P.size()) - 1.0;
+    double secondDifference = 0.0;
+    for (size_t i = 0; i + 2 < P.size(); ++i)
+        secondDifference = std::max(
+            secondDifference, static_cast<double>((P[i] - P[i + 1] * 2.0f + P[i + 2]).length()));
+    const double tolerance = kHugeCurveTolerance * static_cast<double>(length);
+    const double chords = std::sqrt(degree * (degree - 1.0) * secondDifference / (8.0 * tolerance));
+    return clampedCount(std::ceil(chords), MIN_SAMPLES, kMaxClippedCurvePoints);
+}
+
 class Flattener {
 public:
     Flattener(std::vector<Vec2>& out, float step, float minDist, PointBudget& budget)
@@ -206,8 +222,10 @@ private:
 
     bool addBezier(const CSpline& spline)
     {
-        const int n = curvePointCount(spline.getLength(static_cast<int>(spline.points.size())), m_step, MIN_SAMPLES,
-                                      kMaxClippedCurvePoints);
+        const float length = spline.getLength(static_cast<int>(spline.points.size()));
+        const int n = length / m_step <= static_cast<float>(kMaxClippedCurvePoints)
+                          ? curvePointCount(length, m_step, MIN_SAMPLES, kMaxClippedCurvePoints)
+                          : hugeBezierPointCount(spline.points, length);
         if (!m_budget.spend(static_cast<size_t>(n) + 1))
             return false;
         const float dt = 1.0f / static_cast<float>(n);

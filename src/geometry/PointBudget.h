@@ -11,6 +11,11 @@ inline constexpr int kMaxCurvePoints = 100000;
 // themselves. At the usual step of one unit that is a curve 1024 units long (36 cm on a page); a longer one
 // gets longer chords, which stay close to a curve that large unless it bends sharply.
 inline constexpr int kMaxClippedCurvePoints = 1024;
+// A Bezier curve too long for that cap at the usual step gets as many chords as keep it within this share of
+// its control polygon's length: 0.016 units for the shortest such curve, 1.5 mm for one 100 m long. That is
+// far below what can be printed or seen, and a curve hundreds of metres across, bent back on itself, gets a few
+// hundred points instead of the cap's thousand, which keeps the union of many of them short.
+inline constexpr double kHugeCurveTolerance = 1.0 / 65536.0;
 // Most points one drawing may produce: read, sampled, copied from blocks or taken for comparisons. A reader
 // at the limit takes a quarter of a second on one core, and the union of that many points under a second
 // (bench_import).

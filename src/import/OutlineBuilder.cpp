@@ -36,8 +36,11 @@ bool OutlineBuilder::build(const std::vector<ShapeGroup>& shapes, OutlineGroups&
 {
     groups.clear();
     polylines.clear();
-    const bool anyPath = std::any_of(shapes.begin(), shapes.end(), [](const auto& shape) { return !shape.paths.empty(); });
-    if (!anyPath) {
+    const bool anyPoints = std::any_of(shapes.begin(), shapes.end(), [](const ShapeGroup& shape) {
+        return std::any_of(shape.paths.begin(), shape.paths.end(),
+                           [](const SvgPath& path) { return !path.subpaths.empty(); });
+    });
+    if (!anyPoints) {
         _failure = LoaderBase::Failure::NothingToImport;
         return false;
     }
@@ -99,6 +102,10 @@ bool OutlineBuilder::unionPaths(const std::vector<ContourSet>& paths, const Shap
             return false;
         subject.insert(subject.end(), united.begin(), united.end());
     }
+    // One path's union needs no count of its own: its outlines no longer cross one another, and their edges run
+    // along the path's edges, cut where those crossed, which the count before that union found within the budget.
+    if (paths.size() == 1)
+        return uniteOrFail(subject, ClipperLibX::pftEvenOdd, out);
     return uniteWithinBudget(subject, ClipperLibX::pftEvenOdd, out);
 }
 
@@ -125,9 +132,13 @@ bool OutlineBuilder::uniteWithinBudget(const Paths& subject, ClipperLibX::PolyFi
         _failure = LoaderBase::Failure::TooComplex;
         return false;
     }
-    if (!unite(subject, fillType, out)) {
-        _failure = LoaderBase::Failure::Corrupt;
-        return false;
-    }
-    return true;
+    return uniteOrFail(subject, fillType, out);
+}
+
+bool OutlineBuilder::uniteOrFail(const Paths& subject, ClipperLibX::PolyFillType fillType, Paths& out)
+{
+    if (unite(subject, fillType, out))
+        return true;
+    _failure = LoaderBase::Failure::Corrupt;
+    return false;
 }

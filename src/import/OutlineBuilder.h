@@ -15,8 +15,8 @@ public:
 
     // Empties `groups`, then appends one `Paths` per shape group, empty groups included: the even-odd union of
     // its paths, each path united with its own fill rule. Every flattened point is spent from `budget` first.
-    // False when no group holds a path, a coordinate is out of range, the budget runs out or a union would
-    // cost more clipping than one outline set may (TooComplex).
+    // False when no group holds a path with points (NothingToImport), a coordinate is out of range, the budget
+    // runs out or a union would cost more clipping than one outline set may (TooComplex).
     bool build(const std::vector<ShapeGroup>& shapes, OutlineGroups& groups, PointBudget& budget);
     LoaderBase::Failure failure() const { return _failure; }
 
@@ -33,6 +33,8 @@ private:
     bool flattenPath(const ContourSet& subpaths, int32_t fillRule, Paths& out);
     // The union with the given filling, unless it would cost more clipping than an outline set may.
     bool uniteWithinBudget(const Paths& subject, ClipperLibX::PolyFillType fillType, Paths& out);
+    // The union with the given filling; false (Corrupt) when the clipping fails.
+    bool uniteOrFail(const Paths& subject, ClipperLibX::PolyFillType fillType, Paths& out);
 
     LoaderBase::Failure _failure = LoaderBase::Failure::None;
 };

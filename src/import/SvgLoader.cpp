@@ -36,11 +36,11 @@ bool strictlyInside(const engine::Vec4& a, const engine::Vec4& b)
     return a.x > b.x && a.y > b.y && a.z < b.z && a.w < b.w;
 }
 
-// What filing a path costs of the drawing's budget besides its points: its extent is compared with every
-// shape group so far, so the paths of a drawing are bounded to 10,000 and the comparisons to 50 million.
+// What filing a path costs of the drawing's budget besides its points: reading it and finding its group, so
+// the paths of a drawing are bounded to 10,000.
 constexpr std::size_t kPathPointCost = 100;
 
-// The rect of a group without paths: nothing lies strictly inside it, and it lies strictly inside nothing.
+// The rect of a group element: nothing lies strictly inside it, and it lies strictly inside nothing.
 const engine::Vec4 kNoRect(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f, 0.0f);
 
 } // namespace
@@ -66,7 +66,7 @@ bool SvgLoader::loadSvgText(std::string_view text)
 bool SvgLoader::readDocument(const tinyxml2::XMLDocument& document)
 {
     _groups.clear();
-    _pathRects.clear();
+    _read.clear();
     const tinyxml2::XMLElement* root = document.FirstChildElement();
     const tinyxml2::XMLElement* body = root ? root->FirstChildElement("body") : nullptr;
     const tinyxml2::XMLElement* page = nullptr;
@@ -77,9 +77,11 @@ bool SvgLoader::readDocument(const tinyxml2::XMLDocument& document)
     if (!page || !leadingNumber(*page, "width", width) || !leadingNumber(*page, "height", height))
         return fail(Failure::Corrupt);
     parseGroup(*page);
+    if (!pointBudget().exhausted())
+        fileElements();
+    _read.clear();
     if (pointBudget().exhausted()) {
         _groups.clear();
-        _pathRects.clear();
         return fail(Failure::TooComplex);
     }
     clearFailure();
@@ -91,26 +93,53 @@ void SvgLoader::parseGroup(const tinyxml2::XMLElement& group)
     for (const tinyxml2::XMLElement* child = group.FirstChildElement(); child && !pointBudget().exhausted();
          child = child->NextSiblingElement()) {
         if (isNamed(*child, "g", "svg:g")) {
-            openGroup();
+            _read.push_back({true, {}, kNoRect});
             parseGroup(*child);
         } else if (isNamed(*child, "path", "svg:path")) {
-            addPath(*child);
+            readPath(*child);
         }
     }
 }
 
-void SvgLoader::addPath(const tinyxml2::XMLElement& pathElement)
+void SvgLoader::readPath(const tinyxml2::XMLElement& pathElement)
 {
     if (!pointBudget().spend(kPathPointCost))
         return;
     const char* style = pathElement.Attribute("style");
     const char* data = pathElement.Attribute("d");
-    SvgPath path;
-    parseSvgPath(style ? style : "", data ? data : "", path);
+    ReadElement element;
+    parseSvgPath(style ? style : "", data ? data : "", element.path);
+    element.rect = svgPathRect(element.path, pointBudget());
+    // A path whose points are all one point draws nothing: it is filed as one without points.
+    if (element.rect.x == element.rect.z && element.rect.y == element.rect.w) {
+        element.path.subpaths.clear();
+        element.rect = engine::Vec4();
+    }
+    _read.push_back(std::move(element));
+}
+
+void SvgLoader::fileElements()
+{
+    std::vector<engine::Vec4> rects;
+    rects.reserve(_read.size());
+    for (const ReadElement& element : _read)
+        rects.push_back(element.rect);
+    NestedRectIndex groupRects(rects);
+    for (std::size_t i = 0; i < _read.size() && !pointBudget().exhausted(); ++i) {
+        if (_read[i].opensGroup)
+            _groups.emplace_back();
+        else
+            filePath(i, groupRects);
+    }
+}
+
+void SvgLoader::filePath(std::size_t element, NestedRectIndex& groupRects)
+{
+    SvgPath& path = _read[element].path;
+    const engine::Vec4& rect = _read[element].rect;
     PointBudget& budget = pointBudget();
-    const engine::Vec4 rect = svgPathRect(path, budget);
-    const int found = findGroup(rect);
-    if (found >= 0) {
+    const int found = groupRects.firstNesting(element);
+    if (found != NestedRectIndex::kNoGroup) {
         ShapeGroup& group = _groups[static_cast<size_t>(found)];
         if (group.paths.size() == 1)
             group.box = svgPathOBB(group.paths.front(), budget);
@@ -119,7 +148,7 @@ void SvgLoader::addPath(const tinyxml2::XMLElement& pathElement)
             if (strictlyInside(group.rect, rect)) {
                 group.rect = rect;
                 group.box = box;
-                _pathRects[static_cast<size_t>(found)] = rect;
+                groupRects.setGroupRect(found, element);
             }
             group.paths.push_back(std::move(path));
             return;
@@ -129,23 +158,7 @@ void SvgLoader::addPath(const tinyxml2::XMLElement& pathElement)
     group.rect = rect;
     group.paths.push_back(std::move(path));
     _groups.push_back(std::move(group));
-    _pathRects.push_back(rect);
-}
-
-void SvgLoader::openGroup()
-{
-    _groups.emplace_back();
-    _pathRects.push_back(kNoRect);
-}
-
-int SvgLoader::findGroup(const engine::Vec4& rect) const
-{
-    for (size_t i = 0; i < _pathRects.size(); ++i) {
-        const engine::Vec4& groupRect = _pathRects[i];
-        if (strictlyInside(rect, groupRect) || strictlyInside(groupRect, rect))
-            return static_cast<int>(i);
-    }
-    return -1;
+    groupRects.setGroupRect(static_cast<int>(_groups.size() - 1), element);
 }
 
 bool SvgLoader::buildOutlines(OutlineGroups& groups)

@@ -3,8 +3,10 @@
 #include "engine/math/OBB2D.h"
 #include "engine/math/Vec4.h"
 #include "import/LoaderBase.h"
+#include "import/NestedRectIndex.h"
 #include "import/SvgPath.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +24,9 @@ struct ShapeGroup {
 };
 
 // Reads the first page of an XHTML document holding SVG pages (html > body > svg) and sorts its paths into
-// shape groups, one per letter, by how their extents nest and overlap. Texts, images and transforms are not
-// read. The base of the loaders that receive drawings as SVG.
+// shape groups, one per letter, by how their extents nest and overlap. A path without extent (its points all
+// one point) is filed as one without points. Texts, images and transforms are not read. The base of the loaders
+// that receive drawings as SVG.
 class SvgLoader : public LoaderBase {
 public:
     const std::vector<ShapeGroup>& shapeGroups() const { return _groups; }
@@ -38,18 +41,24 @@ protected:
     bool buildOutlines(OutlineGroups& groups);
 
 private:
+    // An element of the page as read, before it is filed: a group element, or a path with its rect.
+    struct ReadElement {
+        bool opensGroup = false;
+        SvgPath path;
+        engine::Vec4 rect;
+    };
+
     bool readDocument(const tinyxml2::XMLDocument& document);
-    // Files the paths of a page or group element, each nested group opening a shape group of its own; stops
-    // when the point budget runs out.
+    // Reads the paths of a page or group element and its nested group elements, in document order; stops when
+    // the point budget runs out.
     void parseGroup(const tinyxml2::XMLElement& group);
-    void addPath(const tinyxml2::XMLElement& pathElement);
-    // A group element's shape group, without paths so far.
-    void openGroup();
-    // The first group with a path whose rect strictly contains, or lies strictly inside, `rect`; -1 if none.
-    // A scan of the groups' rects side by side: the shape budget bounds how many there are.
-    int findGroup(const engine::Vec4& rect) const;
+    void readPath(const tinyxml2::XMLElement& pathElement);
+    // Files the elements read: each group element opens a shape group of its own, each path joins the first group
+    // whose rect strictly contains its rect or lies strictly inside it, if their boxes meet, or opens one. Stops
+    // when the point budget runs out.
+    void fileElements();
+    void filePath(std::size_t element, NestedRectIndex& groupRects);
 
     std::vector<ShapeGroup> _groups;
-    // Per shape group its rect, or one that nothing matches while it has no path.
-    std::vector<engine::Vec4> _pathRects;
+    std::vector<ReadElement> _read;
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -209,23 +210,62 @@ TEST(FlattenTest, NearlyClosedLargeArcIsAlmostAFullCircle)
     }
 }
 
-TEST(FlattenTest, HugeCurvesAreCappedAndEverySampleIsSpent)
+TEST(FlattenTest, HugeArcIsCappedAndEverySampleIsSpent)
 {
-    const CSpline hugeBezier = makeSpline(SPLINE_BEZIER, {Vec3(0, 0, 0), Vec3(1e6f, 0, 0), Vec3(1e6f, 1e6f, 0)});
     const CSpline hugeArc = makeArc(Vec2(0, 0), Vec2(1e6f, 1e6f), 0, 0, 1, Vec2(2e6f, 0));
-    for (const CSpline& curve : {hugeBezier, hugeArc}) {
-        SCOPED_TRACE(curve.type);
-        std::vector<Vec2> out;
-        PointBudget enough(kMaxClippedCurvePoints + 1);
-        ASSERT_TRUE(flattenSplinePath({curve}, out, 1.0f, 0.05f, enough));
-        EXPECT_EQ(out.size(), static_cast<size_t>(kMaxClippedCurvePoints) + 1);
+    std::vector<Vec2> out;
+    PointBudget enough(kMaxClippedCurvePoints + 1);
+    ASSERT_TRUE(flattenSplinePath({hugeArc}, out, 1.0f, 0.05f, enough));
+    EXPECT_EQ(out.size(), static_cast<size_t>(kMaxClippedCurvePoints) + 1);
 
-        out.clear();
-        PointBudget tooSmall(kMaxClippedCurvePoints);
-        EXPECT_FALSE(flattenSplinePath({curve}, out, 1.0f, 0.05f, tooSmall));
-        EXPECT_TRUE(out.empty());
-        EXPECT_TRUE(tooSmall.exhausted());
+    out.clear();
+    PointBudget tooSmall(kMaxClippedCurvePoints);
+    EXPECT_FALSE(flattenSplinePath({hugeArc}, out, 1.0f, 0.05f, tooSmall));
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(tooSmall.exhausted());
+}
+
+// A Bezier curve longer than the cap allows at one point per unit gets the chords that keep it within its share
+// of its length, each spent from the budget; one just within the cap keeps a point per unit.
+TEST(FlattenTest, HugeBeziersStayWithinTheirShareOfTheirLength)
+{
+    const struct {
+        const char* name;
+        std::vector<Vec3> points;
+    } curves[] = {
+        {"quadratic", {Vec3(0, 0, 0), Vec3(1e6f, 0, 0), Vec3(1e6f, 1e6f, 0)}},
+        {"loop", {Vec3(4000, 0, 0), Vec3(-4e5f, 4e5f, 0), Vec3(4e5f, 4e5f, 0), Vec3(-4000, 1000, 0)}},
+        {"S bend", {Vec3(0, 0, 0), Vec3(3000, 0, 0), Vec3(0, 3000, 0), Vec3(3000, 3000, 0)}},
+    };
+    for (const auto& curve : curves) {
+        SCOPED_TRACE(curve.name);
+        const CSpline bezier = makeSpline(SPLINE_BEZIER, curve.points);
+        const std::vector<Vec2> out = flatten({bezier});
+        ASSERT_GE(out.size(), 11u);
+        EXPECT_LT(out.size(), static_cast<size_t>(kMaxClippedCurvePoints) / 2);
+        const double tolerance = kHugeCurveTolerance * bezier.getLength(static_cast<int>(curve.points.size()));
+        const auto distanceToChords = [&](const Vec3& p) {
+            double nearest = std::numeric_limits<double>::infinity();
+            for (size_t i = 0; i + 1 < out.size(); ++i) {
+                const Vec2 a = out[i], b = out[i + 1];
+                const Vec2 ab = b - a;
+                const float t = std::clamp((Vec2(p.x, p.y) - a).dot(ab) / ab.dot(ab), 0.0f, 1.0f);
+                nearest = std::min(nearest, static_cast<double>((a + ab * t).distance(Vec2(p.x, p.y))));
+            }
+            return nearest;
+        };
+        for (int i = 0; i <= 2000; ++i)
+            EXPECT_LE(distanceToChords(deCasteljau(curve.points, static_cast<float>(i) / 2000.0f)), tolerance)
+                << "at t = " << i / 2000.0;
+
+        std::vector<Vec2> spent;
+        PointBudget exact(out.size());
+        EXPECT_TRUE(flattenSplinePath({bezier}, spent, 1.0f, 0.05f, exact));
+        PointBudget tooSmall(out.size() - 1);
+        EXPECT_FALSE(flattenSplinePath({bezier}, spent, 1.0f, 0.05f, tooSmall));
     }
+    const CSpline withinTheCap = makeSpline(SPLINE_BEZIER, {Vec3(0, 0, 0), Vec3(200, 200, 0), Vec3(400, 0, 0)});
+    EXPECT_EQ(flatten({withinTheCap}).size(), 966u); // a control polygon 965.7 units long
 }
 
 TEST(PointBudgetTest, CountsFromFileNumbersAreClamped)

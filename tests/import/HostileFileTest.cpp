@@ -174,6 +174,21 @@ HostileFile circleOfRadiusNan()
             "fail NothingToImport 0"};
 }
 
+// A path whose points are all one point is filed like one without points: beside a square it adds nothing to
+// the drawing's size, and alone it leaves nothing to import.
+HostileFile pointBesideASquare(const std::string& name, const std::string& pointData)
+{
+    return {name, "point.xhtml", "svg",
+            page("<svg:path d=\"M0 0 L10 0 L10 10 L0 10 Z\"/>\n<svg:path d=\"" + pointData + "\"/>\n"),
+            "ok 2 4 3.528 3.528"};
+}
+
+HostileFile onlyAPoint()
+{
+    return {"SvgOnlyAPathOfOnePoint", "point.xhtml", "svg", page("<svg:path d=\"M5 5 L5 5 Z\"/>\n"),
+            "fail NothingToImport 0"};
+}
+
 // Twenty circles of 100,000 points each, all overlapping, built into one character: the builder either
 // makes it or gives up on it early.
 HostileFile twentyOverlappingCirclesBuilt()
@@ -190,7 +205,11 @@ std::vector<HostileFile> hostileFiles()
             blankAfterAddressLetter(), hugeArcAroundALetter(), hugeCubics(),           nearlyClosedArc(),
             stlWithoutTriangles(),  starOf(1001),           starOf(3001),             thousandCrossingCircles(),
             thousandCrossingRectangles(), fortyHugeCrossingCubics(), hundredCrossingHugeLoops(),
-            linesFromOnePoint(),    arcAtAngle1e308(),      circleOfRadiusNan(),      twentyOverlappingCirclesBuilt()};
+            linesFromOnePoint(),    arcAtAngle1e308(),      circleOfRadiusNan(),      twentyOverlappingCirclesBuilt(),
+            pointBesideASquare("SvgEmptyPathBesideASquare", ""),
+            pointBesideASquare("SvgOnePointPathFarBesideASquare", "M1000 1000 L1000 1000 Z"),
+            pointBesideASquare("SvgOnePointCubicFarBesideASquare", "M1000 1000 C1000 1000 1000 1000 1000 1000"),
+            pointBesideASquare("SvgOnePointPathInsideASquare", "M5 5 L5 5 Z"), onlyAPoint()};
 }
 
 // Runs the probe on the file with a limit of processor time; its standard output is the report.

@@ -117,8 +117,8 @@ TEST(SvgLoaderOutlines, DrawingOverThePointLimitIsTooComplex)
     EXPECT_EQ(arcLoader.failure(), LoaderBase::Failure::TooComplex);
     EXPECT_TRUE(arcLoader.shapeGroups().empty());
 
-    TestSvgLoader cubicLoader; // 4 comparison points, 1025 outline samples
-    cubicLoader.setPointLimit(1000);
+    TestSvgLoader cubicLoader; // 100 for the path and 4 comparison points, then 133 outline samples
+    cubicLoader.setPointLimit(200);
     ASSERT_TRUE(cubicLoader.loadSvgText(document("<svg:path d=\"M0 0 C0 -3000 3000 -3000 3000 0 Z\"/>")));
     OutlineGroups groups;
     EXPECT_FALSE(cubicLoader.getOutlines(groups));
