@@ -7,6 +7,21 @@ if(LUMARIX_SANITIZE)
     add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
+# The sanitizer trees are built from scratch on every CI run, and linking their test programs, each full of
+# debugging information, took about a sixth of the build: they keep line tables only (what the sanitizers'
+# reports and a backtrace need; -DLUMARIX_LINE_TABLES_ONLY=OFF for a debugger's full view) and link with
+# lld where it is installed.
+if(LUMARIX_SANITIZE OR LUMARIX_TSAN)
+    option(LUMARIX_LINE_TABLES_ONLY "Sanitizer trees: debugging information of line tables only" ON)
+    if(LUMARIX_LINE_TABLES_ONLY)
+        add_compile_options(-g1)
+    endif()
+    find_program(LUMARIX_LLD ld.lld)
+    if(LUMARIX_LLD)
+        add_link_options(-fuse-ld=lld)
+    endif()
+endif()
+
 # ThreadSanitizer, for the tests of code that runs on worker threads (make tsan); not combined with the above.
 if(LUMARIX_TSAN)
     if(LUMARIX_SANITIZE)
@@ -20,17 +35,16 @@ function(lumarix_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# The sanitizer trees that CI builds from scratch are made cheaper two ways. Unity builds compile a
-# target's files a few at a time as one file, so the headers they share are parsed, and the inline
-# functions they use compiled, once per group: names private to a file (anonymous namespaces, statics)
-# must therefore differ between the files of one target. Precompiled headers give the widget code and the
-# tests, whose files each parse up to some 100,000 lines of Qt and GoogleTest, those headers ready-made
-# (where a file uses little of them, loading them costs more than it saves, so the library without widgets
-# goes without). Both keep ccache from doing its work: a tree built through a compiler launcher goes
-# without them unless asked. So do the optimised trees (benchmarks, corpus): in a unity build one file's
-# functions can be inlined into another's, which would change the code the benchmarks measure.
-# Either can be asked for by hand in any tree (-DCMAKE_UNITY_BUILD=ON, -DLUMARIX_PRECOMPILED_HEADERS=ON).
-if(CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+# The trees that CI builds from scratch (benchmarks, sanitizers) are made cheaper two ways. Unity builds
+# compile a target's files a few at a time as one file, so the headers they share are parsed, and the
+# inline functions they use compiled, once per group: names private to a file (anonymous namespaces,
+# statics) must therefore differ between the files of one target. Precompiled headers give the widget code
+# and the tests, whose files each parse up to some 100,000 lines of Qt and GoogleTest, those headers
+# ready-made (where a file uses little of them, loading them costs more than it saves, so the library
+# without widgets goes without). Both keep ccache from doing its work: a tree built through a compiler
+# launcher goes without them unless asked. In a unity build one file's functions can be inlined into
+# another's: compare benchmark numbers only between trees built the same way (make bench).
+if(CMAKE_CXX_COMPILER_LAUNCHER)
     set(lumarix_scratch_build_default OFF)
 else()
     set(lumarix_scratch_build_default ON)

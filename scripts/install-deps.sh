@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ make pkg-config
+    cmake ninja-build g++ make pkg-config lld
     qt6-base-dev libqt6opengl6-dev qt6-tools-dev qt6-qpa-plugins
     libglew-dev libgl-dev mesa-utils xvfb xauth
     libfreetype-dev libpolyclipping-dev libcgal-dev libdxflib-dev libcdr-dev librevenge-dev
