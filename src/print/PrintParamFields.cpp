@@ -1,6 +1,6 @@
 #include "print/PrintParamFields.h"
 
-#include "editor/commands/FieldText.h"
+#include "base/FieldText.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -34,7 +34,7 @@ TemperaturePreset materialPreset(const std::string& code)
 
 std::optional<float> readFieldValue(const std::string& text)
 {
-    const std::optional<float> value = editor::parseFieldNumber(text);
+    const std::optional<float> value = base::parseFieldNumber(text);
     if (!value || !std::isfinite(*value))
         return std::nullopt;
     return value;

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-// Numbers in the editor's text fields, read and written in the C locale whatever the user's locale.
-namespace editor {
+// Numbers in text fields, read in the C locale whatever the user's locale.
+namespace base {
 
 // The number in a field's text (surrounding spaces allowed); none for an empty, malformed or out-of-range
 // text. An infinity or NaN is taken as typed.
 std::optional<float> parseFieldNumber(const std::string& text);
 
-} // namespace editor
+} // namespace base

@@ -1,8 +1,8 @@
-#include "editor/commands/FieldText.h"
+#include "base/FieldText.h"
 
 #include "base/Numbers.h"
 
-namespace editor {
+namespace base {
 
 std::optional<float> parseFieldNumber(const std::string& text)
 {
@@ -10,10 +10,10 @@ std::optional<float> parseFieldNumber(const std::string& text)
     if (first == std::string::npos)
         return std::nullopt;
     const std::size_t last = text.find_last_not_of(' ') + 1;
-    const base::ParsedNumber<float> number = base::readWholeNumber<float>(std::string_view(text).substr(first, last - first));
-    if (number.ok() || number.error == base::NumberError::NotFinite)
+    const ParsedNumber<float> number = readWholeNumber<float>(std::string_view(text).substr(first, last - first));
+    if (number.ok() || number.error == NumberError::NotFinite)
         return number.value;
     return std::nullopt;
 }
 
-} // namespace editor
+} // namespace base
