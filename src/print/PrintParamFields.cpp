@@ -42,32 +42,65 @@ std::optional<float> readFieldValue(const std::string& text)
 
 namespace {
 
-bool withinLimits(const std::string& text, float minimum, float maximum)
+// The field's number when it lies within the limits (both included).
+std::optional<float> valueWithin(const std::string& text, float minimum, float maximum)
 {
     const std::optional<float> value = readFieldValue(text);
-    return value && *value >= minimum && *value <= maximum;
+    if (value && *value >= minimum && *value <= maximum)
+        return value;
+    return std::nullopt;
+}
+
+std::optional<float> tabValueWithin(std::size_t field, const std::string& text)
+{
+    const TabFieldRow& row = kTabFields.at(field);
+    return valueWithin(text, row.minimum, row.maximum);
+}
+
+// What a tab field out of range is reset to: layer height and extrusion by quality, the others their default.
+const char* tabResetText(std::size_t field, int quality)
+{
+    if (field == TAB_LAYER_HEIGHT)
+        return qualityPreset(quality).layerHeight;
+    if (field == TAB_EXTRUSION)
+        return qualityPreset(quality).extrusionReset;
+    return kTabFields.at(field).defaultText;
+}
+
+std::optional<float> temperatureWithin(TemperatureField field, const std::string& text)
+{
+    return valueWithin(text, 0.0f, field == TemperatureField::Platform ? kPlatformTempMaximum : kExtruderTempMaximum);
+}
+
+int presetTemperature(TemperatureField field, const TemperaturePreset& preset)
+{
+    return field == TemperatureField::Platform ? preset.platform : preset.extruder;
 }
 
 } // namespace
 
 std::string checkedTabText(std::size_t field, const std::string& text, int quality)
 {
-    const TabFieldRow& row = kTabFields.at(field);
-    if (withinLimits(text, row.minimum, row.maximum))
-        return text;
-    if (field == TAB_LAYER_HEIGHT)
-        return qualityPreset(quality).layerHeight;
-    if (field == TAB_EXTRUSION)
-        return qualityPreset(quality).extrusionReset;
-    return row.defaultText;
+    return tabValueWithin(field, text) ? text : tabResetText(field, quality);
 }
 
 std::string checkedTemperatureText(TemperatureField field, const std::string& text, const TemperaturePreset& preset)
 {
-    const bool platform = field == TemperatureField::Platform;
-    if (withinLimits(text, 0.0f, platform ? kPlatformTempMaximum : kExtruderTempMaximum))
-        return text;
-    return std::to_string(platform ? preset.platform : preset.extruder);
+    return temperatureWithin(field, text) ? text : std::to_string(presetTemperature(field, preset));
+}
+
+float tabFieldValue(std::size_t field, const std::string& text, int quality)
+{
+    if (const std::optional<float> value = tabValueWithin(field, text))
+        return *value;
+    return readFieldValue(tabResetText(field, quality)).value_or(0.0f);
+}
+
+int temperatureValue(TemperatureField field, const std::string& text, const TemperaturePreset& preset)
+{
+    if (const std::optional<float> value = temperatureWithin(field, text))
+        return static_cast<int>(*value);
+    return presetTemperature(field, preset);
 }
 
 } // namespace print

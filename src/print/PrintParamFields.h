@@ -120,4 +120,9 @@ std::string checkedTabText(std::size_t field, const std::string& text, int quali
 // The same for a temperature field; out of range it becomes the current material preset ("%d").
 std::string checkedTemperatureText(TemperatureField field, const std::string& text, const TemperaturePreset& preset);
 
+// The whole reading of a field: the number of the text it keeps when it is left (see checkedTabText and
+// checkedTemperatureText); a temperature truncated toward zero.
+float tabFieldValue(std::size_t field, const std::string& text, int quality);
+int temperatureValue(TemperatureField field, const std::string& text, const TemperaturePreset& preset);
+
 } // namespace print

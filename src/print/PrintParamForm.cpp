@@ -24,7 +24,7 @@ constexpr const char* kBrimKey = "PRINT_PARA_BRIM";
 constexpr const char* kFanKey = "PRINT_PARA_FAN";
 constexpr const char* kDensityKey = "PRINT_PARA_DENSITY";
 
-// A checked field's value (0 for the density when it is not a number).
+// A field's number as typed, 0 when it is not one.
 float valueOf(const std::string& text) { return readFieldValue(text).value_or(0.0f); }
 
 // Truncated toward zero, as an integer field is read; 0 beyond the range of int.
@@ -34,9 +34,9 @@ int wholeValueOf(const std::string& text)
     return std::fabs(value) < 2.0e9f ? static_cast<int>(value) : 0;
 }
 
-void readTabValues(const std::array<std::string, TAB_FIELD_COUNT>& texts, PrintParams& params)
+void readTabValues(const PrintParamForm& form, PrintParams& params)
 {
-    auto tab = [&texts](TabField field) { return valueOf(texts[field]); };
+    auto tab = [&form](TabField field) { return tabFieldValue(field, form.tabTexts[field], form.quality); };
     auto percent = [&tab](TabField field) { return tab(field) / 100.0f; };
     params.layerHeight = tab(TAB_LAYER_HEIGHT);
     params.extrusionRatio = percent(TAB_EXTRUSION);
@@ -117,23 +117,20 @@ std::optional<PrintParams> toPrintParams(const PrintParamForm& form, const std::
 PrintParams readPrintParams(const PrintParamForm& form, const std::string& printerType,
                             const MaterialChoice& materials, const TemperaturePreset& preset)
 {
-    PrintParamForm checked = form;
-    validateForm(checked, preset);
-
     PrintParams params;
     params.printerType = printerType;
-    params.material = materials.codeAt(checked.materialRow);
-    params.quality = checked.quality;
-    params.platformTemp = wholeValueOf(checked.platformTemp);
-    params.extruderTemp = wholeValueOf(checked.extruderTemp);
-    params.slicerMode = checked.slicerMode;
-    params.infillShape = checked.infillShape;
-    params.wasteMode = checked.wasteMode;
-    params.infillDensity = valueOf(checked.density);
-    params.lining = checked.lining;
-    params.brim = checked.brim;
-    params.fan = checked.fan;
-    readTabValues(checked.tabTexts, params);
+    params.material = materials.codeAt(form.materialRow);
+    params.quality = form.quality;
+    params.platformTemp = temperatureValue(TemperatureField::Platform, form.platformTemp, preset);
+    params.extruderTemp = temperatureValue(TemperatureField::Extruder, form.extruderTemp, preset);
+    params.slicerMode = form.slicerMode;
+    params.infillShape = form.infillShape;
+    params.wasteMode = form.wasteMode;
+    params.infillDensity = valueOf(form.density);
+    params.lining = form.lining;
+    params.brim = form.brim;
+    params.fan = form.fan;
+    readTabValues(form, params);
     params.jobName = checkJobName(form.jobName).name;
     return params;
 }

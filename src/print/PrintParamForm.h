@@ -45,8 +45,8 @@ TemperaturePreset applyMaterialPreset(PrintParamForm& form, const std::string& m
 // Fan, slicer mode, quality and infill shape stay.
 TemperaturePreset restoreDefaults(PrintParamForm& form, const std::string& materialCode);
 
-// The record the dialog returns: the form checked, its texts read as numbers in the C locale. None when the
-// job name cannot name the job's files (see checkJobName).
+// The record the dialog returns: each field read as the text leaving it would keep (the density as typed),
+// numbers in the C locale. None when the job name cannot name the job's files (see checkJobName).
 std::optional<PrintParams> toPrintParams(const PrintParamForm& form, const std::string& printerType,
                                          const MaterialChoice& materials, const TemperaturePreset& preset);
 // The same record whatever the job name: an empty name when it cannot name the job's files (Cancel hands
