@@ -1,6 +1,6 @@
 #include "PlateFixtures.h"
 
-#include "print/BedLayoutPacker.h"
+#include "print/plate/BedLayoutPacker.h"
 
 #include <gtest/gtest.h>
 

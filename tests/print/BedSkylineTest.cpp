@@ -1,4 +1,4 @@
-#include "print/BedSkyline.h"
+#include "print/plate/BedSkyline.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "print/BuildVolume.h"
+#include "print/plate/BuildVolume.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 //   maxrss <kilobytes>
 #include "cloud/CloudMessages.h"
 #include "cloud/CloudRecords.h"
-#include "print/BuildVolume.h"
-#include "print/PrinterContext.h"
-#include "print/PrinterPanelTexts.h"
+#include "print/params/PrinterContext.h"
+#include "print/plate/BuildVolume.h"
+#include "print/printers/PrinterPanelTexts.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
 // Contour layers of letters and the contour files the slicer reads.
 #include "PrintFixtures.h"
 
-#include "print/ContourFile.h"
-#include "print/ContourLayers.h"
-#include "print/JobFiles.h"
-#include "print/LayerPlan.h"
+#include "print/job/ContourFile.h"
+#include "print/job/ContourLayers.h"
+#include "print/job/JobFiles.h"
+#include "print/job/LayerPlan.h"
 
 #include "slicing/SlicerConfig.h"
 #include "support/Fixtures.h"

@@ -1,7 +1,7 @@
 // The job archive: its name and its password.
 #include "PrintFixtures.h"
 
-#include "print/GmzExport.h"
+#include "print/job/GmzExport.h"
 
 #include "support/EditorFakes.h"
 #include "support/Fixtures.h"

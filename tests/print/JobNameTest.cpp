@@ -1,8 +1,8 @@
 // Job names and the names of a job's files.
 #include "PrintFixtures.h"
 
-#include "print/JobFiles.h"
-#include "print/JobName.h"
+#include "print/job/JobFiles.h"
+#include "print/params/JobName.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "base/ZipWriter.h"
 #include "cloud/CloudMessages.h"
 #include "cloud/UserLogin.h"
-#include "print/JobUpload.h"
+#include "print/printers/JobUpload.h"
 #include "slicing/SlicingFiles.h"
 
 #include <QFile>

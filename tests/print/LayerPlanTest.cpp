@@ -1,5 +1,5 @@
 // Layer plans of a print task.
-#include "print/LayerPlan.h"
+#include "print/job/LayerPlan.h"
 
 #include "slicing/SlicerConfig.h"
 

@@ -1,6 +1,6 @@
 #include "PlateFixtures.h"
 
-#include "print/PlateBreakUp.h"
+#include "print/plate/PlateBreakUp.h"
 
 #include <gtest/gtest.h>
 

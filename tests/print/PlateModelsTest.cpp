@@ -1,7 +1,7 @@
 // The plate's letters and the current task: placement, tasks by name, commit and the next task.
 #include "WorkspaceFakes.h"
 
-#include "print/PlateModels.h"
+#include "print/plate/PlateModels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The print command's checks and preparations: the placement warning, the waste wall, the task's STL files.
 #include "PrintFixtures.h"
 
-#include "print/JobFiles.h"
-#include "print/PrintCommand.h"
+#include "print/job/JobFiles.h"
+#include "print/job/PrintCommand.h"
 
 #include "support/EditorFakes.h"
 #include "support/Fixtures.h"

@@ -3,13 +3,13 @@
 // only where colours change, and nothing printed in the air or under what already stands.
 #include "PrintFixtures.h"
 
-#include "print/ContourFile.h"
-#include "print/JobFiles.h"
-#include "print/LayerPlan.h"
-#include "print/PrintCommand.h"
-#include "print/PrinterContext.h"
-#include "print/SlicerCommand.h"
-#include "print/SlicerConfigMapping.h"
+#include "print/job/ContourFile.h"
+#include "print/job/JobFiles.h"
+#include "print/job/LayerPlan.h"
+#include "print/job/PrintCommand.h"
+#include "print/job/SlicerCommand.h"
+#include "print/job/SlicerConfigMapping.h"
+#include "print/params/PrinterContext.h"
 
 #include "GlyphOutlines.h"
 #include "geometry/builder/LetterBuilder.h"

@@ -1,12 +1,12 @@
 // Under a decimal-comma locale the print data keeps its decimal points.
 #include "PrintFixtures.h"
 
-#include "print/ContourFile.h"
-#include "print/JobFiles.h"
-#include "print/PrintCommand.h"
-#include "print/PrinterContext.h"
-#include "print/SlicerCommand.h"
-#include "print/SlicerConfigMapping.h"
+#include "print/job/ContourFile.h"
+#include "print/job/JobFiles.h"
+#include "print/job/PrintCommand.h"
+#include "print/job/SlicerCommand.h"
+#include "print/job/SlicerConfigMapping.h"
+#include "print/params/PrinterContext.h"
 
 #include "engine/math/AABB.h"
 #include "slicing/SlicerConfig.h"

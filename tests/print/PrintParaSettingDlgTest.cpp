@@ -2,8 +2,8 @@
 // buttons do, and what OK and Cancel hand back and store.
 #include "PrintFixtures.h"
 
-#include "print/PrintParaSettingDlg.h"
-#include "print/PrintParamFields.h"
+#include "print/params/PrintParaSettingDlg.h"
+#include "print/params/PrintParamFields.h"
 
 #include "app/DropDownList.h"
 #include "base/LanguageTable.h"

@@ -1,9 +1,9 @@
 // The print parameters: defaults, resets, presets, the material rows and the stored keys.
 #include "PrintFixtures.h"
 
-#include "print/MaterialChoice.h"
-#include "print/PrintParamForm.h"
-#include "print/PrinterContext.h"
+#include "print/params/MaterialChoice.h"
+#include "print/params/PrintParamForm.h"
+#include "print/params/PrinterContext.h"
 
 #include "base/LanguageTable.h"
 #include "support/EditorFakes.h"

@@ -2,10 +2,10 @@
 // preview slider, drags, and the export of the job archive.
 #include "PrintFixtures.h"
 
-#include "print/GmzExport.h"
-#include "print/JobFiles.h"
-#include "print/PrintSliceResultDlg.h"
-#include "print/ProgressDial.h"
+#include "print/job/GmzExport.h"
+#include "print/job/JobFiles.h"
+#include "print/job/PrintSliceResultDlg.h"
+#include "print/job/ProgressDial.h"
 
 #include "base/LanguageTable.h"
 #include "engine/core/UserDefault.h"

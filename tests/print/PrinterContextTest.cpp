@@ -1,5 +1,5 @@
 // The printer context of a printer chosen from the account's list.
-#include "print/PrinterContext.h"
+#include "print/params/PrinterContext.h"
 
 #include <gtest/gtest.h>
 

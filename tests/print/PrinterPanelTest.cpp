@@ -2,7 +2,7 @@
 // poll, the job queue of the selected printer and the commands on jobs.
 #include "support/CloudTestService.h"
 
-#include "print/PrinterPanel.h"
+#include "print/printers/PrinterPanel.h"
 
 #include "base/LanguageTable.h"
 #include "cloud/CloudMessages.h"

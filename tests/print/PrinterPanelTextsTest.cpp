@@ -1,6 +1,6 @@
 // What the printer panel shows of printers and jobs, and the rules of its job buttons.
-#include "print/JobQueue.h"
-#include "print/PrinterPanelTexts.h"
+#include "print/printers/JobQueue.h"
+#include "print/printers/PrinterPanelTexts.h"
 
 #include "base/LanguageTable.h"
 #include "cloud/RecordBounds.h"

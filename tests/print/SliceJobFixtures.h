@@ -2,8 +2,8 @@
 
 #include "PrintFixtures.h"
 
-#include "print/JobFiles.h"
-#include "print/SliceJobRunner.h"
+#include "print/job/JobFiles.h"
+#include "print/job/SliceJobRunner.h"
 
 #include "slicing/SlicingFiles.h"
 #include "support/Fixtures.h"

@@ -2,7 +2,7 @@
 // away mid-job.
 #include "SliceJobFixtures.h"
 
-#include "print/SliceJobRunner.h"
+#include "print/job/SliceJobRunner.h"
 
 #include "slicing/GcodeModel.h"
 

@@ -2,7 +2,7 @@
 // ending, Cancel while running and after the end, Send.
 #include "SliceJobFixtures.h"
 
-#include "print/SliceJobSession.h"
+#include "print/job/SliceJobSession.h"
 
 #include "base/LanguageTable.h"
 

@@ -1,9 +1,9 @@
 // The slicer's argument vector, and the stand-in slicer reading it.
 #include "PrintFixtures.h"
 
-#include "print/JobFiles.h"
-#include "print/PrinterContext.h"
-#include "print/SlicerCommand.h"
+#include "print/job/JobFiles.h"
+#include "print/job/SlicerCommand.h"
+#include "print/params/PrinterContext.h"
 
 #include "CommandLine.h"
 #include "support/Fixtures.h"

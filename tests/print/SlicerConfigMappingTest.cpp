@@ -1,8 +1,8 @@
 // The print parameters mapped onto the slicer's configuration.
 #include "PrintFixtures.h"
 
-#include "print/PrinterContext.h"
-#include "print/SlicerConfigMapping.h"
+#include "print/job/SlicerConfigMapping.h"
+#include "print/params/PrinterContext.h"
 
 #include "engine/math/AABB.h"
 #include "slicing/SlicerConfig.h"

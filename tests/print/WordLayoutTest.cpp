@@ -1,7 +1,7 @@
 #include "PlateFixtures.h"
 #include "SentenceLetters.h"
 
-#include "print/WordLayout.h"
+#include "print/plate/WordLayout.h"
 
 #include <gtest/gtest.h>
 
