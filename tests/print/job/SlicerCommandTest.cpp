@@ -1,5 +1,5 @@
 // The slicer's argument vector, and the stand-in slicer reading it.
-#include "PrintFixtures.h"
+#include "print/PrintFixtures.h"
 
 #include "print/job/JobFiles.h"
 #include "print/job/SlicerCommand.h"

@@ -1,5 +1,5 @@
 // The print parameters mapped onto the slicer's configuration.
-#include "PrintFixtures.h"
+#include "print/PrintFixtures.h"
 
 #include "print/job/SlicerConfigMapping.h"
 #include "print/params/PrinterContext.h"

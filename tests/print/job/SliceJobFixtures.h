@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrintFixtures.h"
+#include "print/PrintFixtures.h"
 
 #include "print/job/JobFiles.h"
 #include "print/job/SliceJobRunner.h"

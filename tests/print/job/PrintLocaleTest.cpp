@@ -1,5 +1,5 @@
 // Under a decimal-comma locale the print data keeps its decimal points.
-#include "PrintFixtures.h"
+#include "print/PrintFixtures.h"
 
 #include "print/job/ContourFile.h"
 #include "print/job/JobFiles.h"

@@ -1,5 +1,5 @@
 // The job archive: its name and its password.
-#include "PrintFixtures.h"
+#include "print/PrintFixtures.h"
 
 #include "print/job/GmzExport.h"
 

@@ -1,6 +1,6 @@
 // The slice result dialog on its layout, offscreen: progress and estimates, the buttons it forwards, the
 // preview slider, drags, and the export of the job archive.
-#include "PrintFixtures.h"
+#include "print/PrintFixtures.h"
 
 #include "print/job/GmzExport.h"
 #include "print/job/JobFiles.h"

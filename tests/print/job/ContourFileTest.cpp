@@ -1,5 +1,5 @@
 // Contour layers of letters and the contour files the slicer reads.
-#include "PrintFixtures.h"
+#include "print/PrintFixtures.h"
 
 #include "print/job/ContourFile.h"
 #include "print/job/ContourLayers.h"

@@ -1,7 +1,7 @@
 // Print jobs as a printer takes them: the G-code the stand-in slicer writes from the print road's own
 // configuration, contour files and command line, checked for every move inside the build volume, waste
 // only where colours change, and nothing printed in the air or under what already stands.
-#include "PrintFixtures.h"
+#include "print/PrintFixtures.h"
 
 #include "print/job/ContourFile.h"
 #include "print/job/JobFiles.h"

@@ -1,6 +1,6 @@
 // The print parameter dialog on its layout, offscreen: what it shows, what leaving a field and the
 // buttons do, and what OK and Cancel hand back and store.
-#include "PrintFixtures.h"
+#include "print/PrintFixtures.h"
 
 #include "print/params/PrintParaSettingDlg.h"
 #include "print/params/PrintParamFields.h"

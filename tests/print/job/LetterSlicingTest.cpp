@@ -1,6 +1,6 @@
 // A typed letter through the whole hand-over to the slicer: configuration, contour file, command line,
 // the stand-in slicer, and the G-code read back.
-#include "PrintFixtures.h"
+#include "print/PrintFixtures.h"
 
 #include "print/job/ContourFile.h"
 #include "print/job/JobFiles.h"

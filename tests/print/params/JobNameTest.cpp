@@ -1,5 +1,5 @@
 // Job names and the names of a job's files.
-#include "PrintFixtures.h"
+#include "print/PrintFixtures.h"
 
 #include "print/job/JobFiles.h"
 #include "print/params/JobName.h"

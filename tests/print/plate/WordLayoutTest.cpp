@@ -1,5 +1,5 @@
-#include "PlateFixtures.h"
-#include "SentenceLetters.h"
+#include "print/PlateFixtures.h"
+#include "print/SentenceLetters.h"
 
 #include "print/plate/WordLayout.h"
 

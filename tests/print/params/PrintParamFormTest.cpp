@@ -1,5 +1,5 @@
 // The print parameters: defaults, resets, presets, the material rows and the stored keys.
-#include "PrintFixtures.h"
+#include "print/PrintFixtures.h"
 
 #include "print/params/MaterialChoice.h"
 #include "print/params/PrintParamForm.h"

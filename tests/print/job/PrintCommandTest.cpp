@@ -1,5 +1,5 @@
 // The print command's checks and preparations: the placement warning, the waste wall, the task's STL files.
-#include "PrintFixtures.h"
+#include "print/PrintFixtures.h"
 
 #include "print/job/JobFiles.h"
 #include "print/job/PrintCommand.h"

@@ -1,4 +1,4 @@
-#include "PlateFixtures.h"
+#include "print/PlateFixtures.h"
 
 #include "print/plate/BedLayoutPacker.h"
 

@@ -1,5 +1,5 @@
 // The plate's letters and the current task: placement, tasks by name, commit and the next task.
-#include "WorkspaceFakes.h"
+#include "print/WorkspaceFakes.h"
 
 #include "print/plate/PlateModels.h"
 
