@@ -1,5 +1,5 @@
 // The bed packer on a task of 40 letters, the largest search it runs; the user waits for it.
-#include "print/BedLayoutPacker.h"
+#include "print/plate/BedLayoutPacker.h"
 
 #include <benchmark/benchmark.h>
 

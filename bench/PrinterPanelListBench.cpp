@@ -4,9 +4,9 @@
 //   changed: every row's texts change (every printer's progress, every job's time);
 //   unchanged: the same list again.
 // The view is shown offscreen and its pending layout and painting run within the measured time.
-#include "print/JobQueue.h"
-#include "print/PanelList.h"
-#include "print/PrinterPanelTexts.h"
+#include "print/printers/JobQueue.h"
+#include "print/printers/PanelList.h"
+#include "print/printers/PrinterPanelTexts.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,12 +2,12 @@
 // tall, in contour mode, through the stand-in slicer. The counters give each step's time (ms).
 #include "GlyphOutlines.h"
 
-#include "print/PrintCommand.h"
-#include "print/JobFiles.h"
-#include "print/MaterialChoice.h"
-#include "print/PrintParamFields.h"
-#include "print/PrintParamForm.h"
-#include "print/SliceJobWorker.h"
+#include "print/job/PrintCommand.h"
+#include "print/job/JobFiles.h"
+#include "print/params/MaterialChoice.h"
+#include "print/params/PrintParamFields.h"
+#include "print/params/PrintParamForm.h"
+#include "print/job/SliceJobWorker.h"
 
 #include "geometry/builder/LetterBuilder.h"
 #include "slicing/SlicerProcess.h"

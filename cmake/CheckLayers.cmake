@@ -1,7 +1,8 @@
 # Checks that the folders of src/ use each other one way only:
 #   cmake -DSOURCE_DIR=<checkout>/src -P CheckLayers.cmake
 # A folder includes only itself and the folders before it in LUMARIX_LAYERS. Folders joined by "|" stand at the
-# same height and do not use each other. engine/math includes no Qt header. Every wrong-way include is named
+# same height and do not use each other. Subfolders listed before their folder (print's rooms) are layers of
+# their own, below the folder's other files. engine/math includes no Qt header. Every wrong-way include is named
 # with its file; the script fails when there is one.
 
 set(LUMARIX_LAYERS
@@ -16,6 +17,10 @@ set(LUMARIX_LAYERS
     app
     cloud
     editor
+    print/params
+    print/plate
+    print/job
+    print/printers
     print
     main.cpp)
 

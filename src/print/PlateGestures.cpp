@@ -1,7 +1,7 @@
 #include "print/PlateGestures.h"
 
-#include "print/PlateCamera.h"
 #include "print/PrintWorkspace.h"
+#include "print/plate/PlateCamera.h"
 
 using engine::Vec2;
 using engine::Vec3;

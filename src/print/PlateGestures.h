@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/PlatePicking.h"
+#include "print/plate/PlatePicking.h"
 
 #include "editor/view/ViewGestures.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/BaseScene.h"
 #include "editor/SwitchablePorts.h"
-#include "print/PlateCamera.h"
-#include "print/SliceJobSession.h"
+#include "print/job/SliceJobSession.h"
+#include "print/plate/PlateCamera.h"
 
 #include "engine/math/AABB.h"
 

@@ -3,7 +3,7 @@
 // of a registration.
 #include "print/PrintScene.h"
 
-#include "print/PrinterPanel.h"
+#include "print/printers/PrinterPanel.h"
 
 #include "app/AppDocument.h"
 #include "cloud/AccountControls.h"

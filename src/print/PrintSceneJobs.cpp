@@ -2,15 +2,15 @@
 // result dialog with the layer preview, and the job sent to the printer panel's selected printer.
 #include "print/PrintScene.h"
 
-#include "print/JobFiles.h"
-#include "print/JobUpload.h"
-#include "print/PrintCommand.h"
-#include "print/PrintParaSettingDlg.h"
-#include "print/PrintSliceResultDlg.h"
 #include "print/PrintWorkspace.h"
-#include "print/PrinterPanel.h"
-#include "print/SliceJobSession.h"
-#include "print/TaskThumbnail.h"
+#include "print/job/JobFiles.h"
+#include "print/job/PrintCommand.h"
+#include "print/job/PrintSliceResultDlg.h"
+#include "print/job/SliceJobSession.h"
+#include "print/job/TaskThumbnail.h"
+#include "print/params/PrintParaSettingDlg.h"
+#include "print/printers/JobUpload.h"
+#include "print/printers/PrinterPanel.h"
 
 #include "app/AppDocument.h"
 #include "app/Model3DDrawNode.h"

@@ -2,10 +2,10 @@
 // buttons and the job list. What it shows is the state of its PrinterPanel.
 #include "print/PrintScene.h"
 
-#include "print/PanelList.h"
 #include "print/PrintWorkspace.h"
-#include "print/PrinterContext.h"
-#include "print/PrinterPanel.h"
+#include "print/params/PrinterContext.h"
+#include "print/printers/PanelList.h"
+#include "print/printers/PrinterPanel.h"
 
 #include "base/LanguageTable.h"
 #include "cloud/AccountControls.h"

@@ -1,8 +1,8 @@
 // PrintScene: drawing the workspace's state into the 3D view and the widgets.
 #include "print/PrintScene.h"
 
-#include "print/PrintBackGround.h"
 #include "print/PrintWorkspace.h"
+#include "print/plate/PrintBackGround.h"
 
 #include "app/MySprite3D.h"
 #include "app/Model3DDrawNode.h"

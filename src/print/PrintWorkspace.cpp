@@ -1,7 +1,7 @@
 #include "print/PrintWorkspace.h"
 
-#include "print/JobFiles.h"
-#include "print/LetterFlip.h"
+#include "print/job/JobFiles.h"
+#include "print/plate/LetterFlip.h"
 
 #include "app/GizmoGeometry.h"
 #include "engine/core/FileUtils.h"

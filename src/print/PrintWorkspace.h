@@ -1,12 +1,12 @@
 #pragma once
 
-#include "print/BuildVolume.h"
-#include "print/PlateBreakUp.h"
-#include "print/PlateFootprints.h"
-#include "print/PlateModels.h"
-#include "print/PlatePicking.h"
-#include "print/PrinterContext.h"
-#include "print/WordLayout.h"
+#include "print/params/PrinterContext.h"
+#include "print/plate/BuildVolume.h"
+#include "print/plate/PlateBreakUp.h"
+#include "print/plate/PlateFootprints.h"
+#include "print/plate/PlateModels.h"
+#include "print/plate/PlatePicking.h"
+#include "print/plate/WordLayout.h"
 
 #include "engine/math/Vec3.h"
 

@@ -1,10 +1,10 @@
 // What the user does on the plate: zoom, picking, laying a letter on its top and the touch gestures.
 #include "WorkspaceFakes.h"
 
-#include "print/LetterFlip.h"
-#include "print/PlateCamera.h"
 #include "print/PlateGestures.h"
-#include "print/PlatePicking.h"
+#include "print/plate/LetterFlip.h"
+#include "print/plate/PlateCamera.h"
+#include "print/plate/PlatePicking.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "print/ContourLayers.h"
-#include "print/MaterialChoice.h"
-#include "print/PrintParamForm.h"
-#include "print/PrintParams.h"
-#include "print/PrintTask.h"
-#include "print/RandomSource.h"
+#include "print/job/ContourLayers.h"
+#include "print/params/MaterialChoice.h"
+#include "print/params/PrintParamForm.h"
+#include "print/params/PrintParams.h"
+#include "print/params/PrintTask.h"
+#include "print/params/RandomSource.h"
 
 #include "geometry/LetterModel.h"
 #include "slicing/SlicingFiles.h"

@@ -12,8 +12,8 @@
 #include "engine/render/Scene.h"
 #include "engine/ui/Layout.h"
 #include "geometry/builder/LetterBuilder.h"
-#include "print/PrintParaSettingDlg.h"
 #include "print/PrintScene.h"
+#include "print/params/PrintParaSettingDlg.h"
 #include "support/EditorFakes.h"
 
 #include <QCoreApplication>

@@ -3,12 +3,12 @@
 // the next task, with no job file left behind.
 #include "PrintJobGlFixture.h"
 
-#include "print/GmzExport.h"
-#include "print/JobFiles.h"
-#include "print/PrintSliceResultDlg.h"
-#include "print/ProgressDial.h"
+#include "print/job/GmzExport.h"
+#include "print/job/JobFiles.h"
+#include "print/job/PrintSliceResultDlg.h"
+#include "print/job/ProgressDial.h"
 #include "print/PrintWorkspace.h"
-#include "print/SliceJobSession.h"
+#include "print/job/SliceJobSession.h"
 #include "support/Fixtures.h"
 
 #include <QLabel>

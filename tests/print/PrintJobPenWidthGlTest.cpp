@@ -4,10 +4,10 @@
 
 #include "ConfigReader.h"
 
-#include "print/JobFiles.h"
-#include "print/PrintSliceResultDlg.h"
-#include "print/PrintPreferences.h"
-#include "print/SliceJobSession.h"
+#include "print/job/JobFiles.h"
+#include "print/job/PrintSliceResultDlg.h"
+#include "print/params/PrintPreferences.h"
+#include "print/job/SliceJobSession.h"
 
 #include <algorithm>
 

@@ -8,11 +8,11 @@
 
 #include "base/LanguageTable.h"
 #include "cloud/UserLogin.h"
-#include "print/JobFiles.h"
-#include "print/PrintSliceResultDlg.h"
 #include "print/PrintWorkspace.h"
-#include "print/PrinterPanel.h"
-#include "print/SliceJobSession.h"
+#include "print/job/JobFiles.h"
+#include "print/job/PrintSliceResultDlg.h"
+#include "print/job/SliceJobSession.h"
+#include "print/printers/PrinterPanel.h"
 
 #include <QProgressBar>
 

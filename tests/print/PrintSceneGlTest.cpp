@@ -18,9 +18,9 @@
 #include "engine/render/Label.h"
 #include "engine/render/Scene.h"
 #include "engine/ui/Layout.h"
-#include "print/PrintBackGround.h"
 #include "print/PrintScene.h"
 #include "print/PrintWorkspace.h"
+#include "print/plate/PrintBackGround.h"
 
 #include <QCoreApplication>
 #include <QImage>

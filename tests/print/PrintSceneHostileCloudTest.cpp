@@ -14,12 +14,12 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
 #include "engine/ui/Layout.h"
-#include "print/BuildVolume.h"
-#include "print/PanelList.h"
-#include "print/PrintParaSettingDlg.h"
 #include "print/PrintScene.h"
 #include "print/PrintWorkspace.h"
-#include "print/PrinterPanel.h"
+#include "print/params/PrintParaSettingDlg.h"
+#include "print/plate/BuildVolume.h"
+#include "print/printers/PanelList.h"
+#include "print/printers/PrinterPanel.h"
 
 #include <QApplication>
 #include <QJsonArray>

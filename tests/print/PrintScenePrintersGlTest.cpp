@@ -13,9 +13,9 @@
 #include "engine/core/Director.h"
 #include "engine/render/Scene.h"
 #include "engine/ui/Layout.h"
-#include "print/PanelList.h"
 #include "print/PrintScene.h"
-#include "print/PrinterPanel.h"
+#include "print/printers/PanelList.h"
+#include "print/printers/PrinterPanel.h"
 
 #include <QCoreApplication>
 #include <QLabel>

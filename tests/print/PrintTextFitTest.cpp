@@ -1,8 +1,8 @@
 // Every text of the print workspace and its dialogs fits its widget, and every widget shown lies inside the
 // window, in all three languages on a 1366 x 768 and a 1920 x 1080 screen.
-#include "print/PrintParaSettingDlg.h"
 #include "print/PrintScene.h"
-#include "print/PrintSliceResultDlg.h"
+#include "print/job/PrintSliceResultDlg.h"
+#include "print/params/PrintParaSettingDlg.h"
 
 #include "base/LanguageTable.h"
 #include "engine/core/Ref.h"

@@ -4,7 +4,7 @@
 
 #include "support/Fixtures.h"
 
-#include "print/JobFiles.h"
+#include "print/job/JobFiles.h"
 
 #include <gtest/gtest.h>
 

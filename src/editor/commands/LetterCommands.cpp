@@ -1,8 +1,7 @@
 #include "editor/commands/LetterCommands.h"
 
+#include "base/FieldText.h"
 #include "base/Numbers.h"
-
-#include "editor/commands/FieldText.h"
 
 #include "app/AppDocument.h"
 
@@ -58,7 +57,7 @@ int LetterCommands::deleteSelected(int selectedIndex, int toolMode)
 
 bool LetterCommands::enterModelSize(int selectedIndex, int tag, const std::string& text, bool keepRatio)
 {
-    const std::optional<float> typed = parseFieldNumber(text);
+    const std::optional<float> typed = base::parseFieldNumber(text);
     if (!isLetterIndex(selectedIndex) || tag < 0 || tag > 2 || !typed)
         return false;
     float size = *typed;
@@ -68,7 +67,7 @@ bool LetterCommands::enterModelSize(int selectedIndex, int tag, const std::strin
     }
     LetterModel& letter = _document.letters.letters[std::size_t(selectedIndex)];
     const float extent = extentOf(letter, tag);
-    if (extent <= 0.0f || size == parseFieldNumber(base::formatFixed(extent, kLetterSizeDecimals)))
+    if (extent <= 0.0f || size == base::parseFieldNumber(base::formatFixed(extent, kLetterSizeDecimals)))
         return false;
     const float factor = size / extent;
     const float others = keepRatio ? factor : 1.0f;

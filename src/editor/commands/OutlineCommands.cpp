@@ -1,8 +1,7 @@
 #include "editor/commands/OutlineCommands.h"
 
+#include "base/FieldText.h"
 #include "base/Numbers.h"
-
-#include "editor/commands/FieldText.h"
 
 #include "app/AppDocument.h"
 #include "base/LanguageTable.h"
@@ -79,7 +78,7 @@ void OutlineCommands::enterOutlineSize(OutlineSizeField field, const std::string
     const float width = widthOf(_bounds);
     const float height = heightOf(_bounds);
     const float extent = field == OutlineSizeField::Length ? width : height;
-    const std::optional<float> typed = parseFieldNumber(text);
+    const std::optional<float> typed = base::parseFieldNumber(text);
     if (extent <= MIN_EXTENT || !typed) {
         showSizesAt(_scale);
         return;

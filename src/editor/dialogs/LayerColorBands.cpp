@@ -1,8 +1,7 @@
 #include "editor/dialogs/LayerColorBands.h"
 
+#include "base/FieldText.h"
 #include "base/Numbers.h"
-
-#include "editor/commands/FieldText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +26,7 @@ std::string lowestKey(int k) { return "LYCOLOR_PETCENT_MIN" + std::to_string(k);
 std::string oneDecimal(double value) { return base::formatFixed(static_cast<float>(value), 1); }
 
 // A field's number as the C library's atof reads it: 0 for an empty or malformed text.
-double fieldNumber(const std::string& text) { return parseFieldNumber(text).value_or(0.0f); }
+double fieldNumber(const std::string& text) { return base::parseFieldNumber(text).value_or(0.0f); }
 
 std::optional<engine::Color3B> storedColour(engine::PreferenceStore& store, const std::string& key)
 {

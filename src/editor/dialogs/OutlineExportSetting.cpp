@@ -1,8 +1,7 @@
 #include "editor/dialogs/OutlineExportSetting.h"
 
+#include "base/FieldText.h"
 #include "base/Numbers.h"
-
-#include "editor/commands/FieldText.h"
 
 #include "base/LanguageTable.h"
 #include "engine/ui/Layout.h"
@@ -140,7 +139,7 @@ void OutlineExportSetting::onScaleFieldEvent(QLineEdit* field, bool attached)
     _scaleBackground->setPixmap(engine::loadImage(attached ? "image/input2_h.png" : "image/input2.png"));
     if (attached)
         return;
-    const std::optional<float> percent = editor::parseFieldNumber(field->text().toStdString());
+    const std::optional<float> percent = base::parseFieldNumber(field->text().toStdString());
     if (!percent)
         field->setText("0");
     else if (*percent > MAX_PERCENT)
@@ -165,7 +164,7 @@ editor::OutlineExportOptions OutlineExportSetting::options() const
     result.bottomInner = ticked(editor::PLT_BOTTOM_INNER);
     result.bottomOuter = ticked(editor::PLT_BOTTOM_OUTER);
     const float percent =
-        std::clamp(editor::parseFieldNumber(_scaleField->text().toStdString()).value_or(0.0f), 0.0f, float(MAX_PERCENT));
+        std::clamp(base::parseFieldNumber(_scaleField->text().toStdString()).value_or(0.0f), 0.0f, float(MAX_PERCENT));
     result.offset = percent / (_negative ? -100.0f : 100.0f);
     return result;
 }
