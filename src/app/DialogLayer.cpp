@@ -105,6 +105,13 @@ bool DialogLayer::addButton(const std::string& normalImage, const std::string& s
     return true;
 }
 
+void DialogLayer::showOver(QWidget* scene)
+{
+    setParent(scene);
+    show();
+    raise();
+}
+
 void DialogLayer::buttonCallback(QWidget* sender)
 {
     if (callback)

@@ -31,6 +31,8 @@ public:
     // The first button added is the default button; of two or more, the last is the escape button.
     bool addButton(const std::string& normalImage, const std::string& selectedImage, const std::string& title, int tag);
     virtual void buttonCallback(QWidget* sender);
+    // Shows the dialog over a scene, on top of what the scene shows.
+    void showOver(QWidget* scene);
 
     // Size of the dialog's panel in design pixels.
     engine::Size getContentSize() const { return _contentSize; }

@@ -111,14 +111,9 @@ constexpr std::array kCaptions = {
     Caption{"Text_about", "MORE_ABOUT"},
 };
 
-float visibleWidth() { return engine::Director::getInstance()->getVisibleSize().width; }
-float visibleHeight() { return engine::Director::getInstance()->getVisibleSize().height; }
-
-// Places a widget by its engine position (origin bottom left) and anchor.
-void placeAt(QWidget* widget, float x, float y, const Vec2& anchor)
-{
-    engine::placeWidget(widget, Vec2(x, y), anchor, engine::designSizeOf(widget));
-}
+using engine::placeAt;
+using engine::visibleHeight;
+using engine::visibleWidth;
 
 // Engine y of a widget's top edge.
 float topOf(const QWidget* widget) { return visibleHeight() - engine::toDesignPixels(widget->y()); }

@@ -55,14 +55,6 @@ float screenHeight() { return engine::Director::getInstance()->getVisibleSize().
 
 using engine::qText;
 
-// A dialog over the scene, centred unless it was placed.
-void showDialog(DialogLayer* dialog, QWidget* scene)
-{
-    dialog->setParent(scene);
-    dialog->show();
-    dialog->raise();
-}
-
 // A widget's top-left position when its lower-left corner stands at an engine position.
 QPoint qtPositionOf(const QWidget* widget, const Vec2& lowerLeft)
 {
@@ -153,7 +145,7 @@ void MainScene::onButtonText()
     dialog->callback = [this](QWidget* sender, void* data) {
         onTextDialogResult(engine::getTag(sender), *static_cast<const TextOutlineParams*>(data));
     };
-    showDialog(dialog, this);
+    dialog->showOver(this);
 }
 
 void MainScene::onTextDialogResult(int buttonTag, const TextOutlineParams& params)
@@ -191,7 +183,7 @@ void MainScene::onButtonLayerColor()
     if (!dialog)
         return;
     dialog->callback = [this](QWidget*, void* data) { onLayerColorResult(*static_cast<const LayerColorTable*>(data)); };
-    showDialog(dialog, this);
+    dialog->showOver(this);
 }
 
 void MainScene::onLayerColorResult(const LayerColorTable& table)
@@ -223,7 +215,7 @@ void MainScene::onBtnAbout()
     if (about) {
         const engine::Size size = about->getContentSize();
         about->setPosition(Vec2((screenWidth() - size.width) / 2.0f, (screenHeight() - size.height) / 2.0f));
-        showDialog(about, this);
+        about->showOver(this);
     }
     closeMenus();
 }
@@ -237,7 +229,7 @@ void MainScene::showUpdateDialogOnce()
         return;
     const engine::Size size = dialog->getContentSize();
     dialog->setPosition(Vec2((screenWidth() - size.width) / 2.0f, (screenHeight() - size.height) / 2.0f));
-    showDialog(dialog, this);
+    dialog->showOver(this);
 }
 
 // The update check may end while the editor is on screen: its dialog shows then, or at the next visit.

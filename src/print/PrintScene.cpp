@@ -58,14 +58,9 @@ PrintScene::SceneFactory& editorSceneFactory()
     return factory;
 }
 
-float visibleWidth() { return engine::Director::getInstance()->getVisibleSize().width; }
-float visibleHeight() { return engine::Director::getInstance()->getVisibleSize().height; }
-
-// Places a widget by its engine position (origin bottom left) and anchor.
-void placeAt(QWidget* widget, float x, float y, const Vec2& anchor)
-{
-    engine::placeWidget(widget, Vec2(x, y), anchor, engine::designSizeOf(widget));
-}
+using engine::placeAt;
+using engine::visibleHeight;
+using engine::visibleWidth;
 
 void setTextOf(QWidget* widget, const std::string& text)
 {

@@ -41,13 +41,6 @@ constexpr float WARNING_WIDTH = 400.0f;
 constexpr float WARNING_HEIGHT = 228.0f;
 constexpr int WARNING_OK = 0;
 
-void showDialog(DialogLayer* dialog, QWidget* scene)
-{
-    dialog->setParent(scene);
-    dialog->show();
-    dialog->raise();
-}
-
 std::string slicerProgram()
 {
     const std::string chosen = print::userPreferences().getString(SLICER_PROGRAM_KEY, "");
@@ -157,7 +150,7 @@ void PrintScene::onBtnModelPrint()
             prepareJob(true);
     };
     dialog->setPosition(Vec2(0.0f, 0.0f));
-    showDialog(dialog, this);
+    dialog->showOver(this);
 }
 
 // Commits the task, writes its STL files and thumbnail, offers the waste wall and opens the parameter dialog.
@@ -188,7 +181,7 @@ void PrintScene::prepareJob(bool centred)
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     dialog->setPosition(centred ? Vec2((visible.width - size.width) / 2.0f, (visible.height - size.height) / 2.0f)
                                 : Vec2(360.0f, visible.height - 100.0f - size.height));
-    showDialog(dialog, this);
+    dialog->showOver(this);
     setPrintBusy(true);
     refreshView();
 }
@@ -246,7 +239,7 @@ bool PrintScene::showResultDialog()
                          engine::Size(float(width()), float(height())));
             updateCamera();
         };
-        showDialog(_resultDialog, this);
+        _resultDialog->showOver(this);
     }
     _resultDialog->resetForTask(_workspace->models().tasks(), print::writableFolder());
     _resultDialog->show();

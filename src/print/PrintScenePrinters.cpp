@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int ROW_HEIGHT = 32;
 constexpr int PIN_TAG = 13;
 constexpr int DELETE_TAG = 14;
 constexpr int ROW_BUTTON_SIZE = 22;
@@ -31,13 +30,14 @@ constexpr int DELETE_X = 295;
 constexpr const char* STOP_STATE_PROPERTY = "state";
 
 // Rows are made after the layout was fitted to the screen: their design pixels are scaled here.
-int px(int designPixels) { return engine::toWindowPixels(float(designPixels)); }
+using engine::toWindowPixels;
 
 QPushButton* makeRowButton(QWidget* row, const char* text, int tag, int x, bool shown)
 {
     auto* button = new QPushButton(QString::fromUtf8(text), row);
     engine::setTag(button, tag);
-    button->setGeometry(px(x), px((ROW_HEIGHT - ROW_BUTTON_SIZE) / 2), px(ROW_BUTTON_SIZE), px(ROW_BUTTON_SIZE));
+    button->setGeometry(toWindowPixels(x), toWindowPixels((print::PANEL_ROW_HEIGHT - ROW_BUTTON_SIZE) / 2),
+                        toWindowPixels(ROW_BUTTON_SIZE), toWindowPixels(ROW_BUTTON_SIZE));
     button->setVisible(shown);
     return button;
 }

@@ -12,12 +12,11 @@
 #include <filesystem>
 #include <fstream>
 
+using printtest::indices;
 using printtest::namedBox;
 using printtest::WorkspaceRig;
 
 namespace {
-
-std::vector<unsigned> indices(std::initializer_list<unsigned> list) { return list; }
 
 // A selected printer of that type and build volume.
 print::PrinterContext selectedPrinter(const std::string& type, int x, int y, int z)

@@ -5,10 +5,14 @@
 
 #include "print/PrintWorkspace.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace printtest {
+
+// Model indices written as a list.
+inline std::vector<unsigned> indices(std::initializer_list<unsigned> list) { return list; }
 
 // Records what the workspace asks of the screen.
 class RecordingPlateView final : public print::PlateView {

@@ -5,7 +5,7 @@
 
 namespace {
 
-GcodeMove move(float x, float y, float z, float feed, double e, uint8_t extruderCode = 2)
+GcodeMove statsMove(float x, float y, float z, float feed, double e, uint8_t extruderCode = 2)
 {
     GcodeMove m;
     m.position = {x, y, z};
@@ -34,12 +34,12 @@ PathResult estimate(const std::vector<GcodeMove>& moves)
 
 TEST(PrintTimeEstimator, TenMillimetresAtTwentyPerSecond)
 {
-    const PathResult result = estimate({move(0, 0, 0.2f, 1200, 0), move(10, 0, 0.2f, 1200, 0)});
+    const PathResult result = estimate({statsMove(0, 0, 0.2f, 1200, 0), statsMove(10, 0, 0.2f, 1200, 0)});
     EXPECT_NEAR(result.seconds, 0.505f, 0.001f);
 
     PrintTimeEstimator estimator;
-    estimator.addMove(move(0, 0, 0.2f, 1200, 0));
-    estimator.addMove(move(10, 0, 0.2f, 1200, 0));
+    estimator.addMove(statsMove(0, 0, 0.2f, 1200, 0));
+    estimator.addMove(statsMove(10, 0, 0.2f, 1200, 0));
     estimator.totalTime();
     ASSERT_EQ(estimator.blocks().size(), 1u);
     EXPECT_FLOAT_EQ(estimator.blocks()[0].initialRate, 10.0f);
@@ -51,17 +51,17 @@ TEST(PrintTimeEstimator, TenMillimetresAtTwentyPerSecond)
 TEST(PrintTimeEstimator, PlannerBlocks)
 {
     PrintTimeEstimator slow;
-    slow.addMove(move(0, 0, 0, 60, 0));
-    slow.addMove(move(10, 0, 0, 60, 0));
-    slow.addMove(move(10, 0, 0, 60, 0));  // repeats position and e: no block
+    slow.addMove(statsMove(0, 0, 0, 60, 0));
+    slow.addMove(statsMove(10, 0, 0, 60, 0));
+    slow.addMove(statsMove(10, 0, 0, 60, 0));  // repeats position and e: no block
     ASSERT_EQ(slow.blocks().size(), 1u);
     EXPECT_FLOAT_EQ(slow.blocks()[0].nominalSpeed, 2.0f);
 
     // A corner of 90 degrees at 50 mm/s: the junction limit lowers the second block's entry speed.
     PrintTimeEstimator corner;
-    corner.addMove(move(0, 0, 0, 3000, 0));
-    corner.addMove(move(50, 0, 0, 3000, 0));
-    corner.addMove(move(50, 50, 0, 3000, 0));
+    corner.addMove(statsMove(0, 0, 0, 3000, 0));
+    corner.addMove(statsMove(50, 0, 0, 3000, 0));
+    corner.addMove(statsMove(50, 50, 0, 3000, 0));
     corner.totalTime();
     ASSERT_EQ(corner.blocks().size(), 2u);
     EXPECT_NEAR(corner.blocks()[1].entrySpeed, 50.0f * 20.0f / std::sqrt(5000.0f), 1e-3f);
@@ -71,27 +71,27 @@ TEST(PrintTimeEstimator, PlannerBlocks)
 TEST(GcodeStats, PathsAndFilament)
 {
     // A single move only positions the planner but its filament counts.
-    PathResult single = estimate({move(5, 5, 0.2f, 1200, 3)});
+    PathResult single = estimate({statsMove(5, 5, 0.2f, 1200, 3)});
     EXPECT_EQ(single.seconds, 0.0f);
     EXPECT_DOUBLE_EQ(single.metresT0, 0.003);
 
-    PathResult negative = estimate({move(0, 0, 0, 1200, -1), move(10, 0, 0, 1200, -2)});
+    PathResult negative = estimate({statsMove(0, 0, 0, 1200, -1), statsMove(10, 0, 0, 1200, -2)});
     EXPECT_EQ(negative.seconds, 0.0f);
     EXPECT_EQ(negative.metresT0, 0.0);
 
     // Retracting 1 mm and priming it again adds nothing.
-    PathResult retract = estimate({move(0, 0, 0, 1200, 0), move(10, 0, 0, 1200, 2), move(10, 0, 0, 1200, 1),
-                                   move(20, 0, 0, 1200, 2)});
+    PathResult retract = estimate({statsMove(0, 0, 0, 1200, 0), statsMove(10, 0, 0, 1200, 2),
+                                   statsMove(10, 0, 0, 1200, 1), statsMove(20, 0, 0, 1200, 2)});
     EXPECT_DOUBLE_EQ(retract.metresT0, 0.002);
 }
 
 TEST(GcodeStats, SumsPathsPerExtruder)
 {
     const ParsedLayers layers = {
-        {GcodePath{0.2f, {move(0, 0, 0.2f, 1200, 0), move(10, 0, 0.2f, 1200, 2)}},
+        {GcodePath{0.2f, {statsMove(0, 0, 0.2f, 1200, 0), statsMove(10, 0, 0.2f, 1200, 2)}},
          GcodePath{0.2f, {}},
-         GcodePath{0.2f, {move(0, 0, 0.2f, 1200, 0, 1), move(10, 0, 0.2f, 1200, 5, 1)}}},
-        {GcodePath{0.2f, {move(10, 0, 0.4f, 1200, 3), move(0, 0, 0.4f, 1200, 4)}}},
+         GcodePath{0.2f, {statsMove(0, 0, 0.2f, 1200, 0, 1), statsMove(10, 0, 0.2f, 1200, 5, 1)}}},
+        {GcodePath{0.2f, {statsMove(10, 0, 0.4f, 1200, 3), statsMove(0, 0, 0.4f, 1200, 4)}}},
     };
     GcodeStats stats;
     stats.compute(layers);

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
 // A fixture file of tests/fixtures.
 inline std::string fixturePath(const std::string& name) { return std::string(LUMARIX_FIXTURES) + "/" + name; }
+
+// The bytes of a file; none when it cannot be read.
+std::vector<uint8_t> fileBytes(const std::string& path);
 
 // A fresh, empty folder for one test, removed when it goes out of scope.
 class TempDir {

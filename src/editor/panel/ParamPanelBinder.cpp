@@ -9,14 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
 namespace editor {
 namespace {
 
-// Digits with at most one decimal point, as the panel's number fields take them.
-const QRegularExpression kNumberPattern(QStringLiteral("[0-9]*\\.?[0-9]*"));
 // The stepper sits this far (design pixels) right of its field and above its centre.
 constexpr float kStepperGap = 2.0f;
 
@@ -91,7 +88,7 @@ void ParamPanelBinder::bindFields()
         const std::string name = ParamPanel::s_paramFieldNames[i];
         auto* field = static_cast<QLineEdit*>(_widgets.at(name));
         engine::setTag(field, ParamPanel::FIELD_TAG_BASE + int(i));
-        field->setValidator(new QRegularExpressionValidator(kNumberPattern, field));
+        engine::acceptDecimalsOnly(field);
         connect(field, &QLineEdit::textEdited, this, [this, name](const QString& text) {
             handle([&] { _panel.onParamFieldTyped(name, text.toStdString()); });
         });

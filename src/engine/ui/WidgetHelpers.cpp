@@ -1,12 +1,15 @@
 #include "WidgetHelpers.h"
 
 #include "ScreenFit.h"
+#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QWidget>
 
 #include <algorithm>
@@ -87,6 +90,21 @@ Size designSizeOf(const QWidget* widget)
 {
     return Size(std::round(toDesignPixels(widget->width())), std::round(toDesignPixels(widget->height())));
 }
+
+void acceptDecimalsOnly(QLineEdit* field)
+{
+    static const QRegularExpression decimals(QStringLiteral("[0-9]*\\.?[0-9]*"));
+    field->setValidator(new QRegularExpressionValidator(decimals, field));
+}
+
+void placeAt(QWidget* widget, float x, float y, const Vec2& anchor)
+{
+    placeWidget(widget, Vec2(x, y), anchor, designSizeOf(widget));
+}
+
+float visibleWidth() { return Director::getInstance()->getVisibleSize().width; }
+
+float visibleHeight() { return Director::getInstance()->getVisibleSize().height; }
 
 void removeWithCleanup(QWidget* widget)
 {

@@ -9,6 +9,8 @@
 
 #include <string>
 
+class QLineEdit;
+
 class QWidget;
 
 namespace engine {
@@ -31,6 +33,13 @@ Color3B getTextColor(const QWidget* widget);
 QString imageButtonStyle(const std::string& normal, const std::string& selected, const std::string& disabled = {});
 // A widget's size in design pixels.
 Size designSizeOf(const QWidget* widget);
+// Lets a text field take only digits with at most one decimal point.
+void acceptDecimalsOnly(QLineEdit* field);
+// Places a widget at its own size by its engine position (origin bottom left) and anchor.
+void placeAt(QWidget* widget, float x, float y, const Vec2& anchor);
+// Width and height of the running scene's visible area in design pixels.
+float visibleWidth();
+float visibleHeight();
 // The engine's "remove from parent with clean-up" for a widget: hidden at once, deleted by the event loop.
 void removeWithCleanup(QWidget* widget);
 

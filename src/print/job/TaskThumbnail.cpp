@@ -12,7 +12,7 @@ namespace print {
 
 namespace {
 
-constexpr float kFieldOfView = 60.0f;
+constexpr float kViewAngle = 60.0f;
 constexpr float kFill = 0.9f;
 constexpr auto kThumbnailFlag = engine::CameraFlag::USER3;
 
@@ -49,8 +49,8 @@ bool renderTaskThumbnail(engine::GLView& view, engine::Node* letters, const engi
                               taskBox._max.z);
     const float halfExtent = std::max(taskBox._max.x - taskBox._min.x, taskBox._max.y - taskBox._min.y) / 2.0f;
     const float distance =
-        std::max(halfExtent / kFill, 1.0f) / std::tan(kFieldOfView / 2.0f * std::numbers::pi_v<float> / 180.0f);
-    engine::Camera* camera = engine::Camera::createPerspective(kFieldOfView, 1.0f, 0.1f, 10000.0f);
+        std::max(halfExtent / kFill, 1.0f) / std::tan(kViewAngle / 2.0f * std::numbers::pi_v<float> / 180.0f);
+    engine::Camera* camera = engine::Camera::createPerspective(kViewAngle, 1.0f, 0.1f, 10000.0f);
     camera->setCameraFlag(kThumbnailFlag);
     camera->setPosition3D(centre + engine::Vec3(0.0f, 0.0f, distance));
     camera->lookAt(centre, engine::Vec3::UNIT_Y);

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QStyle>
 
@@ -45,8 +44,6 @@ constexpr int kPlatformFieldTag = 3500;
 constexpr int kExtruderFieldTag = 3501;
 constexpr int kWasteModeTag = 4000;
 
-// Digits with at most one decimal point: the form of a number; its range is checked when the field is left.
-const QRegularExpression kNumberPattern(QStringLiteral("[0-9]*\\.?[0-9]*"));
 
 struct NamedText {
     const char* widget;
@@ -183,7 +180,8 @@ void PrintParaSettingDlg::bindField(QLineEdit* field, QLabel* image, std::string
 void PrintParaSettingDlg::bindNumberField(QLineEdit* field, QLabel* image, std::string& value,
                                           std::function<void()> leave)
 {
-    field->setValidator(new QRegularExpressionValidator(kNumberPattern, field));
+    // The form of a number here; its range is checked when the field is left.
+    engine::acceptDecimalsOnly(field);
     bindField(field, image, value, std::move(leave));
 }
 

@@ -6,8 +6,8 @@ namespace print {
 
 namespace {
 
-// Single-precision radians of 60 degrees.
-constexpr float DEG_60 = 1.0471976f;
+// The start view's tilt: 60 degrees, in single-precision radians.
+constexpr float kStartTilt = 1.0471976f;
 
 // A view point in the trackball's coordinates: -1 to 1 across the view, y up.
 engine::Vec2 normalised(const engine::Vec2& point, const engine::Size& size)
@@ -19,7 +19,7 @@ engine::Vec2 normalised(const engine::Vec2& point, const engine::Size& size)
 
 } // namespace
 
-engine::Quaternion PlateCamera::startRotation() { return engine::Quaternion(engine::Vec3::UNIT_X, DEG_60); }
+engine::Quaternion PlateCamera::startRotation() { return engine::Quaternion(engine::Vec3::UNIT_X, kStartTilt); }
 
 PlateCamera::PlateCamera()
 {

@@ -12,7 +12,6 @@ namespace print {
 
 namespace {
 
-constexpr int ROW_HEIGHT = 32;
 constexpr int ROW_WIDTH = 400;
 // Item roles of the column texts: TEXT_ROLE + column.
 constexpr int TEXT_ROLE = Qt::UserRole + 10;
@@ -23,7 +22,7 @@ const QColor SELECTED_COLOUR(227, 242, 255);
 const QColor TEXT_COLOUR(102, 102, 102);
 
 // Lists are made after the layout was fitted to the screen: their design pixels are scaled here.
-int px(int designPixels) { return engine::toWindowPixels(float(designPixels)); }
+using engine::toWindowPixels;
 
 // Draws a row: its background, then each column's text in one line, clipped to the column.
 class PanelRowDelegate final : public QStyledItemDelegate {
@@ -40,8 +39,8 @@ public:
         painter->setFont(index.data(Qt::FontRole).value<QFont>());
         painter->setPen(TEXT_COLOUR);
         for (std::size_t column = 0; column < _columns.size(); ++column) {
-            const int left = px(_columns[column]);
-            const int right = px(column + 1 < _columns.size() ? _columns[column + 1] : ROW_WIDTH);
+            const int left = toWindowPixels(_columns[column]);
+            const int right = toWindowPixels(column + 1 < _columns.size() ? _columns[column + 1] : ROW_WIDTH);
             const QRect cell(option.rect.x() + left, option.rect.y(), right - left,
                              option.rect.height());
             painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -52,7 +51,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
-        return {option.rect.width(), px(ROW_HEIGHT)};
+        return {option.rect.width(), toWindowPixels(PANEL_ROW_HEIGHT)};
     }
 
 private:
@@ -62,14 +61,14 @@ private:
 QFont fontOfSize(const QListWidget* view, int pixels)
 {
     QFont font = view->font();
-    font.setPixelSize(std::max(1, px(pixels)));
+    font.setPixelSize(std::max(1, toWindowPixels(pixels)));
     return font;
 }
 
 QListWidgetItem* addItem(QListWidget* view, const QFont& font, const QColor& background)
 {
     auto* item = new QListWidgetItem(view);
-    item->setSizeHint(QSize(view->width(), px(ROW_HEIGHT)));
+    item->setSizeHint(QSize(view->width(), toWindowPixels(PANEL_ROW_HEIGHT)));
     item->setData(Qt::FontRole, font);
     item->setData(Qt::BackgroundRole, background);
     return item;

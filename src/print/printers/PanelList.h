@@ -10,6 +10,9 @@ class QWidget;
 
 namespace print {
 
+// Height of a row of the printer panel's lists, in design pixels.
+constexpr int PANEL_ROW_HEIGHT = 32;
+
 // One row of a printer panel list: its column texts and whether it is the selected row.
 struct PanelListRow {
     std::vector<std::string> texts;

@@ -1,4 +1,5 @@
 // Face limit, model size texts, outline validity and the save-name rules of the editor's commands.
+#include "editor/files/DocumentCommandFakes.h"
 #include "support/EditorFakes.h"
 
 #include "base/LanguageTable.h"
@@ -10,12 +11,7 @@
 
 namespace {
 
-LetterModel letterWithFaces(std::size_t faces)
-{
-    LetterModel letter;
-    letter.body.faces.resize(faces);
-    return letter;
-}
+using testsupport::letterWithFaces;
 
 struct FaceCase {
     std::size_t candidate;

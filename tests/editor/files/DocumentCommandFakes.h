@@ -12,6 +12,14 @@
 
 namespace testsupport {
 
+// A letter whose body holds `faces` faces and nothing else.
+inline LetterModel letterWithFaces(std::size_t faces)
+{
+    LetterModel letter;
+    letter.body.faces.resize(faces);
+    return letter;
+}
+
 // Scene side of the document commands: every call written down as one line.
 class RecordingCommandHost final : public NullDesignView, public NullLetterView {
 public:

@@ -21,6 +21,7 @@
 namespace {
 
 using testsupport::fixturePath;
+using testsupport::letterWithFaces;
 
 // A test name from a file name: letters and digits kept, anything else an underscore.
 std::string nameOf(const std::string& text)
@@ -38,14 +39,6 @@ std::string fileText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A letter whose body holds `faces` faces and nothing else.
-LetterModel letterWithFaces(std::size_t faces)
-{
-    LetterModel letter;
-    letter.body.faces.resize(faces);
-    return letter;
 }
 
 // A letter with one triangle, enough for the export.

@@ -12,9 +12,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 
+using testsupport::fileBytes;
 using testsupport::letterWithBody;
 using testsupport::triangle;
 
@@ -23,12 +23,6 @@ using namespace editor;
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class ProjectCommandsTest : public ::testing::Test {
 protected:

@@ -12,9 +12,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <limits>
 
+using testsupport::fileBytes;
 using testsupport::letterWithBody;
 using testsupport::triangle;
 
@@ -36,12 +36,6 @@ void putU32(Bytes& bytes, size_t offset, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         bytes.at(offset + static_cast<size_t>(i)) = static_cast<uint8_t>(value >> (8 * i));
-}
-
-Bytes fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void writeBytes(const std::string& path, const Bytes& bytes)

@@ -5,12 +5,11 @@
 
 #include <gtest/gtest.h>
 
+using printtest::indices;
 using printtest::namedBox;
 using printtest::WorkspaceRig;
 
 namespace {
-
-std::vector<unsigned> indices(std::initializer_list<unsigned> list) { return list; }
 
 // The lower left bottom corner of the letters' common box.
 engine::Vec3 commonCorner(const std::vector<LetterModel>& letters)
