@@ -48,7 +48,7 @@ test-headless:
 	cd $(BUILD_DIR) && $(TEST_ENV) ctest -LE '^(gl|sharded)$$' --output-on-failure -j $(JOBS)
 
 test-display:
-	cd $(BUILD_DIR) && $(TEST_ENV) xvfb-run -a -s "-screen 0 1920x1080x24" ctest -L '^gl$$' --output-on-failure
+	cd $(BUILD_DIR) && $(TEST_ENV) xvfb-run -a -s "-screen 0 1920x1080x24" ctest -L '^gl$$' --output-on-failure -j $(JOBS)
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMARIX_BUILD_TESTS=OFF -DLUMARIX_BUILD_BENCH=ON

@@ -52,8 +52,14 @@ endif()
 if(NOT DEFINED CMAKE_UNITY_BUILD)
     set(CMAKE_UNITY_BUILD ${lumarix_scratch_build_default})
 endif()
+# Optimised, GCC 12 reports false alarms (-Warray-bounds in std::string) in precompiled standard headers
+# that it keeps quiet in the headers themselves: precompiled headers only in unoptimised trees.
+set(lumarix_precompile_default OFF)
+if(lumarix_scratch_build_default AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set(lumarix_precompile_default ON)
+endif()
 option(LUMARIX_PRECOMPILED_HEADERS "Precompile the heavy, stable headers of the widget code and the tests"
-       ${lumarix_scratch_build_default})
+       ${lumarix_precompile_default})
 
 set(LUMARIX_STD_HEADERS <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
     <fstream> <functional> <limits> <map> <memory> <optional> <set> <sstream> <string> <unordered_map>

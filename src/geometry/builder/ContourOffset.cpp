@@ -4,12 +4,6 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr float CLEAN_UP_MM = 0.05f;
-
-} // namespace
-
 Paths offsetContours(const Paths& contours, float d)
 {
     Paths out;

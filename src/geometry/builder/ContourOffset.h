@@ -3,6 +3,9 @@
 #include "geometry/MeshData.h"
 #include "geometry/OutlinePaths.h"
 
+// Distance (mm) within which the offsets' and cuts' clean-up merges points.
+constexpr float CLEAN_UP_MM = 0.05f;
+
 // Contours offset by d mm (truncate(d * 1000) units in single precision), round joins, clean-up
 // 0.05 mm; empty for an unusable distance.
 Paths offsetContours(const Paths& contours, float d);

@@ -11,7 +11,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float CLEAN_UP_MM = 0.05f;
 // Regions whose largest face exceeds this area (mm²) take their point from it without looking further.
 constexpr float LARGE_FACE_AREA = 100.0f;
 

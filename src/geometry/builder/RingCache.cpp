@@ -9,12 +9,6 @@
 
 namespace {
 
-constexpr float CLEAN_UP_MM = 0.05f;
-
-} // namespace
-
-namespace {
-
 size_t contoursHash(const Paths& contours)
 {
     uint64_t hash = 1469598103934665603ull;
