@@ -47,8 +47,10 @@ test: build
 test-headless:
 	cd $(BUILD_DIR) && $(TEST_ENV) ctest -LE '^(gl|sharded)$$' --output-on-failure -j $(JOBS)
 
+# One Xvfb for all GL tests, side by side. It must not reset when its last client leaves: a test
+# connecting during the reset is refused ("could not connect to display").
 test-display:
-	cd $(BUILD_DIR) && $(TEST_ENV) xvfb-run -a -s "-screen 0 1920x1080x24" ctest -L '^gl$$' --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && $(TEST_ENV) xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest -L '^gl$$' --output-on-failure -j $(JOBS)
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMARIX_BUILD_TESTS=OFF -DLUMARIX_BUILD_BENCH=ON

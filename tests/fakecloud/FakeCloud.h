@@ -91,7 +91,7 @@ class FakeCloud : public QObject {
 public:
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
 
-    explicit FakeCloud(const ServerIdentity& identity = TestCertificates::instance().server(), int lifetimeMs = 60000);
+    explicit FakeCloud(const ServerIdentity& identity = TestCertificates::instance().server(), int lifetimeMs = 600000);
     ~FakeCloud() override;
 
     quint16 port() const;

@@ -50,8 +50,8 @@ protected:
         ASSERT_EQ(print->jobSession().state(), print::SliceJobState::Finished);
     }
 
-    // Send with the service answering only after half a second, `during` the upload, then time for the
-    // answer to come.
+    // Send with the service answering only after half a second, `during` the upload, then until the upload
+    // has ended, dropped or answered, and what its end set off has run.
     template <typename During>
     void sendSlowlyAndThen(During during)
     {
@@ -62,7 +62,10 @@ protected:
         print->resultDialog()->sendButton()->click();
         ASSERT_TRUE(runUntil([&] { return loopback.service->requestCount("/job/create4gcode") == uploads + 1; }));
         during();
-        QTest::qWait(1000);
+        ASSERT_TRUE(runUntil([&] {
+            nextFrame();
+            return cloudtest::noReplyInFlight();
+        }));
     }
 
     static constexpr const char* kCode = "AB12CD";

@@ -205,7 +205,6 @@ TEST_F(PrintScenePrintersGlTest, LeavingDropsRepliesOnTheirWay)
     widget<QPushButton>("BtnReturn")->click();
     nextFrame();
     ASSERT_NE(engine::Director::getInstance()->getRunningScene()->findChild<QWidget*>("mainScene"), nullptr);
-    QTest::qWait(400);
-    nextFrame();
+    ASSERT_TRUE(settle([] { return cloudtest::noReplyInFlight(); }));
     EXPECT_TRUE(messages.empty());
 }

@@ -9,6 +9,8 @@
 #include "cloud/SecretStore.h"
 #include "engine/core/UserDefault.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -53,6 +55,13 @@ template <typename Condition>
 bool waitFor(Condition condition)
 {
     return QTest::qWaitFor(condition, 10000);
+}
+
+// Whether every request of the program has ended, dropped or answered, and its reply is gone: the
+// network manager's replies are its children until then.
+inline bool noReplyInFlight()
+{
+    return cloud::networkManager().findChildren<QNetworkReply*>().isEmpty();
 }
 
 // Logs in to the loopback service as the account "ann@example.com", so that the session cookie is set.
