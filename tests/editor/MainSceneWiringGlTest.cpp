@@ -21,7 +21,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using engine::Vec2;
 using engine::Vec3;
@@ -159,14 +168,73 @@ TEST_F(MainSceneWiringGlTest, ExportIntoAMissingFolderShowsAnError)
     EXPECT_EQ(messages.shown.front().find(getText("TIP_SAVESUC")), std::string::npos);
 }
 
-// Circles of 100,000 points each on one layer: a drawing that takes a while to read.
-std::string largeDrawing(int circles)
-{
-    std::string text = "0\nSECTION\n2\nENTITIES\n";
-    for (int i = 0; i < circles; ++i)
-        text += "0\nCIRCLE\n8\n0\n10\n" + std::to_string(20000 * i) + "\n20\n0\n40\n8000\n";
-    return text + "0\nENDSEC\n0\nEOF\n";
-}
+// A drawing file whose reading waits for the test: a named pipe that a reader blocks on until `feed`
+// gives the drawing. A thread of its own writes it once a reader is there, so a reading on the test's
+// own thread cannot hang the test: after a minute unfed, or at its end, the pipe gives an empty drawing.
+class WaitingDrawing {
+public:
+    explicit WaitingDrawing(std::string path) : _path(std::move(path))
+    {
+        if (mkfifo(_path.c_str(), 0600) != 0)
+            throw std::runtime_error("cannot make the pipe " + _path);
+        _writer = std::thread([this] { write(); });
+    }
+    ~WaitingDrawing()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(_mutex);
+            _closing = true;
+        }
+        _changed.notify_all();
+        _writer.join();
+    }
+    WaitingDrawing(const WaitingDrawing&) = delete;
+    WaitingDrawing& operator=(const WaitingDrawing&) = delete;
+
+    const std::string& path() const { return _path; }
+    void feed(std::string text)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(_mutex);
+            _text = std::move(text);
+        }
+        _changed.notify_all();
+    }
+
+private:
+    void write()
+    {
+        std::unique_lock<std::mutex> lock(_mutex);
+        _changed.wait_for(lock, std::chrono::minutes(1), [this] { return _text || _closing; });
+        const std::string text = _text.value_or(std::string());
+        lock.unlock();
+        // Opening without blocking fails until a reader has the pipe open.
+        for (int attempt = 0; attempt < 6000; ++attempt) {
+            const int pipe = ::open(_path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (pipe >= 0) {
+                fcntl(pipe, F_SETFL, 0);
+                (void)!::write(pipe, text.data(), text.size());
+                ::close(pipe);
+                return;
+            }
+            if (isClosing())
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    bool isClosing()
+    {
+        const std::lock_guard<std::mutex> lock(_mutex);
+        return _closing;
+    }
+
+    std::string _path;
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    std::optional<std::string> _text;
+    bool _closing = false;
+    std::thread _writer;
+};
 
 TEST_F(MainSceneWiringGlTest, TheViewKeepsDrawingWhileADrawingImportsAndUndoTakesThatImportAway)
 {
@@ -177,9 +245,8 @@ TEST_F(MainSceneWiringGlTest, TheViewKeepsDrawingWhileADrawingImportsAndUndoTake
     ASSERT_EQ(first.size(), 1u);
 
     testsupport::TempDir folder;
-    const std::string path = folder.file("large.dxf");
-    std::ofstream(path, std::ios::binary) << largeDrawing(9);
-    dialogs.answers.push_back(path);
+    WaitingDrawing drawing(folder.file("square.nc"));
+    dialogs.answers.push_back(drawing.path());
     int frames = 0;
     QObject::connect(scene->getGLView(), &QOpenGLWidget::frameSwapped, [&frames] { ++frames; });
     QTimer redraw;
@@ -190,16 +257,16 @@ TEST_F(MainSceneWiringGlTest, TheViewKeepsDrawingWhileADrawingImportsAndUndoTake
     ASSERT_TRUE(mainScene->commandWorkRunning());
     EXPECT_FALSE(engine::findWidget<QPushButton>(mainScene, "ButtonExtrude")->isEnabled())
         << "commands wait for the import";
-    int framesWhileReading = 0;
-    while (mainScene->commandWorkRunning()) {
-        EXPECT_EQ(document.sourceOutlines, first) << "the document changes only when the reading has ended";
-        framesWhileReading = frames;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    EXPECT_GE(framesWhileReading, 3);
+    // The reading waits for the drawing: meanwhile the view draws on.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frames >= 3; }, 30000)) << frames << " frames while reading";
+    EXPECT_TRUE(mainScene->commandWorkRunning());
+    EXPECT_EQ(document.sourceOutlines, first) << "the document changes only when the reading has ended";
+    drawing.feed("T2\nN10 G0 X0 Y0\nN20 G1 X40 Y0\nN30 G1 X40 Y40\nN40 G1 X0 Y40\nN50 G1 X0 Y0\nM30\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mainScene->commandWorkRunning(); }, 60000));
+
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front();
     ASSERT_EQ(document.sourceOutlines.size(), 1u);
-    EXPECT_EQ(document.sourceOutlines.front().size(), 9u) << "the circles";
+    EXPECT_NE(document.sourceOutlines, first) << "the square";
     EXPECT_TRUE(engine::findWidget<QPushButton>(mainScene, "ButtonExtrude")->isEnabled());
 
     click("BtnUndo");
