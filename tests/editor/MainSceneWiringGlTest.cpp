@@ -21,10 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <optional>
+#include <future>
 #include <stdexcept>
 #include <thread>
 
@@ -177,38 +176,32 @@ public:
     {
         if (mkfifo(_path.c_str(), 0600) != 0)
             throw std::runtime_error("cannot make the pipe " + _path);
-        _writer = std::thread([this] { write(); });
+        _writer = std::thread([this, text = _text.get_future()]() mutable { write(std::move(text)); });
     }
     ~WaitingDrawing()
     {
-        {
-            const std::lock_guard<std::mutex> lock(_mutex);
-            _closing = true;
-        }
-        _changed.notify_all();
+        _closing = true;
+        feed({});
         _writer.join();
     }
     WaitingDrawing(const WaitingDrawing&) = delete;
     WaitingDrawing& operator=(const WaitingDrawing&) = delete;
 
     const std::string& path() const { return _path; }
+    // The drawing, once; later calls change nothing.
     void feed(std::string text)
     {
-        {
-            const std::lock_guard<std::mutex> lock(_mutex);
-            _text = std::move(text);
-        }
-        _changed.notify_all();
+        if (!_fed.exchange(true))
+            _text.set_value(std::move(text));
     }
 
 private:
-    void write()
+    void write(std::future<std::string> fed)
     {
-        std::unique_lock<std::mutex> lock(_mutex);
-        _changed.wait_for(lock, std::chrono::minutes(1), [this] { return _text || _closing; });
-        const std::string text = _text.value_or(std::string());
-        lock.unlock();
-        // Opening without blocking fails until a reader has the pipe open.
+        const std::string text =
+            fed.wait_for(std::chrono::minutes(1)) == std::future_status::ready ? fed.get() : std::string();
+        // Opening without blocking fails until a reader has the pipe open; at the end, one last try frees a
+        // reader already waiting.
         for (int attempt = 0; attempt < 6000; ++attempt) {
             const int pipe = ::open(_path.c_str(), O_WRONLY | O_NONBLOCK);
             if (pipe >= 0) {
@@ -217,22 +210,16 @@ private:
                 ::close(pipe);
                 return;
             }
-            if (isClosing())
+            if (_closing)
                 return;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    bool isClosing()
-    {
-        const std::lock_guard<std::mutex> lock(_mutex);
-        return _closing;
-    }
 
     std::string _path;
-    std::mutex _mutex;
-    std::condition_variable _changed;
-    std::optional<std::string> _text;
-    bool _closing = false;
+    std::promise<std::string> _text;
+    std::atomic<bool> _fed{false};
+    std::atomic<bool> _closing{false};
     std::thread _writer;
 };
 
