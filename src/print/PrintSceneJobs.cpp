@@ -56,6 +56,7 @@ public:
 
     void setJobTip(const std::string& text) override { dialog()->setTipText(text); }
     void setJobProgress(float value) override { dialog()->setProgress(value); }
+    void showJobFailure(const std::string& reason) override { dialog()->showFailure(reason); }
     void setJobEstimates(float minutes, float metres, int layerCount) override
     {
         dialog()->setTimeAndMaterial(minutes, metres);

@@ -276,15 +276,12 @@ void PrintWorkspace::updateSceneBounds() { _volume.checkBounds(_models.currentTa
 
 bool PrintWorkspace::checkBrimBounds(int slicerMode, bool brim)
 {
-    constexpr float kBrimGrowth = 2.0f;
     if (slicerMode != 0 || !brim)
         return false;
-    AABB box = _models.currentTaskBox();
+    const AABB box = _models.currentTaskBox();
     if (box.isEmpty())
         return false;
-    box._min -= Vec3(kBrimGrowth, kBrimGrowth, 0.0f);
-    box._max += Vec3(kBrimGrowth, kBrimGrowth, 0.0f);
-    return _volume.checkBounds(box);
+    return _volume.checkBounds(brimBounds(box));
 }
 
 // --- Word-for-word printing ---

@@ -1,14 +1,17 @@
 #include "SlicerProcess.h"
 
+#include <algorithm>
 #include <charconv>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
 #include <spawn.h>
+#include <string_view>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -19,6 +22,11 @@ constexpr int kReadAttempts = 10;
 constexpr int kReadWaitMs = 100;
 constexpr int kTerminateGraceMs = 2000;
 constexpr size_t kReadSize = 4095;
+// A line longer than this is cut; the rest of it is dropped.
+constexpr size_t kMaxLine = 4096;
+// What is read from the pipe after the child's exit, at most.
+constexpr size_t kRestBudget = 1 << 20;
+constexpr std::string_view kErrorMarker = "error:";
 
 // The number at the start of `text`, or 0 when there is none.
 float leadingNumber(const std::string& text)
@@ -38,6 +46,28 @@ int openProcessDescriptor(pid_t pid)
     (void)pid;
     return -1;
 #endif
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The line as one line of plain text: control characters become blanks, blanks at the ends go, and the
+// text is cut to `limit` bytes without splitting a UTF-8 character.
+std::string plainLine(std::string_view line, size_t limit)
+{
+    std::string text;
+    for (char c : line)
+        text += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? ' ' : c;
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (text.size() > limit) {
+        size_t cut = limit;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+        text.resize(cut);
+    }
+    return text;
 }
 
 } // namespace
@@ -91,6 +121,8 @@ bool SlicerProcess::start(const std::string& program, const std::vector<std::str
     _pidFd = _exitWatch == ExitWatch::ProcessDescriptor ? openProcessDescriptor(child) : -1;
     _exitCode = -1;
     _pending.clear();
+    _message.clear();
+    _messageIsError = false;
     return true;
 }
 
@@ -124,6 +156,7 @@ int SlicerProcess::poll()
         return -1;
     if (!waitForExitEvent(kPollWaitMs))
         return 1;
+    readRest();
     reap(0);
     releaseHandles();
     return 0;
@@ -135,6 +168,7 @@ bool SlicerProcess::waitForExit(int timeoutMs)
         return true;
     if (!waitForExitEvent(timeoutMs))
         return false;
+    readRest();
     reap(0);
     releaseHandles();
     return true;
@@ -177,41 +211,78 @@ bool SlicerProcess::readProgress(float& value)
         const ssize_t count = read(_readFd, buffer, sizeof(buffer));
         if (count <= 0)
             return false; // end of stream or a failed read: poll() tells about the exit
-        _pending.append(buffer, static_cast<size_t>(count));
-        return takeCompleteLines(value);
+        LineScan scan;
+        takeOutput(buffer, static_cast<size_t>(count), scan);
+        if (scan.progress)
+            value = scan.value;
+        else if (scan.finished)
+            value = 100.0f;
+        return scan.progress || scan.finished;
     }
     return false;
 }
 
-// Looks at the complete lines waiting: the last progress line counts, else "export finished".
-bool SlicerProcess::takeCompleteLines(float& value)
+// The child has ended: what it wrote last (often why it failed) is still on the pipe. Read without waiting,
+// up to a budget, in case something the child left behind keeps the pipe open; a last line without its
+// line end counts at the end of the stream.
+void SlicerProcess::readRest()
 {
-    const size_t end = _pending.rfind('\n');
-    if (end == std::string::npos)
-        return false;
-    const std::string lines = _pending.substr(0, end + 1);
-    _pending.erase(0, end + 1);
-
-    bool finished = false;
-    bool found = false;
-    float progress = 0.0f;
-    for (size_t start = 0; start < lines.size();) {
-        const size_t lineEnd = lines.find('\n', start);
-        std::string line = lines.substr(start, lineEnd - start);
-        start = lineEnd + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const size_t marker = line.rfind("progress:");
-        if (marker != std::string::npos) {
-            progress = leadingNumber(line.substr(marker + 9));
-            found = true;
-        } else if (line.find("export finished") != std::string::npos) {
-            finished = true;
+    if (_readFd < 0)
+        return;
+    LineScan ignored;
+    pollfd event{_readFd, POLLIN, 0};
+    for (size_t taken = 0; taken < kRestBudget && ::poll(&event, 1, 0) > 0;) {
+        char buffer[kReadSize];
+        const ssize_t count = read(_readFd, buffer, sizeof(buffer));
+        if (count <= 0) {
+            if (!_pending.empty())
+                takeLine(std::exchange(_pending, {}), ignored);
+            return;
         }
+        takeOutput(buffer, static_cast<size_t>(count), ignored);
+        taken += static_cast<size_t>(count);
     }
-    if (found)
-        value = progress;
-    else if (finished)
-        value = 100.0f;
-    return found || finished;
+}
+
+// Splits the bytes into lines; the bytes after the last line end wait for the next read.
+void SlicerProcess::takeOutput(const char* bytes, size_t count, LineScan& scan)
+{
+    const std::string_view text(bytes, count);
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        const std::string_view part = text.substr(start, end == std::string_view::npos ? end : end - start);
+        _pending.append(part.substr(0, kMaxLine - std::min(kMaxLine, _pending.size())));
+        if (end == std::string_view::npos)
+            return;
+        takeLine(std::exchange(_pending, {}), scan);
+        start = end + 1;
+    }
+}
+
+// The last progress line counts, else "export finished"; any other line may be the slicer's message.
+void SlicerProcess::takeLine(std::string line, LineScan& scan)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    const size_t marker = line.rfind("progress:");
+    if (marker != std::string::npos) {
+        scan.value = leadingNumber(line.substr(marker + 9));
+        scan.progress = true;
+        return;
+    }
+    if (line.find("export finished") != std::string::npos) {
+        scan.finished = true;
+        return;
+    }
+    size_t first = 0;
+    while (first < line.size() && isBlank(line[first]))
+        ++first;
+    const bool error = std::string_view(line).substr(first, kErrorMarker.size()) == kErrorMarker;
+    if (!error && _messageIsError)
+        return; // an error line outweighs later chatter
+    std::string text = plainLine(std::string_view(line).substr(error ? first + kErrorMarker.size() : 0), kMaxMessage);
+    if (text.empty())
+        return;
+    _message = std::move(text);
+    _messageIsError = error;
 }

@@ -7,7 +7,8 @@
 // Runs the slicer as a child process with its standard output and error on a pipe, lets the slicing
 // worker wait for it in short steps and reads the progress it prints:
 //   "progress:<fraction>"  the part of the work done, 0 to 1;
-//   "export finished"      the G-code file is complete.
+//   "export finished"      the G-code file is complete;
+//   "error: <reason>"      why the slicer gives up (any other line is kept as a message too).
 // The program is started from an argument vector, never through a shell.
 class SlicerProcess {
 public:
@@ -28,14 +29,20 @@ public:
     // the runner is back in its initial state.
     bool start(const std::string& program, const std::vector<std::string>& arguments);
 
-    // Waits up to 30 ms for the exit: 1 while running; 0 when it has ended (the pipe and the process
-    // are released; the exit status is kept); -1 when there is no process to wait for.
+    // Waits up to 30 ms for the exit: 1 while running; 0 when it has ended (what is left on the pipe is
+    // read for its message, then the pipe and the process are released; the exit status is kept); -1 when
+    // there is no process to wait for.
     int poll();
 
     // Waits up to about a second for output and reads once. True with `value` set when the complete
     // lines read hold a progress line (the last one counts; a value that is not a number gives 0) or,
     // failing that, "export finished" (100). A line cut by the read waits for its end.
     bool readProgress(float& value);
+
+    // The slicer's last "error:" line without its marker, else its last line that is neither progress nor
+    // the finished text; at most kMaxMessage bytes, control characters made blanks. Empty when none.
+    const std::string& message() const { return _message; }
+    static constexpr size_t kMaxMessage = 300;
 
     // The exit code once the child has been reaped (-1 before, or when it ended by a signal).
     int exitCode() const { return _exitCode; }
@@ -48,15 +55,25 @@ public:
     bool isRunning() const { return _pid > 0; }
 
 private:
+    struct LineScan {
+        bool progress = false;
+        bool finished = false;
+        float value = 0.0f;
+    };
+
     bool waitForExitEvent(int timeoutMs);
     void reap(int options);
     void releaseHandles();
-    bool takeCompleteLines(float& value);
+    void readRest();
+    void takeOutput(const char* bytes, size_t count, LineScan& scan);
+    void takeLine(std::string line, LineScan& scan);
 
     ExitWatch _exitWatch;
     pid_t _pid = -1;
     int _pidFd = -1;
     int _readFd = -1;
     int _exitCode = -1;
-    std::string _pending; // bytes of a line not yet ended
+    std::string _pending; // bytes of a line not yet ended, at most kMaxLine
+    bool _messageIsError = false;
+    std::string _message;
 };

@@ -1,6 +1,8 @@
 // A scripted child for the runner's tests. Each argument is one step:
 //   out:TEXT   write TEXT and a line end in one write ("\n" in TEXT is a line end)
 //   raw:BYTES  write BYTES without a line end
+//   err:TEXT   write TEXT and a line end to standard error
+//   fill:N     write N bytes "x" without a line end
 //   sleep:MS   wait
 //   exit:CODE  end with that exit code
 //   args:FILE  write every argument, one per line, to FILE
@@ -28,10 +30,14 @@ std::string unescape(const std::string& text)
     return out;
 }
 
-void writeAll(const std::string& bytes)
+void writeAll(const std::string& bytes, int fd = STDOUT_FILENO)
 {
-    if (write(STDOUT_FILENO, bytes.data(), bytes.size()) < 0)
-        std::exit(90);
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            std::exit(90);
+        done += static_cast<size_t>(n);
+    }
 }
 
 } // namespace
@@ -47,6 +53,10 @@ int main(int argc, char** argv)
             writeAll(unescape(value) + "\n");
         } else if (verb == "raw") {
             writeAll(unescape(value));
+        } else if (verb == "err") {
+            writeAll(unescape(value) + "\n", STDERR_FILENO);
+        } else if (verb == "fill") {
+            writeAll(std::string(static_cast<size_t>(std::atol(value.c_str())), 'x'));
         } else if (verb == "sleep") {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(value.c_str())));
         } else if (verb == "exit") {

@@ -151,3 +151,66 @@ TEST(SlicerProcessTest, WithoutProcessDescriptorProgressExitAndEndStillArrive)
     EXPECT_EQ(kill(pid, 0), -1);
     EXPECT_EQ(errno, ESRCH);
 }
+
+namespace {
+
+// Runs the fake child with the steps the way the slicing worker does (poll, then read) until it has
+// ended, and gives the message it left.
+std::string messageAfterExit(const std::vector<std::string>& steps)
+{
+    std::vector<std::string> argv{"rarorara.exe"};
+    argv.insert(argv.end(), steps.begin(), steps.end());
+    SlicerProcess runner;
+    EXPECT_TRUE(runner.start(fakeChild(), argv));
+    for (int i = 0; i < 500 && runner.poll() == 1; ++i) {
+        float value = 0.0f;
+        runner.readProgress(value);
+    }
+    EXPECT_FALSE(runner.isRunning());
+    return runner.message();
+}
+
+} // namespace
+
+// The slicer's reason for giving up reaches the program, however it is written and whenever the child
+// exits; what is kept is one bounded line of plain text.
+TEST(SlicerProcessTest, TheLastErrorLineIsKeptAsTheMessage)
+{
+    const std::string longReason(5000, 'r');
+    struct Case {
+        std::vector<std::string> steps;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"out:progress:0.3", "err:error: the waste wall finds no room", "exit:1"}, "the waste wall finds no room"},
+        // Written right before the exit, with no time for a read while the child runs.
+        {{"err:error: too tall\\nprogress:0.5", "exit:1"}, "too tall"},
+        {{"out:rarorara: a move lies outside the build volume", "exit:1"},
+         "rarorara: a move lies outside the build volume"},
+        {{"err:error: first reason", "out:chatter after it", "exit:1"}, "first reason"},
+        {{"err:error: one", "err:  error:  two\r", "exit:1"}, "two"},
+        {{"raw:error: no line end", "exit:1"}, "no line end"},
+        {{"out:<b>bold</b>\tand\x07more", "exit:1"}, "<b>bold</b> and more"},
+        {{"out:progress:0.5\\nexport finished", "exit:0"}, ""},
+        {{"err:error: " + longReason, "exit:1"}, longReason.substr(0, SlicerProcess::kMaxMessage)},
+        {{"fill:100000", "out:progress:0.9", "err:error: after a long line", "exit:1"}, "after a long line"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(messageAfterExit(c.steps), c.expected) << c.steps.front().substr(0, 60);
+}
+
+TEST(SlicerProcessTest, AMessageIsCutBetweenCharactersAndANewStartForgetsIt)
+{
+    // "é" is two bytes; a cut inside it would leave half a character.
+    const std::string reason = std::string(SlicerProcess::kMaxMessage - 1, 'a') + "\xc3\xa9";
+    const std::string kept = messageAfterExit({"err:error: " + reason, "exit:1"});
+    EXPECT_EQ(kept, std::string(SlicerProcess::kMaxMessage - 1, 'a'));
+
+    SlicerProcess runner;
+    ASSERT_TRUE(runner.start(fakeChild(), {"rarorara.exe", "err:error: old", "exit:1"}));
+    ASSERT_TRUE(runner.waitForExit(5000));
+    EXPECT_EQ(runner.message(), "old");
+    ASSERT_TRUE(runner.start(fakeChild(), {"rarorara.exe", "exit:0"}));
+    ASSERT_TRUE(runner.waitForExit(5000));
+    EXPECT_EQ(runner.message(), "");
+}

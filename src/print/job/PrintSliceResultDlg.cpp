@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QTextDocument>
 
 #include <cstdio>
 #include <exception>
@@ -26,6 +27,7 @@ using namespace print;
 namespace {
 
 constexpr float kFinishValue = 0.999f;
+constexpr const char* kFailureTipStyle = "QLabel { color: rgb(200, 40, 40); }";
 constexpr const char* kGmzFilterKey = "JOB_ARCHIVE_FILTER";
 constexpr const char* kGmzExtension = ".gmz";
 
@@ -80,6 +82,8 @@ bool PrintSliceResultDlg::initLayout()
     _timeLabel = panelLabel("TextTime", TAG_TIME);
     _materialLabel = panelLabel("TextMaterial", TAG_MATERIAL);
     _tipLabel = engine::findWidget<QLabel>(_panel, "Text_Tip");
+    _tipLabel->setTextFormat(Qt::PlainText); // reasons may come from the slicer
+    _tipStyle = _tipLabel->styleSheet();
     _finishImage = panelLabel("ImageFinsh", TAG_FINISH);
     static_cast<QLabel*>(_finishImage)->setText(QStringLiteral("\u2714"));
     _finishImage->hide();
@@ -155,7 +159,11 @@ void PrintSliceResultDlg::resetForTask(const std::vector<PrintTask>& tasks, cons
         _jobFilePath = JobFiles(folder, task).jobFile();
     }
     _slider->hide();
+    _failed = false;
+    _dial->setFailed(false);
     _dial->setValue(0.0f);
+    _tipLabel->setStyleSheet(_tipStyle);
+    _tipLabel->setToolTip(QString());
     setTipText("");
 }
 
@@ -164,9 +172,23 @@ void PrintSliceResultDlg::setTipText(const std::string& text) { setText(_tipLabe
 void PrintSliceResultDlg::setProgress(float value)
 {
     _dial->setValue(value);
-    if (value >= kFinishValue)
+    if (value >= kFinishValue && !_failed)
         _finishImage->show();
 }
+
+void PrintSliceResultDlg::showFailure(const std::string& reason)
+{
+    _failed = true;
+    _finishImage->hide();
+    _dial->setFailed(true);
+    _dial->setValue(1.0f);
+    _tipLabel->setStyleSheet(QString::fromLatin1(kFailureTipStyle));
+    // All of it where the line is short; a tool tip takes rich text, so the reason is converted.
+    _tipLabel->setToolTip(Qt::convertFromPlainText(QString::fromStdString(reason)));
+    setTipText(reason);
+}
+
+std::string PrintSliceResultDlg::shownReason() const { return _failed ? _tipLabel->text().toStdString() : ""; }
 
 void PrintSliceResultDlg::setUploadProgress(float fraction)
 {

@@ -4,6 +4,7 @@
 #include "print/params/PrintPreferences.h"
 
 #include <QPoint>
+#include <QString>
 
 #include <functional>
 #include <string>
@@ -57,8 +58,14 @@ public:
     // Prepares the dialog for the first task of the list, whose files live in `folder`.
     void resetForTask(const std::vector<print::PrintTask>& tasks, const std::string& folder);
     void setTipText(const std::string& text);
-    // 0 to 1; the finish mark shows from 0.999 on.
+    // 0 to 1; the finish mark shows from 0.999 on, unless the job failed.
     void setProgress(float value);
+    // The job failed: the dial full in the failure colour, no finish mark, and the reason (plain text) in
+    // the tip line in that colour. The next reset clears it.
+    void showFailure(const std::string& reason);
+    // What the dialog shows of a failure: whether it shows one, and the reason it gives.
+    bool showsFailure() const { return _failed; }
+    std::string shownReason() const;
     // The upload's progress, 0 to 1, on the loading bar; nothing while the dialog is hidden.
     void setUploadProgress(float fraction);
     QProgressBar* loadingBar() const { return _loadingBar; }
@@ -112,4 +119,6 @@ private:
     QPushButton* _previewButton = nullptr;
     QSlider* _slider = nullptr;
     QPoint _lastDrag;
+    QString _tipStyle;
+    bool _failed = false;
 };

@@ -108,12 +108,11 @@ void SliceJobSession::onFinished(const SliceJobEvent& event)
     showButtons();
 }
 
-// The dialog stays at full progress with the reason; `busy` stays set until Cancel.
+// The dialog shows the job as failed, with the reason; `busy` stays set until Cancel.
 void SliceJobSession::onFailed(const SliceJobResult& result)
 {
     _host.checkBrimBounds(_jobParams);
-    _host.setJobProgress(1.0f);
-    _host.setJobTip(jobFailureText(result));
+    _host.showJobFailure(jobFailureText(result));
     showButtons();
 }
 
@@ -129,7 +128,9 @@ void SliceJobSession::showButtons() { _host.setJobButtons(sliceJobButtons(_runne
 
 std::string jobFailureText(const SliceJobResult& result)
 {
-    return editor::textNamingFile(result.errorKey.empty() ? "SLICING_ERR" : result.errorKey, result.errorSubject);
+    const std::string text =
+        editor::textNamingFile(result.errorKey.empty() ? kSlicingErrorKey : result.errorKey, result.errorSubject);
+    return result.errorDetail.empty() ? text : text + " " + result.errorDetail;
 }
 
 } // namespace print

@@ -19,6 +19,8 @@ public:
     virtual void setJobProgress(float value) = 0;
     virtual void setJobEstimates(float minutes, float metres, int layerCount) = 0;
     virtual void setJobButtons(const SliceJobButtons& buttons) = 0;
+    // The job failed: the dialog shows it as failed (no finish mark) with the reason, plain text.
+    virtual void showJobFailure(const std::string& reason) = 0;
     virtual void hideResultDialog() = 0;
     // A message under the title "TIP_TIP".
     virtual void showJobMessage(const std::string& text) = 0;
@@ -83,7 +85,8 @@ private:
     std::shared_ptr<GcodeModel> _preview;
 };
 
-// The text of a job's failure: the key's text with "%s" replaced by what it names.
+// The text of a job's failure: the key's text with "%s" replaced by what it names, then the slicer's own
+// words when the program could not name the reason.
 std::string jobFailureText(const SliceJobResult& result);
 
 } // namespace print

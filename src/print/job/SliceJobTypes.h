@@ -57,9 +57,11 @@ struct SliceJobTimings {
 // What a job ends with; the main thread applies it.
 struct SliceJobResult {
     SliceJobState state = SliceJobState::Failed;
-    // Failed: the language key of the reason, and what "%s" in it names (may be empty).
+    // Failed: the language key of the reason, what "%s" in it names, and text from the slicer shown after
+    // it as it stands (each may be empty).
     std::string errorKey;
     std::string errorSubject;
+    std::string errorDetail;
     float printMinutes = 0.0f; // already × 1.1
     float materialMetres = 0.0f;
     float filamentT1 = 0.0f;

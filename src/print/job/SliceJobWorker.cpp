@@ -2,18 +2,22 @@
 
 #include "print/job/ContourFile.h"
 #include "print/job/JobFiles.h"
+#include "print/job/JobRefusal.h"
 #include "print/job/LayerPlan.h"
 #include "print/job/SlicerConfigMapping.h"
+#include "print/job/WasteWallPlace.h"
 
 #include "base/ZipWriter.h"
 #include "slicing/GcodeModel.h"
 #include "slicing/GcodeParser.h"
 #include "slicing/SlicerConfig.h"
+#include "slicing/SlicerConfigFile.h"
 #include "slicing/SlicerProcess.h"
 #include "slicing/XgcodeFile.h"
 
 #include <chrono>
 #include <exception>
+#include <memory>
 
 namespace print {
 
@@ -30,7 +34,8 @@ double millisecondsSince(Clock::time_point start)
 struct JobStop {
     bool cancelled = false;
     std::string key;
-    std::string subject;
+    std::string subject = {};
+    std::string detail = {};
 };
 
 class Worker {
@@ -58,6 +63,8 @@ private:
     {
         if (!_input.task.hasModels || _input.task.modelIndices.empty())
             throw JobStop{false, kSlicingErrorKey, {}};
+        if (const std::string refusal = brimRefusal(_input); !refusal.empty())
+            throw JobStop{false, refusal, {}};
         timed(_result.timings.config, [this] { writeConfig(); });
         if (_input.params.slicerMode == 0)
             timed(_result.timings.contours, [this] { writeContours(); });
@@ -84,12 +91,15 @@ private:
             throw JobStop{true, {}, {}};
     }
 
+    // The waste wall finds its place here, before anything is sliced.
     void writeConfig()
     {
-        // A configuration file that cannot be written throws; refused parameters return false.
-        if (!writeSlicerConfig(_input.task, _input.params, _input.printer, _input.taskBox, _input.penWidth, _config,
-                               _files.config()))
+        if (!fillSlicerConfig(_input.task, _input.params, _input.printer, _input.taskBox, _input.penWidth, _config))
             throw JobStop{false, kSlicingErrorKey, {}};
+        if (!placeWasteWall(_input, _config))
+            throw JobStop{false, kNoWallRoomKey, {}};
+        // A configuration file that cannot be written throws.
+        SlicerConfig::write(std::make_shared<slicerConfig::DiskFile>(_files.config()), _config);
     }
 
     void writeContours()
@@ -111,8 +121,11 @@ private:
         if (!slicer.start(_input.slicerProgram, command.arguments))
             throw JobStop{false, kSlicerStartErrorKey, {}};
         followSlicer(slicer);
-        if (slicer.exitCode() != 0)
-            throw JobStop{false, kSlicingErrorKey, {}};
+        if (slicer.exitCode() != 0) {
+            const bool tall = _input.taskBox._max.z > static_cast<float>(_input.printer.volumeZ);
+            const JobFailureReason reason = slicerFailureReason(slicer.message(), tall);
+            throw JobStop{false, reason.key, {}, reason.detail};
+        }
     }
 
     // Until the slicer ends: its progress goes to the dial; a cancel ends it; after its reported end it has
@@ -189,6 +202,7 @@ private:
         _result.state = stop.cancelled ? SliceJobState::Cancelled : SliceJobState::Failed;
         _result.errorKey = stop.key;
         _result.errorSubject = stop.subject;
+        _result.errorDetail = stop.detail;
         _files.removeTemporaryFiles();
     }
 

@@ -122,6 +122,16 @@ void BuildVolume::paintFace(Face face, const Color4B& colour)
         _faceVertices[static_cast<size_t>(face * 4 + k)].colour = colour;
 }
 
+engine::AABB brimBounds(const engine::AABB& box)
+{
+    if (box.isEmpty())
+        return box;
+    engine::AABB grown = box;
+    grown._min -= Vec3(BRIM_GROWTH, BRIM_GROWTH, 0.0f);
+    grown._max += Vec3(BRIM_GROWTH, BRIM_GROWTH, 0.0f);
+    return grown;
+}
+
 bool BuildVolume::checkBounds(const engine::AABB& box)
 {
     for (ColouredVertex& vertex : _faceVertices)

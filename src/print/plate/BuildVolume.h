@@ -25,6 +25,11 @@ struct BuildVolumeLabel {
     engine::Vec3 rotation;
 };
 
+// What a brim of the contour mode adds to the letters' box: this much on each side in x and y, mm.
+inline constexpr float BRIM_GROWTH = 2.0f;
+// The box grown by the brim (z unchanged); an empty box stays empty.
+engine::AABB brimBounds(const engine::AABB& box);
+
 // The printer's build volume as the print workspace draws it, centred on the origin with the bed at
 // z = 0: a framed bed with a 10 mm grid, the vertical and top edges, three short axes at the front left
 // corner, three size labels, and six box faces that are invisible until a check finds the task's letters

@@ -133,6 +133,57 @@ TEST_F(PrintSliceResultDlgTest, ThePanelHidesWhatLiesBelow)
     EXPECT_EQ(shot.pixelColor(background).name().toStdString(), "#ffffff");
 }
 
+namespace {
+
+// How many pixels of the dial's ring are mostly red and how many mostly green.
+std::pair<int, int> redAndGreenPixels(const QWidget* finishImage)
+{
+    const QImage ring = finishImage->parentWidget()->grab(finishImage->geometry()).toImage();
+    int red = 0;
+    int green = 0;
+    for (int y = 0; y < ring.height(); ++y)
+        for (int x = 0; x < ring.width(); ++x) {
+            const QColor pixel = ring.pixelColor(x, y);
+            red += pixel.red() > pixel.green() + 80 ? 1 : 0;
+            green += pixel.green() > pixel.red() + 60 ? 1 : 0;
+        }
+    return {red, green};
+}
+
+} // namespace
+
+// A failed job does not look finished: a full ring in the failure colour, no finish mark even at full
+// progress, and the reason as plain text; the next job starts with the usual look.
+TEST_F(PrintSliceResultDlgTest, AFailedJobShowsTheFailureLookAndItsReasonAsPlainText)
+{
+    dialog->setProgress(0.4f);
+    const std::string reason = getText("SLICING_ERR") + " <b>part</b> & <i>3</i>";
+    dialog->showFailure(reason);
+    dialog->setProgress(1.0f);
+    EXPECT_TRUE(dialog->showsFailure());
+    EXPECT_EQ(dialog->shownReason(), reason);
+    EXPECT_EQ(dialog->tipLabel()->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(dialog->finishImage()->isHidden());
+    const auto [failedRed, failedGreen] = redAndGreenPixels(dialog->finishImage());
+    EXPECT_GT(failedRed, 1000) << "a full ring in the failure colour";
+    EXPECT_EQ(failedGreen, 0);
+    const QImage tip = dialog->tipLabel()->grab().toImage();
+    int redText = 0;
+    for (int y = 0; y < tip.height(); ++y)
+        for (int x = 0; x < tip.width(); ++x)
+            redText += tip.pixelColor(x, y).red() > tip.pixelColor(x, y).green() + 80 ? 1 : 0;
+    EXPECT_GT(redText, 20) << "the reason in the failure colour";
+
+    dialog->resetForTask(tasks, folder);
+    EXPECT_FALSE(dialog->showsFailure());
+    EXPECT_EQ(dialog->shownReason(), "");
+    dialog->setProgress(1.0f);
+    EXPECT_FALSE(dialog->finishImage()->isHidden());
+    const auto [finishedRed, finishedGreen] = redAndGreenPixels(dialog->finishImage());
+    EXPECT_EQ(finishedRed, 0);
+    EXPECT_GT(finishedGreen, 1000);
+}
+
 TEST_F(PrintSliceResultDlgTest, ExportWritesTheProtectedArchive)
 {
     dialog->exportGmz();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace print;
 
 namespace {
@@ -24,6 +26,7 @@ public:
         layerCount = layers;
     }
     void setJobButtons(const SliceJobButtons& shown) override { buttons = shown; }
+    void showJobFailure(const std::string& reason) override { failure = reason; }
     void hideResultDialog() override
     {
         dialogShown = false;
@@ -56,6 +59,8 @@ public:
     void checkBrimBounds(const PrintParams& params) override { brimChecks.push_back(params.brim); }
 
     std::string tip;
+    // The reason of the failure shown, when one is.
+    std::optional<std::string> failure;
     float progress = -1.0f;
     float minutes = 0.0f;
     float material = 0.0f;
@@ -171,8 +176,7 @@ TEST_F(SliceJobSessionTest, FailedJobShowsItsReasonAndCancelClosesIt)
     ASSERT_TRUE(session.start(job("exit 3")));
     ASSERT_TRUE(runUntilEnded(session));
     EXPECT_EQ(session.state(), SliceJobState::Failed);
-    EXPECT_FLOAT_EQ(host.progress, 1.0f);
-    EXPECT_EQ(host.tip, getText("SLICING_ERR"));
+    EXPECT_EQ(host.failure, getText("SLICING_ERR"));
     EXPECT_TRUE(host.busy);
     EXPECT_TRUE(host.buttons.print);
     EXPECT_FALSE(host.buttons.send || host.buttons.exportJob || host.buttons.preview);
@@ -218,7 +222,8 @@ TEST_F(SliceJobSessionTest, OverhangAndCommandErrorsAreTold)
     ASSERT_TRUE(runUntilEnded(session));
     EXPECT_EQ(host.messages, std::vector<std::string>{getText("OVER_HANG")});
     EXPECT_EQ(session.state(), SliceJobState::Failed);
-    EXPECT_NE(host.tip.find("\"Q\""), std::string::npos) << host.tip;
+    ASSERT_TRUE(host.failure);
+    EXPECT_NE(host.failure->find("\"Q\""), std::string::npos) << *host.failure;
 }
 
 TEST_F(SliceJobSessionTest, LeavingMidJobEndsItWithoutAnyLaterReport)

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace print {
+
+struct SliceJobInput;
+
+// Language keys of the reasons the program names when a job cannot be printed.
+inline constexpr const char* kOffPlateKey = "SLICING_OFF_PLATE";
+inline constexpr const char* kTooTallKey = "SLICING_TOO_TALL";
+inline constexpr const char* kNoWallRoomKey = "SLICING_NO_WALL_ROOM";
+inline constexpr const char* kBrimOffPlateKey = "PRINT_BRIM_OUT";
+
+// Why a job failed as the user reads it: a language key, and text from outside shown after it as it
+// stands (empty when the key says it all).
+struct JobFailureReason {
+    std::string key;
+    std::string detail;
+};
+
+// The reason of a slicer that ended with an error, from its message: what the program can name gets its
+// key (the slicer's message then adds nothing); anything else is "SLICING_ERR" with the message after
+// it. `tallerThanVolume`: the task's top lies above the build height, so a move the slicer finds outside
+// the volume is the letters' height.
+JobFailureReason slicerFailureReason(const std::string& message, bool tallerThanVolume);
+
+// Why the job must not be sliced as set up, found before the slicer runs; empty when nothing stands in
+// the way. In contour mode with a brim, letters inside the plate whose brim (the growth the build volume's
+// brim check uses) leaves it give kBrimOffPlateKey.
+std::string brimRefusal(const SliceJobInput& input);
+
+} // namespace print

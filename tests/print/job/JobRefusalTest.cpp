@@ -1,0 +1,183 @@
+// Why a job fails, as the user reads it: the slicer's own words, named where the program can name them, and
+// the refusals found before the slicer runs (a brim off the plate, no room for the waste wall).
+#include "SliceJobFixtures.h"
+
+#include "print/job/JobRefusal.h"
+#include "print/job/SliceJobSession.h"
+#include "print/job/SliceJobWorker.h"
+
+#include "base/LanguageTable.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+using namespace print;
+
+namespace {
+
+class IgnoredReports final : public SliceJobReporter {
+public:
+    void report(SliceJobEvent::Kind, float, const std::string&) override {}
+};
+
+class JobRefusalTest : public ::testing::Test {
+protected:
+    void SetUp() override { folder = dir.path().string() + "/"; }
+
+    // A job whose slicer leaves a mark when it runs, then runs the script.
+    SliceJobInput job(const std::string& script)
+    {
+        return printtest::stlJob(folder,
+                                 printtest::writeFakeSlicer(dir, "slicer.sh", "touch '" + marker() + "'\n" + script));
+    }
+    std::string marker() const { return dir.file("slicer-ran"); }
+    bool slicerRan() const { return std::filesystem::exists(marker()); }
+
+    SliceJobResult run(const SliceJobInput& input)
+    {
+        const std::atomic<bool> cancelled{false};
+        return runSliceJob(input, reports, cancelled);
+    }
+
+    static void placeLetter(SliceJobInput& input, float x0, float y0, float x1, float y1)
+    {
+        input.letters[0].body.vertices[0].position = engine::Vec3(x0, y0, 0.0f);
+        input.letters[0].body.vertices[1].position = engine::Vec3(x1, y1, 10.0f);
+        input.letters[0].body.boxValid = false;
+        input.taskBox = input.letters[0].body.getAABB();
+    }
+
+    testsupport::TempDir dir;
+    std::string folder;
+    IgnoredReports reports;
+};
+
+TEST(SlicerFailureReason, NamedWherePossibleElseTheSlicersWords)
+{
+    struct Case {
+        std::string message;
+        bool taller;
+        const char* key;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {"the waste wall finds no room on the plate beside the models", false, kNoWallRoomKey, ""},
+        {"The model is too tall for the printer", false, kTooTallKey, ""},
+        {"a layer at Z 100.020 lies above the build height", false, kTooTallKey, ""},
+        {"a move to X 0.000 Y 0.000 Z 100.250 lies outside the build volume", true, kTooTallKey, ""},
+        {"a move to X 301.000 Y 0.000 Z 0.270 lies outside the build volume", false, kOffPlateKey, ""},
+        {"the brim leaves the plate", false, kOffPlateKey, ""},
+        {"cannot open the STL file /tmp/x.stl", true, kSlicingErrorKey, "cannot open the STL file /tmp/x.stl"},
+        {"", false, kSlicingErrorKey, ""},
+    };
+    for (const Case& c : cases) {
+        const JobFailureReason reason = slicerFailureReason(c.message, c.taller);
+        EXPECT_EQ(reason.key, c.key) << c.message;
+        EXPECT_EQ(reason.detail, c.detail) << c.message;
+    }
+}
+
+// The slicer's last error line reaches the job's result; what the program cannot name follows "Slicing
+// failed." as it stands.
+TEST_F(JobRefusalTest, TheSlicersReasonEndsInTheFailureText)
+{
+    struct Case {
+        const char* name;
+        std::string script;
+        float top;
+        const char* key;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"named", "echo progress:0.4\necho 'error: the waste wall finds no room on the plate' >&2\nexit 1", 10.0f,
+         kNoWallRoomKey, getText(kNoWallRoomKey)},
+        {"too tall by the letters' height",
+         "echo 'error: a move to X 0 Y 0 Z 100.250 lies outside the build volume' >&2\nexit 1", 120.0f, kTooTallKey,
+         getText(kTooTallKey)},
+        {"not named", "echo 'error: <b>part</b> 3 cannot be read' >&2\nexit 2", 10.0f, kSlicingErrorKey,
+         getText(kSlicingErrorKey) + " <b>part</b> 3 cannot be read"},
+        {"said on standard output", "echo 'something broke'\nexit 1", 10.0f, kSlicingErrorKey,
+         getText(kSlicingErrorKey) + " something broke"},
+        {"silent", "exit 1", 10.0f, kSlicingErrorKey, getText(kSlicingErrorKey)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SliceJobInput input = job(c.script);
+        input.letters[0].body.vertices[1].position.z = c.top;
+        input.letters[0].body.boxValid = false;
+        input.taskBox = input.letters[0].body.getAABB();
+        const SliceJobResult result = run(input);
+        EXPECT_EQ(result.state, SliceJobState::Failed);
+        EXPECT_EQ(result.errorKey, c.key);
+        EXPECT_EQ(jobFailureText(result), c.text);
+        EXPECT_EQ(printtest::remainingJobFiles(input), std::vector<std::string>());
+    }
+}
+
+// In contour mode the brim reaches 2 mm beyond the letters; on the default 600 mm plate the edge is at 300.
+TEST_F(JobRefusalTest, ABrimOffThePlateIsRefusedBeforeSlicing)
+{
+    struct Case {
+        const char* name;
+        int slicerMode;
+        bool brim;
+        float right;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"brim past the edge", 0, true, 299.0f, true},
+        {"brim up to the edge", 0, true, 298.0f, false},
+        {"no brim", 0, false, 299.0f, false},
+        {"STL mode: the slicer's own brim", 1, true, 299.0f, false},
+        {"the letters themselves off the plate: the placement warning's matter", 0, true, 301.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SliceJobInput input = job("exit 1");
+        input.params.slicerMode = c.slicerMode;
+        input.params.brim = c.brim;
+        placeLetter(input, c.right - 20.0f, -10.0f, c.right, 10.0f);
+        EXPECT_EQ(brimRefusal(input), c.refused ? kBrimOffPlateKey : "");
+    }
+
+    SliceJobInput input = job("exit 0");
+    input.params.slicerMode = 0;
+    input.params.brim = true;
+    placeLetter(input, -10.0f, -299.5f, 10.0f, -279.5f);
+    const SliceJobResult result = run(input);
+    EXPECT_EQ(result.errorKey, kBrimOffPlateKey);
+    const auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        return text;
+    };
+    EXPECT_NE(lower(getText(kBrimOffPlateKey)).find(lower(getText("PRAR_DLG_BRIM1"))), std::string::npos)
+        << "the message names the brim";
+    EXPECT_FALSE(slicerRan());
+}
+
+// A two-colour job on a plate its letters fill: no place for the waste wall, said before the slicer runs.
+TEST_F(JobRefusalTest, NoRoomForTheWasteWallIsRefusedBeforeSlicing)
+{
+    // A 120 mm plate with a sign of the given size in its middle.
+    const auto twoColourJob = [this](float size) {
+        SliceJobInput input = job("exit 1");
+        input.params.wasteMode = 1;
+        input.params.wasteLength = 50.0f;
+        input.task.bandExtruders = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1};
+        input.task.bandHeights = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        input.printer.volumeX = input.printer.volumeY = 120;
+        placeLetter(input, -size / 2.0f, -size / 2.0f, size / 2.0f, size / 2.0f);
+        return input;
+    };
+    SliceJobResult result = run(twoColourJob(100.0f));
+    EXPECT_EQ(result.errorKey, kNoWallRoomKey);
+    EXPECT_FALSE(slicerRan());
+
+    result = run(twoColourJob(60.0f));
+    EXPECT_EQ(result.errorKey, kSlicingErrorKey) << "room beside a smaller sign: the slicer runs";
+    EXPECT_TRUE(slicerRan());
+}
+
+} // namespace
