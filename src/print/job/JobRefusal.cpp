@@ -35,13 +35,13 @@ bool leavesPlate(const engine::AABB& box, const engine::AABB& volume)
 JobFailureReason slicerFailureReason(const std::string& message, bool tallerThanVolume)
 {
     const std::string text = lowerCase(message);
-    if (mentionsAny(text, {"waste wall"}))
+    if (mentionsAny(text, {"waste wall", "purge wall"}))
         return {kNoWallRoomKey, {}};
     if (mentionsAny(text, {"too tall", "taller", "build height"}) ||
-        (tallerThanVolume && mentionsAny(text, {"build volume", "height", "outside"})))
+        (tallerThanVolume && mentionsAny(text, {"tall", "height", "above", "build volume", "outside"})))
         return {kTooTallKey, {}};
     if (mentionsAny(text, {"off the plate", "outside the plate", "beyond the plate", "leaves the plate",
-                           "build volume"}))
+                           "off the bed", "outside the bed", "build volume"}))
         return {kOffPlateKey, {}};
     return {kSlicingErrorKey, message};
 }

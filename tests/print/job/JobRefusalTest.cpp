@@ -67,6 +67,8 @@ TEST(SlicerFailureReason, NamedWherePossibleElseTheSlicersWords)
         {"The model is too tall for the printer", false, kTooTallKey, ""},
         {"a layer at Z 100.020 lies above the build height", false, kTooTallKey, ""},
         {"a move to X 0.000 Y 0.000 Z 100.250 lies outside the build volume", true, kTooTallKey, ""},
+        {"the model is 120.0 mm tall, the printer prints 100.0", true, kTooTallKey, ""},
+        {"no room for the purge wall", false, kNoWallRoomKey, ""},
         {"a move to X 301.000 Y 0.000 Z 0.270 lies outside the build volume", false, kOffPlateKey, ""},
         {"the brim leaves the plate", false, kOffPlateKey, ""},
         {"cannot open the STL file /tmp/x.stl", true, kSlicingErrorKey, "cannot open the STL file /tmp/x.stl"},
