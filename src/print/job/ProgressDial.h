@@ -13,7 +13,6 @@ public:
     void setValue(float value);
     float value() const { return _value; }
     void setFailed(bool failed);
-    bool failed() const { return _failed; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
