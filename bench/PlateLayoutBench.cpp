@@ -1,4 +1,6 @@
-// The bed packer on a task of 40 letters, the largest search it runs; the user waits for it.
+// The bed packer on a task of 40 letters, the largest search it runs; the user waits for it. The waste
+// wall's search for a free place among many letter parts, on a plate they fill (the longest search).
+#include "print/job/WasteWallPlace.h"
 #include "print/plate/BedLayoutPacker.h"
 
 #include <benchmark/benchmark.h>
@@ -39,5 +41,24 @@ void packFortyLetters(benchmark::State& state)
 }
 
 BENCHMARK(packFortyLetters)->Unit(benchmark::kMillisecond);
+
+// A grid of parts 8 mm apart over a 600 mm plate: nowhere room for the wall, so every column is looked at.
+void findNoWallPlaceAmongParts(benchmark::State& state)
+{
+    const int perSide = static_cast<int>(state.range(0));
+    const float pitch = 600.0f / static_cast<float>(perSide);
+    print::WasteWallRequest request{600.0f, 600.0f, 0.0f, 200.0f, 100.0f, 6.0f, {}};
+    for (int i = 0; i < perSide; ++i)
+        for (int j = 0; j < perSide; ++j) {
+            const float x = -300.0f + pitch * static_cast<float>(i);
+            const float y = -300.0f + pitch * static_cast<float>(j);
+            request.footprints.push_back({x, y, x + pitch - 8.0f, y + pitch - 8.0f});
+        }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(print::findWasteWallPlace(request));
+    state.counters["parts"] = static_cast<double>(request.footprints.size());
+}
+
+BENCHMARK(findNoWallPlaceAmongParts)->Arg(10)->Arg(30)->Arg(70)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -10,49 +10,71 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <utility>
 
 namespace print {
 
 namespace {
 
-// Where a side of the wall may start along one axis: where it is asked (kept on the plate), at the plate's
-// edges, and just past each side of what is taken. The nearest free place starts at one of them.
-std::vector<float> wallStarts(float wanted, float low, float high, float size, const std::vector<PlateArea>& taken,
-                              bool alongX)
+// Where the wall's left side may start: where it is asked (kept on the plate), at the plate's edges, and
+// just past each side of what is taken. The nearest free place starts at one of them.
+std::vector<float> wallStartsAlongX(float wanted, const PlateArea& usable, float width,
+                                    const std::vector<PlateArea>& taken)
 {
-    std::vector<float> starts{std::clamp(wanted, low, high - size), low, high - size};
+    std::vector<float> starts{std::clamp(wanted, usable.x0, usable.x1 - width), usable.x0, usable.x1 - width};
     for (const PlateArea& area : taken) {
-        starts.push_back(alongX ? area.x1 : area.y1);
-        starts.push_back((alongX ? area.x0 : area.y0) - size);
+        starts.push_back(area.x1);
+        starts.push_back(area.x0 - width);
     }
-    std::erase_if(starts, [&](float start) { return start < low || start > high - size; });
+    std::erase_if(starts, [&](float start) { return start < usable.x0 || start > usable.x1 - width; });
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
     return starts;
 }
 
+// In the column of the plate from x to x + width: the free start nearest to `wantedY` of a wall `height`
+// deep, between what the column holds.
+std::optional<float> nearestFreeStartInColumn(float x, float width, float height, float wantedY,
+                                              const PlateArea& usable, const std::vector<PlateArea>& taken)
+{
+    std::vector<std::pair<float, float>> held;
+    for (const PlateArea& area : taken)
+        if (area.x0 < x + width && x < area.x1)
+            held.emplace_back(area.y0, area.y1);
+    std::sort(held.begin(), held.end());
+    held.emplace_back(usable.y1, usable.y1); // the gap up to the plate's far edge
+    std::optional<float> best;
+    float gapStart = usable.y0;
+    for (const auto& [low, high] : held) {
+        if (std::min(low, usable.y1) - gapStart >= height) {
+            const float y = std::clamp(wantedY, gapStart, std::min(low, usable.y1) - height);
+            if (!best || std::fabs(y - wantedY) < std::fabs(*best - wantedY))
+                best = y;
+        }
+        gapStart = std::max(gapStart, high);
+    }
+    return best;
+}
+
+// The free place of the given size nearest to the asked one; each column of candidate starts is looked
+// at once, so the work grows with the square of the footprints, not their cube.
 std::optional<PlateArea> nearestFreePlace(const PlateArea& usable, float wantedX0, float wantedY0, float width,
                                           float height, const std::vector<PlateArea>& taken)
 {
     if (width <= 0.0f || height <= 0.0f || width > usable.width() || height > usable.height())
         return std::nullopt;
-    const std::vector<float> xs = wallStarts(wantedX0, usable.x0, usable.x1, width, taken, true);
-    const std::vector<float> ys = wallStarts(wantedY0, usable.y0, usable.y1, height, taken, false);
     std::optional<PlateArea> best;
     float bestDistance = std::numeric_limits<float>::infinity();
-    std::vector<const PlateArea*> column;
-    for (const float x : xs) {
-        column.clear();
-        for (const PlateArea& area : taken)
-            if (area.x0 < x + width && x < area.x1)
-                column.push_back(&area);
-        for (const float y : ys) {
-            const float distance = std::hypot(x - wantedX0, y - wantedY0);
-            if (distance >= bestDistance)
-                continue;
-            const PlateArea place{x, y, x + width, y + height};
-            if (std::none_of(column.begin(), column.end(), [&](const PlateArea* area) { return area->overlaps(place); })) {
-                best = place;
-                bestDistance = distance;
-            }
+    for (const float x : wallStartsAlongX(wantedX0, usable, width, taken)) {
+        if (std::fabs(x - wantedX0) >= bestDistance)
+            continue;
+        const std::optional<float> y = nearestFreeStartInColumn(x, width, height, wantedY0, usable, taken);
+        if (!y)
+            continue;
+        const float distance = std::hypot(x - wantedX0, *y - wantedY0);
+        if (distance < bestDistance) {
+            best = PlateArea{x, *y, x + width, *y + height};
+            bestDistance = distance;
         }
     }
     return best;
