@@ -41,6 +41,8 @@ TEST(WasteWallPlace, NearestFreePlaceAnywhereOnThePlate)
     const Case cases[] = {
         {"free plate: where asked", {}, 100.0f, PlateArea{-50, 100, 50, 106}},
         {"a letter there: just in front of it", {{-60, 90, 60, 120}}, 100.0f, PlateArea{-50, 78, 50, 84}},
+        {"between two rows of letters", {{-144, -144, 144, 80}, {-144, 100, 144, 144}}, 100.0f,
+         PlateArea{-50, 88, 50, 94}},
         {"a sign across the whole depth: moved along x", {{-100, -144, 40, 144}}, 60.0f, PlateArea{46, 100, 106, 106}},
         // 98 mm free beside the sign on the left, 78 on the right: no room for 100 mm along x.
         {"only room along y: turned", {{-40, -144, 60, 144}}, 100.0f, PlateArea{-52, 44, -46, 144}},
