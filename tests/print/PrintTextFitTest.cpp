@@ -1,6 +1,7 @@
 // Every text of the print workspace and its dialogs fits its widget, and every widget shown lies inside the
 // window, in all three languages on a 1366 x 768 and a 1920 x 1080 screen.
 #include "print/PrintScene.h"
+#include "print/job/JobRefusal.h"
 #include "print/job/PrintSliceResultDlg.h"
 #include "print/params/PrintParaSettingDlg.h"
 
@@ -96,6 +97,11 @@ protected:
         dialog->setParent(&window);
         dialog->setTimeAndMaterial(754.0f, 123.45f);
         expectFits("SliceResultLayerNew", dialog, &window);
+        // The reasons a failed job names, in the tip line.
+        for (const char* key : {print::kBrimOffPlateKey, print::kNoWallRoomKey, print::kOffPlateKey, print::kTooTallKey}) {
+            dialog->showFailure(getText(key));
+            expectFits(std::string("SliceResultLayerNew, ") + key, dialog, &window);
+        }
     }
 
     testsupport::MemoryPreferences store;
