@@ -326,7 +326,11 @@ TEST_F(PrinterAddDlgTest, RefusalsShowTheirTipAndKeepTheDialog)
     } cases[] = {
         {500, std::nullopt, getText("ADDPRINTER_ERR")},
         {std::nullopt, R"({"ErrorCode":404,"Message":"printer_add_err3"})", getText("printer_add_err3")},
-        {std::nullopt, R"({"ErrorCode":404,"Message":"no such key"})", ""},
+        // Every failure says why, whatever the service sends.
+        {std::nullopt, R"({"ErrorCode":404,"Message":"no such key"})", getText("server_failed")},
+        {std::nullopt, "not json", getText("server_failed")},
+        {std::nullopt, R"({"ErrorCode":"200"})", getText("server_failed")},
+        {307, std::nullopt, getText("server_user_err6")},
     };
     for (const auto& c : cases) {
         service->setFault("/user/printer AddPrinter", fakecloud::Fault{c.status, c.body, {}, 0, false});
@@ -377,7 +381,7 @@ TEST_F(UpdateDlgTest, TheIntroductionIsShownInItsThreePartsAsPlainText)
     auto* scroll = engine::findWidget<QScrollArea>(dialog, "ScrollView_1");
     EXPECT_EQ(text(scroll, "TextLog"), "<b>Lumarix 1.3</b>");
     EXPECT_EQ(text(scroll, "TextLogVer"), "Version 1.3.0.0");
-    EXPECT_EQ(text(scroll, "TextLogDetail"), "Faster letters\r\n<a href=\"x\">New fonts</a>");
+    EXPECT_EQ(text(scroll, "TextLogDetail"), "Faster letters\n<a href=\"x\">New fonts</a>");
     for (const char* name : {"TextLog", "TextLogVer", "TextLogDetail"}) {
         EXPECT_EQ(engine::findWidget<QLabel>(scroll, name)->textFormat(), Qt::PlainText) << name;
         EXPECT_FALSE(engine::findWidget<QLabel>(scroll, name)->openExternalLinks()) << name;

@@ -533,7 +533,7 @@ TEST_F(PrinterPanelTest, HttpFailuresAndRefusalsOfCommandsAreShown)
         {{std::nullopt, R"({"ErrorCode":"200","Message":"PRINT_PAUSE"})", {}, 0, false}, getText("server_failed")},
         {{std::nullopt, "<html>", {}, 0, false}, getText("server_failed")},
         {{std::nullopt, fakecloud::nestedArrays(1000), {}, 0, false}, getText("server_failed")},
-        {redirect, getText("server_failed") + "\nerror:307"},
+        {redirect, getText("server_user_err6")},
     };
     for (const auto& [fault, text] : failures) {
         service->setFault("/job/command Pause", fault);
@@ -579,7 +579,8 @@ TEST_F(PrinterPanelTest, HostilePrinterListsLeaveThePanelAsItWas)
         EXPECT_EQ(panel.printers().size(), 2u) << name;
         EXPECT_EQ(panel.selectedRegistrationCode(), code(2)) << name;
     }
-    EXPECT_TRUE(host.messages.empty());
+    // A list too large to read is told once, however often it comes.
+    EXPECT_EQ(host.messages, std::vector<std::string>{getText("PRINTER_LIST_TOO_LARGE")});
     service->clearFaults();
     refreshPrinters();
     EXPECT_EQ(panel.selectedRegistrationCode(), code(2));
