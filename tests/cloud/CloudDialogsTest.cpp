@@ -3,11 +3,13 @@
 // buttons.
 #include "support/CloudTestService.h"
 #include "support/LoginEvents.h"
+#include "support/ScreenChecks.h"
 #include "support/ShellTestSupport.h"
 
 #include "base/LanguageTable.h"
 #include "cloud/CloudMessages.h"
 #include "cloud/PrinterAddDlg.h"
+#include "cloud/RecordBounds.h"
 #include "cloud/UpdateCheck.h"
 #include "cloud/UpdateDlg.h"
 #include "cloud/UserLoginDlg.h"
@@ -201,6 +203,65 @@ TEST_F(UserLoginDlgTest, AServiceWithABadCertificateIsNamedAsSuch)
     ASSERT_TRUE(waitFor([&] { return engine::findWidget<QPushButton>(dialog, "Button_Login")->isEnabled(); }));
     EXPECT_EQ(tip(dialog), getText("server_cert_err"));
     EXPECT_TRUE(untrusted.requests().empty());
+}
+
+// A message of the service's own loses direction controls and zero-width characters and is bounded: however
+// long, and whatever its lines, the dialog and its tip stay where they are, inside the window.
+TEST_F(UserLoginDlgTest, HostileMessagesAreCleanedAndStayInsideTheDialog)
+{
+    std::string lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += "line " + std::to_string(i) + "\\n";
+    const struct {
+        const char* name;
+        std::string message;  // JSON text
+        std::string shown;
+    } cases[] = {
+        {"direction controls", "Account locked \\u202eevil\\u202c", "Account locked evil"},
+        {"zero-width characters", "Lo\\u200bcked\\u200c\\u200d\\ufeff", "Locked"},
+        {"1 MB", std::string(1'000'000, 'x'), ""},
+        {"20,000 lines", lines, "line 0\nline 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8\nline 9"},
+    };
+    auto* button = engine::findWidget<QPushButton>(dialog, "Button_Login");
+    auto* tipLabel = engine::findWidget<QLabel>(dialog, "Text_Tip");
+    const QRect tipBefore = tipLabel->geometry();
+    const QRect dialogBefore = dialog->geometry();
+    for (const auto& c : cases) {
+        service->setFault("/user/login", fakecloud::Fault{std::nullopt,
+                                                          QByteArray::fromStdString(R"({"ErrorCode":403,"Message":")" +
+                                                                                    c.message + "\"}"),
+                                                          {}, 0, false});
+        const int before = service->requestCount("/user/login");
+        logIn("ann@example.com", "secret1");
+        ASSERT_TRUE(waitFor([&] { return service->requestCount("/user/login") == before + 1; }));
+        ASSERT_TRUE(waitFor([&] { return button->isEnabled(); })) << c.name;
+        const QString shown = tipLabel->text();
+        if (!c.shown.empty()) {
+            EXPECT_EQ(shown.toStdString(), c.shown) << c.name;
+        }
+        EXPECT_LE(shown.size(), qsizetype(MAX_MESSAGE_CHARACTERS)) << c.name;
+        EXPECT_LE(shown.count('\n'), qsizetype(MAX_MESSAGE_LINES) - 1) << c.name;
+        EXPECT_EQ(tipLabel->geometry(), tipBefore) << c.name;
+        EXPECT_EQ(dialog->geometry(), dialogBefore) << c.name;
+        EXPECT_LE(tipLabel->geometry().bottom(), button->geometry().top()) << c.name;
+        EXPECT_TRUE(scene.window->rect().contains(dialog->geometry())) << c.name;
+    }
+}
+
+// The certificate message is read whole from its first line, in every language on the small screen.
+TEST_F(UserLoginDlgTest, TheCertificateMessageFitsItsTipOnASmallScreen)
+{
+    const testsupport::ScreenSizeScale small(testsupport::kScreenSizes[0]);
+    for (int language : {0, 1, 2}) {
+        loadLanguageTable(LanguageTable::fileForLanguage(language));
+        QPointer<UserLoginDlg> fitted = open(UserLoginDlg::create());
+        auto* tipLabel = engine::findWidget<QLabel>(fitted, "Text_Tip");
+        tipLabel->setText(QString::fromStdString(getText("server_cert_err")));
+        EXPECT_FALSE(testsupport::labelClipped(tipLabel)) << language;
+        EXPECT_TRUE(tipLabel->alignment() & Qt::AlignTop) << "an overflow never hides the first line";
+        delete fitted.data();
+    }
+    loadLanguageTable(LanguageTable::fileForLanguage(0));
 }
 
 TEST_F(UserLoginDlgTest, AnAutomaticLoginReplyDoesNotCloseOrStoreTheDialog)
