@@ -451,6 +451,26 @@ TEST_F(UpdateDlgTest, TheIntroductionIsShownInItsThreePartsAsPlainText)
     EXPECT_EQ(engine::findWidget<QPushButton>(dialog, "ButtonCancel")->text().toStdString(), getText("TIP_CANCEL"));
 }
 
+// Direction controls and zero-width characters leave the introduction; a long line without blanks is broken
+// so that it wraps, and the details stay bounded.
+TEST_F(UpdateDlgTest, TheIntroductionIsCleanedAndWraps)
+{
+    delete dialog.data();
+    const std::string longWord(100, 'w');
+    std::string manyLines;
+    for (int i = 0; i < 5000; ++i)
+        manyLines += "change " + std::to_string(i) + "\r\n";
+    g_updateIntroText = "Lumarix \u202e3.1\u202c\r\nVersion\u200b 1.3\r\n" + longWord + "\r\n" + manyLines;
+    dialog = open(UpdateDlg::create());
+    auto* scroll = engine::findWidget<QScrollArea>(dialog, "ScrollView_1");
+    EXPECT_EQ(text(scroll, "TextLog"), "Lumarix 3.1");
+    EXPECT_EQ(text(scroll, "TextLogVer"), "Version 1.3");
+    const std::string details = text(scroll, "TextLogDetail");
+    EXPECT_EQ(details.substr(0, 102), longWord.substr(0, 40) + "\n" + longWord.substr(40, 40) + "\n" + longWord.substr(80));
+    EXPECT_LE(QString::fromStdString(details).count('\n'), qsizetype(MAX_LONG_TEXT_LINES) - 1);
+    EXPECT_LE(details.size(), MAX_LONG_TEXT_CHARACTERS);
+}
+
 TEST_F(UpdateDlgTest, OkOpensExactlyThePackagePageAndCloses)
 {
     click(dialog, "ButtonOK");
