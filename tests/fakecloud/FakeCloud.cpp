@@ -429,10 +429,10 @@ void FakeCloud::streamBlanks(QTcpSocket* socket, qint64 bodyBytes, bool declared
 void FakeCloud::cutOff(QTcpSocket* socket, Cutoff cutoff)
 {
     if (cutoff == Cutoff::Reset) {
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        if (auto* tls = qobject_cast<QSslSocket*>(socket); tls && tls->socketDescriptor() >= 0) {
+        // A zero linger time makes the close send a reset.
+        if (socket->socketDescriptor() >= 0) {
             const linger abortive{1, 0};
-            ::setsockopt(int(tls->socketDescriptor()), SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+            ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
         }
         socket->abort();
         return;
