@@ -545,7 +545,8 @@ TEST_F(PrinterPanelTest, HttpFailuresAndRefusalsOfCommandsAreShown)
     EXPECT_EQ(panel.jobButtons().stopName, "pause");
 }
 
-// Hostile printer lists, one at a time, leave the panel as it was and say nothing; the poll goes on.
+// Hostile printer lists, one at a time, leave the panel as it was and say nothing but that a list was too
+// large to read; the poll goes on.
 TEST_F(PrinterPanelTest, HostilePrinterListsLeaveThePanelAsItWas)
 {
     cloud::setRequestDeadlines(std::chrono::seconds(5), std::chrono::seconds(5));
@@ -715,4 +716,27 @@ TEST_F(PrinterPanelTest, LogoutEmptiesTheListAndHidesTheJobs)
     EXPECT_TRUE(host.messages.empty());
     panel.onUserLogout(false);
     EXPECT_EQ(host.messages, std::vector<std::string>{getText("server_failed")});
+}
+
+// A job list too large to read keeps the jobs shown, with one notice however often it comes; after a list
+// read whole, a list too large is told again.
+TEST_F(PrinterPanelTest, AJobListTooLargeToReadKeepsTheJobsWithOneNotice)
+{
+    const std::vector<std::string> ids = showThreeJobs();
+    fakecloud::Fault huge;
+    huge.hugeBodyBytes = cloud::MAX_REPLY_BYTES + 1;
+    const std::string notice = getText("JOB_LIST_TOO_LARGE");
+    const auto requestJobs = [&] {
+        const int before = jobCommands("GetJobList");
+        panel.requestJobList();
+        ASSERT_TRUE(settle([&] { return jobCommands("GetJobList") == before + 1 && cloudtest::noReplyInFlight(); }));
+    };
+    for (const bool tooLarge : {true, true, false, true}) {
+        service->clearFaults();
+        if (tooLarge)
+            service->setFault("/job/command GetJobList", huge);
+        requestJobs();
+        EXPECT_EQ(jobIds(), ids);
+    }
+    EXPECT_EQ(host.messages, (std::vector<std::string>{notice, notice}));
 }
