@@ -151,16 +151,23 @@ bool nestsDeeperThan(const QByteArray& json, int maxDepth)
     return false;
 }
 
-std::string serverFailureText(int httpStatus, bool certificateRejected)
+std::string serverFailureText(int httpStatus, bool certificateRejected, bool maybeDelivered)
 {
     if (certificateRejected)
         return getText("server_cert_err");
+    if (isRedirect(httpStatus))
+        return getText("server_user_err6");
+    if (maybeDelivered)
+        return getText("server_maybe_sent");
     const std::string text = getText("server_failed");
     return httpStatus > 0 ? text + "\nerror:" + std::to_string(httpStatus) : text;
 }
 
+bool isRedirect(int httpStatus) { return httpStatus >= 300 && httpStatus < 400; }
+
 AcceptedReply::AcceptedReply(const CloudReply& reply)
-    : _httpStatus(reply.httpStatus), _certificateRejected(reply.certificateRejected)
+    : _httpStatus(reply.httpStatus), _certificateRejected(reply.certificateRejected),
+      _maybeDelivered(reply.maybeDelivered)
 {
     if (reply.httpStatus != 200)
         return;
@@ -182,7 +189,7 @@ std::string AcceptedReply::failureText() const
 {
     switch (_outcome) {
     case ReplyOutcome::Success: return {};
-    case ReplyOutcome::HttpFailure: return serverFailureText(_httpStatus, _certificateRejected);
+    case ReplyOutcome::HttpFailure: return serverFailureText(_httpStatus, _certificateRejected, _maybeDelivered);
     case ReplyOutcome::Refused:
         if (std::string text = refusalText(); !text.empty())
             return text;
@@ -228,11 +235,20 @@ void readString(const rapidjson::Value& object, const char* name, std::string& t
         target.assign(value->GetString(), value->GetStringLength());
 }
 
+void readIntValue(const rapidjson::Value& value, int32_t& target)
+{
+    if (value.IsInt())
+        target = value.GetInt();
+    else if (value.IsNumber() && value.GetDouble() > std::numeric_limits<int32_t>::max())
+        target = std::numeric_limits<int32_t>::max();
+    else if (value.IsNumber() && value.GetDouble() < std::numeric_limits<int32_t>::min())
+        target = std::numeric_limits<int32_t>::min();
+}
+
 void readInt(const rapidjson::Value& object, const char* name, int32_t& target)
 {
-    const rapidjson::Value* value = findMember(object, name);
-    if (value && value->IsInt())
-        target = value->GetInt();
+    if (const rapidjson::Value* value = findMember(object, name))
+        readIntValue(*value, target);
 }
 
 void readDouble(const rapidjson::Value& object, const char* name, double& target)
@@ -248,6 +264,8 @@ void readFloat(const rapidjson::Value& object, const char* name, float& target)
     readDouble(object, name, value);
     if (std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max())
         target = static_cast<float>(value);
+    else
+        target = std::numeric_limits<float>::quiet_NaN();
 }
 
 } // namespace cloud

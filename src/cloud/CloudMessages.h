@@ -50,8 +50,12 @@ bool nestsDeeperThan(const QByteArray& json, int maxDepth);
 
 // The message of a request the service did not answer with HTTP 200: the text of "server_failed" and
 // "\nerror:" with the status; without any HTTP reply (no connection, no answer in time) the text alone,
-// and for a certificate that was not accepted the text saying so.
-std::string serverFailureText(int httpStatus, bool certificateRejected = false);
+// and for a certificate that was not accepted the text saying so. A redirect, which is never followed,
+// reads like an unreachable server ("server_user_err6"); a request that may have reached the service
+// before its connection broke says so ("server_maybe_sent"), so that sending again is the user's choice.
+std::string serverFailureText(int httpStatus, bool certificateRejected = false, bool maybeDelivered = false);
+// An HTTP status of 3xx.
+bool isRedirect(int httpStatus);
 
 // How a reply came out.
 enum class ReplyOutcome {
@@ -76,6 +80,7 @@ public:
     std::string refusalText() const;
     int httpStatus() const { return _httpStatus; }
     bool certificateRejected() const { return _certificateRejected; }
+    bool maybeDelivered() const { return _maybeDelivered; }
     bool isSuccess() const { return _outcome == ReplyOutcome::Success; }
     // The body was a JSON object (with or without "ErrorCode").
     bool hasObject() const { return _document != nullptr; }
@@ -89,12 +94,16 @@ private:
     ReplyOutcome _outcome = ReplyOutcome::HttpFailure;
     int _httpStatus = 0;
     bool _certificateRejected = false;
+    bool _maybeDelivered = false;
     std::shared_ptr<rapidjson::Document> _document;
 };
 
-// Reading members with their type checked: a missing or wrong-typed member leaves the target unchanged.
+// Reading members with their type checked: a missing or wrong-typed member leaves the target unchanged. A
+// number beyond int32 is read saturated (out of every range a field shows); a number beyond float range
+// is read as NaN.
 void readString(const rapidjson::Value& object, const char* name, std::string& target);
 void readInt(const rapidjson::Value& object, const char* name, int32_t& target);
+void readIntValue(const rapidjson::Value& value, int32_t& target);
 void readFloat(const rapidjson::Value& object, const char* name, float& target);
 void readDouble(const rapidjson::Value& object, const char* name, double& target);
 

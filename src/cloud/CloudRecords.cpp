@@ -44,40 +44,64 @@ void readIntPair(const rapidjson::Value& object, const char* name, std::array<in
         return;
     const rapidjson::Value& values = found->value;
     for (rapidjson::SizeType i = 0; i < std::min<rapidjson::SizeType>(values.Size(), 2); ++i)
-        if (values[i].IsInt())
-            target[i] = values[i].GetInt();
+        readIntValue(values[i], target[i]);
 }
 
+// The first MAX_MATERIALS strings of the list, each cleaned like a name.
 void readMaterials(const rapidjson::Value& object, std::vector<std::string>& target)
 {
     const auto found = object.FindMember("MaterialList");
     if (found == object.MemberEnd() || !found->value.IsArray())
         return;
-    for (const rapidjson::Value& material : found->value.GetArray())
+    for (const rapidjson::Value& material : found->value.GetArray()) {
+        if (target.size() == MAX_MATERIALS)
+            break;
         if (material.IsString())
-            target.emplace_back(material.GetString(), material.GetStringLength());
+            target.push_back(cleanName(std::string(material.GetString(), material.GetStringLength())));
+    }
 }
 
-void readMargin(const rapidjson::Value& object, const char* name, int32_t& target)
+// A margin from an extruder size of 0 ... MAX_EXTRUDER_SIZE; any other size keeps the default. Either
+// way the margin stays within the plate's side.
+void readMargin(const rapidjson::Value& object, const char* name, int32_t buildSide, int32_t& target)
 {
     double size = std::numeric_limits<double>::quiet_NaN();
     readDouble(object, name, size);
-    if (!std::isnan(size))
+    if (isExtruderSize(size))
         target = marginFromExtruderSize(size);
+    target = marginWithinPlate(target, buildSide);
+}
+
+// Registration codes are unique in a list: a later row with a code already listed is dropped.
+template <typename Record>
+bool isDuplicate(const std::vector<Record>& records, const Record& record)
+{
+    if constexpr (requires { record.RegistrationCode; })
+        return std::any_of(records.begin(), records.end(), [&](const Record& listed) {
+            return listed.RegistrationCode == record.RegistrationCode;
+        });
+    else
+        return false;
 }
 
 template <typename Record>
 std::vector<Record> readRecords(const AcceptedReply& reply, const char* name,
-                                Record (*readRecord)(const rapidjson::Value&))
+                                Record (*readRecord)(const rapidjson::Value&), std::size_t* duplicates = nullptr)
 {
     std::vector<Record> records;
     const rapidjson::Value* list = reply.member(name);
     if (!list || !list->IsArray())
         return records;
     const rapidjson::SizeType count = std::min<rapidjson::SizeType>(list->Size(), MAX_LISTED_RECORDS);
-    for (rapidjson::SizeType i = 0; i < count; ++i)
-        if ((*list)[i].IsObject())
-            records.push_back(readRecord((*list)[i]));
+    for (rapidjson::SizeType i = 0; i < count; ++i) {
+        if (!(*list)[i].IsObject())
+            continue;
+        Record record = readRecord((*list)[i]);
+        if (!isDuplicate(records, record))
+            records.push_back(std::move(record));
+        else if (duplicates)
+            ++*duplicates;
+    }
     return records;
 }
 
@@ -119,7 +143,7 @@ s_printer_info readPrinterInfo(const rapidjson::Value& object)
     readString(object, "Measure", printer.Measure);
     printer.Measure = toUpper(printer.Measure);
     applyMeasure(printer.Measure, printer);
-    readString(object, "PrinterType", printer.PrinterType);
+    readName(object, "PrinterType", printer.PrinterType);
     printer.PrinterType = toUpper(printer.PrinterType);
     readString(object, "PrinterStatus", printer.PrinterStatus);
     readString(object, "JobID", printer.JobID);
@@ -142,8 +166,8 @@ s_printer_info readPrinterInfo(const rapidjson::Value& object)
     readFloat(object, "EstimateTime", printer.EstimateTime);
     readFloat(object, "EstimateLengthRight", printer.EstimateLengthRight);
     readFloat(object, "EstimateLengthLeft", printer.EstimateLengthLeft);
-    readMargin(object, "ExtruderLength", printer.marginY);
-    readMargin(object, "ExtruderWidth", printer.marginX);
+    readMargin(object, "ExtruderLength", printer.buildY, printer.marginY);
+    readMargin(object, "ExtruderWidth", printer.buildX, printer.marginX);
     readString(object, "FirstJobID", printer.FirstJobID);
     readString(object, "FirstJobStatus", printer.FirstJobStatus);
     readMaterials(object, printer.MaterialList);
@@ -165,9 +189,9 @@ s_job_info readJobInfo(const rapidjson::Value& object)
     return job;
 }
 
-std::vector<s_printer_info> readPrinterList(const AcceptedReply& reply)
+std::vector<s_printer_info> readPrinterList(const AcceptedReply& reply, std::size_t* duplicates)
 {
-    return readRecords<s_printer_info>(reply, "PrinterList", &readPrinterInfo);
+    return readRecords<s_printer_info>(reply, "PrinterList", &readPrinterInfo, duplicates);
 }
 
 std::vector<s_job_info> readJobList(const AcceptedReply& reply)

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,19 +64,23 @@ struct s_job_info {
 namespace cloud {
 
 // A printer from one object of "PrinterList"; members missing or of another type keep their defaults. Names
-// that are shown ("PrinterName", "GcodeName", "ModelName") are kept cleaned (`cleanName`).
+// that are shown or kept ("PrinterName", "GcodeName", "ModelName", "PrinterType", the materials) are kept
+// cleaned (`cleanName`); floats beyond float range are kept as NaN and integers beyond int32 saturated, so
+// that they show as out of range.
 s_printer_info readPrinterInfo(const rapidjson::Value& object);
 s_job_info readJobInfo(const rapidjson::Value& object);
 
 // The build volume of a "Measure" text ("300x200x150"); the default 600 x 600 x 100 unless it names three
 // sizes within the build size bounds (RecordBounds.h).
 void applyMeasure(const std::string& measure, s_printer_info& printer);
-// A model margin from an extruder size: trunc(size * 0.5 + 10), kept within int32.
+// A model margin from an extruder size: trunc(size * 0.5 + 10), kept within int32. The records take
+// sizes of 0 ... MAX_EXTRUDER_SIZE only and keep the margin within the plate (RecordBounds.h).
 int32_t marginFromExtruderSize(double size);
 
 // The objects among the first MAX_LISTED_RECORDS elements of the reply's "PrinterList" or "JobList" array;
-// empty when it is missing or not an array.
-std::vector<s_printer_info> readPrinterList(const AcceptedReply& reply);
+// empty when it is missing or not an array. A printer whose registration code an earlier one has is
+// dropped and counted in `duplicates`.
+std::vector<s_printer_info> readPrinterList(const AcceptedReply& reply, std::size_t* duplicates = nullptr);
 std::vector<s_job_info> readJobList(const AcceptedReply& reply);
 // The reply's array `name` holds more than MAX_LISTED_RECORDS elements: the rest is not read.
 bool listIsCut(const AcceptedReply& reply, const char* name);

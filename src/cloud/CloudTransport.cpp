@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QHttpMultiPart>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
@@ -27,6 +26,8 @@ namespace {
 constexpr const char* kDefaultHost = "cloud.example.com";
 // Why a request was ended on this side, kept on its reply for `finish`.
 constexpr const char* kEndedBecause = "lumarixEndedBecause";
+// The connection of a request was made (TLS done): what was sent may have reached the service.
+constexpr const char* kConnected = "lumarixConnected";
 
 // The jar of the process's one session; cookies live in memory only.
 class SessionCookieJar : public QNetworkCookieJar {
@@ -90,6 +91,8 @@ QNetworkRequest makeRequest(const std::string& url, const QByteArray& body, cons
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setTransferTimeout(static_cast<int>(transport().idleTimeout.count()));
     request.setSslConfiguration(tlsConfiguration());
+    // A connection of its own: no request goes out on a kept-alive connection the service may be closing.
+    request.setRawHeader("Connection", "close");
     if (!body.isEmpty() && !contentType.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     return request;
@@ -161,20 +164,27 @@ void CloudRequests::post(const std::string& path, const QByteArray& body, ReplyH
         deliverLater(std::move(onReply), CloudReply{});
         return;
     }
-    track(networkManager().post(makeRequest(*url, body, contentType), body), std::move(onReply), MAX_REPLY_BYTES,
-          requestDeadline());
+    auto* sent = new RequestBody(body);
+    QNetworkReply* reply = networkManager().post(makeRequest(*url, body, contentType), sent);
+    sent->setParent(reply);
+    track(reply, std::move(onReply), MAX_REPLY_BYTES, requestDeadline());
 }
 
-void CloudRequests::postMultipart(const std::string& path, QHttpMultiPart* form, ReplyHandler onReply,
-                                  ProgressHandler onProgress)
+void CloudRequests::postForm(const std::string& path, const std::vector<FormPart>& parts, ReplyHandler onReply,
+                             ProgressHandler onProgress)
 {
+    const QByteArray boundary = newFormBoundary();
+    auto* form = new RequestBody(parts, boundary);
     const std::optional<std::string> url = cloudUrl(path);
     if (!url) {
         delete form;
         deliverLater(std::move(onReply), CloudReply{});
         return;
     }
-    QNetworkReply* reply = networkManager().post(makeRequest(*url, {}, {}), form);
+    QNetworkRequest request = makeRequest(*url, {}, {});
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "multipart/form-data; boundary=\"" + boundary + "\"");
+    request.setRawHeader("MIME-Version", "1.0");
+    QNetworkReply* reply = networkManager().post(request, form);
     form->setParent(reply);
     if (onProgress)
         connect(reply, &QNetworkReply::uploadProgress, this, std::move(onProgress));
@@ -211,6 +221,8 @@ void CloudRequests::deliverLater(ReplyHandler onReply, CloudReply reply)
 
 namespace {
 
+std::string tooLargeText(qint64 maxBytes) { return "reply larger than " + std::to_string(maxBytes) + " bytes"; }
+
 void endReply(QNetworkReply* reply, const std::string& because)
 {
     reply->setProperty(kEndedBecause, QString::fromStdString(because));
@@ -221,7 +233,7 @@ void endReply(QNetworkReply* reply, const std::string& because)
 // running at its deadline.
 void bound(QNetworkReply* reply, qint64 maxBytes, std::chrono::milliseconds deadline)
 {
-    const std::string tooLarge = "reply larger than " + std::to_string(maxBytes) + " bytes";
+    const std::string tooLarge = tooLargeText(maxBytes);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, tooLarge] {
         bool known = false;
         const qlonglong announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
@@ -245,6 +257,7 @@ void CloudRequests::track(QNetworkReply* reply, ReplyHandler onReply, qint64 max
                           std::chrono::milliseconds deadline)
 {
     bound(reply, maxBytes, deadline);
+    connect(reply, &QNetworkReply::encrypted, reply, [reply] { reply->setProperty(kConnected, true); });
     _pending.insert(reply);
     // An ending transport deletes its replies, answered or not.
     connect(reply, &QObject::destroyed, this, [this, reply] { _pending.erase(reply); });
@@ -268,11 +281,13 @@ void CloudRequests::finish(QNetworkReply* reply, const ReplyHandler& onReply, qi
     else if (reply->error() != QNetworkReply::NoError)
         result.errorText = reply->errorString().toStdString();
     else if (reply->bytesAvailable() > maxBytes)
-        result.errorText = "reply larger than " + std::to_string(maxBytes) + " bytes";
+        result.errorText = tooLargeText(maxBytes);
+    result.tooLarge = result.errorText == tooLargeText(maxBytes);
     if (result.httpStatus == 200 && result.errorText.empty())
         result.body = reply->readAll();
     else if (result.httpStatus == 200)
         result.httpStatus = 0;  // the reply broke off after its status line, or outgrew its limit
+    result.maybeDelivered = result.httpStatus == 0 && reply->property(kConnected).toBool();
     // The handlers run from the event loop, which no exception may cross.
     try {
         onReply(result);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RequestBody.h"
+
 #include <QByteArray>
 #include <QObject>
 
@@ -8,8 +10,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
-class QHttpMultiPart;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -24,6 +26,10 @@ struct CloudReply {
     int networkError = 0;
     std::string errorText{};
     bool certificateRejected = false;
+    // No reply came, but the connection to the service was made: the request may have reached it.
+    bool maybeDelivered = false;
+    // The reply was longer than its limit.
+    bool tooLarge = false;
 };
 
 // The largest reply body of the service taken; a longer one ends its request as a failure.
@@ -73,13 +79,15 @@ public:
 
     // POSTs `body` to the service path. A JSON body is sent as "application/json"; `contentType` names
     // another type (an empty body sends none). TLS is verified, redirects count as failures, a reply body
-    // longer than `MAX_REPLY_BYTES` and a request past its deadline too.
+    // longer than `MAX_REPLY_BYTES` and a request past its deadline too. Every request goes once, on a
+    // connection of its own: a connection that breaks before the reply fails the request, which is never
+    // sent again behind the caller's back.
     void post(const std::string& path, const QByteArray& body, ReplyHandler onReply,
               const QByteArray& contentType = "application/json");
-    // POSTs a multipart form, which the request takes over; Qt writes its type with the boundary. Upload
-    // progress goes to `onProgress`. The same rules as `post` otherwise.
-    void postMultipart(const std::string& path, QHttpMultiPart* form, ReplyHandler onReply,
-                       ProgressHandler onProgress = {});
+    // POSTs a multipart form of the parts, whose devices the request takes over. Upload progress goes to
+    // `onProgress`. The same rules as `post` otherwise.
+    void postForm(const std::string& path, const std::vector<FormPart>& parts, ReplyHandler onReply,
+                  ProgressHandler onProgress = {});
     // GETs a whole "https://" address (the caller decides which hosts it trusts) under the same rules;
     // any other address fails without a request. A body growing past `maxBytes` ends it as a failure.
     void get(const std::string& url, ReplyHandler onReply, qint64 maxBytes);

@@ -26,15 +26,13 @@ PrinterRegistration checkPrinterRegistration(const std::string& typedName, const
 RegistrationReply readRegistrationReply(const CloudReply& reply)
 {
     const AcceptedReply accepted(reply);
-    switch (accepted.outcome()) {
-    case ReplyOutcome::HttpFailure: return {false, getText("ADDPRINTER_ERR")};
-    case ReplyOutcome::Ignored: return {};
-    case ReplyOutcome::Success: return {true, std::string()};
-    case ReplyOutcome::Refused: break;
-    }
-    if (!accepted.hasStringMember("Message"))
-        return {};
-    return {false, getText(accepted.stringMember("Message"))};
+    if (accepted.isSuccess())
+        return {true, std::string()};
+    // A failure always says why: a plain HTTP failure in the dialog's own words, the rest as every
+    // command's (a redirect, a request that may have arrived, the refusal's text or "server_failed").
+    const bool plainHttpFailure = accepted.outcome() == ReplyOutcome::HttpFailure && !accepted.certificateRejected() &&
+                                  !accepted.maybeDelivered() && !isRedirect(accepted.httpStatus());
+    return {false, plainHttpFailure ? getText("ADDPRINTER_ERR") : accepted.failureText()};
 }
 
 void sendPrinterRegistration(CloudRequests& owner, const PrinterRegistration& registration,

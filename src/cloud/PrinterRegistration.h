@@ -22,7 +22,7 @@ PrinterRegistration checkPrinterRegistration(const std::string& typedName, const
 // What the service said to an AddPrinter request.
 struct RegistrationReply {
     bool added = false;
-    // The tip to show; none when the tip stays as it is.
+    // The tip to show; none when the tip stays as it is (a printer added).
     std::optional<std::string> tip;
 };
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace cloud {
 
 namespace {
@@ -16,13 +18,15 @@ bool within(Number value, Number low, Number high)
     return value >= low && value <= high;  // false for NaN
 }
 
-bool isDirectionControl(char32_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
+bool isLineBreak(char32_t c) { return c == '\n' || c == '\r' || c == 0x85 || c == 0x2028 || c == 0x2029; }
 
+// Controls, line and paragraph separators, and the format characters: zero-width ones and the
+// bidirectional embeddings, overrides and isolates among them.
 bool isDropped(char32_t c)
 {
     const QChar::Category category = QChar::category(c);
-    return category == QChar::Other_Control || category == QChar::Separator_Line ||
-           category == QChar::Separator_Paragraph || isDirectionControl(c);
+    return category == QChar::Other_Control || category == QChar::Other_Format ||
+           category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
 }
 
 // Cuts `text` to at most `units` UTF-16 units, where a character ends: back to the start of a surrogate
@@ -52,27 +56,78 @@ bool isProgressPercent(double percent) { return within(percent, 0.0, 100.0); }
 bool isJobCount(int64_t count) { return within<int64_t>(count, 0, 9999); }
 bool isTemperature(int64_t degrees) { return within<int64_t>(degrees, -50, 500); }
 bool isPrintMinutes(double minutes) { return within(minutes, 0.0, 99999.0); }
+bool isExtruderSize(double millimetres) { return within(millimetres, 0.0, MAX_EXTRUDER_SIZE); }
 
-std::string cleanName(const std::string& name)
+int32_t marginWithinPlate(int32_t margin, int32_t buildSide) { return std::clamp(margin, 0, std::max(buildSide, 0) / 4); }
+
+namespace {
+
+// How much of a text is kept: characters, lines, and the longest run without a blank before a line break
+// is put in (0: none).
+struct TextLimits {
+    std::size_t characters;
+    std::size_t lines;
+    std::size_t run;
+};
+
+// What a text keeps of its visible characters, within the limits; with more than one line its line breaks
+// stay as "\n" (one for "\r\n").
+std::string keepVisible(const std::string& source, const TextLimits& limits)
 {
-    const QString text = QString::fromUtf8(name.data(), qsizetype(name.size()));
+    const QString text = QString::fromUtf8(source.data(), qsizetype(source.size()));
     QString kept;
     std::size_t characters = 0;
+    std::size_t lines = 1;
+    std::size_t run = 0;
     qsizetype limitEnd = -1;
-    for (qsizetype i = 0; i < text.size() && characters < MAX_NAME_CHARACTERS + LOOK_AHEAD_CHARACTERS;) {
+    const auto breakLine = [&] {
+        if (++lines > limits.lines || limitEnd >= 0)
+            return false;
+        kept.append(QChar('\n'));
+        run = 0;
+        if (++characters == limits.characters)
+            limitEnd = kept.size();
+        return true;
+    };
+    for (qsizetype i = 0; i < text.size() && characters < limits.characters + LOOK_AHEAD_CHARACTERS;) {
         const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
         const qsizetype length = pair ? 2 : 1;
         const char32_t c = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
-        if (!isDropped(c)) {
-            kept.append(QStringView(text).mid(i, length));
-            if (++characters == MAX_NAME_CHARACTERS)
-                limitEnd = kept.size();
-        }
         i += length;
+        if (limits.lines > 1 && isLineBreak(c)) {
+            if (c == '\r' && i < text.size() && text[i] == QChar('\n'))
+                ++i;
+            if (!breakLine())
+                break;
+            continue;
+        }
+        if (isDropped(c))
+            continue;
+        const bool blank = QChar::isSpace(c);
+        if (limits.run > 0 && !blank && run >= limits.run && !QChar::isMark(c) && !breakLine())
+            break;
+        run = blank ? 0 : run + 1;
+        kept.append(QStringView(text).mid(i - length, length));
+        if (++characters == limits.characters)
+            limitEnd = kept.size();
     }
     if (limitEnd >= 0)
         cutAtCharacter(kept, limitEnd);
     return kept.toStdString();
+}
+
+} // namespace
+
+std::string cleanName(const std::string& name) { return keepVisible(name, {MAX_NAME_CHARACTERS, 1, 0}); }
+
+std::string cleanMessage(const std::string& text)
+{
+    return keepVisible(text, {MAX_MESSAGE_CHARACTERS, MAX_MESSAGE_LINES, MAX_MESSAGE_RUN});
+}
+
+std::string cleanLongText(const std::string& text)
+{
+    return keepVisible(text, {MAX_LONG_TEXT_CHARACTERS, MAX_LONG_TEXT_LINES, MAX_MESSAGE_RUN});
 }
 
 std::string leadingCharacters(const std::string& text, std::size_t units)

@@ -15,6 +15,18 @@ inline constexpr int32_t MAX_BUILD_SIZE = 2000;
 inline constexpr std::size_t MAX_LISTED_RECORDS = 1000;
 // Characters (code points) of a name after its control and direction characters are taken out.
 inline constexpr std::size_t MAX_NAME_CHARACTERS = 64;
+// Materials a printer offers; the rest of a longer list is dropped.
+inline constexpr std::size_t MAX_MATERIALS = 64;
+// An extruder's length or width, millimetres; a size outside keeps the record's default margin.
+inline constexpr double MAX_EXTRUDER_SIZE = 2000.0;
+// A text of the service shown in a message: at most this many characters and lines.
+inline constexpr std::size_t MAX_MESSAGE_CHARACTERS = 500;
+inline constexpr std::size_t MAX_MESSAGE_LINES = 10;
+// Characters in a row without a blank after which a shown text of the service gets a line break.
+inline constexpr std::size_t MAX_MESSAGE_RUN = 40;
+// A longer text of the service shown in a scrolled view (the update's details).
+inline constexpr std::size_t MAX_LONG_TEXT_CHARACTERS = 8000;
+inline constexpr std::size_t MAX_LONG_TEXT_LINES = 200;
 
 // What a field shows when its value is outside its range: an en dash.
 inline constexpr const char* NO_VALUE_TEXT = "\xE2\x80\x93";
@@ -28,11 +40,20 @@ bool isJobCount(int64_t count);
 bool isTemperature(int64_t degrees);
 // Print times in minutes, 0 to 99,999.
 bool isPrintMinutes(double minutes);
+bool isExtruderSize(double millimetres);
+// A margin kept within the plate: 0 to a quarter of the build volume's side.
+int32_t marginWithinPlate(int32_t margin, int32_t buildSide);
 
 // A name as the program keeps and shows it: invalid UTF-8 replaced, control characters (line breaks
-// included) and the bidirectional embeddings, overrides and isolates taken out, and at most
-// MAX_NAME_CHARACTERS code points, cut where a character ends.
+// included), the zero-width and other format characters (bidirectional embeddings, overrides and isolates
+// among them) taken out, and at most MAX_NAME_CHARACTERS code points, cut where a character ends.
 std::string cleanName(const std::string& name);
+// A text of the service as a message shows it: cleaned like a name but keeping its line breaks (as "\n"),
+// a line break put in after MAX_MESSAGE_RUN characters without a blank, at most MAX_MESSAGE_LINES lines and
+// MAX_MESSAGE_CHARACTERS code points (the breaks included), cut where a character ends.
+std::string cleanMessage(const std::string& text);
+// The same for a text shown in a scrolled view, within MAX_LONG_TEXT_CHARACTERS and MAX_LONG_TEXT_LINES.
+std::string cleanLongText(const std::string& text);
 
 // The longest start of `text` of at most `units` UTF-16 code units that ends where a character ends: never
 // inside a surrogate pair, and not inside a letter with its combining marks when the start can hold one

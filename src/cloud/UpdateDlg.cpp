@@ -1,6 +1,7 @@
 #include "UpdateDlg.h"
 
 #include "UpdateCheck.h"
+#include "RecordBounds.h"
 #include "UpdateInfo.h"
 #include "app/BaseScene.h"
 #include "base/LanguageTable.h"
@@ -15,7 +16,7 @@ namespace {
 
 using engine::qText;
 
-// The introduction text comes from outside: shown as it stands, never as markup or links.
+// The introduction text comes from outside: shown as plain text, never as markup or links.
 void showPlain(QWidget* root, const char* name, const std::string& text)
 {
     auto* label = engine::findWidget<QLabel>(root, name);
@@ -44,9 +45,9 @@ bool UpdateDlg::init()
     engine::findWidget<QLabel>(panel, "Text_1")->setText(qText(getText("UPDATE_TITLE")));
     auto* scroll = engine::findWidget<QScrollArea>(panel, "ScrollView_1");
     const cloud::UpdateIntro intro = cloud::splitUpdateIntro(g_updateIntroText);
-    showPlain(scroll, "TextLog", intro.title);
-    showPlain(scroll, "TextLogVer", intro.version);
-    showPlain(scroll, "TextLogDetail", intro.details);
+    showPlain(scroll, "TextLog", cloud::cleanMessage(intro.title));
+    showPlain(scroll, "TextLogVer", cloud::cleanMessage(intro.version));
+    showPlain(scroll, "TextLogDetail", cloud::cleanLongText(intro.details));
 
     auto* ok = engine::findWidget<QPushButton>(panel, "ButtonOK");
     ok->setText(qText(getText("UPDATE_BTN")));

@@ -1,6 +1,7 @@
 #include "UserLogin.h"
 
 #include "CloudMessages.h"
+#include "RecordBounds.h"
 #include "SecretStore.h"
 #include "app/AppDocument.h"
 #include "base/LanguageTable.h"
@@ -9,6 +10,7 @@
 
 #include <QPointer>
 
+#include <optional>
 #include <sstream>
 
 namespace cloud {
@@ -70,7 +72,7 @@ LoginEventData loginOutcome(const CloudReply& reply)
         if (const std::string message = accepted.stringMember("Message");
             accepted.member("ErrorCode")->IsInt() && !message.empty() && accepted.refusalText().empty() &&
             message.find("server_user_err") == std::string::npos)
-            return LoginEventData{false, message};
+            return LoginEventData{false, cleanMessage(message)};
         break;
     case ReplyOutcome::Ignored:
         break;
@@ -78,13 +80,11 @@ LoginEventData loginOutcome(const CloudReply& reply)
     return LoginEventData{false, accepted.failureText()};
 }
 
-std::optional<LoginEventData> logoutOutcome(const CloudReply& reply)
+LoginEventData logoutOutcome(const CloudReply& reply)
 {
     const AcceptedReply accepted(reply);
     if (accepted.outcome() == ReplyOutcome::HttpFailure)
         return LoginEventData{false, "\nerror:" + std::to_string(accepted.httpStatus())};
-    if (!accepted.hasObject())
-        return std::nullopt;
     return LoginEventData{accepted.isSuccess(), {}};
 }
 
@@ -112,15 +112,12 @@ void UserLogin::login(const std::string& name, const std::string& password, Logi
 void UserLogin::logout()
 {
     _owner.post(PATH_LOGOUT, QByteArray(), [](const CloudReply& reply) {
-        // An unconfirmed logout must not leave a live session behind the logged-out screens.
+        // An unconfirmed logout must not leave a live session behind the logged-out screens: the session
+        // ends here whatever the reply, and the scenes say when the service did not confirm it.
         clearSession();
-        const std::optional<LoginEventData> outcome = logoutOutcome(reply);
-        if (reply.httpStatus != 200 || (outcome && outcome->ok))
-            AppDocument::getInstance()->autoLogin = false;
-        if (outcome && outcome->ok)
-            preferences().setBoolForKey("UserLogin", false);
-        if (outcome)
-            dispatch(EVENT_USER_LOGOUT, *outcome);
+        AppDocument::getInstance()->autoLogin = false;
+        preferences().setBoolForKey("UserLogin", false);
+        dispatch(EVENT_USER_LOGOUT, logoutOutcome(reply));
     });
 }
 

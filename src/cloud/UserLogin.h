@@ -3,7 +3,6 @@
 #include "CloudTransport.h"
 
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace cloud {
@@ -30,8 +29,8 @@ bool isAcceptedPassword(const std::string& password);
 // service's refusal (its message key's text, or its own message as sent), or else the text of
 // "server_failed" (a malformed reply or "ErrorCode"); never a bare key.
 LoginEventData loginOutcome(const CloudReply& reply);
-// What a logout reply tells the scenes; none when nothing is to be sent (a body that is not a JSON object).
-std::optional<LoginEventData> logoutOutcome(const CloudReply& reply);
+// What a logout reply tells the scenes: ok only for a confirmed logout.
+LoginEventData logoutOutcome(const CloudReply& reply);
 
 // The account requests: login, logout and the automatic login at start. Outcomes reach the scenes as the
 // events above through the director's dispatcher. Requests belong to the given owner, or to the program's

@@ -142,12 +142,16 @@ TEST(DialogLayerTest, MessageBoxShowsItsTextsCentredOnItsBackground)
     EXPECT_EQ(panel->geometry(), QRect(760, 426, 400, 228));
 }
 
-// Notices carry OK only and are read in the order they came: the second waits until the first is closed.
+// Notices carry OK only and are read in the order they came: the second waits until the first is closed, and a
+// repeated one is shown once until it is closed.
 TEST(DialogLayerTest, NoticesShowOneAfterAnotherWithOkOnly)
 {
     FakeScene scene;
-    showNotice(scene.window.get(), "Tip", "The job was sent to the printer.");
-    showNotice(scene.window.get(), "Tip", "The print was started.");
+    // A notice that comes again while it is open, shown or waiting, is not queued again.
+    for (int i = 0; i < 3; ++i) {
+        showNotice(scene.window.get(), "Tip", "The job was sent to the printer.");
+        showNotice(scene.window.get(), "Tip", "The print was started.");
+    }
     const auto notices = [&] {
         std::vector<MessageDlg*> dialogs;
         for (QWidget* child : scene.window->findChildren<QWidget*>())
@@ -170,6 +174,9 @@ TEST(DialogLayerTest, NoticesShowOneAfterAnotherWithOkOnly)
     QTest::mouseClick(engine::findWidget<QPushButton>(first, "ButtonOK"), Qt::LeftButton);
     shelltest::runDeferredDeletes();
     EXPECT_EQ(shownTexts(), std::vector<QString>{"The print was started."});
+    ASSERT_EQ(notices().size(), 1u);
+    showNotice(scene.window.get(), "Tip", "The job was sent to the printer.");
+    EXPECT_EQ(notices().size(), 2u) << "once closed, a notice is shown again when it comes again";
 }
 
 TEST(DialogLayerTest, OnAFittedWindowAClickAtAButtonsScaledCentreReachesIt)

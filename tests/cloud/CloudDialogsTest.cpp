@@ -3,11 +3,13 @@
 // buttons.
 #include "support/CloudTestService.h"
 #include "support/LoginEvents.h"
+#include "support/ScreenChecks.h"
 #include "support/ShellTestSupport.h"
 
 #include "base/LanguageTable.h"
 #include "cloud/CloudMessages.h"
 #include "cloud/PrinterAddDlg.h"
+#include "cloud/RecordBounds.h"
 #include "cloud/UpdateCheck.h"
 #include "cloud/UpdateDlg.h"
 #include "cloud/UserLoginDlg.h"
@@ -203,6 +205,65 @@ TEST_F(UserLoginDlgTest, AServiceWithABadCertificateIsNamedAsSuch)
     EXPECT_TRUE(untrusted.requests().empty());
 }
 
+// A message of the service's own loses direction controls and zero-width characters and is bounded: however
+// long, and whatever its lines, the dialog and its tip stay where they are, inside the window.
+TEST_F(UserLoginDlgTest, HostileMessagesAreCleanedAndStayInsideTheDialog)
+{
+    std::string lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += "line " + std::to_string(i) + "\\n";
+    const struct {
+        const char* name;
+        std::string message;  // JSON text
+        std::string shown;
+    } cases[] = {
+        {"direction controls", "Account locked \\u202eevil\\u202c", "Account locked evil"},
+        {"zero-width characters", "Lo\\u200bcked\\u200c\\u200d\\ufeff", "Locked"},
+        {"1 MB", std::string(1'000'000, 'x'), ""},
+        {"20,000 lines", lines, "line 0\nline 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8\nline 9"},
+    };
+    auto* button = engine::findWidget<QPushButton>(dialog, "Button_Login");
+    auto* tipLabel = engine::findWidget<QLabel>(dialog, "Text_Tip");
+    const QRect tipBefore = tipLabel->geometry();
+    const QRect dialogBefore = dialog->geometry();
+    for (const auto& c : cases) {
+        service->setFault("/user/login", fakecloud::Fault{std::nullopt,
+                                                          QByteArray::fromStdString(R"({"ErrorCode":403,"Message":")" +
+                                                                                    c.message + "\"}"),
+                                                          {}, 0, false});
+        const int before = service->requestCount("/user/login");
+        logIn("ann@example.com", "secret1");
+        ASSERT_TRUE(waitFor([&] { return service->requestCount("/user/login") == before + 1; }));
+        ASSERT_TRUE(waitFor([&] { return button->isEnabled(); })) << c.name;
+        const QString shown = tipLabel->text();
+        if (!c.shown.empty()) {
+            EXPECT_EQ(shown.toStdString(), c.shown) << c.name;
+        }
+        EXPECT_LE(shown.size(), qsizetype(MAX_MESSAGE_CHARACTERS)) << c.name;
+        EXPECT_LE(shown.count('\n'), qsizetype(MAX_MESSAGE_LINES) - 1) << c.name;
+        EXPECT_EQ(tipLabel->geometry(), tipBefore) << c.name;
+        EXPECT_EQ(dialog->geometry(), dialogBefore) << c.name;
+        EXPECT_LE(tipLabel->geometry().bottom(), button->geometry().top()) << c.name;
+        EXPECT_TRUE(scene.window->rect().contains(dialog->geometry())) << c.name;
+    }
+}
+
+// The certificate message is read whole from its first line, in every language on the small screen.
+TEST_F(UserLoginDlgTest, TheCertificateMessageFitsItsTipOnASmallScreen)
+{
+    const testsupport::ScreenSizeScale small(testsupport::kScreenSizes[0]);
+    for (int language : {0, 1, 2}) {
+        loadLanguageTable(LanguageTable::fileForLanguage(language));
+        QPointer<UserLoginDlg> fitted = open(UserLoginDlg::create());
+        auto* tipLabel = engine::findWidget<QLabel>(fitted, "Text_Tip");
+        tipLabel->setText(QString::fromStdString(getText("server_cert_err")));
+        EXPECT_FALSE(testsupport::labelClipped(tipLabel)) << language;
+        EXPECT_TRUE(tipLabel->alignment() & Qt::AlignTop) << "an overflow never hides the first line";
+        delete fitted.data();
+    }
+    loadLanguageTable(LanguageTable::fileForLanguage(0));
+}
+
 TEST_F(UserLoginDlgTest, AnAutomaticLoginReplyDoesNotCloseOrStoreTheDialog)
 {
     secrets->secrets[secretAccount("ann@example.com")] = "secret1";
@@ -326,7 +387,11 @@ TEST_F(PrinterAddDlgTest, RefusalsShowTheirTipAndKeepTheDialog)
     } cases[] = {
         {500, std::nullopt, getText("ADDPRINTER_ERR")},
         {std::nullopt, R"({"ErrorCode":404,"Message":"printer_add_err3"})", getText("printer_add_err3")},
-        {std::nullopt, R"({"ErrorCode":404,"Message":"no such key"})", ""},
+        // Every failure says why, whatever the service sends.
+        {std::nullopt, R"({"ErrorCode":404,"Message":"no such key"})", getText("server_failed")},
+        {std::nullopt, "not json", getText("server_failed")},
+        {std::nullopt, R"({"ErrorCode":"200"})", getText("server_failed")},
+        {307, std::nullopt, getText("server_user_err6")},
     };
     for (const auto& c : cases) {
         service->setFault("/user/printer AddPrinter", fakecloud::Fault{c.status, c.body, {}, 0, false});
@@ -377,13 +442,33 @@ TEST_F(UpdateDlgTest, TheIntroductionIsShownInItsThreePartsAsPlainText)
     auto* scroll = engine::findWidget<QScrollArea>(dialog, "ScrollView_1");
     EXPECT_EQ(text(scroll, "TextLog"), "<b>Lumarix 1.3</b>");
     EXPECT_EQ(text(scroll, "TextLogVer"), "Version 1.3.0.0");
-    EXPECT_EQ(text(scroll, "TextLogDetail"), "Faster letters\r\n<a href=\"x\">New fonts</a>");
+    EXPECT_EQ(text(scroll, "TextLogDetail"), "Faster letters\n<a href=\"x\">New fonts</a>");
     for (const char* name : {"TextLog", "TextLogVer", "TextLogDetail"}) {
         EXPECT_EQ(engine::findWidget<QLabel>(scroll, name)->textFormat(), Qt::PlainText) << name;
         EXPECT_FALSE(engine::findWidget<QLabel>(scroll, name)->openExternalLinks()) << name;
     }
     EXPECT_EQ(engine::findWidget<QPushButton>(dialog, "ButtonOK")->text().toStdString(), getText("UPDATE_BTN"));
     EXPECT_EQ(engine::findWidget<QPushButton>(dialog, "ButtonCancel")->text().toStdString(), getText("TIP_CANCEL"));
+}
+
+// Direction controls and zero-width characters leave the introduction; a long line without blanks is broken
+// so that it wraps, and the details stay bounded.
+TEST_F(UpdateDlgTest, TheIntroductionIsCleanedAndWraps)
+{
+    delete dialog.data();
+    const std::string longWord(100, 'w');
+    std::string manyLines;
+    for (int i = 0; i < 5000; ++i)
+        manyLines += "change " + std::to_string(i) + "\r\n";
+    g_updateIntroText = "Lumarix \u202e3.1\u202c\r\nVersion\u200b 1.3\r\n" + longWord + "\r\n" + manyLines;
+    dialog = open(UpdateDlg::create());
+    auto* scroll = engine::findWidget<QScrollArea>(dialog, "ScrollView_1");
+    EXPECT_EQ(text(scroll, "TextLog"), "Lumarix 3.1");
+    EXPECT_EQ(text(scroll, "TextLogVer"), "Version 1.3");
+    const std::string details = text(scroll, "TextLogDetail");
+    EXPECT_EQ(details.substr(0, 102), longWord.substr(0, 40) + "\n" + longWord.substr(40, 40) + "\n" + longWord.substr(80));
+    EXPECT_LE(QString::fromStdString(details).count('\n'), qsizetype(MAX_LONG_TEXT_LINES) - 1);
+    EXPECT_LE(details.size(), MAX_LONG_TEXT_CHARACTERS);
 }
 
 TEST_F(UpdateDlgTest, OkOpensExactlyThePackagePageAndCloses)

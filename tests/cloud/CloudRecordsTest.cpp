@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 using namespace cloud;
@@ -57,7 +58,29 @@ TEST(PrinterRecord, MarginsAreHalfTheExtruderSizePlusTenTruncated)
     const s_printer_info defaults = printerFrom(R"({"ExtruderLength":"80","ExtruderWidth":null})");
     EXPECT_EQ(defaults.marginY, 50);
     EXPECT_EQ(defaults.marginX, 60);
-    EXPECT_EQ(printerFrom(R"({"ExtruderLength":1e300,"ExtruderWidth":-1e300})").marginY, 2147483647);
+}
+
+// Extruder sizes outside 0 ... 2,000 mm keep the default margins; every margin stays within a quarter of
+// the plate's side.
+TEST(PrinterRecord, MarginsStayWithinThePlate)
+{
+    const struct {
+        const char* members;
+        int marginY, marginX;
+    } cases[] = {
+        {R"("ExtruderLength":1e308,"ExtruderWidth":-1e308)", 50, 60},
+        {R"("ExtruderLength":-400,"ExtruderWidth":-400)", 50, 60},
+        {R"("ExtruderLength":2001,"ExtruderWidth":2000)", 50, 150},
+        {R"("ExtruderLength":0,"ExtruderWidth":0)", 10, 10},
+        {R"("Measure":"300x200x150","ExtruderLength":400,"ExtruderWidth":80)", 50, 50},
+        {R"("Measure":"100x40x50")", 10, 25},
+        {R"("Measure":"1x1x1","ExtruderLength":80)", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const s_printer_info printer = printerFrom(std::string("{") + c.members + "}");
+        EXPECT_EQ(printer.marginY, c.marginY) << c.members;
+        EXPECT_EQ(printer.marginX, c.marginX) << c.members;
+    }
 }
 
 TEST(PrinterRecord, FullObjectIsReadIntoEveryField)
@@ -104,7 +127,7 @@ TEST(PrinterRecord, WrongOrMissingMembersKeepTheirDefaults)
     EXPECT_FALSE(printer.PlatformHeatable);
     EXPECT_EQ(printer.PrinterName, "");
     EXPECT_EQ(printer.TargetTemps[0], 0);
-    EXPECT_FLOAT_EQ(printer.PrintProgress, 0.0f);
+    EXPECT_TRUE(std::isnan(printer.PrintProgress)) << "beyond float range: shown as out of range";
     EXPECT_EQ(printerFrom(R"({"MaterialList":["PLA",3,"PETG"]})").MaterialList, (std::vector<std::string>{"PLA", "PETG"}));
 }
 
@@ -141,7 +164,8 @@ TEST(PrinterRecord, ListsAreCutAfterAThousandElements)
     for (const int count : {1000, 1001, 10000}) {
         std::string list;
         for (int i = 0; i < count; ++i)
-            list += std::string(i ? "," : "") + R"({"PrinterName":"P)" + std::to_string(i) + R"(","ModelName":"J"})";
+            list += std::string(i ? "," : "") + R"({"RegistrationCode":"C)" + std::to_string(i) + R"(","PrinterName":"P)" +
+                    std::to_string(i) + R"(","ModelName":"J"})";
         const AcceptedReply printers(
             CloudReply{200, QByteArray::fromStdString(R"({"ErrorCode":200,"PrinterList":[)" + list + "]}")});
         const std::vector<s_printer_info> read = readPrinterList(printers);
@@ -168,4 +192,57 @@ TEST(JobRecord, EveryFieldIsRead)
     EXPECT_FLOAT_EQ(jobs[0].EstimateTime, 12.0f);
     EXPECT_FLOAT_EQ(jobs[0].EstimateLengthRight, 2.5f);
     EXPECT_FLOAT_EQ(jobs[0].EstimateLengthLeft, 0.0f);
+}
+
+// A printer offers at most 64 materials, each cleaned like a name; the type is cleaned and cut at 64
+// characters before anything keeps it.
+TEST(PrinterRecord, MaterialsAndTypeAreBounded)
+{
+    std::string materials;
+    for (int i = 0; i < 900; ++i)
+        materials += std::string(i ? "," : "") + "\"M" + std::to_string(i) + "\"";
+    const s_printer_info many = printerFrom(R"({"MaterialList":[)" + materials + "]}");
+    ASSERT_EQ(many.MaterialList.size(), 64u);
+    EXPECT_EQ(many.MaterialList.back(), "M63");
+    const s_printer_info hostile = printerFrom(R"({"MaterialList":["P\u202eLA\u200b","\n",")" + std::string(300, 'm') +
+                                               R"("],"PrinterType":"lx\u202e-)" + std::string(3'000'000, 't') + R"("})");
+    EXPECT_EQ(hostile.MaterialList, (std::vector<std::string>{"PLA", "", std::string(64, 'm')}));
+    EXPECT_EQ(hostile.PrinterType, "LX-" + std::string(61, 'T'));
+}
+
+// Numbers beyond int32 or float range are kept so that every field shows them as out of range.
+TEST(PrinterRecord, NumbersBeyondTheirTypeStayOutOfRange)
+{
+    for (const char* huge : {"1e308", "-1e308", "4294967296", "-4294967296"}) {
+        const std::string number = huge;
+        const s_printer_info printer = printerFrom(R"({"JobsCount":)" + number + R"(,"Duration":)" + number +
+                                                   R"(,"CurTemps":[)" + number + R"(,1],"PrintProgress":)" + number +
+                                                   R"(,"EstimateTime":)" + number + "}");
+        const bool large = number[0] != '-';
+        EXPECT_EQ(printer.JobsCount, large ? 2147483647 : -2147483647 - 1) << huge;
+        EXPECT_EQ(printer.Duration, printer.JobsCount) << huge;
+        EXPECT_EQ(printer.CurTemps[0], printer.JobsCount) << huge;
+        EXPECT_EQ(printer.CurTemps[1], 1) << huge;
+        const bool beyondFloat = number.find('e') != std::string::npos;
+        EXPECT_EQ(std::isnan(printer.PrintProgress), beyondFloat) << huge;
+        EXPECT_EQ(std::isnan(printer.EstimateTime), beyondFloat) << huge;
+    }
+    const std::vector<s_job_info> jobs =
+        readJobList(AcceptedReply(CloudReply{200, R"({"ErrorCode":200,"JobList":[{"EstimateTime":-1e308}]})"}));
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_TRUE(std::isnan(jobs[0].EstimateTime));
+}
+
+// A registration code listed twice keeps its first printer; the reply counts what was dropped.
+TEST(PrinterRecord, RegistrationCodesAreUniqueInAList)
+{
+    const AcceptedReply reply(CloudReply{200, R"({"ErrorCode":200,"PrinterList":[{"RegistrationCode":"A","PrinterName":"1"},
+        {"RegistrationCode":"B","PrinterName":"2"},{"RegistrationCode":"A","PrinterName":"3"},
+        {"RegistrationCode":"A","PrinterName":"4"}]})"});
+    std::size_t duplicates = 0;
+    const std::vector<s_printer_info> printers = readPrinterList(reply, &duplicates);
+    ASSERT_EQ(printers.size(), 2u);
+    EXPECT_EQ(printers[0].PrinterName, "1");
+    EXPECT_EQ(printers[1].PrinterName, "2");
+    EXPECT_EQ(duplicates, 2u);
 }

@@ -11,7 +11,6 @@
 #include "slicing/SlicingFiles.h"
 
 #include <QFile>
-#include <QHttpMultiPart>
 #include <QNetworkRequest>
 #include <QProcess>
 
@@ -45,19 +44,16 @@ protected:
     // Posts a multipart form of the parts, in their order, and waits for the reply.
     CloudReply postForm(const std::vector<Part>& parts)
     {
-        auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        std::vector<FormPart> form;
         for (const Part& part : parts) {
-            QHttpPart httpPart;
             QByteArray disposition = QByteArray("form-data; name=\"") + part.name + "\"";
             if (part.isFile)
                 disposition += "; filename=\"file\"";
-            httpPart.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
-            httpPart.setBody(part.body);
-            form->append(httpPart);
+            form.push_back({disposition, {}, part.body, nullptr});
         }
         CloudRequests owner;
         std::optional<CloudReply> result;
-        owner.postMultipart(PATH_CREATE_JOB, form, [&](const CloudReply& reply) { result = reply; });
+        owner.postForm(PATH_CREATE_JOB, form, [&](const CloudReply& reply) { result = reply; });
         EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
         return result.value_or(CloudReply{-1, {}});
     }
@@ -147,7 +143,7 @@ TEST_F(CloudTransportTest, RedirectsAreFailuresAndNotFollowed)
     EXPECT_TRUE(reply.body.isEmpty());
     EXPECT_FALSE(reply.certificateRejected);
     EXPECT_EQ(loginOutcome(reply).text, getText("server_user_err6"));
-    EXPECT_EQ(AcceptedReply(reply).failureText(), getText("server_failed") + "\nerror:307");
+    EXPECT_EQ(AcceptedReply(reply).failureText(), getText("server_user_err6"));
     EXPECT_TRUE(second.requests().empty());
 }
 

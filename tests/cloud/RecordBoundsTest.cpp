@@ -26,6 +26,9 @@ TEST(RecordBounds, NamesLoseControlAndDirectionCharacters)
         {"\xD7\xA9\xD7\x9C\xD7\x98 sign", "\xD7\xA9\xD7\x9C\xD7\x98 sign"},        // right-to-left letters stay
         {"bad\xFF\xC3", "bad\xEF\xBF\xBD\xEF\xBF\xBD"},                            // broken UTF-8 replaced
         {"<b>x</b>", "<b>x</b>"},                                                  // markup is text
+        {"Sh\xE2\x80\x8Bo\xE2\x80\x8Cp\xE2\x80\x8D\xEF\xBB\xBF", "Shop"},                 // zero-width characters
+        {"\xE2\x80\x8B\xE2\x80\x8C\xE2\x80\x8D\xEF\xBB\xBF", ""},                       // nothing visible: empty
+        {"soft\xC2\xADhyphen\xE2\x81\xA0", "softhyphen"},                         // other format characters
     };
     for (const auto& c : cases)
         EXPECT_EQ(cleanName(c.name), c.kept) << c.name;
@@ -64,4 +67,34 @@ TEST(RecordBounds, NumbersWithinTheirRanges)
     EXPECT_FALSE(isTemperature(-51) || isTemperature(501) || isTemperature(-2147483648LL));
     EXPECT_TRUE(isPrintMinutes(0.0) && isPrintMinutes(99999.0));
     EXPECT_FALSE(isPrintMinutes(-1.0) || isPrintMinutes(99999.5) || isPrintMinutes(nan) || isPrintMinutes(-inf));
+}
+
+// A text of the service in a message: cleaned like a name, its line breaks kept, long runs broken, and at
+// most 500 characters on 10 lines.
+TEST(RecordBounds, MessagesAreCleanedAndBounded)
+{
+    const std::string run40(40, 'w');
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"Account locked \xE2\x80\xAE" "evil\xE2\x80\xAC", "Account locked evil"},
+        {"one\r\ntwo\rthree\nfour\xE2\x80\xA8" "five", "one\ntwo\nthree\nfour\nfive"},
+        {"tab\tand\xE2\x80\x8Bzero", "tabandzero"},
+        {run40 + "xy z", run40 + "\nxy z"},
+        {std::string(20000, '\n'), std::string(9, '\n')},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cleanMessage(c.text), c.shown) << c.text.substr(0, 50);
+
+    const std::string huge = cleanMessage(std::string(1'000'000, 'a'));
+    EXPECT_EQ(huge.size(), 400u + 9u) << "ten lines of forty";
+    std::string lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += "line " + std::to_string(i) + "\n";
+    EXPECT_EQ(cleanMessage(lines), "line 0\nline 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8\nline 9");
+    std::string words;
+    for (int i = 0; i < 1000; ++i)
+        words += "word ";
+    EXPECT_EQ(cleanMessage(words).size(), 500u);
 }

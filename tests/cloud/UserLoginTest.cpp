@@ -141,9 +141,11 @@ TEST_F(UserLoginTest, LogoutRepliesAndWhatTheyLeave)
         bool autoLoginAfter;
     } cases[] = {
         {std::nullopt, true, true, false, false},
-        {R"({"ErrorCode":500})", true, false, true, true},
-        {R"({"Message":"x"})", true, false, true, true},
-        {"bye", false, false, true, true},
+        // A logout not confirmed still ends the logged-in state here, and says so.
+        {R"({"ErrorCode":500})", true, false, false, false},
+        {R"({"Message":"x"})", true, false, false, false},
+        {"bye", true, false, false, false},
+        {R"({"ErrorCode":"200"})", true, false, false, false},
     };
     for (const auto& c : cases) {
         logIn();

@@ -12,6 +12,8 @@
 #include <QSslSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -423,12 +425,31 @@ void FakeCloud::streamBlanks(QTcpSocket* socket, qint64 bodyBytes, bool declared
     timer->start(1);
 }
 
+// Ends the connection without an answer; a reset drops it at once, a close after what was sent.
+void FakeCloud::cutOff(QTcpSocket* socket, Cutoff cutoff)
+{
+    if (cutoff == Cutoff::Reset) {
+        // A zero linger time makes the close send a reset.
+        if (socket->socketDescriptor() >= 0) {
+            const linger abortive{1, 0};
+            ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+        }
+        socket->abort();
+        return;
+    }
+    socket->disconnectFromHost();
+}
+
 void FakeCloud::answer(QTcpSocket* socket, const HttpRequest& request)
 {
     _requests.push_back(request);
     const Fault* fault = faultFor(request);
     if (fault && fault->hang)
         return;
+    if (fault && fault->cutoff != Cutoff::None) {
+        cutOff(socket, fault->cutoff);
+        return;
+    }
     if (fault && fault->hugeBodyBytes > 0) {
         streamBlanks(socket, fault->hugeBodyBytes, !fault->hugeBodyUndeclared);
         return;

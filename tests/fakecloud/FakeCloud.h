@@ -45,6 +45,9 @@ struct HttpResponse {
     QList<QPair<QByteArray, QByteArray>> headers;
 };
 
+// How a connection ends after the whole request came in, before any answer: reset (TCP RST) or closed.
+enum class Cutoff { None, Reset, Close };
+
 // What an endpoint does instead of its own work. With nothing set it works normally.
 struct Fault {
     std::optional<int> status;       // answer with this status (and `body`, or an empty body)
@@ -55,6 +58,7 @@ struct Fault {
     int dripMs = 0;                  // send the answer one byte at a time, one every `dripMs`
     qint64 hugeBodyBytes = 0;        // answer 200 with a body of this many blanks, streamed as it drains
     bool hugeBodyUndeclared = false; // ... without a "Content-Length": the body ends when the line closes
+    Cutoff cutoff = Cutoff::None;    // the connection ends once the request is in, without an answer
 };
 
 // A JSON text of `depth` nested arrays.
@@ -138,6 +142,7 @@ private:
     void answer(QTcpSocket* socket, const HttpRequest& request);
     static void drip(QTcpSocket* socket, const QByteArray& bytes, int intervalMs);
     static void streamBlanks(QTcpSocket* socket, qint64 bodyBytes, bool declared);
+    static void cutOff(QTcpSocket* socket, Cutoff cutoff);
     HttpResponse serve(const HttpRequest& request);
     HttpResponse login(const HttpRequest& request);
     HttpResponse logout(const HttpRequest& request);

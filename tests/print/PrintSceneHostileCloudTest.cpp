@@ -2,6 +2,9 @@
 // shown as text and nowhere read as markup, numbers out of their ranges show a dash, names lose line
 // breaks and direction overrides, a list of 10,000 printers or jobs is cut to 1,000 with one notice and
 // applied in place, and a printer change gives the plate the chosen printer's own volume and record.
+// Fields beyond every bound (900,000 materials, extruder sizes of ±1e308 and -400, a 3 MB printer type,
+// names of zero-width characters, numbers beyond their types, a registration code listed twice) reach the
+// plate, the screen and the settings file bounded.
 #include "support/CloudTestService.h"
 #include "support/EditorFakes.h"
 #include "support/SceneMessages.h"
@@ -14,6 +17,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
 #include "engine/ui/Layout.h"
+#include "app/DropDownList.h"
+#include "engine/platform/DesktopPorts.h"
 #include "print/PrintScene.h"
 #include "print/PrintWorkspace.h"
 #include "print/params/PrintParaSettingDlg.h"
@@ -22,10 +27,12 @@
 #include "print/printers/PrinterPanel.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 
 #include <array>
 #include <string>
@@ -296,4 +303,121 @@ TEST_F(PrintSceneHostileCloudTest, APrinterChangeTakesTheChosenPrintersVolumeAnd
         EXPECT_EQ(jobPrinter().name, choice.name);
         EXPECT_EQ(jobPrinter().materialCodes, choice.materials) << choice.name;
     }
+}
+
+// Extruder sizes beyond 0 ... 2,000 mm give the plate the default margins; sane sizes sent afterwards reach
+// the plate at the next poll.
+TEST_F(PrintSceneHostileCloudTest, HostileMarginsGiveTheDefaultPlateAndSaneOnesRestoreIt)
+{
+    fakecloud::FakePrinter& printer = service->addPrinter(ANN, "PRN001", "Shop");
+    printer.measure = "300x200x150";
+    build();
+    const struct {
+        double length, width;
+        int marginY, marginX;
+    } steps[] = {
+        {1e308, -1e308, 50, 60}, {120, 140, 50, 75}, {-400, -400, 50, 60}, {60, 40, 40, 30}, {-1e308, 1e308, 50, 60},
+    };
+    for (const auto& step : steps) {
+        printer.overrides = QJsonObject{{"ExtruderLength", step.length}, {"ExtruderWidth", step.width}};
+        showPrinters();
+        EXPECT_EQ(jobPrinter().marginY, step.marginY) << step.length;
+        EXPECT_EQ(jobPrinter().marginX, step.marginX) << step.width;
+        EXPECT_EQ(jobPrinter().volumeX, 300);
+        EXPECT_EQ(jobPrinter().volumeY, 200);
+    }
+}
+
+// A 3 MB printer type is kept cleaned and cut to 64 characters: pressing OK in the print settings leaves a
+// small settings file.
+TEST_F(PrintSceneHostileCloudTest, AHugePrinterTypeLeavesTheSettingsFileSmall)
+{
+    service->addPrinter(ANN, "PRN001", "Shop").printerType = "lx\u202e" + std::string(3'000'000, 't');
+    build();
+    showPrinters();
+    EXPECT_EQ(jobPrinter().typeCode, "LX" + std::string(62, 'T'));
+    dialog = PrintParaSettingDlg::create(jobPrinter(), folder.file("Sign.lmx"), {}, engine::userPreferences());
+    ASSERT_TRUE(dialog);
+    engine::findWidget<QPushButton>(dialog.data(), "BtnOK")->click();
+    engine::UserDefault::getInstance()->flush();
+    const QFileInfo settings(QString::fromStdString(folder.file("preferences.ini")));
+    ASSERT_TRUE(settings.exists());
+    EXPECT_LT(settings.size(), 10 * 1024);
+}
+
+// 900,000 materials (3.6 MB): the parameter dialog offers the first 64.
+TEST_F(PrintSceneHostileCloudTest, NineHundredThousandMaterialsOfferSixtyFour)
+{
+    QJsonArray materials;
+    for (int i = 0; i < 900'000; ++i)
+        materials.append(i % 2 ? "P" : "A");
+    service->addPrinter(ANN, "PRN001", "Shop").overrides.insert("MaterialList", materials);
+    build();
+    showPrinters();
+    ASSERT_EQ(jobPrinter().materialCodes.size(), cloud::MAX_MATERIALS);
+    dialog = PrintParaSettingDlg::create(jobPrinter(), folder.file("Sign.lmx"), {}, engine::userPreferences());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(engine::findWidget<DropDownList>(dialog.data(), "DropDown")->listView->count(),
+              int(cloud::MAX_MATERIALS));
+}
+
+// Names of zero-width and direction characters keep their visible text; numbers beyond int32 and float
+// range show a dash in every field.
+TEST_F(PrintSceneHostileCloudTest, InvisibleNamesAndNumbersBeyondRangeOnThePanel)
+{
+    const std::string dash = cloud::NO_VALUE_TEXT;
+    const QString zeroWidth = QString::fromUtf8("\u200B\u200C\u200D\uFEFF\u200B\u200C");
+    for (const double huge : {1e308, -1e308}) {
+        SCOPED_TRACE(huge);
+        fakecloud::FakePrinter& printer = service->addPrinter(ANN, "PRN001", "x");
+        printer.overrides = QJsonObject{{"PrinterName", zeroWidth + "Sh\u202Eop" + zeroWidth},
+                                        {"PrinterStatus", "busy"}, {"JobID", "J1"}, {"GcodeName", zeroWidth},
+                                        {"PrintProgress", huge}, {"EstimateTime", huge}, {"Duration", huge},
+                                        {"JobsCount", huge}, {"CurTemps", QJsonArray{huge, 0}},
+                                        {"TargetTemps", QJsonArray{huge, 0}}, {"PlatformCurTemp", huge},
+                                        {"PlatformTargetTemp", huge}};
+        fakecloud::FakeJob job;
+        job.id = "J2";
+        job.modelName = "\xE2\x80\x8B";
+        job.overrides = QJsonObject{{"EstimateTime", huge}};
+        printer.jobs.push_back(job);
+        build();
+        showPrinters();
+        print->printerPanel().toggleJobList();
+        ASSERT_TRUE(settle([&] { return print->printerPanel().jobRows().size() == 1; }));
+
+        const print::PrinterRowTexts row = print->printerPanel().printerRows().at(0);
+        EXPECT_EQ(row.name, "Shop");
+        EXPECT_EQ(row.jobs, dash);
+        EXPECT_EQ(row.progress, dash);
+        EXPECT_EQ(label("Text_remainTime").toStdString(), dash);
+        EXPECT_EQ(label("Text_ExtrueTmp").toStdString(), dash + " / " + dash);
+        EXPECT_EQ(label("Text_PlatTmp").toStdString(), dash + " / " + dash);
+        EXPECT_EQ(label("Text_JobID"), "") << "nothing visible is left of the job's name";
+        EXPECT_EQ(print->printerPanel().jobRows().at(0).texts.name, "");
+        EXPECT_EQ(print->printerPanel().jobRows().at(0).texts.time, dash);
+
+        print.reset();
+        service->removePrinter(ANN, "PRN001");
+    }
+}
+
+// A registration code listed twice keeps its first printer, with one notice however often it comes; a
+// printer chosen stays chosen across polls.
+TEST_F(PrintSceneHostileCloudTest, ARegistrationCodeListedTwiceKeepsItsFirstPrinter)
+{
+    service->addPrinter(ANN, "PRN001", "First").measure = "300x200x150";
+    service->addPrinter(ANN, "PRN002", "Other").measure = "200x180x90";
+    service->addPrinter(ANN, "PRN001", "Again").measure = "150x150x80";
+    build();
+    showPrinters();
+    ASSERT_EQ(print->printerPanel().printers().size(), 2u);
+    EXPECT_EQ(print->printerPanel().printers()[0].PrinterName, "First");
+    print->printerPanel().selectPrinterRow(2);
+    for (int i = 0; i < 3; ++i) {
+        showPrinters();
+        EXPECT_EQ(print->printerPanel().selectedPrinterRow(), 2);
+        EXPECT_EQ(jobPrinter().volumeX, 200);
+    }
+    EXPECT_EQ(shownMessages, std::vector<std::string>{getText("TIP_TIP") + "|" + getText("PRINTER_LIST_DUPLICATE")});
 }

@@ -5,9 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHttpMultiPart>
-#include <QHttpPart>
-#include <QNetworkRequest>
 
 #include <memory>
 
@@ -27,31 +24,23 @@ QByteArray partFileName(const std::string& path)
     return name;
 }
 
-QHttpPart fieldPart(const QByteArray& name, const QByteArray& value)
+cloud::FormPart fieldPart(const QByteArray& name, const QByteArray& value)
 {
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"" + name + "\"");
-    part.setBody(value);
-    return part;
+    return {"form-data; name=\"" + name + "\"", {}, value, nullptr};
 }
 
-QHttpPart filePart(const QByteArray& name, const std::string& path, const QByteArray& contentType)
+cloud::FormPart filePart(const QByteArray& name, const std::string& path, const QByteArray& contentType)
 {
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   "form-data; name=\"" + name + "\"; filename=\"" + partFileName(path) + "\"");
-    part.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-    return part;
+    return {"form-data; name=\"" + name + "\"; filename=\"" + partFileName(path) + "\"", contentType, {}, nullptr};
 }
 
-// Opens a file for a part, owned by the form; null when it cannot be read.
-QFile* openIn(QHttpMultiPart& form, const std::string& path)
+// Opens a file for a part; null when it cannot be read.
+std::unique_ptr<QFile> openForReading(const std::string& path)
 {
     auto file = std::make_unique<QFile>(QString::fromStdString(path));
     if (!file->open(QIODevice::ReadOnly))
         return nullptr;
-    file->setParent(&form);
-    return file.release();
+    return file;
 }
 
 } // namespace
@@ -60,28 +49,23 @@ void JobUpload::send(const JobUploadContent& content, Handlers handlers)
 {
     if (_sending)
         return;
-    auto form = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-    QFile* archive = openIn(*form, content.archivePath);
+    std::unique_ptr<QFile> archive = openForReading(content.archivePath);
     if (!archive) {
         handlers.failed(getText(kSendFailedKey));
         return;
     }
     const std::string command = cloud::createJobBody(content.registrationCode, content.jobFileName + "x",
                                                      content.estimateMinutes, content.filamentMetres, archive->size());
-    form->append(fieldPart("Cmd", QByteArray::fromStdString(command)));
-    QHttpPart modelData = filePart("ModelData", content.archivePath, "application/octet-stream");
-    modelData.setBodyDevice(archive);
-    form->append(modelData);
-    QHttpPart thumb = filePart("Thumb", content.thumbnailPath, "Image/bmp");
-    if (QFile* thumbnail = openIn(*form, content.thumbnailPath))
-        thumb.setBodyDevice(thumbnail);
-    form->append(thumb);
+    cloud::FormPart modelData = filePart("ModelData", content.archivePath, "application/octet-stream");
+    modelData.device = archive.release();
+    cloud::FormPart thumb = filePart("Thumb", content.thumbnailPath, "Image/bmp");
+    thumb.device = openForReading(content.thumbnailPath).release();
 
     _sending = true;
     _registrationCode = content.registrationCode;
     const auto progress = handlers.progress;
-    _requests.postMultipart(
-        cloud::PATH_CREATE_JOB, form.release(),
+    _requests.postForm(
+        cloud::PATH_CREATE_JOB, {fieldPart("Cmd", QByteArray::fromStdString(command)), modelData, thumb},
         [this, handlers = std::move(handlers)](const cloud::CloudReply& reply) { onReply(reply, handlers); },
         [progress](qint64 sent, qint64 total) {
             if (total > 0 && progress)

@@ -117,9 +117,13 @@ void PrinterPanel::onPrinterListReply(unsigned serial, const cloud::CloudReply& 
     if (accepted.outcome() == cloud::ReplyOutcome::Refused)
         printers.emplace();
     else if (accepted.isSuccess() && list && list->IsArray()) {
-        printers = cloud::readPrinterList(accepted);
+        std::size_t duplicates = 0;
+        printers = cloud::readPrinterList(accepted, &duplicates);
         noticeCutList(cloud::listIsCut(accepted, "PrinterList"), _printerListCutTold, getText("PRINTER_LIST_CUT"));
+        noticeCutList(duplicates > 0, _printerListDuplicateTold, getText("PRINTER_LIST_DUPLICATE"));
     }
+    if (printers || reply.tooLarge)
+        noticeCutList(reply.tooLarge, _printerListTooLargeTold, getText("PRINTER_LIST_TOO_LARGE"));
     if (printers) {
         _scheduler.schedule([this, list = *printers](float) { updatePrintListView(list); }, this, 0.0f, 0, 0.0f,
                             false, PRINTER_LIST_UPDATE_KEY);

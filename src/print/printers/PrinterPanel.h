@@ -43,7 +43,9 @@ bool printerWaitsForJob(const std::vector<s_printer_info>& printers, const std::
 // The printer panel of the print workspace without its widgets: the account's printers polled from the
 // cloud service, the selected ("current") printer followed by its registration code across lists, the
 // current-printer texts, the job buttons and their commands, and the selected printer's job queue. Lists
-// longer than cloud::MAX_LISTED_RECORDS are cut there, with one notice.
+// longer than cloud::MAX_LISTED_RECORDS are cut there, and a printer whose registration code is listed
+// already is dropped, with one notice each; a list reply too large to read keeps the list shown, with one
+// notice.
 // Everything runs on the main thread; list replies reach the screen through one-shot updates on the
 // scheduler, a newer list replacing a pending older one.
 class PrinterPanel {
@@ -174,9 +176,13 @@ private:
     CurrentPrinterTexts _panelTexts;
     JobButtons _jobButtons;
     bool _jobButtonEnabled = false;
-    // The last printer list and the last job list came cut short, and the user was told.
+    // The last printer list and the last job list came cut short (or, for printers, with a registration
+    // code listed twice, or too large to read), and the user was told.
     bool _printerListCutTold = false;
     bool _jobListCutTold = false;
+    bool _printerListDuplicateTold = false;
+    bool _printerListTooLargeTold = false;
+    bool _jobListTooLargeTold = false;
 
     // The printer list request in flight (its serial; replies of any other are dropped), whether another
     // is wanted once it is back, and who waits for which.

@@ -69,6 +69,8 @@ void PrinterPanel::requestJobListOf(const std::string& registrationCode)
     _requests.post(cloud::PATH_JOB_COMMAND, bytes(cloud::jobListBody(registrationCode)),
                    [this, registrationCode, serial](const cloud::CloudReply& reply) {
                        const cloud::AcceptedReply accepted(reply);
+                       if (accepted.isSuccess() || reply.tooLarge)
+                           noticeCutList(reply.tooLarge, _jobListTooLargeTold, getText("JOB_LIST_TOO_LARGE"));
                        if (accepted.isSuccess())
                            scheduleJobList(registrationCode, serial, false, accepted);
                        else if (accepted.outcome() == cloud::ReplyOutcome::Refused)

@@ -3,7 +3,8 @@
 //   cloud_records_probe <reply file>
 //   printers <count> cut <0|1> texts <bytes of the rows' and panels' names>
 //   volume <x> <y> <z> grid <lines>
-//   maxrss <kilobytes>
+//   materials <count of the first printer's materials>
+//   maxrss <kilobytes> growth <kilobytes the reading added to the peak>
 #include "cloud/CloudMessages.h"
 #include "cloud/CloudRecords.h"
 #include "print/params/PrinterContext.h"
@@ -23,7 +24,10 @@ int main(int argc, char** argv)
     QFile file(QString::fromLocal8Bit(argv[1]));
     if (!file.open(QIODevice::ReadOnly))
         return 2;
-    const cloud::AcceptedReply reply(cloud::CloudReply{200, file.readAll()});
+    const cloud::CloudReply received{200, file.readAll()};
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const cloud::AcceptedReply reply(received);
     const std::vector<s_printer_info> printers = cloud::readPrinterList(reply);
     std::size_t shown = 0;
     for (const s_printer_info& printer : printers)
@@ -35,8 +39,9 @@ int main(int argc, char** argv)
     const BuildVolume volume(plate.volumeX, plate.volumeY, plate.volumeZ);
     std::printf("volume %d %d %d grid %zu\n", plate.volumeX, plate.volumeY, plate.volumeZ,
                 volume.gridLines().size() / 2);
+    std::printf("materials %zu\n", plate.materialCodes.size());
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("maxrss %ld\n", usage.ru_maxrss);
+    std::printf("maxrss %ld growth %ld\n", usage.ru_maxrss, usage.ru_maxrss - before.ru_maxrss);
     return 0;
 }

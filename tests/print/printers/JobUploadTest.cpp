@@ -148,8 +148,9 @@ TEST_F(JobUploadTest, EveryFailureEndsInAMessage)
         {"not JSON", body("<html>busy</html>"), kCode, getText("server_failed")},
         {"no ErrorCode", body(R"({"JobID":"J9"})"), kCode, getText("server_failed")},
         {"a printer not on the account", std::nullopt, "ZZ99ZZ", getText("JOB_SEND_FAIL")},
-        {"one byte a second", drip, kCode, getText("server_failed")},
-        {"no answer", hang, kCode, getText("server_failed")},
+        // Sent, but never answered: it may have arrived.
+        {"one byte a second", drip, kCode, getText("server_maybe_sent")},
+        {"no answer", hang, kCode, getText("server_maybe_sent")},
     };
     for (const auto& c : cases) {
         sentId.reset();

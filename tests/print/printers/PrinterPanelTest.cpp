@@ -533,7 +533,7 @@ TEST_F(PrinterPanelTest, HttpFailuresAndRefusalsOfCommandsAreShown)
         {{std::nullopt, R"({"ErrorCode":"200","Message":"PRINT_PAUSE"})", {}, 0, false}, getText("server_failed")},
         {{std::nullopt, "<html>", {}, 0, false}, getText("server_failed")},
         {{std::nullopt, fakecloud::nestedArrays(1000), {}, 0, false}, getText("server_failed")},
-        {redirect, getText("server_failed") + "\nerror:307"},
+        {redirect, getText("server_user_err6")},
     };
     for (const auto& [fault, text] : failures) {
         service->setFault("/job/command Pause", fault);
@@ -545,7 +545,8 @@ TEST_F(PrinterPanelTest, HttpFailuresAndRefusalsOfCommandsAreShown)
     EXPECT_EQ(panel.jobButtons().stopName, "pause");
 }
 
-// Hostile printer lists, one at a time, leave the panel as it was and say nothing; the poll goes on.
+// Hostile printer lists, one at a time, leave the panel as it was and say nothing but that a list was too
+// large to read; the poll goes on.
 TEST_F(PrinterPanelTest, HostilePrinterListsLeaveThePanelAsItWas)
 {
     cloud::setRequestDeadlines(std::chrono::seconds(5), std::chrono::seconds(5));
@@ -579,7 +580,8 @@ TEST_F(PrinterPanelTest, HostilePrinterListsLeaveThePanelAsItWas)
         EXPECT_EQ(panel.printers().size(), 2u) << name;
         EXPECT_EQ(panel.selectedRegistrationCode(), code(2)) << name;
     }
-    EXPECT_TRUE(host.messages.empty());
+    // A list too large to read is told once, however often it comes.
+    EXPECT_EQ(host.messages, std::vector<std::string>{getText("PRINTER_LIST_TOO_LARGE")});
     service->clearFaults();
     refreshPrinters();
     EXPECT_EQ(panel.selectedRegistrationCode(), code(2));
@@ -714,4 +716,27 @@ TEST_F(PrinterPanelTest, LogoutEmptiesTheListAndHidesTheJobs)
     EXPECT_TRUE(host.messages.empty());
     panel.onUserLogout(false);
     EXPECT_EQ(host.messages, std::vector<std::string>{getText("server_failed")});
+}
+
+// A job list too large to read keeps the jobs shown, with one notice however often it comes; after a list
+// read whole, a list too large is told again.
+TEST_F(PrinterPanelTest, AJobListTooLargeToReadKeepsTheJobsWithOneNotice)
+{
+    const std::vector<std::string> ids = showThreeJobs();
+    fakecloud::Fault huge;
+    huge.hugeBodyBytes = cloud::MAX_REPLY_BYTES + 1;
+    const std::string notice = getText("JOB_LIST_TOO_LARGE");
+    const auto requestJobs = [&] {
+        const int before = jobCommands("GetJobList");
+        panel.requestJobList();
+        ASSERT_TRUE(settle([&] { return jobCommands("GetJobList") == before + 1 && cloudtest::noReplyInFlight(); }));
+    };
+    for (const bool tooLarge : {true, true, false, true}) {
+        service->clearFaults();
+        if (tooLarge)
+            service->setFault("/job/command GetJobList", huge);
+        requestJobs();
+        EXPECT_EQ(jobIds(), ids);
+    }
+    EXPECT_EQ(host.messages, (std::vector<std::string>{notice, notice}));
 }
