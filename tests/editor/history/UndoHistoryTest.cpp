@@ -204,7 +204,7 @@ TEST_F(UndoHistoryTest, LettersOnlyStepsKeepAndShowTheOutlines)
 {
     document.sourceOutlines = {{{{0, 0}, {10000, 0}, {0, 5000}}}};
     document.workingOutlines = {{{0, 0}, {10, 0}, {0, 5}}};
-    scene.state.outlineScale = 2.0f;
+    document.outlineScale = 2.0f;
     letters().push_back(letterWithBody(0, tetrahedron(0)));
     undo.pushInitialUndoState();
     letters()[0].leanAngle = 5.0f;
