@@ -19,7 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -46,6 +49,20 @@ int distinctColours(const QImage& image)
 QImage shotOf(QWidget* window, const QWidget* widget)
 {
     return window->grab(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size())).toImage();
+}
+
+// The darkest grey level of the box's label as the window shows it.
+int darkestLabelGrey(QWidget* window, QCheckBox* box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect label = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    const QImage shot = window->grab(QRect(box->mapTo(window, label.topLeft()), label.size())).toImage();
+    int darkest = 255;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+    return darkest;
 }
 
 class MainSceneGlTest : public scenetest::EditorGlSceneTest {
@@ -116,6 +133,42 @@ TEST_F(MainSceneGlTest, EachFinishShowsItsPictureAndTheSplashItsLetter)
     EXPECT_EQ(engine::findWidget<QLabel>(splash.get(), "TextName")->text(), "Lumarix");
     StartScene::setLoadingLauncher({});
     StartScene::setUpdateCheck({});
+}
+
+// With an arc depth the finishes that an arched build leaves out show greyed and take no click; without it
+// they are back as they were.
+TEST_F(MainSceneGlTest, AnArcDepthGreysTheFinishesOutAndZeroBringsThemBack)
+{
+    auto* fillet = engine::findWidget<QCheckBox>(mainScene, "CheckBoxUpField");
+    auto* step = engine::findWidget<QCheckBox>(mainScene, "CheckBoxDownStep");
+    fillet->click();
+    step->click();
+    const auto setArcDepth = [this](const char* depth) {
+        auto* field = engine::findWidget<QLineEdit>(mainScene, "TFArcR");
+        field->setText(depth);
+        emit field->textEdited(field->text());
+        emit field->editingFinished();
+    };
+    const int enabledGrey = darkestLabelGrey(window.get(), fillet);
+    ASSERT_LT(enabledGrey, 100) << "an enabled label is dark";
+
+    setArcDepth("5");
+    auto* filletRadius = engine::findWidget<QLineEdit>(mainScene, "TFUpFiled");
+    for (QCheckBox* box : {fillet, step}) {
+        EXPECT_TRUE(box->isChecked() && !box->isEnabled()) << box->objectName().toStdString();
+        EXPECT_GT(darkestLabelGrey(window.get(), box), 150) << box->objectName().toStdString();
+    }
+    EXPECT_TRUE(filletRadius->isVisible());
+    EXPECT_FALSE(filletRadius->isEnabled());
+    fillet->click();
+    EXPECT_TRUE(fillet->isChecked()) << "a greyed box takes no click";
+
+    setArcDepth("0");
+    for (QCheckBox* box : {fillet, step}) {
+        EXPECT_TRUE(box->isChecked() && box->isEnabled()) << box->objectName().toStdString();
+        EXPECT_EQ(darkestLabelGrey(window.get(), box), enabledGrey) << box->objectName().toStdString();
+    }
+    EXPECT_TRUE(filletRadius->isEnabled());
 }
 
 // The window's close asks about unsaved changes as New and Open do: Cancel, or a save whose chooser is
