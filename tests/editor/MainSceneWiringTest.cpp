@@ -193,7 +193,7 @@ TEST_F(MainSceneWiringTest, ADrawingAfterALengthenedTextKeepsItsOwnSizeThroughUn
     EXPECT_NEAR(builtLength(), 30.0f, 0.05f);
 }
 
-TEST_F(MainSceneWiringTest, AFailedBuildOfADrawingAfterALengthenedTextKeepsTheDrawingsSize)
+TEST_F(MainSceneWiringTest, AFailedBuildOfADrawingAfterALengthenedTextNamesItsOutlineAndKeepsItsSize)
 {
     typeText("HELLO");
     enter("TFLength", "300");
@@ -202,6 +202,7 @@ TEST_F(MainSceneWiringTest, AFailedBuildOfADrawingAfterALengthenedTextKeepsTheDr
     ASSERT_EQ(lengthText(), "30.000");
     click("ButtonExtrude");
     ASSERT_EQ(messages.shown.size(), 1u) << "the build of the bar fails";
+    EXPECT_TRUE(messages.shown.front().ends_with("\noutline 1")) << "the drawing's outline is named";
     EXPECT_EQ(AppDocument::getInstance()->letters.letters.size(), 5u);
     emit widget<QLineEdit>("TFLength")->editingFinished(); // the field loses the focus to the message
     EXPECT_EQ(lengthText(), "30.000");
