@@ -5,5 +5,6 @@
 class QWidget;
 
 // Shows an information notice over `host`: a message box with OK only, centred. While a notice is open
-// over the same host the next one waits for it to close, so notices are read in the order they came.
+// over the same host the next one waits for it to close, so notices are read in the order they came; while a
+// question is open the notice waits for its answer.
 void showNotice(QWidget* host, const std::string& title, const std::string& content);
