@@ -14,6 +14,7 @@
 #include "engine/render/Node.h"
 #include "engine/ui/Layout.h"
 
+#include <QAbstractSlider>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -21,9 +22,16 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -169,6 +177,44 @@ TEST_F(MainSceneGlTest, AnArcDepthGreysTheFinishesOutAndZeroBringsThemBack)
         EXPECT_EQ(darkestLabelGrey(window.get(), box), enabledGrey) << box->objectName().toStdString();
     }
     EXPECT_TRUE(filletRadius->isEnabled());
+}
+
+// While a long import runs, every control of the editor that could act before shows that it cannot, and
+// all act again once the import has ended.
+TEST_F(MainSceneGlTest, ControlsShowDisabledWhileAnImportRuns)
+{
+    testsupport::TempDir folder;
+    const std::string path = folder.file("slow.nc");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    testsupport::ScriptedFileDialogs dialogs;
+    testsupport::RecordingMessages messages;
+    mainScene->setUserPorts(dialogs, messages);
+    dialogs.answers.push_back(path);
+
+    std::vector<std::pair<QWidget*, QImage>> controls;
+    for (QWidget* widget : mainScene->findChildren<QWidget*>())
+        if ((qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
+             qobject_cast<QAbstractSlider*>(widget)) &&
+            widget->isVisible() && widget->isEnabled())
+            controls.emplace_back(widget, shotOf(window.get(), widget));
+    ASSERT_GT(controls.size(), 20u);
+    engine::findWidget<QPushButton>(mainScene, "ButtonImport")->click();
+    ASSERT_TRUE(mainScene->commandWorkRunning());
+    for (const auto& [control, before] : controls) {
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+        EXPECT_NE(shotOf(window.get(), control), before) << control->objectName().toStdString() << " looks the same";
+    }
+
+    // The reading waits on the pipe until the drawing is written into it.
+    const int pipe = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(pipe, 0);
+    const std::string drawing = "T2\nN10 G0 X0 Y0\nN20 G1 X40 Y0\nN30 G1 X40 Y40\nN40 G1 X0 Y40\nN50 G1 X0 Y0\nM30\n";
+    EXPECT_EQ(::write(pipe, drawing.data(), drawing.size()), ssize_t(drawing.size()));
+    ::close(pipe);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mainScene->commandWorkRunning(); }, 60000));
+    EXPECT_TRUE(messages.shown.empty());
+    for (const auto& [control, before] : controls)
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
 }
 
 // The window's close asks about unsaved changes as New and Open do: Cancel, or a save whose chooser is

@@ -43,12 +43,6 @@ void placeBeside(engine::ControlStepper* stepper, const QLineEdit* field)
     stepper->setGeometry(left, centreY - height / 2, 2 * height, height);
 }
 
-// The layout gives the check boxes a fixed text colour; a disabled box shows greyed beside it.
-void greyWhenDisabled(QCheckBox* box)
-{
-    box->setStyleSheet(box->styleSheet() + QStringLiteral(" QCheckBox:disabled { color: rgb(185, 185, 185); }"));
-}
-
 } // namespace
 
 template <typename Handler>
@@ -125,13 +119,11 @@ void ParamPanelBinder::bindCheckBoxes()
         const std::string name = box;
         connect(static_cast<QCheckBox*>(_widgets.at(name)), &QCheckBox::clicked, this,
                 [this, name](bool ticked) { handle([&] { _panel.onUpModeCheckBox(name, ticked); }); });
-        greyWhenDisabled(static_cast<QCheckBox*>(_widgets.at(name)));
     }
     for (const char* box : ParamPanel::s_downCheckBoxNames) {
         const std::string name = box;
         connect(static_cast<QCheckBox*>(_widgets.at(name)), &QCheckBox::clicked, this,
                 [this, name](bool ticked) { handle([&] { _panel.onDownModeCheckBox(name, ticked); }); });
-        greyWhenDisabled(static_cast<QCheckBox*>(_widgets.at(name)));
     }
 }
 
