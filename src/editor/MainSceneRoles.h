@@ -4,7 +4,6 @@
 // ask of the scene from its nodes and widgets. Its methods are defined beside the scene's topics.
 #include "app/AppDocument.h"
 #include "editor/MainScene.h"
-#include "editor/history/UndoStepRecorder.h"
 #include "engine/math/Color.h"
 #include "engine/render/Node.h"
 
