@@ -1,6 +1,7 @@
 #include "Notices.h"
 
 #include "MessageDlg.h"
+#include "engine/platform/OpenQuestions.h"
 #include "engine/ui/Layout.h"
 
 #include <QPushButton>
@@ -41,9 +42,7 @@ void bringUp(MessageDlg* dialog)
     dialog->raise();
 }
 
-} // namespace
-
-void showNotice(QWidget* host, const std::string& title, const std::string& content)
+void showNoticeNow(QWidget* host, const std::string& title, const std::string& content)
 {
     const QString text = noticeText(title, content);
     if (isOpen(host, text))
@@ -62,4 +61,11 @@ void showNotice(QWidget* host, const std::string& title, const std::string& cont
         return;
     }
     QObject::connect(before, &QObject::destroyed, dialog, [dialog] { bringUp(dialog); });
+}
+
+} // namespace
+
+void showNotice(QWidget* host, const std::string& title, const std::string& content)
+{
+    engine::afterQuestions(host, [host, title, content] { showNoticeNow(host, title, content); });
 }

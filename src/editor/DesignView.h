@@ -20,8 +20,8 @@ public:
     // --- Outline display ---
     // Redraws the outline display from these polylines, already at display scale (an empty set empties it).
     virtual void drawOutlines(const ContourSet& outlines) = 0;
-    // Outline scale, bounds, commands, drawing and size fields from the view, and the slider at the scale,
-    // the outline validity and the outer-top widgets that follow it.
+    // Bounds, commands, drawing and size fields from the view, and the slider at its scale (the document's
+    // outline scale, which the view only shows), the outline validity and the outer-top widgets.
     virtual void showOutlineView(const OutlineView& view) = 0;
     // Writes TFLength and TFWidth; the edited field, if any, gets its text cursor at position 6.
     virtual void showOutlineSize(const std::string& length, const std::string& width, OutlineSizeField edited) = 0;

@@ -13,7 +13,6 @@ namespace editor {
 // The editor scene's state that a recorded step captures.
 struct UndoSceneState {
     int toolMode = ModelUndoRedoData::DEFAULT_TOOL_MODE;
-    float outlineScale = 1.0f;
     int selectedIndex = -1;
     float cameraDistance = 350.0f;
     engine::Quaternion cameraRotation;

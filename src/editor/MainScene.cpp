@@ -311,6 +311,7 @@ void MainScene::onExit()
 void MainScene::buildMainLayout()
 {
     _uiRoot = engine::loadLayout("mainlayer.csb", this);
+    engine::greyTextWhenDisabled(_uiRoot);
     const float W = visibleWidth();
     const float H = visibleHeight();
     // Clicks on a panel stay there instead of reaching the 3D view below.

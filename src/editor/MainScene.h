@@ -110,7 +110,6 @@ protected:
 
 private:
     class RoleAdapter;
-    class CommandRecorder;
 
     static constexpr int TOOL_MODE_INITIAL = 50;
     static constexpr float MENU_SLIDE_SECONDS = 0.5f;
@@ -304,7 +303,6 @@ private:
     LetterBuilder _builder;
     // (min x, min y, max x, max y) of the working outlines in mm, unscaled.
     engine::Vec4 _outlineBounds;
-    float _outlineScale = 1.0f;
 
     // --- Files ---
     engine::Color4B _letterColor{0, 133, 210, 255};
@@ -323,7 +321,6 @@ private:
     std::unique_ptr<ProjectCommands> _projectCommands;
 
     // --- Commands ---
-    std::unique_ptr<CommandRecorder> _commandRecorder;
     std::unique_ptr<OutlineCommands> _outlineCommands;
     std::unique_ptr<LetterCommands> _letterCommands;
 };

@@ -71,19 +71,12 @@ MainScene::SceneFactory& startSceneFactory()
 
 void MainScene::setStartSceneFactory(SceneFactory factory) { startSceneFactory() = std::move(factory); }
 
-void MainScene::CommandRecorder::recordOutlinesAndLetters(const std::vector<int>& lettersWithGeometry, int toolMode)
-{
-    AppDocument::getInstance()->outlineScale = _scene._outlineScale;
-    _scene.undoRecorder().recordOutlinesAndLetters(lettersWithGeometry, toolMode);
-}
-
 void MainScene::bindCommandWidgets()
 {
     AppDocument& document = *AppDocument::getInstance();
-    _commandRecorder = std::make_unique<CommandRecorder>(*this);
-    _outlineCommands = std::make_unique<OutlineCommands>(document, _outlineScale, _outlineBounds, *_roles,
-                                                         *_commandRecorder, *_userPorts);
-    _letterCommands = std::make_unique<LetterCommands>(document, *_roles, *_commandRecorder);
+    _outlineCommands =
+        std::make_unique<OutlineCommands>(document, _outlineBounds, *_roles, undoRecorder(), *_userPorts);
+    _letterCommands = std::make_unique<LetterCommands>(document, *_roles, undoRecorder());
 
     connect(_outlineSlider, &QSlider::sliderMoved, this, [this] { onSliderLen(false); });
     connect(_outlineSlider, &QSlider::sliderReleased, this, [this] { onSliderLen(true); });
@@ -189,7 +182,7 @@ void MainScene::onButtonLayerColor()
 void MainScene::onLayerColorResult(const LayerColorTable& table)
 {
     AppDocument* document = AppDocument::getInstance();
-    if (applyColourBandResult(table, _buildParams.colorTable, *document, _selectedIndex, *_commandRecorder))
+    if (applyColourBandResult(table, _buildParams.colorTable, *document, _selectedIndex, undoRecorder()))
         _letterNode->refreshModelColors(document->letters.letters[std::size_t(_selectedIndex)]);
 }
 

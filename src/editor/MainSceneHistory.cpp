@@ -162,7 +162,6 @@ UndoSceneState MainScene::RoleAdapter::undoSceneState() const
 {
     UndoSceneState state;
     state.toolMode = _scene._toolMode;
-    state.outlineScale = _scene._outlineScale;
     state.selectedIndex = _scene._selectedIndex;
     state.cameraDistance = _scene._viewCamera.cameraDistance;
     state.cameraRotation = _scene._viewCamera.cameraRotation;

@@ -89,8 +89,6 @@ void MainScene::drawOutlines(const ContourSet& outlines)
 void MainScene::showOutlineView(const OutlineView& view)
 {
     AppDocument& document = *AppDocument::getInstance();
-    _outlineScale = view.scale;
-    document.outlineScale = view.scale;
     _outlineBounds = view.bounds;
     setOutlineCommandsEnabled(view.commandsEnabled);
     drawOutlines(view.drawn);

@@ -2,8 +2,8 @@
 
 // The editor scene in its roles: one adapter answers what the panel, view, file, history and command logic
 // ask of the scene from its nodes and widgets. Its methods are defined beside the scene's topics.
+#include "app/AppDocument.h"
 #include "editor/MainScene.h"
-#include "editor/history/UndoStepRecorder.h"
 #include "engine/math/Color.h"
 #include "engine/render/Node.h"
 
@@ -35,7 +35,7 @@ public:
     engine::Vec4 outlineBounds() override { return _scene._outlineBounds; }
     void setOutlineBounds(const engine::Vec4& bounds) override { _scene._outlineBounds = bounds; }
     engine::Vec4 refreshOutlineBounds() override;
-    float outlineScale() override { return _scene._outlineScale; }
+    float outlineScale() override { return AppDocument::getInstance()->outlineScale; }
     void setDocumentPenWidth(float penWidth) override;
     bool isModified() const override { return _scene._modified; }
     void setModified(bool modified) override { _scene._modified = modified; }
@@ -83,19 +83,6 @@ private:
     void replaceSprite(const LetterModel& letter);
     void rebuildSprite(const LetterModel& letter);
 
-    MainScene& _scene;
-};
-
-// The outline and letter commands' undo steps go to the scene's history; the outline scale the commands
-// keep is written into the document first, as Extrude builds at it.
-class MainScene::CommandRecorder final : public UndoStepRecorder {
-public:
-    explicit CommandRecorder(MainScene& scene) : _scene(scene) {}
-
-    void recordOutlinesAndLetters(const std::vector<int>& lettersWithGeometry, int toolMode) override;
-    void recordLetters(int letterIndex) override { _scene.undoRecorder().recordLetters(letterIndex); }
-
-private:
     MainScene& _scene;
 };
 

@@ -3,15 +3,20 @@
 #include "app/DialogLayer.h"
 #include "app/MessageDlg.h"
 #include "app/Notices.h"
+#include "engine/platform/OpenQuestions.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScreenFit.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -177,6 +182,34 @@ TEST(DialogLayerTest, NoticesShowOneAfterAnotherWithOkOnly)
     ASSERT_EQ(notices().size(), 1u);
     showNotice(scene.window.get(), "Tip", "The job was sent to the printer.");
     EXPECT_EQ(notices().size(), 2u) << "once closed, a notice is shown again when it comes again";
+}
+
+// A notice that comes while a question waits for its answer is shown once the question is closed, and not
+// at all when its window has gone with the question.
+TEST(DialogLayerTest, ANoticeWaitsForAnOpenQuestion)
+{
+    FakeScene scene;
+    const auto noticeShown = [&] {
+        const QList<QWidget*> children = scene.window->findChildren<QWidget*>();
+        return std::any_of(children.begin(), children.end(), [](QWidget* child) {
+            return dynamic_cast<MessageDlg*>(child) && child->isVisible();
+        });
+    };
+    {
+        const engine::OpenQuestion question;
+        showNotice(scene.window.get(), "Tip", "The drawing was refused.");
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(noticeShown()) << "not over the question";
+    }
+    EXPECT_TRUE(QTest::qWaitFor(noticeShown, 5000));
+
+    auto gone = std::make_unique<QWidget>();
+    {
+        const engine::OpenQuestion question;
+        showNotice(gone.get(), "Tip", "The drawing was refused.");
+        gone.reset();
+    }
+    QCoreApplication::processEvents(); // nothing is left to show it on
 }
 
 TEST(DialogLayerTest, OnAFittedWindowAClickAtAButtonsScaledCentreReachesIt)

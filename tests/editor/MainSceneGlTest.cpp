@@ -14,13 +14,24 @@
 #include "engine/render/Node.h"
 #include "engine/ui/Layout.h"
 
+#include <QAbstractSlider>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QPushButton>
+#include <QTest>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -46,6 +57,20 @@ int distinctColours(const QImage& image)
 QImage shotOf(QWidget* window, const QWidget* widget)
 {
     return window->grab(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size())).toImage();
+}
+
+// The darkest grey level of the box's label as the window shows it.
+int darkestLabelGrey(QWidget* window, QCheckBox* box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect label = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    const QImage shot = window->grab(QRect(box->mapTo(window, label.topLeft()), label.size())).toImage();
+    int darkest = 255;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+    return darkest;
 }
 
 class MainSceneGlTest : public scenetest::EditorGlSceneTest {
@@ -116,6 +141,80 @@ TEST_F(MainSceneGlTest, EachFinishShowsItsPictureAndTheSplashItsLetter)
     EXPECT_EQ(engine::findWidget<QLabel>(splash.get(), "TextName")->text(), "Lumarix");
     StartScene::setLoadingLauncher({});
     StartScene::setUpdateCheck({});
+}
+
+// With an arc depth the finishes that an arched build leaves out show greyed and take no click; without it
+// they are back as they were.
+TEST_F(MainSceneGlTest, AnArcDepthGreysTheFinishesOutAndZeroBringsThemBack)
+{
+    auto* fillet = engine::findWidget<QCheckBox>(mainScene, "CheckBoxUpField");
+    auto* step = engine::findWidget<QCheckBox>(mainScene, "CheckBoxDownStep");
+    fillet->click();
+    step->click();
+    const auto setArcDepth = [this](const char* depth) {
+        auto* field = engine::findWidget<QLineEdit>(mainScene, "TFArcR");
+        field->setText(depth);
+        emit field->textEdited(field->text());
+        emit field->editingFinished();
+    };
+    const int enabledGrey = darkestLabelGrey(window.get(), fillet);
+    ASSERT_LT(enabledGrey, 100) << "an enabled label is dark";
+
+    setArcDepth("5");
+    auto* filletRadius = engine::findWidget<QLineEdit>(mainScene, "TFUpFiled");
+    for (QCheckBox* box : {fillet, step}) {
+        EXPECT_TRUE(box->isChecked() && !box->isEnabled()) << box->objectName().toStdString();
+        EXPECT_GT(darkestLabelGrey(window.get(), box), 150) << box->objectName().toStdString();
+    }
+    EXPECT_TRUE(filletRadius->isVisible());
+    EXPECT_FALSE(filletRadius->isEnabled());
+    fillet->click();
+    EXPECT_TRUE(fillet->isChecked()) << "a greyed box takes no click";
+
+    setArcDepth("0");
+    for (QCheckBox* box : {fillet, step}) {
+        EXPECT_TRUE(box->isChecked() && box->isEnabled()) << box->objectName().toStdString();
+        EXPECT_EQ(darkestLabelGrey(window.get(), box), enabledGrey) << box->objectName().toStdString();
+    }
+    EXPECT_TRUE(filletRadius->isEnabled());
+}
+
+// While a long import runs, every control of the editor that could act before shows that it cannot, and
+// all act again once the import has ended.
+TEST_F(MainSceneGlTest, ControlsShowDisabledWhileAnImportRuns)
+{
+    testsupport::TempDir folder;
+    const std::string path = folder.file("slow.nc");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    testsupport::ScriptedFileDialogs dialogs;
+    testsupport::RecordingMessages messages;
+    mainScene->setUserPorts(dialogs, messages);
+    dialogs.answers.push_back(path);
+
+    std::vector<std::pair<QWidget*, QImage>> controls;
+    for (QWidget* widget : mainScene->findChildren<QWidget*>())
+        if ((qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
+             qobject_cast<QAbstractSlider*>(widget)) &&
+            widget->isVisible() && widget->isEnabled())
+            controls.emplace_back(widget, shotOf(window.get(), widget));
+    ASSERT_GT(controls.size(), 20u);
+    engine::findWidget<QPushButton>(mainScene, "ButtonImport")->click();
+    ASSERT_TRUE(mainScene->commandWorkRunning());
+    for (const auto& [control, before] : controls) {
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+        EXPECT_NE(shotOf(window.get(), control), before) << control->objectName().toStdString() << " looks the same";
+    }
+
+    // The reading waits on the pipe until the drawing is written into it.
+    const int pipe = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(pipe, 0);
+    const std::string drawing = "T2\nN10 G0 X0 Y0\nN20 G1 X40 Y0\nN30 G1 X40 Y40\nN40 G1 X0 Y40\nN50 G1 X0 Y0\nM30\n";
+    EXPECT_EQ(::write(pipe, drawing.data(), drawing.size()), ssize_t(drawing.size()));
+    ::close(pipe);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mainScene->commandWorkRunning(); }, 60000));
+    EXPECT_TRUE(messages.shown.empty());
+    for (const auto& [control, before] : controls)
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
 }
 
 // The window's close asks about unsaved changes as New and Open do: Cancel, or a save whose chooser is

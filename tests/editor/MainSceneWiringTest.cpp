@@ -9,6 +9,7 @@
 #include "app/TransCtrlSphere.h"
 #include "base/LanguageTable.h"
 #include "editor/MainScene.h"
+#include "editor/dialogs/Text3DDlg.h"
 #include "editor/history/UndoRedoManager.h"
 #include "editor/view/EditorCamera.h"
 #include "engine/core/Director.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
 using engine::Vec3;
@@ -59,10 +61,39 @@ protected:
         QTest::keyClicks(edit, text);
         emit edit->editingFinished();
     }
-    void import(const std::string& fixture)
+    void import(const std::string& fixture) { importFile(testsupport::fixturePath(fixture)); }
+    void importFile(const std::string& path)
     {
-        dialogs.answers.push_back(testsupport::fixturePath(fixture));
+        dialogs.answers.push_back(path);
         click("ButtonImport");
+    }
+    void enter(const char* field, const char* text)
+    {
+        auto* edit = widget<QLineEdit>(field);
+        edit->setText(text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    void typeText(const char* text)
+    {
+        click("ButtonText");
+        auto* dialog = scene->findChild<Text3DDlg*>("textDlg");
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClicks(engine::findWidget<QLineEdit>(dialog, "TextInput"), text);
+        engine::findWidget<QPushButton>(dialog, "ButtonOK")->click();
+    }
+    // A drawing of one bar 30 mm long and 0.3 mm thin: too thin for any wall, its build fails.
+    std::string thinBarDrawing() const
+    {
+        const std::string path = drawings.file("bar.nc");
+        std::ofstream(path) << "T2\nN10 G0 X0 Y0\nN20 G1 X30 Y0\nN30 G1 X30 Y0.3\nN40 G1 X0 Y0.3\n"
+                               "N50 G1 X0 Y0\nM30\n";
+        return path;
+    }
+    std::string lengthText() const { return widget<QLineEdit>("TFLength")->text().toStdString(); }
+    float builtLength() const
+    {
+        const engine::AABB box = AppDocument::getInstance()->letters.letters.back().body.getAABB();
+        return box._max.x - box._min.x;
     }
     bool turning() const
     {
@@ -79,6 +110,7 @@ protected:
     float cameraDistance() const { return historyHost().undoSceneState().cameraDistance; }
 
     testsupport::TempDir preferencesFolder;
+    testsupport::TempDir drawings;
     testsupport::PreferencesFile preferences{preferencesFolder.file("preferences.ini")};
     editor::UndoRedoManager& history = editor::UndoRedoManager::getInstance();
 };
@@ -123,6 +155,62 @@ TEST_F(MainSceneWiringTest, ImportAndExtrudeRunThroughTheButtonsWithTheirUndoSte
     EXPECT_TRUE(letters.empty()) << "the extrusion is one step of the history";
     EXPECT_FALSE(AppDocument::getInstance()->sourceOutlines.empty());
     EXPECT_EQ(history.stepCount(), 3) << "the initial step, one for the import, one for the extrusion";
+}
+
+// The length a text was given belongs to that text's step: a drawing imported after it is shown, built,
+// undone, redone and built again at the drawing's own size.
+TEST_F(MainSceneWiringTest, ADrawingAfterALengthenedTextKeepsItsOwnSizeThroughUndoAndRedo)
+{
+    typeText("HELLO");
+    enter("TFLength", "300");
+    ASSERT_EQ(lengthText(), "300.000");
+    ASSERT_GT(std::abs(design().outlineScale() - 1.0f), 0.05f) << "the text was resized";
+    click("ButtonExtrude");
+    ASSERT_EQ(AppDocument::getInstance()->letters.letters.size(), 5u);
+    EXPECT_NEAR(AppDocument::getInstance()->letters.letters.back().body.getAABB()._max.x -
+                    AppDocument::getInstance()->letters.letters.front().body.getAABB()._min.x,
+                300.0f, 1.0f);
+
+    import("editor/files/letter_l.nc");
+    EXPECT_EQ(lengthText(), "30.000");
+    click("ButtonExtrude");
+    ASSERT_EQ(AppDocument::getInstance()->letters.letters.size(), 6u);
+    EXPECT_NEAR(builtLength(), 30.0f, 0.05f);
+
+    click("BtnUndo");
+    EXPECT_EQ(lengthText(), "30.000") << "undo brings the drawing back at its size";
+    EXPECT_FLOAT_EQ(design().outlineScale(), 1.0f);
+    click("ButtonExtrude");
+    EXPECT_NEAR(builtLength(), 30.0f, 0.05f);
+
+    click("BtnUndo"); // the drawing
+    click("BtnUndo"); // the text's letters
+    EXPECT_EQ(AppDocument::getInstance()->letters.letters.size(), 5u);
+    click("BtnRedo"); // the drawing again
+    EXPECT_EQ(lengthText(), "30.000") << "redo brings the drawing back at its size";
+    click("ButtonExtrude");
+    ASSERT_EQ(AppDocument::getInstance()->letters.letters.size(), 6u);
+    EXPECT_NEAR(builtLength(), 30.0f, 0.05f);
+}
+
+TEST_F(MainSceneWiringTest, AFailedBuildOfADrawingAfterALengthenedTextNamesItsOutlineAndKeepsItsSize)
+{
+    typeText("HELLO");
+    enter("TFLength", "300");
+    click("ButtonExtrude");
+    importFile(thinBarDrawing());
+    ASSERT_EQ(lengthText(), "30.000");
+    click("ButtonExtrude");
+    ASSERT_EQ(messages.shown.size(), 1u) << "the build of the bar fails";
+    EXPECT_TRUE(messages.shown.front().ends_with("\noutline 1")) << "the drawing's outline is named";
+    EXPECT_EQ(AppDocument::getInstance()->letters.letters.size(), 5u);
+    emit widget<QLineEdit>("TFLength")->editingFinished(); // the field loses the focus to the message
+    EXPECT_EQ(lengthText(), "30.000");
+    EXPECT_FLOAT_EQ(AppDocument::getInstance()->outlineScale, 1.0f);
+
+    import("editor/files/letter_l.nc");
+    click("ButtonExtrude");
+    EXPECT_NEAR(builtLength(), 30.0f, 0.05f);
 }
 
 TEST_F(MainSceneWiringTest, AnUnreadableDrawingIsNamedAndChangesNothing)

@@ -2,6 +2,7 @@
 #include "support/Fixtures.h"
 
 #include "engine/platform/MessageBoxMessages.h"
+#include "engine/platform/OpenQuestions.h"
 #include "engine/platform/QtFileDialogs.h"
 
 #include <QApplication>
@@ -133,6 +134,31 @@ TEST(MessageBoxMessagesTest, SaveQuestionTellsItsThreeAnswersApartAndEscapeCance
         ModalAnswer<QMessageBox> modal(answer);
         EXPECT_EQ(messages.askSaveChanges("Save", "Save it first?"), expected);
     }
+}
+
+// A message sent while the save question is open (an import refused as the window closes) is shown after
+// the question has its answer, never over it.
+TEST(MessageBoxMessagesTest, AMessageDuringAQuestionWaitsForItsAnswer)
+{
+    engine::MessageBoxMessages messages(nullptr, buttonText);
+    std::vector<std::string> seen;
+    ModalAnswer<QMessageBox> question([&](QMessageBox* box) {
+        if (box->text() != "Save it first?")
+            return;
+        seen.push_back("question");
+        messages.showMessage("Notice", "The drawing was refused.");
+        seen.push_back("message sent");
+        clickButton("TIP_DONTSAVE")(box);
+    });
+    ModalAnswer<QMessageBox> notice([&](QMessageBox* box) {
+        if (box->text() != "The drawing was refused.")
+            return;
+        seen.push_back(engine::questionOpen() ? "message over the question" : "message");
+        clickButton("TIP_OK")(box);
+    });
+    EXPECT_EQ(messages.askSaveChanges("Save", "Save it first?"), engine::SaveAnswer::DontSave);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 3; }, 5000));
+    EXPECT_EQ(seen, (std::vector<std::string>{"question", "message sent", "message"}));
 }
 
 TEST(MessageBoxMessagesTest, MessageShowsTitleAndTextUntilOk)

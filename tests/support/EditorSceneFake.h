@@ -75,7 +75,7 @@ public:
     void resetView() override { calls.push_back("resetView"); }
     void showOutlineView(const editor::OutlineView& view) override
     {
-        state.outlineScale = view.scale;
+        shownScale = view.scale;
         outlineCommandsEnabled = view.commandsEnabled;
         drawOutlines(view.drawn);
         lengthText = view.lengthText;
@@ -94,6 +94,7 @@ public:
     ContourSet drawnOutlines;
     std::string lengthText;
     std::string widthText;
+    float shownScale = 1.0f;
     std::string shownName;
     std::vector<editor::ModelChange> changes;
     std::vector<std::string> calls;

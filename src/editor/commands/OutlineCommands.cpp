@@ -48,9 +48,9 @@ int scaleToSliderPosition(float scale)
     return static_cast<int>((scale - 1.0f) * 50.0f / 99.0f + 50.0f);
 }
 
-OutlineCommands::OutlineCommands(AppDocument& document, float& outlineScale, engine::Vec4& outlineBounds,
-                                 DesignView& view, UndoStepRecorder& recorder, engine::UserMessages& messages)
-    : _document(document), _scale(outlineScale), _bounds(outlineBounds), _view(view), _recorder(recorder),
+OutlineCommands::OutlineCommands(AppDocument& document, engine::Vec4& outlineBounds, DesignView& view,
+                                 UndoStepRecorder& recorder, engine::UserMessages& messages)
+    : _document(document), _bounds(outlineBounds), _view(view), _recorder(recorder),
       _messages(messages)
 {
 }
@@ -65,9 +65,9 @@ void OutlineCommands::previewSlider(int position)
 void OutlineCommands::releaseSlider(int position)
 {
     const float scale = sliderPositionToScale(position);
-    if (scale == _scale)
+    if (scale == _document.outlineScale)
         return;
-    _scale = scale;
+    _document.outlineScale = scale;
     _recorder.recordOutlinesAndLetters({}, TOOL_MOVE);
 }
 
@@ -80,7 +80,7 @@ void OutlineCommands::enterOutlineSize(OutlineSizeField field, const std::string
     const float extent = field == OutlineSizeField::Length ? width : height;
     const std::optional<float> typed = base::parseFieldNumber(text);
     if (extent <= MIN_EXTENT || !typed) {
-        showSizesAt(_scale);
+        showSizesAt(_document.outlineScale);
         return;
     }
     float size = *typed;
@@ -95,7 +95,7 @@ void OutlineCommands::enterOutlineSize(OutlineSizeField field, const std::string
     else
         _view.showOutlineSize(base::formatFixed(size * width / height, kSizeDecimals), base::formatFixed(size, kSizeDecimals),
                               field);
-    _scale = factor;
+    _document.outlineScale = factor;
     _view.setSliderPosition(scaleToSliderPosition(factor));
     _view.drawOutlines(scaledCopy(_document.workingOutlines, factor));
     _recorder.recordOutlinesAndLetters({}, TOOL_MOVE);
@@ -116,7 +116,7 @@ void OutlineCommands::mirror()
             point.y = axis - point.y;
         std::reverse(polyline.begin(), polyline.end());
     }
-    _view.drawOutlines(scaledCopy(_document.workingOutlines, _scale));
+    _view.drawOutlines(scaledCopy(_document.workingOutlines, _document.outlineScale));
     _recorder.recordOutlinesAndLetters({}, TOOL_MOVE);
 }
 
@@ -133,14 +133,14 @@ void OutlineCommands::textDialogClosed(int buttonTag, const TextOutlineParams& p
     _document.sourceOutlines = std::move(groups);
     _document.sourceCharacters = text.groupCharacters();
     text.takeContours(_document.workingOutlines);
-    _scale = 1.0f;
+    _document.outlineScale = 1.0f;
     _bounds = getPathsBounds(_document.workingOutlines);
     const bool valid = outlinesValid(_document.sourceOutlines);
     _view.setOutlineCommandsEnabled(true);
     _view.setOutlinesValid(valid);
     _view.updateOuterTopWidgets(valid);
     _view.drawOutlines(_document.workingOutlines);
-    showSizesAt(_scale);
+    showSizesAt(_document.outlineScale);
     _recorder.recordOutlinesAndLetters({}, TOOL_MOVE);
 }
 

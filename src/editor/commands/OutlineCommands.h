@@ -30,10 +30,10 @@ public:
     // An outline extent at or below this cannot be sized.
     static constexpr float MIN_EXTENT = 1e-6f;
 
-    // outlineScale and outlineBounds (min x, min y, max x, max y of the working outlines, unscaled) are the
-    // editor scene's own.
-    OutlineCommands(AppDocument& document, float& outlineScale, engine::Vec4& outlineBounds, DesignView& view,
-                    UndoStepRecorder& recorder, engine::UserMessages& messages);
+    // The outline scale is the document's; outlineBounds (min x, min y, max x, max y of the working
+    // outlines, unscaled) are the editor scene's own.
+    OutlineCommands(AppDocument& document, engine::Vec4& outlineBounds, DesignView& view, UndoStepRecorder& recorder,
+                    engine::UserMessages& messages);
 
     // While the slider is dragged: the outlines and their sizes shown at the slider's scale, nothing kept.
     void previewSlider(int position);
@@ -55,7 +55,6 @@ private:
     void showSizesAt(float scale);
 
     AppDocument& _document;
-    float& _scale;
     engine::Vec4& _bounds;
     DesignView& _view;
     UndoStepRecorder& _recorder;

@@ -20,6 +20,15 @@ ClipperLibX::cInt scaleCoordinate(ClipperLibX::cInt value, float scale)
     return static_cast<ClipperLibX::cInt>(std::trunc(static_cast<float>(value) * scale));
 }
 
+// An outline group of a drawing as the user finds it: "outline 2" for the second.
+std::string outlineName(size_t group)
+{
+    std::string name = getText("CREATE_OUTLINE_NAME");
+    if (const std::size_t at = name.find("%d"); at != std::string::npos)
+        name.replace(at, 2, std::to_string(group + 1));
+    return name;
+}
+
 // The lines the model warning adds after a build: the failed characters when it failed, then those built
 // with a plain top in place of their fillet.
 std::string buildWarningDetails(const LetterBuildResult& result, bool failed,
@@ -76,7 +85,7 @@ std::string failedCharacterNames(const std::vector<size_t>& failed, const std::v
     for (size_t group : failed) {
         if (!names.empty())
             names += ", ";
-        names += typed && group < characters.size() ? characters[group] : std::to_string(group + 1);
+        names += typed && group < characters.size() ? characters[group] : outlineName(group);
     }
     return names;
 }

@@ -49,7 +49,7 @@ bool checkExtrudeOutlines(OutlineGroups& groups);
 // The groups with every coordinate times the scale in single precision, truncated toward zero.
 OutlineGroups scaleOutlines(const OutlineGroups& groups, float scale);
 // The failed groups as the user knows them, ", " between: their typed characters when there is one per
-// group, else their places in the outlines (from 1).
+// group, else "outline N" in the user's language, N their place in the outlines (from 1).
 std::string failedCharacterNames(const std::vector<size_t>& failed, const std::vector<std::string>& characters,
                                  size_t groupCount);
 

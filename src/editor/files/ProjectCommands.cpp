@@ -154,7 +154,6 @@ bool ProjectCommands::onBtnSave()
 
 bool ProjectCommands::saveTo(const std::string& target)
 {
-    _document.outlineScale = _scene.history.undoSceneState().outlineScale;
     if (!writeProject(target, _messages, _writer))
         return false;
     _scene.design.setModified(false);
@@ -163,7 +162,6 @@ bool ProjectCommands::saveTo(const std::string& target)
 
 bool ProjectCommands::confirmClose()
 {
-    _document.outlineScale = _scene.history.undoSceneState().outlineScale;
     return mayCloseWithDesign(_scene.design.isModified(), _document, _dialogs, _messages, _writer);
 }
 
@@ -181,7 +179,9 @@ bool ProjectCommands::openProject(const std::string& path)
     _scene.history.resetCamera();
     _undo.pushInitialUndoState();
     takeOpenedProject(data, path);
-    _scene.design.showOutlineView(makeOutlineView(_document.workingOutlines, 1.0f, !_document.workingOutlines.empty()));
+    _document.outlineScale = 1.0f;
+    _scene.design.showOutlineView(
+        makeOutlineView(_document.workingOutlines, _document.outlineScale, !_document.workingOutlines.empty()));
     _scene.letters.addLetterSprites();
     _scene.history.resetView();
     _undo.pushInitialUndoState();

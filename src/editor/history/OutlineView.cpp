@@ -39,7 +39,8 @@ OutlineView restoreOutlineState(const ClipPathUndoRedoData& record, AppDocument&
     document.sourceOutlines = record.sourceOutlines;
     document.sourceCharacters = record.sourceCharacters;
     document.workingOutlines = record.workingOutlines;
-    return makeOutlineView(document.workingOutlines, record.outlineScale, !document.sourceOutlines.empty());
+    document.outlineScale = record.outlineScale;
+    return makeOutlineView(document.workingOutlines, document.outlineScale, !document.sourceOutlines.empty());
 }
 
 } // namespace editor

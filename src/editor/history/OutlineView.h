@@ -25,7 +25,7 @@ struct OutlineView {
 ContourSet scaledOutlines(const ContourSet& outlines, float scale);
 // The view of working outlines at a scale; the outline commands are enabled as given.
 OutlineView makeOutlineView(const ContourSet& working, float scale, bool commandsEnabled);
-// Puts the record's outlines into the document and returns their view (commands on with source outlines).
+// Puts the record's outlines and their scale into the document and returns their view (commands on with source outlines).
 OutlineView restoreOutlineState(const ClipPathUndoRedoData& record, AppDocument& document);
 
 } // namespace editor

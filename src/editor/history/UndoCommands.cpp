@@ -27,7 +27,7 @@ void UndoCommands::pushInitialUndoState()
         everyLetter[i] = static_cast<int>(i);
 
     UndoRedoManager::Step step;
-    step.push_back(outlineRecord(state.outlineScale));
+    step.push_back(outlineRecord());
     step.push_back(std::move(view));
     step.push_back(letterRecord(everyLetter, state.toolMode));
     _history.pushStep(std::move(step));
@@ -37,7 +37,7 @@ void UndoCommands::recordOutlinesAndLetters(const std::vector<int>& lettersWithG
 {
     _design.setModified(true);
     UndoRedoManager::Step step;
-    step.push_back(outlineRecord(_scene.undoSceneState().outlineScale));
+    step.push_back(outlineRecord());
     step.push_back(letterRecord(lettersWithGeometry, toolMode));
     _history.pushStep(std::move(step));
     updateButtonsAfterPush();
@@ -78,17 +78,16 @@ void UndoCommands::moveInHistory(void (UndoRedoManager::*move)(HistoryHost&, Let
 {
     if (_document.busy)
         return;
-    const float scale = _scene.undoSceneState().outlineScale;
     _scene.prepareForHistoryMove();
     (_history.*move)(_scene, _document.letters);
-    afterHistoryMove(stepHasOutlines(_history.cursor()), scale);
+    afterHistoryMove(stepHasOutlines(_history.cursor()));
 }
 
-// A step without outlines leaves the document's outlines as they are; they are shown again as they were.
-void UndoCommands::afterHistoryMove(bool outlinesRestored, float outlineScale)
+// A step without outlines leaves the document's outlines and their scale as they are; they are shown again.
+void UndoCommands::afterHistoryMove(bool outlinesRestored)
 {
     if (!outlinesRestored)
-        _design.drawOutlines(scaledOutlines(_document.workingOutlines, outlineScale));
+        _design.drawOutlines(scaledOutlines(_document.workingOutlines, _document.outlineScale));
     _design.setModified(!_document.workingOutlines.empty() || !_document.letters.letters.empty());
     updateUndoButtons();
 }
@@ -110,13 +109,13 @@ std::vector<bool> UndoCommands::geometryMask(const std::vector<int>& lettersWith
     return mask;
 }
 
-std::unique_ptr<ClipPathUndoRedoData> UndoCommands::outlineRecord(float outlineScale) const
+std::unique_ptr<ClipPathUndoRedoData> UndoCommands::outlineRecord() const
 {
     auto record = std::make_unique<ClipPathUndoRedoData>();
     record->sourceOutlines = _document.sourceOutlines;
     record->sourceCharacters = _document.sourceCharacters;
     record->workingOutlines = _document.workingOutlines;
-    record->outlineScale = outlineScale;
+    record->outlineScale = _document.outlineScale;
     return record;
 }
 

@@ -33,11 +33,12 @@ private:
     // Undo enabled after any push, redo as the history allows.
     void updateButtonsAfterPush();
     std::vector<bool> geometryMask(const std::vector<int>& lettersWithGeometry) const;
-    std::unique_ptr<ClipPathUndoRedoData> outlineRecord(float outlineScale) const;
+    // The document's outlines with the scale they are built and shown at.
+    std::unique_ptr<ClipPathUndoRedoData> outlineRecord() const;
     std::unique_ptr<ModelUndoRedoData> letterRecord(const std::vector<int>& lettersWithGeometry, int toolMode) const;
     bool stepHasOutlines(int index) const;
     void moveInHistory(void (UndoRedoManager::*move)(HistoryHost&, LetterList&));
-    void afterHistoryMove(bool outlinesRestored, float outlineScale);
+    void afterHistoryMove(bool outlinesRestored);
 
     HistoryHost& _scene;
     DesignView& _design;

@@ -210,6 +210,7 @@ void ParamPanel::showUpMode(int mode)
         return;
     setVisible(kTopFinishWidgets[size_t(mode)], true);
     state(s_upCheckBoxNames[size_t(mode)]).ticked = true;
+    updateFinishRowsEnabled();
 }
 
 void ParamPanel::showDownMode(int mode)
@@ -220,6 +221,7 @@ void ParamPanel::showDownMode(int mode)
         return;
     setVisible(kBottomFinishWidgets[size_t(mode)], true);
     state(kBottomFinishBoxes[size_t(mode)]).ticked = true;
+    updateFinishRowsEnabled();
     if (mode == BOTTOM_FILL)
         setEnabled("CheckBoxDownSupport", false);
     else
@@ -339,6 +341,22 @@ void ParamPanel::updateArcFields()
     const engine::Color4B color = enabled ? ENABLED_TEXT_COLOR : GREYED_TEXT_COLOR;
     setFieldEnabled("TFArcR", enabled, color);
     setFieldEnabled("TFTextAacH", enabled, color);
+    updateFinishRowsEnabled();
+}
+
+// An arched build ignores the top and bottom finishes: their rows keep their values but cannot be edited.
+void ParamPanel::updateFinishRowsEnabled()
+{
+    const bool editable = !archedBuild();
+    std::vector<std::string> rows = allOf(kTopFinishWidgets);
+    const std::vector<std::string> bottomRows = allOf(kBottomFinishWidgets);
+    rows.insert(rows.end(), bottomRows.begin(), bottomRows.end());
+    for (const std::string& name : rows) {
+        if (state(name).kind == PanelWidgetKind::Field)
+            setFieldEnabled(name, editable, editable ? ENABLED_TEXT_COLOR : GREYED_TEXT_COLOR);
+        else
+            setEnabled(name, editable);
+    }
 }
 
 void ParamPanel::updateOuterTopWidgets(bool show)
@@ -412,6 +430,7 @@ void ParamPanel::updateLeanAngleFields()
         updateOuterTopWidgets(false);
         setFieldEnabled("TFLeanAngle", false, GREYED_TEXT_COLOR);
         setFieldEnabled("TFTextAacH", true, ENABLED_TEXT_COLOR);
+        updateFinishRowsEnabled();
         return;
     }
     setAllCheckBoxesEnabled(true);
@@ -426,6 +445,7 @@ void ParamPanel::updateLeanAngleFields()
     updateDownFillEnabled();
     updateUpBumpEnabled();
     updateOuterTopWidgets(_outlinesValid);
+    updateFinishRowsEnabled();
 }
 
 void ParamPanel::setDependentLimits(double maximum)

@@ -120,6 +120,8 @@ private:
     double leanDistance() const { return valueOf("TFTextLeanDis"); }
     double wallWidth() const { return valueOf("TFWallWidth"); }
     double arcRadius() const { return valueOf("TFArcR"); }
+    // The build will be arched: an arc depth above 0 that the lean angle leaves in force.
+    bool archedBuild() const { return _widgets.at("TFArcR").enabled && arcRadius() > 0.0; }
     bool leanPlacementOn() const { return isOn("CheckBoxLeanPlace"); }
 
     void updateUpStepEnabled();
@@ -134,6 +136,7 @@ private:
     void updateLeanDistanceField();
     void updateLeanAngleFields();
     void setAllCheckBoxesEnabled(bool enabled);
+    void updateFinishRowsEnabled();
 
     void correctFieldRange(const std::string& fieldName);
     void applyPenWidth(double penWidth);

@@ -151,14 +151,15 @@ void ParamPanel::saveBuildParams()
 {
     for (const RangedField& field : kRangedFields)
         _preferences.setFloat(field.key, float(valueOf(field.name)));
+    // The finishes are kept as ticked, also while a rule (an arched build, a lean) leaves them out.
     int upMode = -1;
     for (size_t i = 0; i < s_upCheckBoxNames.size(); ++i)
-        if (isOn(s_upCheckBoxNames[i]))
+        if (isTicked(s_upCheckBoxNames[i]))
             upMode = int(i);
     _preferences.setInt(UP_MODE_KEY, upMode);
     int downMode = -1;
     for (size_t i = 0; i < kBottomFinishBoxes.size(); ++i)
-        if (isOn(kBottomFinishBoxes[i]))
+        if (isTicked(kBottomFinishBoxes[i]))
             downMode = int(i);
     _preferences.setInt(DOWN_MODE_KEY, downMode);
     _preferences.setBool(LEAN_PLACEMENT_KEY, isOn("CheckBoxLeanPlace"));

@@ -12,6 +12,7 @@ namespace engine {
 // Messages as modal boxes over the host's window. The buttons are named by the display texts of the keys
 // "TIP_OK", "TIP_CANCEL", "TIP_SAVE" and "TIP_DONTSAVE", looked up each time a box opens. Escape is Cancel;
 // Return is Cancel in the OK/Cancel question (it guards replacing files) and Save in the save question.
+// A message never covers an open question: it is shown once the question is answered.
 class MessageBoxMessages final : public UserMessages {
 public:
     using TextLookup = std::function<std::string(const std::string& key)>;

@@ -6,9 +6,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QWidget>
 
@@ -105,6 +107,27 @@ void placeAt(QWidget* widget, float x, float y, const Vec2& anchor)
 float visibleWidth() { return Director::getInstance()->getVisibleSize().width; }
 
 float visibleHeight() { return Director::getInstance()->getVisibleSize().height; }
+
+namespace {
+
+template <typename T>
+void greyTextOfKindWhenDisabled(QWidget* root, const char* kind)
+{
+    for (T* widget : root->findChildren<T*>()) {
+        const QString sheet = widget->styleSheet();
+        if (sheet.contains(QStringLiteral("color")) && !sheet.contains(QStringLiteral(":disabled")))
+            widget->setStyleSheet(sheet + QStringLiteral(" %1:disabled { color: rgb(185, 185, 185); }").arg(kind));
+    }
+}
+
+} // namespace
+
+void greyTextWhenDisabled(QWidget* root)
+{
+    greyTextOfKindWhenDisabled<QPushButton>(root, "QPushButton");
+    greyTextOfKindWhenDisabled<QLineEdit>(root, "QLineEdit");
+    greyTextOfKindWhenDisabled<QCheckBox>(root, "QCheckBox");
+}
 
 void removeWithCleanup(QWidget* widget)
 {

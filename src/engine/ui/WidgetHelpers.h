@@ -40,6 +40,9 @@ void placeAt(QWidget* widget, float x, float y, const Vec2& anchor);
 // Width and height of the running scene's visible area in design pixels.
 float visibleWidth();
 float visibleHeight();
+// Buttons, fields and check boxes under root whose style sheet fixes their text colour without a disabled
+// state get a greyed text while disabled, so that every control that cannot act shows it.
+void greyTextWhenDisabled(QWidget* root);
 // The engine's "remove from parent with clean-up" for a widget: hidden at once, deleted by the event loop.
 void removeWithCleanup(QWidget* widget);
 

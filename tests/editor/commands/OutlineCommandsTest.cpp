@@ -24,6 +24,7 @@ protected:
     void SetUp() override
     {
         document.letters.clear();
+        document.outlineScale = 1.0f;
         // One 40 x 10 mm rectangle.
         setOutlines({{rectanglePath(0, 0, 40000, 10000)}});
     }
@@ -46,12 +47,12 @@ protected:
     }
 
     AppDocument& document = *AppDocument::getInstance();
-    float scale = 1.0f;
+    float& scale = document.outlineScale;
     engine::Vec4 bounds;
     commandtest::RecordingOutlineView view;
     testsupport::RecordingUndo steps;
     testsupport::RecordingMessages messages;
-    editor::OutlineCommands commands{document, scale, bounds, view, steps, messages};
+    editor::OutlineCommands commands{document, bounds, view, steps, messages};
 };
 
 TEST(OutlineSlider, PositionsAndScalesMapBothWays)

@@ -6,6 +6,7 @@
 #include "base/LanguageTable.h"
 #include "editor/files/ExtrudeCommand.h"
 #include "editor/files/NewLetters.h"
+#include "engine/core/UserDefault.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ TEST_F(ExtrudeCommandTest, NoLetterBuiltKeepsTheOutlinesAndWarnsOnce)
     EXPECT_TRUE(host.calls.empty());
     EXPECT_TRUE(undo.steps.empty());
     std::vector<std::string> expected = modelErrors(1);
-    expected.push_back(modelErrors(1, "1, 2, 3").front());
+    expected.push_back(modelErrors(1, "outline 1, outline 2, outline 3").front());
     EXPECT_EQ(messages.shown, expected);
 }
 
@@ -155,12 +156,20 @@ TEST_F(ExtrudeCommandTest, LettersBuiltWithAPlainTopForTheirFilletAreNamedInTheW
     EXPECT_EQ(messages.shown, modelErrors(1, "L\n" + leftOut + "K, M"));
 }
 
-TEST(FailedCharacterNames, TypedCharactersOrPlacesInTheOutlines)
+TEST(FailedCharacterNames, TypedCharactersOrNamedOutlinesInTheUsersLanguage)
 {
     EXPECT_EQ(editor::failedCharacterNames({1}, {"A", "\xC3\x84", "B"}, 3), "\xC3\x84");
-    // Characters of other outlines than the current ones are not used.
-    EXPECT_EQ(editor::failedCharacterNames({0, 2}, {"A", "B"}, 3), "1, 3");
     EXPECT_EQ(editor::failedCharacterNames({}, {}, 3), "");
+    // A drawing has no characters, and characters of other outlines than the current ones are not used.
+    const std::pair<int, const char*> languages[] = {
+        {0, "outline 1, outline 3"}, {1, "轮廓 1, 轮廓 3"}, {2, "アウトライン 1, アウトライン 3"}};
+    engine::UserDefault& preferences = *engine::UserDefault::getInstance();
+    const int chosen = shownLanguage();
+    for (const auto& [language, names] : languages) {
+        preferences.setIntegerForKey("LANGUAGE", language);
+        EXPECT_EQ(editor::failedCharacterNames({0, 2}, {"A", "B"}, 3), names) << language;
+    }
+    preferences.setIntegerForKey("LANGUAGE", chosen);
 }
 
 TEST_F(ExtrudeCommandTest, WithoutOutlinesNothingHappens)

@@ -81,7 +81,7 @@ TEST_F(ProjectCommandsTest, NewStartsAFreshDesignAndKeepsTheOutlineScale)
 {
     editedDesign();
     scene.modified = false;
-    scene.state.outlineScale = 2.0f;
+    document.outlineScale = 2.0f;
     document.openedFilePath = "/somewhere/old.lmx";
     undo.recordLetters(0);
     scene.modified = false;
@@ -93,7 +93,7 @@ TEST_F(ProjectCommandsTest, NewStartsAFreshDesignAndKeepsTheOutlineScale)
     EXPECT_EQ(history.cursor(), 0);
     EXPECT_FALSE(scene.undoEnabled);
     EXPECT_FALSE(scene.redoEnabled);
-    EXPECT_EQ(scene.state.outlineScale, 2.0f);
+    EXPECT_EQ(document.outlineScale, 2.0f);
     EXPECT_TRUE(document.openedFilePath.empty());
     EXPECT_TRUE(std::regex_search(scene.shownName, std::regex("_[0-9]{4,5}$"))) << scene.shownName;
     EXPECT_EQ(document.projectPath, scene.shownName);
@@ -131,7 +131,7 @@ TEST_F(ProjectCommandsTest, NewKeepsTheDesignWhenThePromptedSaveIsCancelledOrFai
 TEST_F(ProjectCommandsTest, OpenHoldsTheEmptyAndTheLoadedDesign)
 {
     const std::string path = storedProject("sign.lmx");
-    scene.state.outlineScale = 2.0f;
+    document.outlineScale = 2.0f;
     dialogs.answers = {path};
     commands.onBtnOpen();
 
@@ -143,7 +143,8 @@ TEST_F(ProjectCommandsTest, OpenHoldsTheEmptyAndTheLoadedDesign)
     EXPECT_EQ(history.cursor(), 1);
     EXPECT_TRUE(scene.undoEnabled);
     EXPECT_FALSE(scene.redoEnabled);
-    EXPECT_EQ(scene.state.outlineScale, 1.0f);
+    EXPECT_EQ(document.outlineScale, 1.0f);
+    EXPECT_EQ(scene.shownScale, 1.0f);
     EXPECT_EQ(scene.lengthText, "20.000");
     EXPECT_EQ(scene.shownName, folder.file("sign"));
     EXPECT_EQ(document.projectPath, "sign");
@@ -272,7 +273,7 @@ TEST_F(ProjectCommandsTest, SaveWritesTheNamedFileAndAsksBeforeReplacing)
     editedDesign();
     scene.shownName = "mine";
     document.projectPath = "mine";
-    scene.state.outlineScale = 2.0f;
+    document.outlineScale = 2.0f;
     document.workingOutlines = {{{1, 1}}};
     dialogs.answers = {folder.file("sign")};
     EXPECT_TRUE(commands.onBtnSave());

@@ -204,7 +204,7 @@ TEST_F(UndoHistoryTest, LettersOnlyStepsKeepAndShowTheOutlines)
 {
     document.sourceOutlines = {{{{0, 0}, {10000, 0}, {0, 5000}}}};
     document.workingOutlines = {{{0, 0}, {10, 0}, {0, 5}}};
-    scene.state.outlineScale = 2.0f;
+    document.outlineScale = 2.0f;
     letters().push_back(letterWithBody(0, tetrahedron(0)));
     undo.pushInitialUndoState();
     letters()[0].leanAngle = 5.0f;
@@ -244,6 +244,7 @@ TEST_F(UndoHistoryTest, RestoredOutlineRecordsShowTheirScaleAndEmptyOnesDisableT
     EXPECT_EQ(view.widthText, "8.000");
     EXPECT_EQ(view.drawn[0][1], engine::Vec2(25, 0));
     EXPECT_EQ(document.workingOutlines[0][1], engine::Vec2(12.5f, 0));
+    EXPECT_EQ(document.outlineScale, 2.0f) << "the outlines are built at their recorded scale";
     EXPECT_EQ(document.sourceCharacters, scaled.sourceCharacters);
     EXPECT_EQ(view.bounds.z, 12.5f);
 }

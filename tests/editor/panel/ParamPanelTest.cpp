@@ -449,6 +449,45 @@ TEST_F(ParamPanelTest, ArcRadiusSelectsTheArcedForm)
     EXPECT_EQ(params.bottomMode, BOTTOM_NONE);
 }
 
+// An arched build leaves the top and bottom finishes out: they show disabled with their rows, keep their
+// values and are stored as chosen, and come back when the arc depth returns to 0.
+TEST_F(ParamPanelTest, AnArcDepthDisablesTheFinishesAndKeepsThem)
+{
+    click("CheckBoxUpField");
+    click("CheckBoxDownStep");
+    enter("TFUpFiled", "3.5");
+    const std::vector<std::string> rows = {"TFUpFiled", "step_TFUpFiled", "TFDownStepUp", "step_TFDownStepUp",
+                                           "TFDownStepWidth", "step_TFDownStepWidth"};
+    enter("TFArcR", "5");
+    for (const char* box : {"CheckBoxUpField", "CheckBoxDownStep"})
+        EXPECT_TRUE(ticked(box) && !enabled(box)) << box;
+    for (const std::string& name : rows)
+        EXPECT_TRUE(visible(name) && !enabled(name)) << name;
+    EXPECT_EQ(panel->widget("TFUpFiled").textColor, ParamPanel::GREYED_TEXT_COLOR);
+    const LetterParams arched = panel->collectBuildParams();
+    EXPECT_EQ(arched.topMode, TOP_NONE);
+    EXPECT_EQ(arched.bottomMode, BOTTOM_NONE);
+
+    panel->saveBuildParams();
+    EXPECT_EQ(preferences.getInt("3DPARA_UP_MOD", -1), TOP_FILLET);
+    EXPECT_EQ(preferences.getInt("3DPARA_DOWN_MOD", -1), BOTTOM_STEP);
+    startPanel();
+    EXPECT_EQ(text("TFArcR"), "5.0");
+    EXPECT_TRUE(ticked("CheckBoxUpField") && !enabled("CheckBoxUpField")) << "loaded as it was left";
+    EXPECT_FALSE(enabled("TFUpFiled"));
+
+    enter("TFArcR", "0");
+    for (const char* box : {"CheckBoxUpField", "CheckBoxDownStep"})
+        EXPECT_TRUE(ticked(box) && enabled(box)) << box;
+    for (const std::string& name : rows)
+        EXPECT_TRUE(visible(name) && enabled(name)) << name;
+    EXPECT_EQ(panel->widget("TFUpFiled").textColor, ParamPanel::ENABLED_TEXT_COLOR);
+    const LetterParams upright = panel->collectBuildParams();
+    EXPECT_EQ(upright.topMode, TOP_FILLET);
+    EXPECT_FLOAT_EQ(upright.topFillHeight, 3.5f);
+    EXPECT_EQ(upright.bottomMode, BOTTOM_STEP);
+}
+
 TEST_F(ParamPanelTest, SaveThenLoadRestoresThePanel)
 {
     const std::vector<std::pair<const char*, const char*>> values = {
