@@ -177,6 +177,8 @@ void LayerColorSetting::bindColours(QWidget* root)
     _colourPicker->setObjectName("ColourPicker");
     _colourPicker->setWindowFlags(Qt::Widget);
     _colourPicker->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
+    // In the dialog's own text size, so that it fits its area on a small screen too.
+    _colourPicker->setFont(engine::fontOfSize(16.0f));
     _colourPicker->setGeometry(pickerArea->rect());
     _colourPicker->show();
     _colourPicker->installEventFilter(this);
