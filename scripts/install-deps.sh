@@ -10,7 +10,7 @@ packages=(
     libfreetype-dev libpolyclipping-dev libcgal-dev libdxflib-dev libcdr-dev librevenge-dev
     libtinyxml2-dev libminizip-dev zlib1g-dev libtcmalloc-minimal4 rapidjson-dev libboost-dev qtkeychain-qt6-dev
     libgtest-dev libgmock-dev libbenchmark-dev admesh unzip openssl
-    fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk locales libfontconfig-dev
+    fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk locales libfontconfig-dev qt6-translations-l10n
 )
 
 missing=()

@@ -77,7 +77,8 @@ bool DropDownList::initWithLabel(const std::string& text, const std::string& nor
     engine::setTextColor(label, engine::Color3B(102, 102, 102));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->setGeometry(QRect(QPoint(engine::toWindowPixels(10.0f), 0), windowSize));
+    const int inset = engine::toWindowPixels(10.0f);
+    label->setGeometry(QRect(QPoint(inset, 0), QSize(windowSize.width() - inset, windowSize.height())));
     resize(windowSize);
 
     // The list opens as a popup just below the button, as wide as it; long texts are cut at the end.

@@ -1,7 +1,9 @@
 #include "StartScene.h"
 
+#include "base/LanguageTable.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/core/QtTranslations.h"
 #include "engine/core/UserDefault.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Layout.h"
@@ -82,6 +84,8 @@ bool StartScene::init()
     tickCounter = 0.0f;
     ready = false;
     progress->store(0.0f);
+    // Qt's own dialogs speak the chosen language from the start, and again after a language switch.
+    engine::useQtTranslations(LanguageTable::localeForLanguage(shownLanguage()));
     // Every start begins logged out.
     engine::UserDefault::getInstance()->setBoolForKey("UserLogin", false);
 

@@ -38,6 +38,15 @@ std::string LanguageTable::fileForLanguage(int language)
     }
 }
 
+std::string LanguageTable::localeForLanguage(int language)
+{
+    switch (language) {
+    case 1: return "zh_CN";
+    case 2: return "ja";
+    default: return "en";
+    }
+}
+
 // The stored language, or on first use the system's, which is then stored.
 int LanguageTable::chosenLanguage()
 {

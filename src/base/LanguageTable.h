@@ -27,6 +27,8 @@ public:
     static LanguageTable& getInstance();
     // The table file for a stored "LANGUAGE" value.
     static std::string fileForLanguage(int language);
+    // The locale of a stored "LANGUAGE" value ("en", "zh_CN", "ja"), for texts that are not the table's.
+    static std::string localeForLanguage(int language);
 
     std::string getText(const std::string& key);
     void loadLanguageTable(const std::string& path);

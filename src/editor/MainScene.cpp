@@ -28,6 +28,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Scene.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/MenuRows.h"
 #include "engine/ui/OutsideClickWatcher.h"
 #include "engine/ui/ScreenFit.h"
 #include "engine/ui/WidgetHelpers.h"
@@ -63,6 +64,12 @@ const Vec3 kSpotLightOffset(-500.0f, -500.0f, 2000.0f);
 const Vec3 kSpotLightAim(0.5f, 0.5f, -2.0f);
 const Vec3 kDirectionLightAim(-1.0f, -1.0f, -1.0f);
 constexpr int kOverlayZ = 1000;
+
+// Whether the slide-in menu is on the screen, wholly or sliding.
+bool menuShown(const QWidget* panel)
+{
+    return panel->isVisible() && panel->geometry().intersects(panel->parentWidget()->rect());
+}
 
 // Texts of the layout's captions, field rows and finish boxes.
 struct Caption {
@@ -409,8 +416,11 @@ void MainScene::buildMoreMenu()
     closeMenus();
     panel->hide();
     placeLanguageButtons();
-    // The menu closes at a press anywhere outside it, and after any of its commands has run.
-    new engine::OutsideClickWatcher(this, {panel, more}, [this] { closeMenus(); });
+    // The menu closes at a press anywhere outside it, at Escape, and after any of its commands has run; a
+    // row responds on its whole width.
+    auto* watcher = new engine::OutsideClickWatcher(this, {panel, more}, [this] { closeMenus(); });
+    watcher->closeOnEscape([panel] { return menuShown(panel); });
+    new engine::MenuRows(panel);
     for (auto* button : panel->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
         if (button->objectName() != "BtnHelp")
             connect(button, &QPushButton::clicked, this, &MainScene::closeMenus, Qt::QueuedConnection);
@@ -430,12 +440,17 @@ void MainScene::placeLanguageButtons()
     }
 }
 
+// ☰ opens the menu, or closes it when it is open.
 void MainScene::onBtnMore()
 {
     engine::findWidget<QWidget>(_uiRoot, "PanelView")->hide();
+    auto* panel = engine::findWidget<QWidget>(_uiRoot, "PanelMore");
+    if (menuShown(panel)) {
+        closeMenus();
+        return;
+    }
     if (_moreMenuSlide->state() == QAbstractAnimation::Running)
         return;
-    auto* panel = engine::findWidget<QWidget>(_uiRoot, "PanelMore");
     panel->show();
     panel->raise();
     engine::findWidget<QWidget>(panel, "Panel_lan")->hide();

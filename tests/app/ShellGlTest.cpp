@@ -1,10 +1,15 @@
 // The shell with real scenes: the splash hands over to the 3D scene once, a dialog keeps clicks from the
-// 3D view, a fitted window keeps the splash's proportions, and an idle scene is not painted again.
+// 3D view, a fitted window keeps the splash's proportions, an idle scene is not painted again, and Qt's own
+// dialogs speak the language the splash starts in.
 #include "app/DialogLayer.h"
 #include "app/StartScene.h"
+#include "base/LanguageTable.h"
 #include "editor/MainScene.h"
 #include "engine/core/Director.h"
+#include "engine/core/QtTranslations.h"
 #include "engine/core/Ref.h"
+#include "engine/core/UserDefault.h"
+#include "engine/platform/QtFileDialogs.h"
 #include "engine/render/GLView.h"
 #include "engine/render/InputEvents.h"
 #include "engine/render/Scene.h"
@@ -12,9 +17,14 @@
 #include "engine/ui/SceneHostWindow.h"
 #include "engine/ui/ScreenFit.h"
 #include "support/GlViewWait.h"
+#include "support/ModalAnswer.h"
 #include "support/ShellTestSupport.h"
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QProgressBar>
 
 #include <gtest/gtest.h>
@@ -113,6 +123,41 @@ TEST_F(ShellGlTest, AFittedWindowFitsTheScreenAndTheLoadingBarKeepsItsPlace)
     const QPoint centre = bar->mapTo(window.get(), bar->rect().center());
     EXPECT_NEAR(double(centre.x()) / window->width(), 960.0 / 1920.0, 0.005);
     EXPECT_NEAR(double(centre.y()) / window->height(), 768.0 / 1080.0, 0.005);
+}
+
+// A button's text as read, without its shortcut mark ("打开(&O)" and "&Open" as "打开" and "Open").
+QString withoutMnemonic(QString text) { return text.remove(QRegularExpression("\\(&.\\)")).remove('&'); }
+
+// The splash of each start, and of each language switch, puts Qt's own file dialog into the chosen language,
+// and back into English.
+TEST_F(ShellGlTest, QtsOwnFileDialogSpeaksTheLanguageTheSplashStartsIn)
+{
+    struct Case {
+        int language;
+        QString open;
+        QString cancel;
+    };
+    const Case cases[] = {
+        {1, "打开", "取消"},
+        {2, "開く", "キャンセル"},
+        {0, "Open", "Cancel"},
+    };
+    for (const Case& c : cases) {
+        engine::UserDefault::getInstance()->setIntegerForKey("LANGUAGE", c.language);
+        loadLanguageTable(LanguageTable::fileForLanguage(c.language));
+        openWithSplash();
+        QStringList buttons;
+        testsupport::ModalAnswer<QFileDialog> answer([&buttons](QFileDialog* dialog) {
+            for (const QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons())
+                buttons << withoutMnemonic(button->text());
+            dialog->reject();
+        });
+        engine::QtFileDialogs(window.get()).chooseOpenFile("Import", "DXF (*.dxf)");
+        EXPECT_EQ(answer.met, 1) << c.language;
+        EXPECT_TRUE(buttons.contains(c.open)) << c.language << ": " << buttons.join(", ").toStdString();
+        EXPECT_TRUE(buttons.contains(c.cancel)) << c.language << ": " << buttons.join(", ").toStdString();
+    }
+    engine::UserDefault::getInstance()->deleteValueForKey("LANGUAGE");
 }
 
 // Runs frames by hand, letting the event loop deliver what they asked for.

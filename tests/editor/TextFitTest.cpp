@@ -1,6 +1,7 @@
 // Every text of the editor's screens and dialogs fits its widget, and every widget shown lies inside the
-// window, in all three languages on a 1366 x 768 and a 1920 x 1080 screen, where the whole design is shown
-// scaled down with its fonts to leave room for the window's frame.
+// window and is not cut off by the widget it lies in (the colour picker too, in Qt's own texts), in all three
+// languages on a 1366 x 768 and a 1920 x 1080 screen, where the whole design is shown scaled down with its
+// fonts to leave room for the window's frame.
 #include "EditorSceneTest.h"
 
 #include "app/AboutLayer.h"
@@ -13,6 +14,7 @@
 #include "editor/dialogs/LayerColorSetting.h"
 #include "editor/dialogs/OutlineExportSetting.h"
 #include "editor/dialogs/Text3DDlg.h"
+#include "engine/core/QtTranslations.h"
 #include "support/ScreenChecks.h"
 
 #include <QCoreApplication>
@@ -38,6 +40,7 @@ protected:
     {
         StartScene::setLoadingLauncher({});
         StartScene::setUpdateCheck({});
+        engine::useQtTranslations("en");
         EditorSceneTest::TearDown();
     }
 
@@ -59,13 +62,17 @@ protected:
             {"UpdateDlg", UpdateDlg::create()},
             {"UserLoginDlg", UserLoginDlg::create()},
             {"AddPrinterDlg", PrinterAddDlg::create()},
-            {"qidongye", StartScene::create()},
+            {"qidongye", StartScene::createScene()},
         };
         for (const auto& [layout, dialog] : dialogs) {
             ASSERT_NE(dialog, nullptr) << layout;
             QWidget window;
             window.setGeometry(testsupport::ScreenSizeScale::windowRect());
             dialog->setParent(&window);
+            // A scene fills the window; shown, everything lays itself out as on the screen.
+            if (dynamic_cast<engine::Scene*>(dialog))
+                dialog->setGeometry(window.rect());
+            window.show();
             expectFits(layout, dialog, where);
         }
     }
@@ -90,6 +97,7 @@ TEST_F(TextFitTest, EveryTextFitsAndEveryWidgetIsInsideTheWindowAtEachSizeInEach
             const std::string table = LanguageTable::fileForLanguage(language);
             engine::UserDefault::getInstance()->setIntegerForKey("LANGUAGE", language);
             loadLanguageTable(table);
+            engine::useQtTranslations(LanguageTable::localeForLanguage(language));
             expectEveryLayoutFits(std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + ", " + table);
         }
     }

@@ -1,5 +1,6 @@
 // The Qt file choosers and message boxes behind the desktop ports, answered by a timer.
 #include "support/Fixtures.h"
+#include "support/ModalAnswer.h"
 
 #include "engine/platform/MessageBoxMessages.h"
 #include "engine/platform/OpenQuestions.h"
@@ -19,28 +20,7 @@
 
 namespace {
 
-// Runs `answer` on the modal dialog of type T once it is shown; counts the dialogs met that way.
-template <typename T>
-class ModalAnswer {
-public:
-    explicit ModalAnswer(std::function<void(T*)> answer) : _answer(std::move(answer))
-    {
-        _timer.setInterval(10);
-        QObject::connect(&_timer, &QTimer::timeout, [this] {
-            if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-                ++met;
-                _answer(dialog);
-            }
-        });
-        _timer.start();
-    }
-
-    int met = 0;
-
-private:
-    std::function<void(T*)> _answer;
-    QTimer _timer;
-};
+using testsupport::ModalAnswer;
 
 TEST(QtFileDialogsTest, SaveAcceptsANewNameWithTheTitleAndFilter)
 {

@@ -1,13 +1,15 @@
 #pragma once
 
 // What a screen or dialog shows as a user sees it: texts wider than their widgets, and widgets that lie
-// outside the window.
+// outside the window or are cut off by the widget they lie in.
 #include "engine/ui/ScreenFit.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QWidget>
@@ -55,7 +57,11 @@ inline bool labelClipped(const QLabel* label)
         return label->heightForWidth(label->width()) > label->height();
     const QMargins margins = label->contentsMargins();
     const int room = label->width() - margins.left() - margins.right() - 2 * label->margin() - std::max(0, label->indent());
-    return widestLine(label->fontMetrics(), label->text()) > room;
+    // A label with a buddy shows its mnemonic underlined, not as "&".
+    QString shown = label->text();
+    if (label->buddy())
+        shown.replace(QRegularExpression("&(.)"), "\\1");
+    return widestLine(label->fontMetrics(), shown) > room;
 }
 
 inline bool checkBoxClipped(const QCheckBox* box)
@@ -73,7 +79,7 @@ inline bool buttonClipped(const QPushButton* button)
     return !button->text().isEmpty() && widestLine(button->fontMetrics(), button->text()) > button->width();
 }
 
-// "name: text" of every label, check box and push button under root whose text is wider than it.
+// "name: text" of every shown label, check box and push button under root whose text is wider than it.
 inline std::vector<std::string> clippedTexts(const QWidget* root)
 {
     std::vector<std::string> clipped;
@@ -81,30 +87,50 @@ inline std::vector<std::string> clippedTexts(const QWidget* root)
         clipped.push_back(widget->objectName().toStdString() + ": " + text.toStdString());
     };
     for (const QLabel* label : root->findChildren<QLabel*>())
-        if (labelClipped(label))
+        if (label->isVisibleTo(root) && labelClipped(label))
             note(label, label->text());
     for (const QCheckBox* box : root->findChildren<QCheckBox*>())
-        if (checkBoxClipped(box))
+        if (box->isVisibleTo(root) && checkBoxClipped(box))
             note(box, box->text());
     for (const QPushButton* button : root->findChildren<QPushButton*>())
-        if (buttonClipped(button))
+        if (button->isVisibleTo(root) && buttonClipped(button))
             note(button, button->text());
     return clipped;
 }
 
-// The names of the widgets under root that would be seen (shown, with a size) but do not lie wholly inside
-// `window`, a rectangle in root's coordinates.
+// Whether widget lies in a scroll area's viewport, where it may be scrolled out of sight.
+inline bool inScrolledContents(const QWidget* root, const QWidget* widget)
+{
+    for (const QWidget* parent = widget->parentWidget(); parent && parent != root; parent = parent->parentWidget())
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()); area && area->viewport() == parent)
+            return true;
+    return false;
+}
+
+// The part of root's rectangle `window` through which widget is seen: every widget it lies in cuts it off at
+// its edges.
+inline QRect seenArea(const QWidget* root, const QWidget* widget, const QRect& window)
+{
+    QRect seen = window;
+    for (const QWidget* parent = widget->parentWidget(); parent && parent != root; parent = parent->parentWidget())
+        seen &= QRect(parent->mapTo(root, QPoint(0, 0)), parent->size());
+    return seen;
+}
+
+// The names of the widgets under root that would be seen (shown, with a size, not in scrolled contents) but are
+// not wholly seen: they reach outside `window`, a rectangle in root's coordinates, or outside a widget they
+// lie in.
 inline std::vector<std::string> widgetsOutside(const QWidget* root, const QRect& window)
 {
     std::vector<std::string> outside;
     for (const QWidget* widget : root->findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(root) || widget->width() <= 0 || widget->height() <= 0)
+        if (!widget->isVisibleTo(root) || widget->width() <= 0 || widget->height() <= 0 || inScrolledContents(root, widget))
             continue;
         const QRect box(widget->mapTo(root, QPoint(0, 0)), widget->size());
-        if (!window.contains(box))
-            outside.push_back(widget->objectName().toStdString() + " at " + std::to_string(box.x()) + "," +
-                              std::to_string(box.y()) + " " + std::to_string(box.width()) + "x" +
-                              std::to_string(box.height()));
+        if (!seenArea(root, widget, window).contains(box))
+            outside.push_back(std::string(widget->metaObject()->className()) + " " + widget->objectName().toStdString() +
+                              " at " + std::to_string(box.x()) + "," + std::to_string(box.y()) + " " +
+                              std::to_string(box.width()) + "x" + std::to_string(box.height()));
     }
     return outside;
 }

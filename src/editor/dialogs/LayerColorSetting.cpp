@@ -177,7 +177,12 @@ void LayerColorSetting::bindColours(QWidget* root)
     _colourPicker->setObjectName("ColourPicker");
     _colourPicker->setWindowFlags(Qt::Widget);
     _colourPicker->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
-    _colourPicker->setGeometry(pickerArea->rect());
+    // In the dialog's own text size, so that it fits its area on a small screen too; centred in the room a
+    // large screen leaves.
+    _colourPicker->setFont(engine::fontOfSize(16.0f));
+    QRect place(QPoint(0, 0), _colourPicker->sizeHint().boundedTo(pickerArea->size()));
+    place.moveCenter(pickerArea->rect().center());
+    _colourPicker->setGeometry(place);
     _colourPicker->show();
     _colourPicker->installEventFilter(this);
     connect(_colourPicker, &QColorDialog::currentColorChanged, this,

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -20,9 +21,18 @@ bool OutsideClickWatcher::isKept(const QWidget* widget) const
                        [widget](const QWidget* kept) { return kept == widget || kept->isAncestorOf(widget); });
 }
 
+void OutsideClickWatcher::closeOnEscape(std::function<bool()> isOpen) { _isOpen = std::move(isOpen); }
+
 bool OutsideClickWatcher::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress && _isOpen && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (widget && widget->window() == _area->window() && _isOpen()) {
+            _onOutside();
+            return true;
+        }
+    }
     if (type == QEvent::MouseButtonPress || type == QEvent::TouchBegin) {
         const auto* widget = qobject_cast<const QWidget*>(watched);
         if (widget && (widget == _area || _area->isAncestorOf(widget)) && !isKept(widget))

@@ -15,6 +15,10 @@ class OutsideClickWatcher final : public QObject {
 public:
     OutsideClickWatcher(QWidget* area, std::vector<QWidget*> kept, std::function<void()> onOutside);
 
+    // Escape anywhere in the area's window calls back too while `isOpen` holds, and is then used up; while
+    // the menu is closed, the key goes where it would.
+    void closeOnEscape(std::function<bool()> isOpen);
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -23,6 +27,7 @@ private:
     QWidget* _area;
     std::vector<QWidget*> _kept;
     std::function<void()> _onOutside;
+    std::function<bool()> _isOpen;
 };
 
 } // namespace engine
