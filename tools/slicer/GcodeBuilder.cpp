@@ -182,9 +182,13 @@ void GcodeBuilder::printLayer(int layerIndex, int topUm, int thicknessUm, const 
             printLines(part.layer->lines, speed);
         }
         useTool(bodyTool(model, *part.layer, topUm), model, *part.layer);
-        const RegionToolpaths paths = buildToolpaths(part.layer->region, _settings, layerIndex);
+        const RegionToolpaths paths =
+            part.model->wallUm ? buildWallToolpaths(part.layer->walls, *part.model->wallUm, _settings, layerIndex)
+                               : buildToolpaths(part.layer->region, _settings, layerIndex);
+        _writer.setLineWidth(paths.perimeterWidthMm);
         for (const Path& loop : paths.perimeters)
             _writer.printLoop(loop, speed);
+        _writer.setLineWidth(_settings.pathWidth);
         for (const Path& line : paths.infill)
             _writer.printLine(line, speed);
         if (!brim)

@@ -18,6 +18,7 @@ namespace rarorara {
 struct SlicedModel {
     const ModelArgument* argument = nullptr;
     std::vector<ModelLayer> layers;
+    std::optional<double> wallUm;  // the width of its walls, for a model with walls
 };
 
 // Turns the layers of the models into G-code: sequence groups one after the other, within a group layer by

@@ -31,7 +31,7 @@ void appendNumber(std::string& out, char letter, double value, int decimals)
 } // namespace
 
 GcodeWriter::GcodeWriter(const SliceSettings& settings, float sizeX, float sizeY, float sizeZ)
-    : _settings(settings), _halfX(sizeX / 2.0f), _halfY(sizeY / 2.0f), _sizeZ(sizeZ)
+    : _settings(settings), _halfX(sizeX / 2.0f), _halfY(sizeY / 2.0f), _sizeZ(sizeZ), _lineWidth(settings.pathWidth)
 {
     const double radius = settings.filamentDiameter / 2.0;
     _filamentArea = std::numbers::pi * radius * radius;
@@ -150,7 +150,7 @@ void GcodeWriter::extrudeTo(double x, double y, float speed)
 
 double GcodeWriter::filamentFor(double pathLengthMm) const
 {
-    return pathLengthMm * _settings.pathWidth * _thickness * _flowFactor / _filamentArea;
+    return pathLengthMm * _lineWidth * _thickness * _flowFactor / _filamentArea;
 }
 
 void GcodeWriter::printLoop(const Path& loop, float speed)

@@ -42,6 +42,8 @@ public:
     // Lifts to z, at most to the build volume's top, without moving in x and y.
     void liftTo(float z);
 
+    // The width of the lines extruded from now on; the path width at the start.
+    void setLineWidth(double widthMm) { _lineWidth = widthMm; }
     // Filament (mm) that a path of the given length takes on the current layer.
     double filamentFor(double pathLengthMm) const;
 
@@ -62,6 +64,7 @@ private:
     float _sizeZ = 0.0f;
     std::string _text;
     double _filamentArea = 0.0;
+    double _lineWidth = 0.0;
     float _thickness = 0.0f;
     float _flowFactor = 1.0f;
     double _x = 0.0;

@@ -12,6 +12,8 @@
 #include "print/params/PrinterContext.h"
 
 #include "GlyphOutlines.h"
+#include "geometry/BodyCheck.h"
+#include "geometry/StlExport.h"
 #include "geometry/builder/LetterBuilder.h"
 #include "slicing/GcodeParser.h"
 #include "slicing/SlicerConfig.h"
@@ -22,6 +24,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <numbers>
 
 using namespace print;
 
@@ -34,12 +40,21 @@ struct JobCase {
     bool brim;
 };
 
+// How the letters are built and handed to the slicer.
+struct LetterWalls {
+    float wall = 1.0f;
+    float pen = 0.6f;
+    int slicerMode = 0;  // 0 contour files, 1 STL files
+};
+
 // "SIGN" at 40 mm in the middle of the plate; the upper half of every letter in the second colour.
-std::vector<LetterModel> signLetters(bool twoColours)
+std::vector<LetterModel> signLetters(bool twoColours, const LetterWalls& walls = {})
 {
     std::vector<LetterModel> letters;
-    LetterBuilder().build(testsupport::glyphOutlines(testsupport::glyphFontPath(), "SIGN", 40.0f), letters,
-                          LetterParams());
+    LetterParams params;
+    params.wallWidth = walls.wall;
+    params.penWidth = walls.pen;
+    LetterBuilder().build(testsupport::glyphOutlines(testsupport::glyphFontPath(), "SIGN", 40.0f), letters, params);
     engine::AABB all;
     for (const LetterModel& letter : letters)
         all.merge(letter.body.getAABB());
@@ -61,6 +76,9 @@ struct Move {
     float thickness = 0.0f;
     bool support = false;
     double filament = 0.0;
+    std::size_t layer = 0;
+    float speed = 0.0f;  // mm/s
+    double eChange = 0.0;
 };
 
 // The highest material printed so far over each half-millimetre cell of the plate.
@@ -115,12 +133,13 @@ private:
     std::vector<float> _tops;
 };
 
-class PrintJobCheck : public ::testing::TestWithParam<JobCase> {
+// Slices jobs through the print road and reads their moves back.
+class PrintJobFixture {
 protected:
     // Slices the job through the print road; false (with a failure) when any step fails.
-    bool slice(const JobCase& job)
+    bool slice(const JobCase& job, const LetterWalls& walls = {})
     {
-        letters = signLetters(job.twoColours);
+        letters = signLetters(job.twoColours, walls);
         for (const LetterModel& letter : letters)
             taskBox.merge(letter.body.getAABB());
         const float height = taskBox._max.z - taskBox._min.z;
@@ -131,14 +150,17 @@ protected:
         }
         PrintParams params = printtest::defaultParams();
         params.brim = job.brim;
+        params.slicerMode = walls.slicerMode;
         const WasteWallPosition wall = wasteWallPosition(taskBox, halfPlateSize(printer));
         params.wasteWallX = wall.x;
         params.wasteWallY = wall.y;
 
         const JobFiles files(dir.path().string() + "/", task);
-        SlicerConfig config;
-        EXPECT_TRUE(writeSlicerConfig(task, params, printer, taskBox, 0.6f, config, files.config()));
-        EXPECT_TRUE(writeContourFiles(task, letters, params, config, SliceJob(), files));
+        EXPECT_TRUE(writeSlicerConfig(task, params, printer, taskBox, walls.pen, config, files.config()));
+        if (walls.slicerMode == 0)
+            EXPECT_TRUE(writeContourFiles(task, letters, params, config, SliceJob(), files));
+        else
+            writeStlFiles(files);
         firstLayerTop = config.firstLayerHeight;
         const SlicerCommand command = buildSlicerCommand(job.mode, task, letters, params, printer, files);
         EXPECT_FALSE(command.error);
@@ -148,26 +170,39 @@ protected:
         while (slicer.poll() == 1)
             slicer.readProgress(progress);
         EXPECT_EQ(slicer.exitCode(), 0);
+        std::ifstream gcodeFile(files.gcode(), std::ios::binary);
+        gcodeText.assign(std::istreambuf_iterator<char>(gcodeFile), std::istreambuf_iterator<char>());
         ParsedLayers layers;
         GcodeParser parser;
         EXPECT_EQ(parser.loadFile(files.gcode(), layers), 0);
         toolChanges = parser.toolChanges();
         collect(layers);
-        return !HasFailure();
+        return !::testing::Test::HasFailure();
+    }
+
+    void writeStlFiles(const JobFiles& files) const
+    {
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            std::FILE* file = std::fopen(files.modelStl(i).c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            EXPECT_TRUE(writeBinaryStl(letters[i], file, 1.0f));
+            std::fclose(file);
+        }
     }
 
     void collect(const ParsedLayers& layers)
     {
         const GcodeMove* previous = nullptr;
-        for (const ParsedLayer& layer : layers)
-            for (const GcodePath& path : layer)
+        for (std::size_t l = 0; l < layers.size(); ++l)
+            for (const GcodePath& path : layers[l])
                 for (const GcodeMove& move : path.moves) {
                     if (previous) {
                         const bool extruding =
                             previous->extruderCode == move.extruderCode && move.e > previous->e &&
                             (move.position.x != previous->position.x || move.position.y != previous->position.y);
                         moves.push_back({previous->position, move.position, path.thickness, move.isModel == 0,
-                                         extruding ? move.e - previous->e : 0.0});
+                                         extruding ? move.e - previous->e : 0.0, l, move.feed / 60.0f,
+                                         move.e - previous->e});
                     }
                     previous = &move;
                 }
@@ -190,7 +225,11 @@ protected:
     float firstLayerTop = 0.0f;
     int toolChanges = 0;
     std::vector<Move> moves;
+    std::string gcodeText;
+    SlicerConfig config;
 };
+
+class PrintJobCheck : public PrintJobFixture, public ::testing::TestWithParam<JobCase> {};
 
 TEST_P(PrintJobCheck, StaysOnThePlateWastesOnlyForColoursAndNeverPrintsInTheAirOrUnderWhatStands)
 {
@@ -259,5 +298,172 @@ INSTANTIATE_TEST_SUITE_P(Jobs, PrintJobCheck,
                                            JobCase{"LetterByLetterTwoColours", SlicerCommandMode::PerModel, true,
                                                    false}),
                          [](const ::testing::TestParamInfo<JobCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+struct WallCase {
+    float wall;
+    float pen;
+    int slicerMode;
+};
+
+// The model's extrusions of one layer as chains of segments, each with its width worked out from its filament.
+class LayerLines {
+public:
+    struct Segment {
+        engine::Vec2 a;
+        engine::Vec2 b;
+        double width = 0.0;
+        int chain = 0;
+        double startAlong = 0.0;  // along its chain
+    };
+
+    void add(const Move& move, double width, bool joinsPrevious)
+    {
+        if (!joinsPrevious || _segments.empty()) {
+            ++_chain;
+            _along = 0.0;
+        }
+        const engine::Vec2 a(move.from.x, move.from.y), b(move.to.x, move.to.y);
+        _segments.push_back({a, b, width, _chain, _along});
+        _along += (b - a).length();
+        _chainLength[_chain] = _along;
+    }
+
+    // Sampled every 0.1 mm: the length lying within half its width of another line, the whole length, and
+    // the distances to the nearest other line within two widths. Parts of the same chain closer than two
+    // widths along it are not other lines.
+    struct Crowding {
+        double crowded = 0.0;
+        double total = 0.0;
+        std::vector<double> neighbourDistances;
+    };
+    void measure(Crowding& into) const
+    {
+        std::map<std::pair<int, int>, std::vector<std::size_t>> grid;
+        for (std::size_t i = 0; i < _segments.size(); ++i)
+            for (const engine::Vec2& p : {_segments[i].a, _segments[i].b, (_segments[i].a + _segments[i].b) * 0.5f})
+                grid[cellOf(p)].push_back(i);
+        for (const Segment& s : _segments) {
+            const float length = (s.b - s.a).length();
+            const int samples = std::max(1, int(std::ceil(length / 0.1f)));
+            for (int k = 0; k < samples; ++k) {
+                const float t = (float(k) + 0.5f) / float(samples);
+                const engine::Vec2 p = s.a + (s.b - s.a) * t;
+                const double nearest = nearestOther(p, s, s.startAlong + length * t, grid);
+                into.total += length / samples;
+                if (nearest < s.width / 2.0)
+                    into.crowded += length / samples;
+                if (nearest < 2.0 * s.width)
+                    into.neighbourDistances.push_back(nearest);
+            }
+        }
+    }
+
+private:
+    static constexpr float kCell = 2.0f;  // longer than any segment checked against a sample's cell
+
+    static std::pair<int, int> cellOf(const engine::Vec2& p)
+    {
+        return {int(std::floor(p.x / kCell)), int(std::floor(p.y / kCell))};
+    }
+
+    double nearestOther(const engine::Vec2& p, const Segment& self, double along,
+                        const std::map<std::pair<int, int>, std::vector<std::size_t>>& grid) const
+    {
+        double nearest = 1e9;
+        const auto [cx, cy] = cellOf(p);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const auto found = grid.find({cx + dx, cy + dy});
+                if (found == grid.end())
+                    continue;
+                for (std::size_t i : found->second) {
+                    const Segment& o = _segments[i];
+                    const double distance = distanceTo(p, o);
+                    if (distance >= nearest)
+                        continue;
+                    if (o.chain == self.chain) {
+                        const double chainLength = _chainLength.at(o.chain);
+                        const double apart = std::fabs(o.startAlong + (o.b - o.a).length() / 2.0 - along);
+                        if (std::min(apart, chainLength - apart) < 2.0 * self.width + (o.b - o.a).length())
+                            continue;
+                    }
+                    nearest = distance;
+                }
+            }
+        return nearest;
+    }
+
+    static double distanceTo(const engine::Vec2& p, const Segment& s)
+    {
+        const engine::Vec2 d = s.b - s.a;
+        const float length2 = d.dot(d);
+        const float t = length2 > 0.0f ? std::clamp((p - s.a).dot(d) / length2, 0.0f, 1.0f) : 0.0f;
+        return (p - (s.a + d * t)).length();
+    }
+
+    std::vector<Segment> _segments;
+    std::map<int, double> _chainLength;
+    int _chain = 0;
+    double _along = 0.0;
+};
+
+class WallJobCheck : public PrintJobFixture, public ::testing::TestWithParam<WallCase> {};
+
+// Each wall's loops lie side by side across the letter's wall, whatever the wall and pen: no line lies over
+// another, and the filament is the letters' volume at the configured flow.
+TEST_P(WallJobCheck, LoopsFillTheWallSideBySideWithTheConfiguredFlow)
+{
+    const WallCase& c = GetParam();
+    ASSERT_TRUE(slice(JobCase{"OneColour", SlicerCommandMode::PerTask, false, false}, {c.wall, c.pen, c.slicerMode}));
+
+    const double filamentArea = std::numbers::pi * config.filamentDiameter * config.filamentDiameter / 4.0;
+    double lettersVolume = 0.0;
+    for (const LetterModel& letter : letters)
+        lettersVolume += checkBody(letter.body).volume;
+    double extruded = 0.0;
+    std::map<std::size_t, LayerLines> layers;
+    const Move* previous = nullptr;
+    for (const Move& move : moves) {
+        if (move.filament > 0.0 && !move.support) {
+            extruded += move.filament * filamentArea;
+            const double length = std::hypot(move.to.x - move.from.x, move.to.y - move.from.y);
+            const double flow = config.extrusionRatio * (move.layer == 0 ? config.shell.firstExtrusionRatio : 1.0f);
+            const double width = move.filament * filamentArea / (length * move.thickness * flow);
+            layers[move.layer].add(move, width, previous && previous->filament > 0.0 && previous->to == move.from);
+        }
+        previous = &move;
+    }
+    LayerLines::Crowding crowding;
+    for (const auto& [layer, lines] : layers)
+        lines.measure(crowding);
+    ASSERT_GT(crowding.total, 0.0);
+    EXPECT_LT(crowding.crowded / crowding.total, 0.05) << "share of the line length within half a width of another line";
+    // Side by side: the loops' centres lie a loop's width apart (wall / loops), the infill's a pen apart.
+    const int loops = std::max(1, int(std::lround(c.wall / c.pen)));
+    std::vector<double>& distances = crowding.neighbourDistances;
+    if (loops > 1) {
+        ASSERT_FALSE(distances.empty());
+        std::nth_element(distances.begin(), distances.begin() + distances.size() / 2, distances.end());
+        EXPECT_NEAR(distances[distances.size() / 2], c.wall / loops, 0.1 * c.wall / loops);
+    }
+    EXPECT_NEAR(extruded / lettersVolume, config.extrusionRatio, 0.1 * config.extrusionRatio)
+        << extruded << " mm3 extruded for letters of " << lettersVolume << " mm3";
+}
+
+INSTANTIATE_TEST_SUITE_P(WallsAndPens, WallJobCheck,
+                         ::testing::Values(WallCase{1.0f, 0.6f, 0}, WallCase{1.2f, 0.6f, 0}, WallCase{0.6f, 0.4f, 0},
+                                           WallCase{1.5f, 0.6f, 0}, WallCase{1.0f, 0.4f, 0}, WallCase{0.6f, 0.6f, 0},
+                                           WallCase{1.0f, 0.6f, 1}, WallCase{1.2f, 0.6f, 1}, WallCase{0.6f, 0.4f, 1},
+                                           WallCase{1.5f, 0.6f, 1}, WallCase{1.0f, 0.4f, 1}, WallCase{0.6f, 0.6f, 1}),
+                         [](const ::testing::TestParamInfo<WallCase>& info) {
+                             const WallCase& c = info.param;
+                             return std::string(c.slicerMode == 0 ? "Contours" : "Stl") + "Wall" +
+                                    std::to_string(int(std::lround(c.wall * 10))) + "Pen" +
+                                    std::to_string(int(std::lround(c.pen * 10)));
+                         });
 
 } // namespace
