@@ -14,6 +14,7 @@ constexpr float kLiftAboveModel = 1.0f;    // mm above the highest printed layer
 constexpr double kWasteLineLength = 10.0;  // mm, the lines extruded beside the model at a tool change
 constexpr int kMaxWasteLines = 500;
 constexpr int kMaxWallLoops = 100;
+constexpr float kEndClearance = 5.0f;      // mm above the highest printed point at the job's end
 
 IntPoint toUnits(double x, double y) { return {std::llround(x * 1000.0), std::llround(y * 1000.0)}; }
 
@@ -104,6 +105,9 @@ std::string GcodeBuilder::build(const std::vector<SlicedModel>& models)
             reportLayerDone();
         }
     }
+    // Parked at the plate's centre or in the home corner (the plate's front left).
+    _writer.finish(kEndClearance, _settings.parkAtCentre ? 0.0 : -_line.maxX / 2.0,
+                   _settings.parkAtCentre ? 0.0 : -_line.maxY / 2.0);
     return _writer.text();
 }
 
@@ -161,6 +165,12 @@ int GcodeBuilder::repeatsFor(double filamentMm, double pathLengthMm, int limit) 
     return std::clamp(static_cast<int>(std::ceil(filamentMm / perPath)), 1, limit);
 }
 
+// The speed (mm/s) on the current layer: the first layer's limit holds for everything printed on it.
+float GcodeBuilder::layerSpeed(int speed) const
+{
+    return static_cast<float>(_layerIndex == 0 ? std::min(speed, _settings.firstLayerMaxSpeed) : speed);
+}
+
 void GcodeBuilder::reportLayerDone()
 {
     ++_layersDone;
@@ -172,8 +182,12 @@ void GcodeBuilder::printLayer(int layerIndex, int topUm, int thicknessUm, const 
     _writer.beginLayer(thicknessUm / 1000.0f, topUm / 1000.0f, layerIndex == 0);
     _layerIndex = layerIndex;
     _layerTopUm = topUm;
-    const float speed = static_cast<float>(
-        layerIndex == 0 ? std::min(_settings.baseSpeed, _settings.firstLayerMaxSpeed) : _settings.baseSpeed);
+    Paths outlines;
+    for (const LayerPart& part : parts)
+        for (const Paths* paths : {&part.layer->region, &part.layer->lines})
+            outlines.insert(outlines.end(), paths->begin(), paths->end());
+    _writer.setOutlines(outlines);
+    const float speed = layerSpeed(_settings.baseSpeed);
     for (const LayerPart& part : parts) {
         const ModelArgument& model = *part.model->argument;
         const std::optional<int> brim = brimTool(model, *part.layer, layerIndex);
@@ -225,7 +239,8 @@ void GcodeBuilder::useTool(int tool, const ModelArgument& model, const ModelLaye
 }
 
 // A zigzag on the plate in a strip of its own, clear of the models and of what else is printed beside
-// them. Only a job that changes tools primes: one tool needs no colour cleared from its nozzle.
+// them, at the first layer's speed. Only a job that changes tools primes: one tool needs no colour cleared
+// from its nozzle.
 void GcodeBuilder::printPrimeLines(int tool, float lengthMm)
 {
     if (lengthMm <= 0.0f || !_plan.changes)
@@ -238,14 +253,15 @@ void GcodeBuilder::printPrimeLines(int tool, float lengthMm)
     if (!strip)
         throw SlicerError("the prime line of tool " + std::to_string(tool) + " finds no room on the plate");
     const double y0 = strip->y0 + width / 2.0;
+    const float speed = layerSpeed(_settings.baseSpeed);
     clearWhatStands();
     _writer.beginSupport();
     _writer.travelTo(strip->x0, y0);
     for (int row = 0; row < rows; ++row) {
         const double y = y0 + row * 2.0 * width;
         if (row > 0)
-            _writer.extrudeTo(_writer.x(), y, static_cast<float>(_settings.baseSpeed));
-        _writer.extrudeTo(row % 2 == 0 ? strip->x1 : strip->x0, y, static_cast<float>(_settings.baseSpeed));
+            _writer.extrudeTo(_writer.x(), y, speed);
+        _writer.extrudeTo(row % 2 == 0 ? strip->x1 : strip->x0, y, speed);
     }
     _writer.endSupport();
     clearWhatStands();
@@ -270,14 +286,15 @@ void GcodeBuilder::printWasteBesideModel(const ModelLayer& layer, float filament
     }
     const double y0 = unitsToMm(minY->Y);
     const int lines = repeatsFor(filamentMm, kWasteLineLength, kMaxWasteLines);
+    const float speed = layerSpeed(_settings.wasteExtrude.speed);
     clearWhatStands();
     _writer.beginSupport();
     _writer.travelTo(x, y0);
     for (int i = 0; i < lines; ++i) {
         if (i > 0)
-            _writer.extrudeTo(x + i * step, _writer.y(), static_cast<float>(_settings.wasteExtrude.speed));
+            _writer.extrudeTo(x + i * step, _writer.y(), speed);
         _writer.extrudeTo(x + i * step, i % 2 == 0 ? y0 + kWasteLineLength : y0,
-                          static_cast<float>(_settings.wasteExtrude.speed));
+                          speed);
     }
     _writer.endSupport();
     clearWhatStands();
@@ -312,7 +329,7 @@ void GcodeBuilder::printWasteWall(int topUm, double filamentMm)
         const int thicknessUm = grows && loops == 0 ? topUm - _wallTopUm : layerUm;
         _wallTopUm += thicknessUm;
         _writer.setWorkingHeight(thicknessUm / 1000.0f, _wallTopUm / 1000.0f);
-        _writer.printLoop(path, static_cast<float>(_settings.wasteWall.speed));
+        _writer.printLoop(path, layerSpeed(_settings.wasteWall.speed));
         filamentMm -= _writer.filamentFor(loopLength);
     }
     _writer.endSupport();

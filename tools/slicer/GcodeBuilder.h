@@ -50,6 +50,7 @@ private:
     void placeWasteWall(const std::vector<SlicedModel>& models);
 
     int repeatsFor(double filamentMm, double pathLengthMm, int limit) const;
+    float layerSpeed(int speed) const;
     void reportLayerDone();
     void printLayer(int layerIndex, int topUm, int thicknessUm, const std::vector<LayerPart>& parts);
     void printLines(const Paths& lines, float speed);

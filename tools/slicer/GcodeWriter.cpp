@@ -49,6 +49,44 @@ void GcodeWriter::beginLayer(float thicknessMm, float z, bool firstLayer)
     _thickness = thicknessMm;
     _flowFactor = _settings.extrusionRatio * (firstLayer ? _settings.firstExtrusionRatio : 1.0f);
     _layerZ = z;
+    _outlines.clear();
+}
+
+void GcodeWriter::setOutlines(const Paths& outlines)
+{
+    _outlines.clear();
+    for (const Path& path : outlines) {
+        if (path.size() < 2)
+            continue;
+        ClipperLibX::IntRect box{path[0].X, path[0].Y, path[0].X, path[0].Y};
+        for (const IntPoint& p : path)
+            box = {std::min(box.left, p.X), std::min(box.top, p.Y), std::max(box.right, p.X), std::max(box.bottom, p.Y)};
+        _outlines.push_back({path, box});
+    }
+}
+
+// Whether the straight travel from the head to (x, y) crosses an edge of the layer's outlines.
+bool GcodeWriter::crossesOutline(double x, double y) const
+{
+    const double ax = _x * 1000.0, ay = _y * 1000.0, bx = x * 1000.0, by = y * 1000.0;
+    const auto side = [](double px, double py, double qx, double qy, double rx, double ry) {
+        const double cross = (qx - px) * (ry - py) - (qy - py) * (rx - px);
+        return (cross > 0.0) - (cross < 0.0);
+    };
+    for (const Outline& outline : _outlines) {
+        if (std::max(ax, bx) < outline.box.left || std::min(ax, bx) > outline.box.right ||
+            std::max(ay, by) < outline.box.top || std::min(ay, by) > outline.box.bottom)
+            continue;
+        const Path& path = outline.path;
+        for (size_t i = 0; i < path.size(); ++i) {
+            const double cx = path[i].X, cy = path[i].Y;
+            const double dx = path[(i + 1) % path.size()].X, dy = path[(i + 1) % path.size()].Y;
+            if (side(ax, ay, bx, by, cx, cy) * side(ax, ay, bx, by, dx, dy) < 0 &&
+                side(cx, cy, dx, dy, ax, ay) * side(cx, cy, dx, dy, bx, by) < 0)
+                return true;
+        }
+    }
+    return false;
 }
 
 void GcodeWriter::setWorkingHeight(float thicknessMm, float z)
@@ -119,11 +157,16 @@ void GcodeWriter::travelTo(double x, double y)
         _positioned = true;
         return;
     }
-    if (far)
+    using Lift = SliceSettings::TravelLift;
+    const bool moves = x != _x || y != _y;
+    const bool lift = moves && (_settings.travelLift == Lift::Always ||
+                                (_settings.travelLift == Lift::OverOutlines && crossesOutline(x, y)));
+    if (far || lift)
         retract(_settings.travelRetractLength[_tool]);
-    const bool descend = _layerZ < _z;
-    if (_layerZ > _z) {
-        _z = _layerZ;
+    const bool descend = _layerZ < _z || lift;
+    const float travelZ = lift ? std::min(_layerZ + _settings.travelLiftHeight, _sizeZ) : _layerZ;
+    if (travelZ > _z) {
+        _z = travelZ;
         writeMove("G0", _settings.travelZSpeed, false, true, nullptr);
     }
     if (x != _x || y != _y) {
@@ -131,7 +174,7 @@ void GcodeWriter::travelTo(double x, double y)
         _y = y;
         writeMove("G0", static_cast<float>(_settings.travelSpeed), true, false, nullptr);
     }
-    if (descend) {
+    if (descend && _z != _layerZ) {
         _z = _layerZ;
         writeMove("G0", _settings.travelZSpeed, false, true, nullptr);
     }
@@ -145,6 +188,7 @@ void GcodeWriter::extrudeTo(double x, double y, float speed)
     _e[_tool] += filamentFor(std::hypot(x - _x, y - _y));
     _x = x;
     _y = y;
+    _highestPrinted = std::max(_highestPrinted, _z);
     writeMove("G1", speed, true, false, &_e[_tool]);
 }
 
@@ -195,6 +239,26 @@ void GcodeWriter::liftTo(float z)
     retract(_settings.travelRetractLength[_tool]);
     _z = z;
     writeMove("G0", _settings.travelZSpeed, false, true, nullptr);
+}
+
+} // namespace rarorara
+
+namespace rarorara {
+
+void GcodeWriter::finish(float clearanceMm, double x, double y)
+{
+    retract(_settings.travelRetractLength[_tool]);
+    const float clearZ = std::min(_highestPrinted + clearanceMm, _sizeZ);
+    if (clearZ > _z) {
+        _z = clearZ;
+        writeMove("G0", _settings.travelZSpeed, false, true, nullptr);
+    }
+    if (_positioned && (x != _x || y != _y)) {
+        _x = x;
+        _y = y;
+        writeMove("G0", static_cast<float>(_settings.travelSpeed), true, false, nullptr);
+    }
+    _text += "M104 S0 T0\nM104 S0 T1\nM140 S0\nM107\n";
 }
 
 } // namespace rarorara

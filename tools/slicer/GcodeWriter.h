@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace rarorara {
 
@@ -27,7 +28,10 @@ public:
     void beginSupport();
     void endSupport();
 
-    // Moves to (x, y) at the layer's z without extruding; retracts first on travels over 2 mm.
+    // The outlines of the layer that travels should not drag across (micrometres); cleared by beginLayer.
+    void setOutlines(const Paths& outlines);
+    // Moves to (x, y) at the layer's z without extruding; retracts first on travels over 2 mm, and lifts as
+    // the settings ask (every travel, or those crossing the layer's outlines).
     void travelTo(double x, double y);
     // Extrudes a straight line to (x, y) with the given feed (mm/s).
     void extrudeTo(double x, double y, float speed);
@@ -41,6 +45,9 @@ public:
     void changeTool(int tool);
     // Lifts to z, at most to the build volume's top, without moving in x and y.
     void liftTo(float z);
+    // Ends the job: retracts, lifts `clearanceMm` above the highest point printed (at most to the build
+    // volume's top), moves to (x, y), and turns the heaters and the fan off.
+    void finish(float clearanceMm, double x, double y);
 
     // The width of the lines extruded from now on; the path width at the start.
     void setLineWidth(double widthMm) { _lineWidth = widthMm; }
@@ -57,6 +64,7 @@ private:
     void prime();
     void writeMove(const char* command, float speedMmPerS, bool withXY, bool withZ, const double* e);
     void checkInsideVolume() const;
+    bool crossesOutline(double x, double y) const;
 
     const SliceSettings& _settings;
     float _halfX = 0.0f;
@@ -71,6 +79,12 @@ private:
     double _y = 0.0;
     float _z = 0.0f;
     float _layerZ = 0.0f;
+    float _highestPrinted = 0.0f;
+    struct Outline {
+        Path path;
+        ClipperLibX::IntRect box;
+    };
+    std::vector<Outline> _outlines;
     bool _positioned = false;
     int _tool = 0;
     std::array<double, 2> _e{};

@@ -86,7 +86,7 @@ class Heights {
 public:
     explicit Heights(const PrinterContext& printer)
         : _halfX(printer.volumeX / 2.0f), _halfY(printer.volumeY / 2.0f), _columns(int(printer.volumeX / kCell) + 1),
-          _tops(std::size_t(_columns) * std::size_t(printer.volumeY / kCell + 1), -1.0f)
+          _tops(std::size_t(_columns) * std::size_t(printer.volumeY / kCell + 1), -1.0f), _layers(_tops.size(), -1)
     {
     }
 
@@ -115,7 +115,13 @@ public:
             }
         return highest;
     }
-    void raise(std::size_t cell, float z) { _tops[cell] = std::max(_tops[cell], z); }
+    void raise(std::size_t cell, float z, std::size_t layer)
+    {
+        _tops[cell] = std::max(_tops[cell], z);
+        _layers[cell] = int(layer);
+    }
+    // Whether the cell was printed on the given layer.
+    bool printedOn(std::size_t cell, std::size_t layer) const { return _layers[cell] == int(layer); }
 
 private:
     static constexpr float kCell = 0.5f;
@@ -131,6 +137,7 @@ private:
     float _halfY;
     int _columns;
     std::vector<float> _tops;
+    std::vector<int> _layers;  // the layer that printed the cell last
 };
 
 // Slices jobs through the print road and reads their moves back.
@@ -217,6 +224,54 @@ protected:
         });
     }
 
+    // Whether the move passes over a letter anywhere along its length, sampled every quarter millimetre.
+    bool passesOverLetter(const Move& move) const
+    {
+        const float length = std::hypot(move.to.x - move.from.x, move.to.y - move.from.y);
+        const int steps = std::max(1, int(std::ceil(length / 0.25f)));
+        for (int i = 0; i <= steps; ++i) {
+            const float t = float(i) / float(steps);
+            if (overLetter(move.from.x + t * (move.to.x - move.from.x), move.from.y + t * (move.to.y - move.from.y)))
+                return true;
+        }
+        return false;
+    }
+
+    // The job ends as printers end: after the last extrusion the filament is drawn back, the head goes up
+    // clear of everything printed (or to the top of the build volume) and parks where the configuration
+    // says, away from the letters; the heaters and the fan are turned off.
+    void expectCleanEnd() const
+    {
+        std::size_t last = moves.size();
+        float highest = 0.0f;
+        for (std::size_t i = 0; i < moves.size(); ++i)
+            if (moves[i].filament > 0.0) {
+                last = i;
+                highest = std::max(highest, moves[i].to.z);
+            }
+        ASSERT_LT(last, moves.size());
+        std::size_t retract = last + 1;
+        while (retract < moves.size() && moves[retract].eChange >= 0.0)
+            ++retract;
+        ASSERT_LT(retract, moves.size()) << "no retraction after the last extrusion";
+        std::size_t lift = retract;
+        const float clear = std::min(highest + 1.0f, float(printer.volumeZ));
+        while (lift < moves.size() && moves[lift].to.z < clear)
+            ++lift;
+        ASSERT_LT(lift, moves.size()) << "no lift clear of the print";
+        const engine::Vec3& park = moves.back().to;
+        ASSERT_EQ(config.stopPos, 1) << "the configuration homes";
+        EXPECT_FLOAT_EQ(park.x, -printer.volumeX / 2.0f);
+        EXPECT_FLOAT_EQ(park.y, -printer.volumeY / 2.0f);
+        EXPECT_GE(park.z, clear);
+        EXPECT_FALSE(overLetter(park.x, park.y));
+        for (std::size_t i = lift; i < moves.size(); ++i)
+            EXPECT_EQ(moves[i].filament, 0.0);
+        const std::string tail = gcodeText.substr(gcodeText.rfind("G0"));
+        for (const char* off : {"M104 S0 T0", "M104 S0 T1", "M140 S0", "M107"})
+            EXPECT_NE(tail.find(off), std::string::npos) << off;
+    }
+
     testsupport::TempDir dir;
     PrinterContext printer;
     std::vector<LetterModel> letters;
@@ -253,8 +308,8 @@ TEST_P(PrintJobCheck, StaysOnThePlateWastesOnlyForColoursAndNeverPrintsInTheAirO
         if (!e.support || e.filament == 0.0)
             continue;
         waste += e.filament;
-        ASSERT_FALSE(overLetter(e.from.x, e.from.y) || overLetter(e.to.x, e.to.y))
-            << "waste at " << e.to.x << "," << e.to.y << "," << e.to.z;
+        ASSERT_FALSE(passesOverLetter(e)) << "waste from " << e.from.x << "," << e.from.y << " to " << e.to.x << ","
+                                          << e.to.y << "," << e.to.z;
     }
     EXPECT_EQ(toolChanges > 0, job.twoColours);
     if (!job.twoColours)
@@ -283,11 +338,48 @@ TEST_P(PrintJobCheck, StaysOnThePlateWastesOnlyForColoursAndNeverPrintsInTheAirO
                 inTheAir += heights.topAround(cell) < e.to.z - e.thickness - 1e-3f ? 1 : 0;
         }
         for (const std::size_t cell : cells)
-            heights.raise(cell, e.to.z);
+            heights.raise(cell, e.to.z, e.layer);
     }
     EXPECT_EQ(travelsThrough, 0);
     EXPECT_EQ(underMaterial, 0);
     EXPECT_EQ(inTheAir, 0);
+
+    expectCleanEnd();
+}
+
+// Prime lines and everything else on the first layer go at the first layer's speed; travels lift over the
+// outlines of the layer just printed, as configured.
+TEST_P(PrintJobCheck, FirstLayerSpeedAndTravelLift)
+{
+    const JobCase& job = GetParam();
+    ASSERT_TRUE(slice(job));
+    ASSERT_EQ(config.travel.travelLift, 2) << "whenCrossOutline";
+    ASSERT_GT(config.travel.liftHeight, 0.0f);
+    for (const Move& e : moves)
+        if (e.filament > 0.0 && e.layer == 0) {
+            ASSERT_LE(e.speed, float(config.speed.firstLayerMax) + 1e-3f) << e.to.x << "," << e.to.y;
+        }
+
+    // Travel length at a layer's printing height over what that layer printed, away from the travel's ends
+    // (where it leaves and meets the lines).
+    Heights heights(printer);
+    std::map<std::size_t, float> layerZ;
+    double dragged = 0.0;
+    for (const Move& e : moves) {
+        const std::vector<std::size_t> cells = heights.cellsAlong(e);
+        if (e.filament > 0.0) {
+            layerZ.emplace(e.layer, e.to.z);
+            for (const std::size_t cell : cells)
+                heights.raise(cell, e.to.z, e.layer);
+            continue;
+        }
+        const auto printing = layerZ.find(e.layer);
+        if (printing == layerZ.end() || e.from.z != printing->second || e.to.z != printing->second)
+            continue;
+        for (std::size_t i = 4; i + 4 < cells.size(); ++i)
+            dragged += heights.printedOn(cells[i], e.layer) ? 0.25 : 0.0;
+    }
+    EXPECT_LT(dragged, 1.0) << "mm of travel dragged over the layer just printed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, PrintJobCheck,
@@ -452,6 +544,7 @@ TEST_P(WallJobCheck, LoopsFillTheWallSideBySideWithTheConfiguredFlow)
     }
     EXPECT_NEAR(extruded / lettersVolume, config.extrusionRatio, 0.1 * config.extrusionRatio)
         << extruded << " mm3 extruded for letters of " << lettersVolume << " mm3";
+    expectCleanEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(WallsAndPens, WallJobCheck,
