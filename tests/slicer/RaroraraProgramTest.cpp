@@ -395,6 +395,7 @@ TEST_F(RaroraraProgramTest, BadInputFailsWithoutOutput)
         std::string name;
         std::function<void()> prepare;
         std::vector<std::string> arguments;
+        std::string reason = {};  // what the error line names, for the reasons the program tells apart
     };
     const std::string ring = dir.file("ring.gp");
     const std::string stl = dir.file("model.stl");
@@ -420,11 +421,15 @@ TEST_F(RaroraraProgramTest, BadInputFailsWithoutOutput)
         {"missing model", [] {}, with(standard, {"--model", modelToken(dir.file("none.gp"), "gp")})},
         {"ascii stl", [&] { writeText(stl, "solid cube\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n"); }, standardStl},
         {"short stl", [&] { writeText(stl, cube.substr(0, cube.size() - 10)); }, standardStl},
-        {"model off the plate", [&] { writeText(ring, ringContours(290, 0)); }, standard},
-        {"model above the volume", [] {}, {"-G", gcode, "--config", config, "--maxsize", "600x600x0.5", "--model",
-                                           modelToken(ring, "gp")}},
+        {"model off the plate", [&] { writeText(ring, ringContours(290, 0)); }, standard,
+         "error: the model lies off the plate"},
+        {"model above the volume", [] {},
+         {"-G", gcode, "--config", config, "--maxsize", "600x600x0.5", "--model", modelToken(ring, "gp")},
+         "error: the model is taller than the build volume"},
         {"no room for the wall", [&] { writeCubeStl(stl, 580, -290, -290); },
-         with(standardStl, {"--model", modelToken(dir.file("cube.stl"), "stl", 0, "*extruder:1")})},
+         {"-G", gcode, "--config", config, "--maxsize", "600x600x600", "--model",
+          modelToken(stl, "stl", 0, "*zExtruders:0,0;5,1;")},
+         "error: the waste wall finds no room on the plate"},
     };
     for (const Case& c : cases) {
         writeConfig(config, [](SlicerConfig& edit) { edit.wasteWall.enable = true; });
@@ -432,7 +437,10 @@ TEST_F(RaroraraProgramTest, BadInputFailsWithoutOutput)
         c.prepare();
         const ProgramRun run = runSlicerProgram(c.arguments, dir.path().string());
         EXPECT_NE(run.exitCode, 0) << c.name;
-        EXPECT_FALSE(run.err.empty()) << c.name;
+        // One line: "error: " and the reason.
+        EXPECT_TRUE(run.err.starts_with("error: ")) << c.name << ": " << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.name << ": " << run.err;
+        EXPECT_TRUE(run.err.starts_with(c.reason)) << c.name << ": " << run.err;
         EXPECT_EQ(run.out.find("export finished"), std::string::npos) << c.name;
         EXPECT_FALSE(std::filesystem::exists(gcode)) << c.name;
         EXPECT_FALSE(std::filesystem::exists(gcode + ".part")) << c.name;

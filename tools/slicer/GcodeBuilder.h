@@ -47,6 +47,7 @@ private:
         int lastChangeTopUm = 0;
     };
     static ToolPlan planTools(const std::vector<GroupLayers>& groups);
+    void checkModelsFit(const std::vector<SlicedModel>& models) const;
     void placeWasteWall(const std::vector<SlicedModel>& models);
 
     int repeatsFor(double filamentMm, double pathLengthMm, int limit) const;

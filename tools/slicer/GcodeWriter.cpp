@@ -104,7 +104,7 @@ void GcodeWriter::checkInsideVolume() const
     if (std::fabs(_x) > _halfX + kTolerance || std::fabs(_y) > _halfY + kTolerance || _z < -kTolerance ||
         _z > _sizeZ + kTolerance) {
         char where[160];
-        std::snprintf(where, sizeof where, "a move to X %.3f Y %.3f Z %.3f lies outside the build volume", _x, _y,
+        std::snprintf(where, sizeof where, "a move lies outside the build volume (X %.3f Y %.3f Z %.3f)", _x, _y,
                       static_cast<double>(_z));
         throw SlicerError(where);
     }

@@ -45,6 +45,10 @@ struct LetterWalls {
     float wall = 1.0f;
     float pen = 0.6f;
     int slicerMode = 0;  // 0 contour files, 1 STL files
+    const char* text = "SIGN";
+    float height = 20.0f;
+    int quality = 1;     // 0 low, 1 middle, 2 high
+    float layer = 0.0f;  // the quality's own layer height when 0
 };
 
 // "SIGN" at 40 mm in the middle of the plate; the upper half of every letter in the second colour.
@@ -54,7 +58,8 @@ std::vector<LetterModel> signLetters(bool twoColours, const LetterWalls& walls =
     LetterParams params;
     params.wallWidth = walls.wall;
     params.penWidth = walls.pen;
-    LetterBuilder().build(testsupport::glyphOutlines(testsupport::glyphFontPath(), "SIGN", 40.0f), letters, params);
+    params.charHeight = walls.height;
+    LetterBuilder().build(testsupport::glyphOutlines(testsupport::glyphFontPath(), walls.text, 40.0f), letters, params);
     engine::AABB all;
     for (const LetterModel& letter : letters)
         all.merge(letter.body.getAABB());
@@ -147,6 +152,7 @@ protected:
     bool slice(const JobCase& job, const LetterWalls& walls = {})
     {
         letters = signLetters(job.twoColours, walls);
+        taskBox.reset();
         for (const LetterModel& letter : letters)
             taskBox.merge(letter.body.getAABB());
         const float height = taskBox._max.z - taskBox._min.z;
@@ -158,6 +164,16 @@ protected:
         PrintParams params = printtest::defaultParams();
         params.brim = job.brim;
         params.slicerMode = walls.slicerMode;
+        if (walls.quality != params.quality) {
+            PrintParamForm form;
+            form.jobName = "Sign07";
+            form.quality = walls.quality;
+            params.quality = walls.quality;
+            params.layerHeight =
+                toPrintParams(form, "LUMARIX1", MaterialChoice({"PLA", "RQF"}), kStartTemperaturePreset)->layerHeight;
+        }
+        if (walls.layer > 0.0f)
+            params.layerHeight = walls.layer;
         const WasteWallPosition wall = wasteWallPosition(taskBox, halfPlateSize(printer));
         params.wasteWallX = wall.x;
         params.wasteWallY = wall.y;
@@ -176,7 +192,7 @@ protected:
         float progress = 0.0f;
         while (slicer.poll() == 1)
             slicer.readProgress(progress);
-        EXPECT_EQ(slicer.exitCode(), 0);
+        EXPECT_EQ(slicer.exitCode(), 0) << walls.height << " mm, layers of " << config.layerHeight;
         std::ifstream gcodeFile(files.gcode(), std::ios::binary);
         gcodeText.assign(std::istreambuf_iterator<char>(gcodeFile), std::istreambuf_iterator<char>());
         ParsedLayers layers;
@@ -558,5 +574,56 @@ INSTANTIATE_TEST_SUITE_P(WallsAndPens, WallJobCheck,
                                     std::to_string(int(std::lround(c.wall * 10))) + "Pen" +
                                     std::to_string(int(std::lround(c.pen * 10)));
                          });
+
+} // namespace
+
+namespace {
+
+struct TallCase {
+    int quality;
+    float layer;
+    int slicerMode;
+};
+
+std::string tallCaseName(const ::testing::TestParamInfo<TallCase>& info)
+{
+    const TallCase& c = info.param;
+    static const char* const qualities[] = {"Low", "Medium", "High"};
+    return std::string(c.slicerMode == 0 ? "Contours" : "Stl") + qualities[c.quality] + (c.layer > 0.0f ? "Layer02" : "");
+}
+
+class TallLetterJob : public PrintJobFixture, public ::testing::TestWithParam<TallCase> {};
+
+// Letters as tall as the printer, or a tenth of a millimetre less, slice: their last layer ends at their
+// top, never above it or the build volume.
+TEST_P(TallLetterJob, SlicesUpToTheBuildHeight)
+{
+    const TallCase& c = GetParam();
+    for (const float below : {0.1f, 0.0f}) {
+        moves.clear();
+        LetterWalls walls;
+        walls.slicerMode = c.slicerMode;
+        walls.text = "I";
+        walls.height = float(printer.volumeZ) - below;
+        walls.quality = c.quality;
+        walls.layer = c.layer;
+        ASSERT_TRUE(slice(JobCase{"Tall", SlicerCommandMode::PerTask, false, false}, walls)) << walls.height;
+        float highestPrinted = 0.0f;
+        for (const Move& move : moves) {
+            ASSERT_LE(move.to.z, float(printer.volumeZ));
+            if (move.filament > 0.0)
+                highestPrinted = std::max(highestPrinted, move.to.z);
+        }
+        EXPECT_LE(highestPrinted, taskBox._max.z + 0.001f) << walls.height;
+        EXPECT_GE(highestPrinted, taskBox._max.z - config.layerHeight / 2.0f) << walls.height;
+        expectCleanEnd();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Qualities, TallLetterJob,
+                         ::testing::Values(TallCase{0, 0.0f, 0}, TallCase{1, 0.0f, 0}, TallCase{2, 0.0f, 0},
+                                           TallCase{1, 0.2f, 0}, TallCase{0, 0.0f, 1}, TallCase{1, 0.0f, 1},
+                                           TallCase{2, 0.0f, 1}, TallCase{1, 0.2f, 1}),
+                         tallCaseName);
 
 } // namespace
