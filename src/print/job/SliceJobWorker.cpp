@@ -90,6 +90,7 @@ private:
         if (!writeSlicerConfig(_input.task, _input.params, _input.printer, _input.taskBox, _input.penWidth, _config,
                                _files.config()))
             throw JobStop{false, kSlicingErrorKey, {}};
+        _result.config = _config;
     }
 
     void writeContours()
