@@ -214,6 +214,8 @@ void GcodeBuilder::printLayer(int layerIndex, int topUm, int thicknessUm, const 
         for (const Paths* paths : {&part.layer->region, &part.layer->lines})
             outlines.insert(outlines.end(), paths->begin(), paths->end());
     _writer.setOutlines(outlines);
+    const bool fan = !_settings.fanAlwaysOff && (topUm - thicknessUm) / 1000.0f >= _settings.fanTurnOnHeight - 1e-4f;
+    _writer.setFan(fan);
     const float speed = layerSpeed(_settings.baseSpeed);
     for (const LayerPart& part : parts) {
         const ModelArgument& model = *part.model->argument;
@@ -223,19 +225,34 @@ void GcodeBuilder::printLayer(int layerIndex, int topUm, int thicknessUm, const 
             printLines(part.layer->lines, speed);
         }
         useTool(bodyTool(model, *part.layer, topUm), model, *part.layer);
-        const RegionToolpaths paths =
-            part.model->wallUm ? buildWallToolpaths(part.layer->walls, *part.model->wallUm, _settings, layerIndex)
-                               : buildToolpaths(part.layer->region, _settings, layerIndex);
+        const RegionToolpaths paths = part.model->wallUm ? buildWallToolpaths(part.layer->walls, *part.model->wallUm,
+                                                                              hollowBelow(part), _settings, layerIndex)
+                                                         : buildToolpaths(part.layer->region, _settings, layerIndex);
         _writer.setLineWidth(paths.perimeterWidthMm);
         for (const Path& loop : paths.perimeters)
             _writer.printLoop(loop, speed);
         _writer.setLineWidth(_settings.pathWidth);
         for (const Path& line : paths.infill)
             _writer.printLine(line, speed);
+        // Bridges with the fan on, slower.
+        if (!paths.bridges.empty()) {
+            _writer.setFan(!_settings.fanAlwaysOff);
+            for (const Path& line : paths.bridges)
+                _writer.printLine(line, speed * _settings.bridge.speedRatio);
+            _writer.setFan(fan);
+        }
         if (!brim)
             printLines(part.layer->lines, speed);
     }
     printWasteWall(topUm, 0.0);
+}
+
+// The hollow of the model's layer below the part's, none on its first layer.
+const Paths& GcodeBuilder::hollowBelow(const LayerPart& part)
+{
+    static const Paths none;
+    const std::vector<ModelLayer>& layers = part.model->layers;
+    return part.layer == &layers.front() ? none : (part.layer - 1)->walls.hollow;
 }
 
 void GcodeBuilder::printLines(const Paths& lines, float speed)

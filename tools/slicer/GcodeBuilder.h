@@ -54,6 +54,7 @@ private:
     float layerSpeed(int speed) const;
     void reportLayerDone();
     void printLayer(int layerIndex, int topUm, int thicknessUm, const std::vector<LayerPart>& parts);
+    static const Paths& hollowBelow(const LayerPart& part);
     void printLines(const Paths& lines, float speed);
     void useTool(int tool, const ModelArgument& model, const ModelLayer& layer);
     void printPrimeLines(int tool, float lengthMm);

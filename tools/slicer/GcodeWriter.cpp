@@ -245,6 +245,13 @@ void GcodeWriter::liftTo(float z)
 
 namespace rarorara {
 
+void GcodeWriter::setFan(bool on)
+{
+    if (on != _fanOn)
+        _text += on ? "M106 S255\n" : "M107\n";
+    _fanOn = on;
+}
+
 void GcodeWriter::finish(float clearanceMm, double x, double y)
 {
     retract(_settings.travelRetractLength[_tool]);

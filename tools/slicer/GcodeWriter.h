@@ -43,6 +43,9 @@ public:
     void selectTool(int tool);
     // Puts the current tool away (retract) and selects `tool`.
     void changeTool(int tool);
+    // Turns the part cooling fan on (full) or off, when it is not so already.
+    void setFan(bool on);
+    bool fanOn() const { return _fanOn; }
     // Lifts to z, at most to the build volume's top, without moving in x and y.
     void liftTo(float z);
     // Ends the job: retracts, lifts `clearanceMm` above the highest point printed (at most to the build
@@ -80,6 +83,7 @@ private:
     float _z = 0.0f;
     float _layerZ = 0.0f;
     float _highestPrinted = 0.0f;
+    bool _fanOn = false;
     struct Outline {
         Path path;
         ClipperLibX::IntRect box;

@@ -25,6 +25,14 @@ struct SliceSettings {
     std::array<int, 2> retractSpeed{30, 30};
     std::array<int, 2> primeSpeed{30, 30};
     bool parkAtCentre = false;   // at the job's end: the plate's centre, else the home corner
+    struct Bridge {
+        bool enable = true;
+        float minArea = 15.0f;    // mm², smaller hollows need no bridge
+        float speedRatio = 0.8f;
+        int angleStep = 15;       // degrees between the directions tried
+    } bridge;
+    bool fanAlwaysOff = false;
+    float fanTurnOnHeight = 0.0f;  // the fan runs on layers starting at or above this height (mm)
     enum class TravelLift { Never, Always, OverOutlines };
     TravelLift travelLift = TravelLift::Never;  // travels go up by travelLiftHeight: all, or those crossing outlines
     float travelLiftHeight = 0.0f;

@@ -122,6 +122,51 @@ Paths infillLines(const Paths& area, const SliceSettings& settings, int layerInd
     return hatch(area, settings.pathWidth * 1000.0 / settings.infillDensity, angle);
 }
 
+Paths clipped(const Paths& subject, const Paths& clip, ClipperLibX::ClipType operation)
+{
+    if (subject.empty() || clip.empty())
+        return operation == ClipperLibX::ctDifference ? subject : Paths{};
+    ClipperLibX::Clipper clipper;
+    clipper.AddPaths(subject, ClipperLibX::ptSubject, true);
+    clipper.AddPaths(clip, ClipperLibX::ptClip, true);
+    Paths out;
+    clipper.Execute(operation, out, ClipperLibX::pftEvenOdd, ClipperLibX::pftEvenOdd);
+    removeNoise(out);
+    return out;
+}
+
+double areaMm2(const Paths& region)
+{
+    double area = 0.0;
+    for (const Path& path : region)
+        area += ClipperLibX::Area(path);
+    return std::fabs(area) / 1.0e6;
+}
+
+// Solid lines over the area in the direction (in steps of the bridge's angle) that makes them shortest.
+Paths bridgeLines(const Paths& area, const SliceSettings& settings)
+{
+    const double spacing = settings.pathWidth * 1000.0;
+    const int step = std::max(1, settings.bridge.angleStep);
+    Paths best;
+    double bestMean = 0.0;
+    for (int degrees = 0; degrees < 180; degrees += step) {
+        Paths lines = hatch(area, spacing, degrees * std::numbers::pi / 180.0);
+        if (lines.empty())
+            continue;
+        double length = 0.0;
+        for (const Path& line : lines)
+            for (size_t i = 1; i < line.size(); ++i)
+                length += std::hypot(double(line[i].X - line[i - 1].X), double(line[i].Y - line[i - 1].Y));
+        const double mean = length / static_cast<double>(lines.size());
+        if (best.empty() || mean < bestMean) {
+            best = std::move(lines);
+            bestMean = mean;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 void removeNoise(Paths& loops)
@@ -142,8 +187,8 @@ RegionToolpaths buildToolpaths(const Paths& region, const SliceSettings& setting
     return paths;
 }
 
-RegionToolpaths buildWallToolpaths(const LayerWalls& walls, double wallUm, const SliceSettings& settings,
-                                   int layerIndex)
+RegionToolpaths buildWallToolpaths(const LayerWalls& walls, double wallUm, const Paths& hollowBelow,
+                                   const SliceSettings& settings, int layerIndex)
 {
     RegionToolpaths paths;
     const double pathUm = settings.pathWidth * 1000.0;
@@ -161,6 +206,11 @@ RegionToolpaths buildWallToolpaths(const LayerWalls& walls, double wallUm, const
     Paths area;
     clipper.Execute(ClipperLibX::ctDifference, area, ClipperLibX::pftEvenOdd, ClipperLibX::pftNonZero);
     removeNoise(area);
+    const Paths bridged = settings.bridge.enable ? clipped(area, hollowBelow, ClipperLibX::ctIntersection) : Paths{};
+    if (areaMm2(bridged) >= settings.bridge.minArea) {
+        paths.bridges = bridgeLines(bridged, settings);
+        area = clipped(area, bridged, ClipperLibX::ctDifference);
+    }
     paths.infill = infillLines(area, settings, layerIndex);
     return paths;
 }

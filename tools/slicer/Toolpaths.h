@@ -11,6 +11,7 @@ namespace rarorara {
 struct RegionToolpaths {
     Paths perimeters;  // closed, outermost first within each part
     Paths infill;      // open lines
+    Paths bridges;     // open lines over the hollow of the layer below
     double perimeterWidthMm = 0.0;  // the perimeters' line width; the infill's is the path width
 };
 
@@ -27,8 +28,10 @@ RegionToolpaths buildToolpaths(const Paths& region, const SliceSettings& setting
 
 // Walls `wallUm` wide inside the outline, whatever the path width: n = max(1, round(wall / path width))
 // loops of wall / n each, their centres wall / n apart; what the walls leave of the outline outside the
-// hollow filled with lines as above.
-RegionToolpaths buildWallToolpaths(const LayerWalls& walls, double wallUm, const SliceSettings& settings,
-                                   int layerIndex);
+// hollow filled with lines as above. Where that fill lies over `hollowBelow` (a filled top over the
+// letter's hollow) and covers at least the bridge's least area, it is bridged: lines across the hollow's
+// narrowest direction, apart from the infill.
+RegionToolpaths buildWallToolpaths(const LayerWalls& walls, double wallUm, const Paths& hollowBelow,
+                                   const SliceSettings& settings, int layerIndex);
 
 } // namespace rarorara
