@@ -59,8 +59,12 @@ void GcodeWriter::setOutlines(const Paths& outlines)
         if (path.size() < 2)
             continue;
         ClipperLibX::IntRect box{path[0].X, path[0].Y, path[0].X, path[0].Y};
-        for (const IntPoint& p : path)
-            box = {std::min(box.left, p.X), std::min(box.top, p.Y), std::max(box.right, p.X), std::max(box.bottom, p.Y)};
+        for (const IntPoint& p : path) {
+            box.left = std::min(box.left, p.X);
+            box.right = std::max(box.right, p.X);
+            box.top = std::min(box.top, p.Y);
+            box.bottom = std::max(box.bottom, p.Y);
+        }
         _outlines.push_back({path, box});
     }
 }
@@ -240,10 +244,6 @@ void GcodeWriter::liftTo(float z)
     _z = z;
     writeMove("G0", _settings.travelZSpeed, false, true, nullptr);
 }
-
-} // namespace rarorara
-
-namespace rarorara {
 
 void GcodeWriter::setFan(bool on)
 {

@@ -9,9 +9,9 @@ namespace rarorara {
 
 namespace {
 
-constexpr double kNearBands = 1.5;         // a hole this many band widths from the outer contour is across one
-constexpr double kSameBand = 1.1;          // band widths within this factor count as one
-constexpr double kSharedShare = 0.2;       // share of the ringed parts that must agree on the wall's band
+constexpr double kNearBands = 1.5;    // a hole this many band widths from the outer contour is across one
+constexpr double kSameBand = 1.1;     // band widths within this factor count as one
+constexpr double kSharedShare = 0.2;  // share of the ringed parts that must agree on the wall's band
 constexpr double kArcToleranceUm = 5.0;
 
 double loopLength(const Path& loop)
@@ -40,18 +40,19 @@ void regionTree(const Paths& region, ClipperLibX::PolyTree& tree)
     clipper.Execute(ClipperLibX::ctUnion, tree, ClipperLibX::pftEvenOdd, ClipperLibX::pftEvenOdd);
 }
 
-// Twice the area over the boundary's length of a part with holes: the width of a band.
-void collectBandWidths(const ClipperLibX::PolyNode& node, std::vector<double>& widths)
+// Twice the area over the boundary's length of every part with holes: the width of a band.
+void collectBandWidths(const ClipperLibX::PolyTree& tree, std::vector<double>& widths)
 {
-    for (const ClipperLibX::PolyNode* part : node.Childs) {
+    for (const ClipperLibX::PolyNode* part = tree.GetFirst(); part; part = part->GetNext()) {
+        if (part->IsHole() || part->Childs.empty())
+            continue;
         double area = std::fabs(ClipperLibX::Area(part->Contour));
         double boundary = loopLength(part->Contour);
         for (const ClipperLibX::PolyNode* hole : part->Childs) {
             area -= std::fabs(ClipperLibX::Area(hole->Contour));
             boundary += loopLength(hole->Contour);
-            collectBandWidths(*hole, widths);
         }
-        if (!part->Childs.empty() && boundary > 0.0 && area > 0.0)
+        if (boundary > 0.0 && area > 0.0)
             widths.push_back(2.0 * area / boundary);
     }
 }
@@ -77,34 +78,31 @@ double shareOutside(const Path& loop, const Paths& inner)
     return length / total;
 }
 
-class WallFinder {
-public:
-    WallFinder(double bandUm) : _bandUm(bandUm) {}
-
-    // Parts lying in air (or in a hollow): their holes across one band from their outer contour flip.
-    void visitParts(const ClipperLibX::PolyNode& container, bool inHollow)
-    {
-        for (const ClipperLibX::PolyNode* part : container.Childs) {
-            const Paths near = roundOffset({part->Contour}, -kNearBands * _bandUm);
+// The hollows among the holes of the tree's parts, even-odd. Parts lie in air or in a hollow; a hole across
+// one band from its part's outer contour is of the other kind, any other hole of the same kind.
+Paths findHollows(const ClipperLibX::PolyTree& tree, double bandUm)
+{
+    Paths hollows;
+    std::vector<std::pair<const ClipperLibX::PolyNode*, bool>> containers{{&tree, false}};  // with: is hollow
+    while (!containers.empty()) {
+        const auto [container, inHollow] = containers.back();
+        containers.pop_back();
+        for (const ClipperLibX::PolyNode* part : container->Childs) {
+            const Paths near = roundOffset({part->Contour}, -kNearBands * bandUm);
             for (const ClipperLibX::PolyNode* hole : part->Childs) {
                 const bool acrossBand = shareOutside(hole->Contour, near) >= 0.5;
                 const bool hollow = acrossBand != inHollow;
                 if (hollow) {
-                    _hollows.push_back(hole->Contour);
+                    hollows.push_back(hole->Contour);
                     for (const ClipperLibX::PolyNode* island : hole->Childs)
-                        _hollows.push_back(island->Contour);
+                        hollows.push_back(island->Contour);
                 }
-                visitParts(*hole, hollow);
+                containers.emplace_back(hole, hollow);
             }
         }
     }
-
-    const Paths& hollows() const { return _hollows; }
-
-private:
-    double _bandUm;
-    Paths _hollows;  // even-odd
-};
+    return hollows;
+}
 
 } // namespace
 
@@ -143,20 +141,18 @@ LayerWalls findWalls(const Paths& region, double bandUm, double narrowedUm)
 {
     ClipperLibX::PolyTree tree;
     regionTree(region, tree);
-    WallFinder finder(bandUm);
-    finder.visitParts(tree, false);
+    const Paths hollows = findHollows(tree, bandUm);
 
     LayerWalls walls;
     ClipperLibX::Clipper clipper;
     clipper.AddPaths(region, ClipperLibX::ptSubject, true);
-    clipper.AddPaths(finder.hollows(), ClipperLibX::ptClip, true);
+    clipper.AddPaths(hollows, ClipperLibX::ptClip, true);
     clipper.Execute(ClipperLibX::ctUnion, walls.outline, ClipperLibX::pftEvenOdd, ClipperLibX::pftEvenOdd);
     removeNoise(walls.outline);
-    if (!finder.hollows().empty()) {
-        ClipperLibX::Clipper hollows;
-        hollows.AddPaths(finder.hollows(), ClipperLibX::ptSubject, true);
+    if (!hollows.empty()) {
         Paths united;
-        hollows.Execute(ClipperLibX::ctUnion, united, ClipperLibX::pftEvenOdd, ClipperLibX::pftEvenOdd);
+        regionTree(hollows, tree);
+        ClipperLibX::PolyTreeToPaths(tree, united);
         walls.hollow = narrowedUm > 0.0 ? roundOffset(united, -narrowedUm) : united;
     }
     return walls;

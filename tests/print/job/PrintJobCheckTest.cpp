@@ -549,7 +549,8 @@ TEST_P(WallJobCheck, LoopsFillTheWallSideBySideWithTheConfiguredFlow)
     for (const auto& [layer, lines] : layers)
         lines.measure(crowding);
     ASSERT_GT(crowding.total, 0.0);
-    EXPECT_LT(crowding.crowded / crowding.total, 0.05) << "share of the line length within half a width of another line";
+    EXPECT_LT(crowding.crowded / crowding.total, 0.05)
+        << "share of the line length within half a width of another line";
     // Side by side: the loops' centres lie a loop's width apart (wall / loops), the infill's a pen apart.
     const int loops = std::max(1, int(std::lround(c.wall / c.pen)));
     std::vector<double>& distances = crowding.neighbourDistances;
@@ -589,7 +590,8 @@ std::string tallCaseName(const ::testing::TestParamInfo<TallCase>& info)
 {
     const TallCase& c = info.param;
     static const char* const qualities[] = {"Low", "Medium", "High"};
-    return std::string(c.slicerMode == 0 ? "Contours" : "Stl") + qualities[c.quality] + (c.layer > 0.0f ? "Layer02" : "");
+    return std::string(c.slicerMode == 0 ? "Contours" : "Stl") + qualities[c.quality] +
+           (c.layer > 0.0f ? "Layer02" : "");
 }
 
 class TallLetterJob : public PrintJobFixture, public ::testing::TestWithParam<TallCase> {};
