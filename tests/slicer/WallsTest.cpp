@@ -21,14 +21,6 @@ Path squareUm(double corner, double size, bool hole = false)
     return path;
 }
 
-double areaMm2(const Paths& paths)
-{
-    double area = 0.0;
-    for (const Path& path : paths)
-        area += ClipperLibX::Area(path);
-    return std::fabs(area) / 1.0e6;
-}
-
 // A 20 mm "O" walled 1 mm thick: the outer wall, the hollow, the wall around the counter, the counter.
 const Paths hollowO{squareUm(0, 20), squareUm(1, 18, true), squareUm(5, 10), squareUm(6, 8, true)};
 // The same "O" filled: its face with the counter.
@@ -54,8 +46,8 @@ TEST(WallsTest, HollowsAreToldFromCountersAndWallsGetTheirNarrowingBack)
     };
     for (const Case& c : cases) {
         const rarorara::LayerWalls walls = findWalls(*c.region, 1000.0, c.narrowedUm);
-        EXPECT_NEAR(areaMm2(walls.outline), c.outlineArea, 0.01) << c.name;
-        EXPECT_NEAR(areaMm2(walls.hollow), c.hollowArea, 0.5) << c.name;
+        EXPECT_NEAR(rarorara::regionAreaMm2(walls.outline), c.outlineArea, 0.01) << c.name;
+        EXPECT_NEAR(rarorara::regionAreaMm2(walls.hollow), c.hollowArea, 0.5) << c.name;
     }
 }
 

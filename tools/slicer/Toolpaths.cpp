@@ -135,14 +135,6 @@ Paths clipped(const Paths& subject, const Paths& clip, ClipperLibX::ClipType ope
     return out;
 }
 
-double areaMm2(const Paths& region)
-{
-    double area = 0.0;
-    for (const Path& path : region)
-        area += ClipperLibX::Area(path);
-    return std::fabs(area) / 1.0e6;
-}
-
 // Solid lines over the area in the direction (in steps of the bridge's angle) that makes them shortest.
 Paths bridgeLines(const Paths& area, const SliceSettings& settings)
 {
@@ -207,7 +199,7 @@ RegionToolpaths buildWallToolpaths(const LayerWalls& walls, double wallUm, const
     clipper.Execute(ClipperLibX::ctDifference, area, ClipperLibX::pftEvenOdd, ClipperLibX::pftNonZero);
     removeNoise(area);
     const Paths bridged = settings.bridge.enable ? clipped(area, hollowBelow, ClipperLibX::ctIntersection) : Paths{};
-    if (areaMm2(bridged) >= settings.bridge.minArea) {
+    if (regionAreaMm2(bridged) >= settings.bridge.minArea) {
         paths.bridges = bridgeLines(bridged, settings);
         area = clipped(area, bridged, ClipperLibX::ctDifference);
     }

@@ -106,6 +106,14 @@ Paths findHollows(const ClipperLibX::PolyTree& tree, double bandUm)
 
 } // namespace
 
+double regionAreaMm2(const Paths& region)
+{
+    double area = 0.0;
+    for (const Path& path : region)
+        area += ClipperLibX::Area(path);
+    return std::fabs(area) / 1.0e6;
+}
+
 Paths roundOffset(const Paths& region, double distanceUm)
 {
     ClipperLibX::ClipperOffset offset(2.0, kArcToleranceUm);

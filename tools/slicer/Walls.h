@@ -24,6 +24,9 @@ std::optional<double> sharedBandWidth(const std::vector<const Paths*>& regions);
 // narrowed on their hollow side; the walls get it back.
 LayerWalls findWalls(const Paths& region, double bandUm, double narrowedUm);
 
+// The region's area in mm² (even-odd, oriented paths).
+double regionAreaMm2(const Paths& region);
+
 // The region offset by `distanceUm` with round joins, without noise points.
 Paths roundOffset(const Paths& region, double distanceUm);
 
