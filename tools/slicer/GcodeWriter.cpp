@@ -49,49 +49,10 @@ void GcodeWriter::beginLayer(float thicknessMm, float z, bool firstLayer)
     _thickness = thicknessMm;
     _flowFactor = _settings.extrusionRatio * (firstLayer ? _settings.firstExtrusionRatio : 1.0f);
     _layerZ = z;
-    _outlines.clear();
+    _outlines = {};
 }
 
-void GcodeWriter::setOutlines(const Paths& outlines)
-{
-    _outlines.clear();
-    for (const Path& path : outlines) {
-        if (path.size() < 2)
-            continue;
-        ClipperLibX::IntRect box{path[0].X, path[0].Y, path[0].X, path[0].Y};
-        for (const IntPoint& p : path) {
-            box.left = std::min(box.left, p.X);
-            box.right = std::max(box.right, p.X);
-            box.top = std::min(box.top, p.Y);
-            box.bottom = std::max(box.bottom, p.Y);
-        }
-        _outlines.push_back({path, box});
-    }
-}
-
-// Whether the straight travel from the head to (x, y) crosses an edge of the layer's outlines.
-bool GcodeWriter::crossesOutline(double x, double y) const
-{
-    const double ax = _x * 1000.0, ay = _y * 1000.0, bx = x * 1000.0, by = y * 1000.0;
-    const auto side = [](double px, double py, double qx, double qy, double rx, double ry) {
-        const double cross = (qx - px) * (ry - py) - (qy - py) * (rx - px);
-        return (cross > 0.0) - (cross < 0.0);
-    };
-    for (const Outline& outline : _outlines) {
-        if (std::max(ax, bx) < outline.box.left || std::min(ax, bx) > outline.box.right ||
-            std::max(ay, by) < outline.box.top || std::min(ay, by) > outline.box.bottom)
-            continue;
-        const Path& path = outline.path;
-        for (size_t i = 0; i < path.size(); ++i) {
-            const double cx = path[i].X, cy = path[i].Y;
-            const double dx = path[(i + 1) % path.size()].X, dy = path[(i + 1) % path.size()].Y;
-            if (side(ax, ay, bx, by, cx, cy) * side(ax, ay, bx, by, dx, dy) < 0 &&
-                side(cx, cy, dx, dy, ax, ay) * side(cx, cy, dx, dy, bx, by) < 0)
-                return true;
-        }
-    }
-    return false;
-}
+void GcodeWriter::setOutlines(const Paths& outlines) { _outlines = OutlineCrossings(outlines); }
 
 void GcodeWriter::setWorkingHeight(float thicknessMm, float z)
 {
@@ -164,7 +125,8 @@ void GcodeWriter::travelTo(double x, double y)
     using Lift = SliceSettings::TravelLift;
     const bool moves = x != _x || y != _y;
     const bool lift = moves && (_settings.travelLift == Lift::Always ||
-                                (_settings.travelLift == Lift::OverOutlines && crossesOutline(x, y)));
+                                (_settings.travelLift == Lift::OverOutlines &&
+                                 _outlines.crosses(_x * 1000.0, _y * 1000.0, x * 1000.0, y * 1000.0)));
     if (far || lift)
         retract(_settings.travelRetractLength[_tool]);
     const bool descend = _layerZ < _z || lift;

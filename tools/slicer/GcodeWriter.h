@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OutlineCrossings.h"
 #include "SliceSettings.h"
 
 #include "geometry/OutlinePaths.h"
@@ -67,7 +68,6 @@ private:
     void prime();
     void writeMove(const char* command, float speedMmPerS, bool withXY, bool withZ, const double* e);
     void checkInsideVolume() const;
-    bool crossesOutline(double x, double y) const;
 
     const SliceSettings& _settings;
     float _halfX = 0.0f;
@@ -84,11 +84,7 @@ private:
     float _layerZ = 0.0f;
     float _highestPrinted = 0.0f;
     bool _fanOn = false;
-    struct Outline {
-        Path path;
-        ClipperLibX::IntRect box;
-    };
-    std::vector<Outline> _outlines;
+    OutlineCrossings _outlines;
     bool _positioned = false;
     int _tool = 0;
     std::array<double, 2> _e{};
