@@ -28,6 +28,7 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <unordered_map>
 
 using namespace print;
 
@@ -440,7 +441,7 @@ public:
         _chainLength[_chain] = _along;
     }
 
-    // Sampled every 0.1 mm: the length lying within half its width of another line, the whole length, and
+    // Sampled every 0.2 mm: the length lying within half its width of another line, the whole length, and
     // the distances to the nearest other line within two widths. Parts of the same chain closer than two
     // widths along it are not other lines.
     struct Crowding {
@@ -450,13 +451,21 @@ public:
     };
     void measure(Crowding& into) const
     {
-        std::map<std::pair<int, int>, std::vector<std::size_t>> grid;
-        for (std::size_t i = 0; i < _segments.size(); ++i)
-            for (const engine::Vec2& p : {_segments[i].a, _segments[i].b, (_segments[i].a + _segments[i].b) * 0.5f})
-                grid[cellOf(p)].push_back(i);
+        Grid grid;
+        for (std::size_t i = 0; i < _segments.size(); ++i) {
+            const Segment& s = _segments[i];
+            const int steps = std::max(1, int(std::ceil((s.b - s.a).length() / (kCell / 2.0f))));
+            long long lastCell = -1;
+            for (int k = 0; k <= steps; ++k) {
+                const long long cell = cellOf(s.a + (s.b - s.a) * (float(k) / float(steps)));
+                if (cell != lastCell)
+                    grid[cell].push_back(i);
+                lastCell = cell;
+            }
+        }
         for (const Segment& s : _segments) {
             const float length = (s.b - s.a).length();
-            const int samples = std::max(1, int(std::ceil(length / 0.1f)));
+            const int samples = std::max(1, int(std::ceil(length / 0.2f)));
             for (int k = 0; k < samples; ++k) {
                 const float t = (float(k) + 0.5f) / float(samples);
                 const engine::Vec2 p = s.a + (s.b - s.a) * t;
@@ -471,21 +480,24 @@ public:
     }
 
 private:
-    static constexpr float kCell = 2.0f;  // longer than any segment checked against a sample's cell
+    // Cells of 2 mm holding the segments passing them (registered every half cell along each segment): the
+    // cells around a sample hold every segment within 1.5 mm of it, farther than any distance measured.
+    static constexpr float kCell = 2.0f;
+    using Grid = std::unordered_map<long long, std::vector<std::size_t>>;
 
-    static std::pair<int, int> cellOf(const engine::Vec2& p)
+    static long long cellKey(long long column, long long row) { return column * 1000003LL + row; }
+    static long long cellOf(const engine::Vec2& p)
     {
-        return {int(std::floor(p.x / kCell)), int(std::floor(p.y / kCell))};
+        return cellKey((long long)std::floor(p.x / kCell), (long long)std::floor(p.y / kCell));
     }
 
-    double nearestOther(const engine::Vec2& p, const Segment& self, double along,
-                        const std::map<std::pair<int, int>, std::vector<std::size_t>>& grid) const
+    double nearestOther(const engine::Vec2& p, const Segment& self, double along, const Grid& grid) const
     {
         double nearest = 1e9;
-        const auto [cx, cy] = cellOf(p);
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const auto found = grid.find({cx + dx, cy + dy});
+        const auto column = (long long)std::floor(p.x / kCell), row = (long long)std::floor(p.y / kCell);
+        for (long long dy = -1; dy <= 1; ++dy)
+            for (long long dx = -1; dx <= 1; ++dx) {
+                const auto found = grid.find(cellKey(column + dx, row + dy));
                 if (found == grid.end())
                     continue;
                 for (std::size_t i : found->second) {
