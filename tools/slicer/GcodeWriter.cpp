@@ -216,16 +216,18 @@ void GcodeWriter::setFan(bool on)
 
 void GcodeWriter::finish(float clearanceMm, double x, double y)
 {
-    retract(_settings.travelRetractLength[_tool]);
-    const float clearZ = std::min(_highestPrinted + clearanceMm, _sizeZ);
-    if (clearZ > _z) {
-        _z = clearZ;
-        writeMove("G0", _settings.travelZSpeed, false, true, nullptr);
-    }
-    if (_positioned && (x != _x || y != _y)) {
-        _x = x;
-        _y = y;
-        writeMove("G0", static_cast<float>(_settings.travelSpeed), true, false, nullptr);
+    if (_positioned) {
+        retract(_settings.travelRetractLength[_tool]);
+        const float clearZ = std::min(_highestPrinted + clearanceMm, _sizeZ);
+        if (clearZ > _z) {
+            _z = clearZ;
+            writeMove("G0", _settings.travelZSpeed, false, true, nullptr);
+        }
+        if (x != _x || y != _y) {
+            _x = x;
+            _y = y;
+            writeMove("G0", static_cast<float>(_settings.travelSpeed), true, false, nullptr);
+        }
     }
     _text += "M104 S0 T0\nM104 S0 T1\nM140 S0\nM107\n";
 }

@@ -50,7 +50,8 @@ public:
     // Lifts to z, at most to the build volume's top, without moving in x and y.
     void liftTo(float z);
     // Ends the job: retracts, lifts `clearanceMm` above the highest point printed (at most to the build
-    // volume's top), moves to (x, y), and turns the heaters and the fan off.
+    // volume's top), moves to (x, y) (these three only after a first move), and turns the heaters and
+    // the fan off.
     void finish(float clearanceMm, double x, double y);
 
     // The width of the lines extruded from now on; the path width at the start.
