@@ -33,7 +33,11 @@ TEST_P(PrintJobPenWidthGlTest, ConfigurationTakesTheDocumentsPenWidth)
     EXPECT_TRUE(config.wasteWall.enable);
     EXPECT_FLOAT_EQ(config.wasteWall.sizeY, pen * 10.0f);
     EXPECT_TRUE(config.brim.enable);
-    // Twice and half the pen width, each raised to the writer's least value of 1.
+    // Twice and half the pen width as the job mapped them; the file raises each to its least value of 1.
+    const print::SliceJobResult* result = print->jobSession().result();
+    ASSERT_TRUE(result);
+    EXPECT_FLOAT_EQ(result->config.brim.margin, pen * 2.0f);
+    EXPECT_FLOAT_EQ(result->config.brim.spaceToModel, pen * 0.5f);
     EXPECT_FLOAT_EQ(config.brim.margin, std::max(pen * 2.0f, 1.0f));
     EXPECT_FLOAT_EQ(config.brim.spaceToModel, std::max(pen * 0.5f, 1.0f));
     engine::findWidget<QPushButton>(print->resultDialog(), "ButtonCancel")->click();

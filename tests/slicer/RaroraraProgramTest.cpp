@@ -15,7 +15,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <numbers>
+#include <set>
 #include <sstream>
 
 using namespace slicertest;
@@ -395,6 +397,7 @@ TEST_F(RaroraraProgramTest, BadInputFailsWithoutOutput)
         std::string name;
         std::function<void()> prepare;
         std::vector<std::string> arguments;
+        std::string reason = {};  // what the error line names, for the reasons the program tells apart
     };
     const std::string ring = dir.file("ring.gp");
     const std::string stl = dir.file("model.stl");
@@ -420,11 +423,15 @@ TEST_F(RaroraraProgramTest, BadInputFailsWithoutOutput)
         {"missing model", [] {}, with(standard, {"--model", modelToken(dir.file("none.gp"), "gp")})},
         {"ascii stl", [&] { writeText(stl, "solid cube\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n"); }, standardStl},
         {"short stl", [&] { writeText(stl, cube.substr(0, cube.size() - 10)); }, standardStl},
-        {"model off the plate", [&] { writeText(ring, ringContours(290, 0)); }, standard},
-        {"model above the volume", [] {}, {"-G", gcode, "--config", config, "--maxsize", "600x600x0.5", "--model",
-                                           modelToken(ring, "gp")}},
+        {"model off the plate", [&] { writeText(ring, ringContours(290, 0)); }, standard,
+         "error: the model lies off the plate"},
+        {"model above the volume", [] {},
+         {"-G", gcode, "--config", config, "--maxsize", "600x600x0.5", "--model", modelToken(ring, "gp")},
+         "error: the model is taller than the build volume"},
         {"no room for the wall", [&] { writeCubeStl(stl, 580, -290, -290); },
-         with(standardStl, {"--model", modelToken(dir.file("cube.stl"), "stl", 0, "*extruder:1")})},
+         {"-G", gcode, "--config", config, "--maxsize", "600x600x600", "--model",
+          modelToken(stl, "stl", 0, "*zExtruders:0,0;5,1;")},
+         "error: the waste wall finds no room on the plate"},
     };
     for (const Case& c : cases) {
         writeConfig(config, [](SlicerConfig& edit) { edit.wasteWall.enable = true; });
@@ -432,7 +439,10 @@ TEST_F(RaroraraProgramTest, BadInputFailsWithoutOutput)
         c.prepare();
         const ProgramRun run = runSlicerProgram(c.arguments, dir.path().string());
         EXPECT_NE(run.exitCode, 0) << c.name;
-        EXPECT_FALSE(run.err.empty()) << c.name;
+        // One line: "error: " and the reason.
+        EXPECT_TRUE(run.err.starts_with("error: ")) << c.name << ": " << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.name << ": " << run.err;
+        EXPECT_TRUE(run.err.starts_with(c.reason)) << c.name << ": " << run.err;
         EXPECT_EQ(run.out.find("export finished"), std::string::npos) << c.name;
         EXPECT_FALSE(std::filesystem::exists(gcode)) << c.name;
         EXPECT_FALSE(std::filesystem::exists(gcode + ".part")) << c.name;
@@ -508,4 +518,47 @@ TEST_F(RaroraraProgramTest, LetterByLetterTravelsAboveEarlierLetters)
                 previous = move;
             }
     EXPECT_TRUE(secondLetter);
+}
+
+// A filled top over the hollow of a walled model: the lines over the hollow go slower, across its narrow
+// side, with the fan on; the layer above them and the walls print as usual.
+TEST_F(RaroraraProgramTest, FilledTopBridgesTheHollowSlowerWithTheFanOn)
+{
+    writeConfig(config, [](SlicerConfig& c) {
+        c.infill.density = 1.0f;
+        c.fan.state = 3;  // toPresetHeight, above the model: the fan runs only for the bridge
+        c.fan.turnOnHeight = 5.0f;
+    });
+    // A 20 x 12 mm block with a 10 x 2 mm hollow, two layers; then two filled layers.
+    const std::string outer = "loopFlag:1,loopPnts:100,100;120,100;120,112;100,112;100,100;\n";
+    const std::string band = outer + "loopFlag:1,loopPnts:105,105;105,107;115,107;115,105;105,105;\n";
+    writeText(dir.file("top.gp"), "version:1.0\nlayerNum:4\nlayer:0,z:0.27,loopNum:2,useLastLayer:0\n" + band +
+                                      "layer:1,z:0.45,loopNum:2,useLastLayer:0\n" + band +
+                                      "layer:2,z:0.63,loopNum:1,useLastLayer:0\n" + outer +
+                                      "layer:3,z:0.81,loopNum:1,useLastLayer:0\n" + outer);
+    const ParsedLayers layers = sliceAndRead({modelToken(dir.file("top.gp"), "gp")});
+    ASSERT_EQ(layers.size(), 4u);
+
+    const float base = 80.0f * 60.0f;
+    std::map<size_t, std::set<float>> feedsOverHollow;
+    for (const Extrusion& e : extrusions(layers)) {
+        const float x = (e.from.position.x + e.to.position.x) / 2.0f;
+        const float y = (e.from.position.y + e.to.position.y) / 2.0f;
+        if (x > 105.5f && x < 114.5f && y > 105.5f && y < 106.5f)
+            feedsOverHollow[e.layer].insert(e.to.feed);
+        // Bridge lines span the hollow's 2 mm side, not its 10 mm one.
+        if (e.layer == 2 && e.to.feed == base * 0.8f) {
+            EXPECT_LT(std::fabs(e.to.position.x - e.from.position.x), 3.0f);
+        }
+    }
+    EXPECT_EQ(feedsOverHollow[2], std::set<float>{base * 0.8f});
+    EXPECT_EQ(feedsOverHollow[3], std::set<float>{base});
+
+    const std::string text = readText(gcode);
+    EXPECT_EQ(countOccurrences(text, "M106 S255"), 1u);
+    const size_t on = text.find("M106 S255");
+    ASSERT_NE(on, std::string::npos);
+    EXPECT_GT(on, text.find(";layer:", text.find(";layer:", text.find(";layer:") + 1) + 1)) << "on the third layer";
+    EXPECT_LT(on, text.rfind(";layer:"));
+    EXPECT_NE(text.find("M107", on), std::string::npos);
 }

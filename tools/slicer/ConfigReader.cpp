@@ -13,6 +13,13 @@ namespace rarorara {
 
 namespace {
 
+// Positions in the name tables of `stopPos`, `fan.state` and `travel.travelLift`.
+constexpr int kStopAtCentre = 0;
+constexpr int kFanAlwaysOn = 0;
+constexpr int kFanAlwaysOff = 1;
+constexpr int kLiftAlways = 0;
+constexpr int kLiftOverOutlines = 2;
+
 class ConfigFileReader {
 public:
     explicit ConfigFileReader(const std::string& path) : _path(path)
@@ -147,6 +154,15 @@ SliceSettings sliceSettingsFrom(const SlicerConfig& config)
     s.changeRetractLength = {config.retract.lengthE0, config.retract.lengthE1};
     s.retractSpeed = {config.retract.retractSpeedT0, config.retract.retractSpeedT1};
     s.primeSpeed = {config.retract.extrudeSpeedT0, config.retract.extrudeSpeedT1};
+    s.parkAtCentre = config.stopPos == kStopAtCentre;
+    s.bridge = {config.bridge.enable, config.bridge.minArea, config.bridge.speedRatio, config.bridge.angleResolution};
+    s.fanAlwaysOff = config.fan.state == kFanAlwaysOff;
+    s.fanTurnOnHeight = config.fan.state == kFanAlwaysOn ? 0.0f : config.fan.turnOnHeight;
+    s.travelLift = config.travel.liftHeight <= 0.0f             ? SliceSettings::TravelLift::Never
+                   : config.travel.travelLift == kLiftAlways        ? SliceSettings::TravelLift::Always
+                   : config.travel.travelLift == kLiftOverOutlines  ? SliceSettings::TravelLift::OverOutlines
+                                                                    : SliceSettings::TravelLift::Never;
+    s.travelLiftHeight = config.travel.liftHeight;
     s.wasteWall = {config.wasteWall.enable, config.wasteWall.length, config.wasteWall.speed, config.wasteWall.posX,
                    config.wasteWall.posY, config.wasteWall.sizeX, config.wasteWall.sizeY};
     s.wasteExtrude = {config.wasteExtrude.enable, config.wasteExtrude.length, config.wasteExtrude.speed,

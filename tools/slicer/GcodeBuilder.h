@@ -18,6 +18,7 @@ namespace rarorara {
 struct SlicedModel {
     const ModelArgument* argument = nullptr;
     std::vector<ModelLayer> layers;
+    std::optional<double> wallUm;  // the width of its walls, for a model with walls
 };
 
 // Turns the layers of the models into G-code: sequence groups one after the other, within a group layer by
@@ -46,11 +47,14 @@ private:
         int lastChangeTopUm = 0;
     };
     static ToolPlan planTools(const std::vector<GroupLayers>& groups);
+    void checkModelsFit(const std::vector<SlicedModel>& models) const;
     void placeWasteWall(const std::vector<SlicedModel>& models);
 
     int repeatsFor(double filamentMm, double pathLengthMm, int limit) const;
+    float layerSpeed(int speed) const;
     void reportLayerDone();
     void printLayer(int layerIndex, int topUm, int thicknessUm, const std::vector<LayerPart>& parts);
+    static const Paths& hollowBelow(const LayerPart& part);
     void printLines(const Paths& lines, float speed);
     void useTool(int tool, const ModelArgument& model, const ModelLayer& layer);
     void printPrimeLines(int tool, float lengthMm);

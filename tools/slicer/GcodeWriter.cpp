@@ -31,7 +31,7 @@ void appendNumber(std::string& out, char letter, double value, int decimals)
 } // namespace
 
 GcodeWriter::GcodeWriter(const SliceSettings& settings, float sizeX, float sizeY, float sizeZ)
-    : _settings(settings), _halfX(sizeX / 2.0f), _halfY(sizeY / 2.0f), _sizeZ(sizeZ)
+    : _settings(settings), _halfX(sizeX / 2.0f), _halfY(sizeY / 2.0f), _sizeZ(sizeZ), _lineWidth(settings.pathWidth)
 {
     const double radius = settings.filamentDiameter / 2.0;
     _filamentArea = std::numbers::pi * radius * radius;
@@ -49,7 +49,10 @@ void GcodeWriter::beginLayer(float thicknessMm, float z, bool firstLayer)
     _thickness = thicknessMm;
     _flowFactor = _settings.extrusionRatio * (firstLayer ? _settings.firstExtrusionRatio : 1.0f);
     _layerZ = z;
+    _outlines = {};
 }
+
+void GcodeWriter::setOutlines(const Paths& outlines) { _outlines = OutlineCrossings(outlines); }
 
 void GcodeWriter::setWorkingHeight(float thicknessMm, float z)
 {
@@ -66,7 +69,7 @@ void GcodeWriter::checkInsideVolume() const
     if (std::fabs(_x) > _halfX + kTolerance || std::fabs(_y) > _halfY + kTolerance || _z < -kTolerance ||
         _z > _sizeZ + kTolerance) {
         char where[160];
-        std::snprintf(where, sizeof where, "a move to X %.3f Y %.3f Z %.3f lies outside the build volume", _x, _y,
+        std::snprintf(where, sizeof where, "a move lies outside the build volume (X %.3f Y %.3f Z %.3f)", _x, _y,
                       static_cast<double>(_z));
         throw SlicerError(where);
     }
@@ -119,11 +122,17 @@ void GcodeWriter::travelTo(double x, double y)
         _positioned = true;
         return;
     }
-    if (far)
+    using Lift = SliceSettings::TravelLift;
+    const bool moves = x != _x || y != _y;
+    const bool lift = moves && (_settings.travelLift == Lift::Always ||
+                                (_settings.travelLift == Lift::OverOutlines &&
+                                 _outlines.crosses(_x * 1000.0, _y * 1000.0, x * 1000.0, y * 1000.0)));
+    if (far || lift)
         retract(_settings.travelRetractLength[_tool]);
-    const bool descend = _layerZ < _z;
-    if (_layerZ > _z) {
-        _z = _layerZ;
+    const bool descend = _layerZ < _z || lift;
+    const float travelZ = lift ? std::min(_layerZ + _settings.travelLiftHeight, _sizeZ) : _layerZ;
+    if (travelZ > _z) {
+        _z = travelZ;
         writeMove("G0", _settings.travelZSpeed, false, true, nullptr);
     }
     if (x != _x || y != _y) {
@@ -131,7 +140,7 @@ void GcodeWriter::travelTo(double x, double y)
         _y = y;
         writeMove("G0", static_cast<float>(_settings.travelSpeed), true, false, nullptr);
     }
-    if (descend) {
+    if (descend && _z != _layerZ) {
         _z = _layerZ;
         writeMove("G0", _settings.travelZSpeed, false, true, nullptr);
     }
@@ -145,12 +154,13 @@ void GcodeWriter::extrudeTo(double x, double y, float speed)
     _e[_tool] += filamentFor(std::hypot(x - _x, y - _y));
     _x = x;
     _y = y;
+    _highestPrinted = std::max(_highestPrinted, _z);
     writeMove("G1", speed, true, false, &_e[_tool]);
 }
 
 double GcodeWriter::filamentFor(double pathLengthMm) const
 {
-    return pathLengthMm * _settings.pathWidth * _thickness * _flowFactor / _filamentArea;
+    return pathLengthMm * _lineWidth * _thickness * _flowFactor / _filamentArea;
 }
 
 void GcodeWriter::printLoop(const Path& loop, float speed)
@@ -195,6 +205,31 @@ void GcodeWriter::liftTo(float z)
     retract(_settings.travelRetractLength[_tool]);
     _z = z;
     writeMove("G0", _settings.travelZSpeed, false, true, nullptr);
+}
+
+void GcodeWriter::setFan(bool on)
+{
+    if (on != _fanOn)
+        _text += on ? "M106 S255\n" : "M107\n";
+    _fanOn = on;
+}
+
+void GcodeWriter::finish(float clearanceMm, double x, double y)
+{
+    if (_positioned) {
+        retract(_settings.travelRetractLength[_tool]);
+        const float clearZ = std::min(_highestPrinted + clearanceMm, _sizeZ);
+        if (clearZ > _z) {
+            _z = clearZ;
+            writeMove("G0", _settings.travelZSpeed, false, true, nullptr);
+        }
+        if (x != _x || y != _y) {
+            _x = x;
+            _y = y;
+            writeMove("G0", static_cast<float>(_settings.travelSpeed), true, false, nullptr);
+        }
+    }
+    _text += "M104 S0 T0\nM104 S0 T1\nM140 S0\nM107\n";
 }
 
 } // namespace rarorara

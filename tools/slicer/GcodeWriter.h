@@ -1,11 +1,13 @@
 #pragma once
 
+#include "OutlineCrossings.h"
 #include "SliceSettings.h"
 
 #include "geometry/OutlinePaths.h"
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace rarorara {
 
@@ -27,7 +29,10 @@ public:
     void beginSupport();
     void endSupport();
 
-    // Moves to (x, y) at the layer's z without extruding; retracts first on travels over 2 mm.
+    // The outlines of the layer that travels should not drag across (micrometres); cleared by beginLayer.
+    void setOutlines(const Paths& outlines);
+    // Moves to (x, y) at the layer's z without extruding; retracts first on travels over 2 mm, and lifts as
+    // the settings ask (every travel, or those crossing the layer's outlines).
     void travelTo(double x, double y);
     // Extrudes a straight line to (x, y) with the given feed (mm/s).
     void extrudeTo(double x, double y, float speed);
@@ -39,9 +44,18 @@ public:
     void selectTool(int tool);
     // Puts the current tool away (retract) and selects `tool`.
     void changeTool(int tool);
+    // Turns the part cooling fan on (full) or off, when it is not so already.
+    void setFan(bool on);
+    bool fanOn() const { return _fanOn; }
     // Lifts to z, at most to the build volume's top, without moving in x and y.
     void liftTo(float z);
+    // Ends the job: retracts, lifts `clearanceMm` above the highest point printed (at most to the build
+    // volume's top), moves to (x, y) (these three only after a first move), and turns the heaters and
+    // the fan off.
+    void finish(float clearanceMm, double x, double y);
 
+    // The width of the lines extruded from now on; the path width at the start.
+    void setLineWidth(double widthMm) { _lineWidth = widthMm; }
     // Filament (mm) that a path of the given length takes on the current layer.
     double filamentFor(double pathLengthMm) const;
 
@@ -62,12 +76,16 @@ private:
     float _sizeZ = 0.0f;
     std::string _text;
     double _filamentArea = 0.0;
+    double _lineWidth = 0.0;
     float _thickness = 0.0f;
     float _flowFactor = 1.0f;
     double _x = 0.0;
     double _y = 0.0;
     float _z = 0.0f;
     float _layerZ = 0.0f;
+    float _highestPrinted = 0.0f;
+    bool _fanOn = false;
+    OutlineCrossings _outlines;
     bool _positioned = false;
     int _tool = 0;
     std::array<double, 2> _e{};

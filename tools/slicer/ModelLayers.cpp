@@ -113,6 +113,19 @@ std::vector<ModelLayer> layersFromContours(const std::vector<ContourLayer>& cont
     return layers;
 }
 
+std::optional<double> findModelWalls(std::vector<ModelLayer>& layers, double narrowedUm)
+{
+    std::vector<const Paths*> regions;
+    for (const ModelLayer& layer : layers)
+        regions.push_back(&layer.region);
+    const std::optional<double> band = sharedBandWidth(regions);
+    if (!band)
+        return std::nullopt;
+    for (ModelLayer& layer : layers)
+        layer.walls = findWalls(layer.region, *band, narrowedUm);
+    return *band + narrowedUm;
+}
+
 std::vector<int> planLayerTops(float heightMm, float firstLayerHeight, float layerHeight)
 {
     const int height = static_cast<int>(std::lround(heightMm * 1000.0));
@@ -121,9 +134,11 @@ std::vector<int> planLayerTops(float heightMm, float firstLayerHeight, float lay
     std::vector<int> tops;
     if (height <= 0)
         return tops;
-    tops.push_back(first);
-    while (tops.back() + step <= height + step / 2)
+    tops.push_back(std::min(first, height));
+    while (tops.back() + step <= height)
         tops.push_back(tops.back() + step);
+    if ((height - tops.back()) * 2 >= step)
+        tops.push_back(height);
     return tops;
 }
 

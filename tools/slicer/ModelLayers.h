@@ -2,6 +2,7 @@
 
 #include "ContourFile.h"
 #include "StlFile.h"
+#include "Walls.h"
 
 #include "geometry/OutlinePaths.h"
 
@@ -15,13 +16,20 @@ struct ModelLayer {
     int thicknessUm = 0;
     Paths region;  // the printed area, even-odd union of the ring loops
     Paths lines;   // loops printed as one closed line each
+    LayerWalls walls;  // the region as walls, when the model has walls
 };
 
 // Layers of a contour file: ring loops form the region, the other loops stay lines.
 std::vector<ModelLayer> layersFromContours(const std::vector<ContourLayer>& contours);
 
+// Finds the model's walls: the band most of its layers' ringed parts share, plus `narrowedUm` (what the
+// model's file took off the walls' hollow side). Fills every layer's walls and returns the walls' width (µm);
+// none, with the layers untouched, for a model without ringed parts.
+std::optional<double> findModelWalls(std::vector<ModelLayer>& layers, double narrowedUm);
+
 // Layer tops in micrometres for a model of the given height: the first layer, then layers of `layerHeight`
-// while the top stays within half a layer above the model.
+// up to the model's top, never above it; what is left of at least half a layer makes a thinner last layer
+// ending at the top.
 std::vector<int> planLayerTops(float heightMm, float firstLayerHeight, float layerHeight);
 
 // Cuts the mesh at the middle of every planned layer. Throws SlicerError for a mesh without height.

@@ -24,6 +24,18 @@ struct SliceSettings {
     std::array<float, 2> changeRetractLength{1.3f, 1.3f};  // per tool, when the tool is put away
     std::array<int, 2> retractSpeed{30, 30};
     std::array<int, 2> primeSpeed{30, 30};
+    bool parkAtCentre = false;   // at the job's end: the plate's centre, else the home corner
+    struct Bridge {
+        bool enable = true;
+        float minArea = 15.0f;    // mm², smaller hollows need no bridge
+        float speedRatio = 0.8f;
+        int angleStep = 15;       // degrees between the directions tried
+    } bridge;
+    bool fanAlwaysOff = false;
+    float fanTurnOnHeight = 0.0f;  // the fan runs on layers starting at or above this height (mm)
+    enum class TravelLift { Never, Always, OverOutlines };
+    TravelLift travelLift = TravelLift::Never;  // travels go up by travelLiftHeight: all, or those crossing outlines
+    float travelLiftHeight = 0.0f;
 
     struct WasteWall {
         bool enable = false;

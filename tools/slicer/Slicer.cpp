@@ -16,11 +16,14 @@ namespace {
 
 SlicedModel loadModel(const ModelArgument& argument, const SliceSettings& settings)
 {
-    SlicedModel model{&argument, {}};
-    if (argument.format == ModelFormat::Contours)
+    SlicedModel model{&argument, {}, {}};
+    // A contour file's rings stop half a path width short of the walls' hollow side.
+    const bool contours = argument.format == ModelFormat::Contours;
+    if (contours)
         model.layers = layersFromContours(readContourFile(argument.file));
     else
         model.layers = layersFromMesh(readBinaryStl(argument.file), settings.firstLayerHeight, settings.layerHeight);
+    model.wallUm = findModelWalls(model.layers, contours ? settings.pathWidth * 500.0 : 0.0);
     return model;
 }
 

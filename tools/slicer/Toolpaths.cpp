@@ -8,6 +8,8 @@ namespace rarorara {
 
 namespace {
 
+constexpr double kTieSlack = 0.01;  // of a path width
+
 Paths offsetPaths(const Paths& paths, double distanceUm)
 {
     ClipperLibX::ClipperOffset offset(2.0);
@@ -37,21 +39,24 @@ std::vector<Paths> splitIntoParts(const Paths& region)
     return parts;
 }
 
-void addPerimeters(const Paths& part, const SliceSettings& settings, Paths& perimeters)
+using Offsetter = Paths (*)(const Paths&, double);
+
+// `count` loops of `widthUm` inside the part, outermost first; a part too thin for the first is printed
+// along a quarter-width inset or its outline.
+void addPerimeters(const Paths& part, int count, double widthUm, Offsetter offset, Paths& perimeters)
 {
-    if (settings.shellCount <= 0)
+    if (count <= 0)
         return;
-    const double width = settings.pathWidth * 1000.0;
-    const Paths first = offsetPaths(part, -width / 2.0);
+    const Paths first = offset(part, -widthUm / 2.0);
     if (first.empty()) {
-        const Paths thin = offsetPaths(part, -width / 4.0);
+        const Paths thin = offset(part, -widthUm / 4.0);
         const Paths& fallback = thin.empty() ? part : thin;
         perimeters.insert(perimeters.end(), fallback.begin(), fallback.end());
         return;
     }
     perimeters.insert(perimeters.end(), first.begin(), first.end());
-    for (int shell = 1; shell < settings.shellCount; ++shell) {
-        const Paths inset = offsetPaths(part, -(width / 2.0 + shell * width));
+    for (int shell = 1; shell < count; ++shell) {
+        const Paths inset = offset(part, -(widthUm / 2.0 + shell * widthUm));
         if (inset.empty())
             return;
         perimeters.insert(perimeters.end(), inset.begin(), inset.end());
@@ -107,6 +112,53 @@ Paths hatch(const Paths& area, double spacingUm, double angle)
     return rotatePaths(lines, angle);
 }
 
+// Lines at the infill density and the layer's angle over the area.
+Paths infillLines(const Paths& area, const SliceSettings& settings, int layerIndex)
+{
+    if (settings.infillDensity <= 0.0f || area.empty())
+        return {};
+    const double angle =
+        (settings.infillStartAngle + settings.infillCrossAngle * (layerIndex % 2)) * std::numbers::pi / 180.0;
+    return hatch(area, settings.pathWidth * 1000.0 / settings.infillDensity, angle);
+}
+
+Paths clipped(const Paths& subject, const Paths& clip, ClipperLibX::ClipType operation)
+{
+    if (subject.empty() || clip.empty())
+        return operation == ClipperLibX::ctDifference ? subject : Paths{};
+    ClipperLibX::Clipper clipper;
+    clipper.AddPaths(subject, ClipperLibX::ptSubject, true);
+    clipper.AddPaths(clip, ClipperLibX::ptClip, true);
+    Paths out;
+    clipper.Execute(operation, out, ClipperLibX::pftEvenOdd, ClipperLibX::pftEvenOdd);
+    removeNoise(out);
+    return out;
+}
+
+// Solid lines over the area in the direction (in steps of the bridge's angle) that makes them shortest.
+Paths bridgeLines(const Paths& area, const SliceSettings& settings)
+{
+    const double spacing = settings.pathWidth * 1000.0;
+    const int step = std::max(1, settings.bridge.angleStep);
+    Paths best;
+    double bestMean = 0.0;
+    for (int degrees = 0; degrees < 180; degrees += step) {
+        Paths lines = hatch(area, spacing, degrees * std::numbers::pi / 180.0);
+        if (lines.empty())
+            continue;
+        double length = 0.0;
+        for (const Path& line : lines)
+            for (size_t i = 1; i < line.size(); ++i)
+                length += std::hypot(double(line[i].X - line[i - 1].X), double(line[i].Y - line[i - 1].Y));
+        const double mean = length / static_cast<double>(lines.size());
+        if (best.empty() || mean < bestMean) {
+            best = std::move(lines);
+            bestMean = mean;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 void removeNoise(Paths& loops)
@@ -118,18 +170,40 @@ void removeNoise(Paths& loops)
 RegionToolpaths buildToolpaths(const Paths& region, const SliceSettings& settings, int layerIndex)
 {
     RegionToolpaths paths;
+    const double width = settings.pathWidth * 1000.0;
+    paths.perimeterWidthMm = settings.pathWidth;
     for (const Paths& part : splitIntoParts(region))
-        addPerimeters(part, settings, paths.perimeters);
+        addPerimeters(part, settings.shellCount, width, offsetPaths, paths.perimeters);
+    const double inset = settings.shellCount > 0 ? settings.shellCount * width : width / 2.0;
+    paths.infill = infillLines(offsetPaths(region, -inset), settings, layerIndex);
+    return paths;
+}
 
-    if (settings.infillDensity > 0.0f) {
-        const double width = settings.pathWidth * 1000.0;
-        const double inset = settings.shellCount > 0 ? settings.shellCount * width : width / 2.0;
-        const Paths area = offsetPaths(region, -inset);
-        const double angle = (settings.infillStartAngle + settings.infillCrossAngle * (layerIndex % 2)) *
-                             std::numbers::pi / 180.0;
-        if (!area.empty())
-            paths.infill = hatch(area, width / settings.infillDensity, angle);
+RegionToolpaths buildWallToolpaths(const LayerWalls& walls, double wallUm, const Paths& hollowBelow,
+                                   const SliceSettings& settings, int layerIndex)
+{
+    RegionToolpaths paths;
+    const double pathUm = settings.pathWidth * 1000.0;
+    // The wall's width is measured from the layers and may fall a hair short: a tie still rounds up.
+    const int loops = std::max(1, static_cast<int>(std::floor(wallUm / pathUm + 0.5 + kTieSlack)));
+    const double loopUm = wallUm / loops;
+    paths.perimeterWidthMm = loopUm / 1000.0;
+    for (const Paths& part : splitIntoParts(walls.outline))
+        addPerimeters(part, loops, loopUm, roundOffset, paths.perimeters);
+
+    // Inside the walls, away from the hollow: faces and filled parts.
+    ClipperLibX::Clipper clipper;
+    clipper.AddPaths(roundOffset(walls.outline, -wallUm), ClipperLibX::ptSubject, true);
+    clipper.AddPaths(roundOffset(walls.hollow, pathUm / 2.0), ClipperLibX::ptClip, true);
+    Paths area;
+    clipper.Execute(ClipperLibX::ctDifference, area, ClipperLibX::pftEvenOdd, ClipperLibX::pftNonZero);
+    removeNoise(area);
+    const Paths bridged = settings.bridge.enable ? clipped(area, hollowBelow, ClipperLibX::ctIntersection) : Paths{};
+    if (regionAreaMm2(bridged) >= settings.bridge.minArea) {
+        paths.bridges = bridgeLines(bridged, settings);
+        area = clipped(area, bridged, ClipperLibX::ctDifference);
     }
+    paths.infill = infillLines(area, settings, layerIndex);
     return paths;
 }
 

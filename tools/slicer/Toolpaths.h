@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SliceSettings.h"
+#include "Walls.h"
 
 #include "geometry/OutlinePaths.h"
 
@@ -10,6 +11,8 @@ namespace rarorara {
 struct RegionToolpaths {
     Paths perimeters;  // closed, outermost first within each part
     Paths infill;      // open lines
+    Paths bridges;     // open lines over the hollow of the layer below
+    double perimeterWidthMm = 0.0;  // the perimeters' line width; the infill's is the path width
 };
 
 // Points closer than this to the point before them, or to the line through their neighbours, are slicing
@@ -22,5 +25,13 @@ void removeNoise(Paths& loops);
 // Perimeters at -pathWidth/2, then every -pathWidth; the rest filled with lines at the infill density and the
 // layer's angle. A part too thin for its first perimeter is printed along a pathWidth/4 inset or its outline.
 RegionToolpaths buildToolpaths(const Paths& region, const SliceSettings& settings, int layerIndex);
+
+// Walls `wallUm` wide inside the outline, whatever the path width: n = max(1, round(wall / path width))
+// loops of wall / n each, their centres wall / n apart; what the walls leave of the outline outside the
+// hollow filled with lines as above. Where that fill lies over `hollowBelow` (a filled top over the
+// letter's hollow) and covers at least the bridge's least area, it is bridged: lines across the hollow's
+// narrowest direction, apart from the infill.
+RegionToolpaths buildWallToolpaths(const LayerWalls& walls, double wallUm, const Paths& hollowBelow,
+                                   const SliceSettings& settings, int layerIndex);
 
 } // namespace rarorara

@@ -1,5 +1,6 @@
 #include "Slicer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -39,6 +40,15 @@ private:
     float _last = -1.0f;
 };
 
+// The reason of a failure as one line: "error: " and the reason, line breaks turned into blanks.
+std::string errorLine(const char* reason)
+{
+    std::string line = "error: ";
+    line += reason;
+    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return line + "\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -48,7 +58,7 @@ int main(int argc, char** argv)
     try {
         rarorara::runSlicer(arguments, [&printer](float fraction) { printer(fraction); });
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "rarorara: %s\n", error.what());
+        std::fputs(errorLine(error.what()).c_str(), stderr);
         return 1;
     }
     writeLine("export finished");

@@ -7,6 +7,7 @@
 
 #include "engine/math/AABB.h"
 #include "geometry/LetterModel.h"
+#include "slicing/SlicerConfig.h"
 
 #include <memory>
 #include <string>
@@ -73,6 +74,8 @@ struct SliceJobResult {
     // The layer preview, built on the worker; its draw nodes are made on the main thread.
     std::shared_ptr<GcodeModel> preview;
     SliceJobTimings timings;
+    // The slicer configuration as the job's parameters mapped it, before its file clamps the values.
+    SlicerConfig config;
 };
 
 // A report of a running job, delivered on the main thread.

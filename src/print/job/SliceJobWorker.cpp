@@ -98,6 +98,7 @@ private:
             throw JobStop{false, kSlicingErrorKey, {}};
         if (!placeWasteWall(_input, _config))
             throw JobStop{false, kNoWallRoomKey, {}};
+        _result.config = _config;
         // A configuration file that cannot be written throws.
         SlicerConfig::write(std::make_shared<slicerConfig::DiskFile>(_files.config()), _config);
     }

@@ -12,6 +12,8 @@
 #include "print/params/PrinterContext.h"
 
 #include "GlyphOutlines.h"
+#include "geometry/BodyCheck.h"
+#include "geometry/StlExport.h"
 #include "geometry/builder/LetterBuilder.h"
 #include "slicing/GcodeParser.h"
 #include "slicing/SlicerConfig.h"
@@ -22,6 +24,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <unordered_map>
 
 using namespace print;
 
@@ -34,12 +41,26 @@ struct JobCase {
     bool brim;
 };
 
+// How the letters are built and handed to the slicer.
+struct LetterWalls {
+    float wall = 1.0f;
+    float pen = 0.6f;
+    int slicerMode = 0;  // 0 contour files, 1 STL files
+    const char* text = "SIGN";
+    float height = 20.0f;
+    int quality = 1;     // 0 low, 1 middle, 2 high
+    float layer = 0.0f;  // the quality's own layer height when 0
+};
+
 // "SIGN" at 40 mm in the middle of the plate; the upper half of every letter in the second colour.
-std::vector<LetterModel> signLetters(bool twoColours)
+std::vector<LetterModel> signLetters(bool twoColours, const LetterWalls& walls = {})
 {
     std::vector<LetterModel> letters;
-    LetterBuilder().build(testsupport::glyphOutlines(testsupport::glyphFontPath(), "SIGN", 40.0f), letters,
-                          LetterParams());
+    LetterParams params;
+    params.wallWidth = walls.wall;
+    params.penWidth = walls.pen;
+    params.charHeight = walls.height;
+    LetterBuilder().build(testsupport::glyphOutlines(testsupport::glyphFontPath(), walls.text, 40.0f), letters, params);
     engine::AABB all;
     for (const LetterModel& letter : letters)
         all.merge(letter.body.getAABB());
@@ -61,6 +82,9 @@ struct Move {
     float thickness = 0.0f;
     bool support = false;
     double filament = 0.0;
+    std::size_t layer = 0;
+    float speed = 0.0f;  // mm/s
+    double eChange = 0.0;
 };
 
 // The highest material printed so far over each half-millimetre cell of the plate.
@@ -68,7 +92,7 @@ class Heights {
 public:
     explicit Heights(const PrinterContext& printer)
         : _halfX(printer.volumeX / 2.0f), _halfY(printer.volumeY / 2.0f), _columns(int(printer.volumeX / kCell) + 1),
-          _tops(std::size_t(_columns) * std::size_t(printer.volumeY / kCell + 1), -1.0f)
+          _tops(std::size_t(_columns) * std::size_t(printer.volumeY / kCell + 1), -1.0f), _layers(_tops.size(), -1)
     {
     }
 
@@ -97,7 +121,13 @@ public:
             }
         return highest;
     }
-    void raise(std::size_t cell, float z) { _tops[cell] = std::max(_tops[cell], z); }
+    void raise(std::size_t cell, float z, std::size_t layer)
+    {
+        _tops[cell] = std::max(_tops[cell], z);
+        _layers[cell] = int(layer);
+    }
+    // Whether the cell was printed on the given layer.
+    bool printedOn(std::size_t cell, std::size_t layer) const { return _layers[cell] == int(layer); }
 
 private:
     static constexpr float kCell = 0.5f;
@@ -113,14 +143,17 @@ private:
     float _halfY;
     int _columns;
     std::vector<float> _tops;
+    std::vector<int> _layers;  // the layer that printed the cell last
 };
 
-class PrintJobCheck : public ::testing::TestWithParam<JobCase> {
+// Slices jobs through the print road and reads their moves back.
+class PrintJobFixture {
 protected:
     // Slices the job through the print road; false (with a failure) when any step fails.
-    bool slice(const JobCase& job)
+    bool slice(const JobCase& job, const LetterWalls& walls = {})
     {
-        letters = signLetters(job.twoColours);
+        letters = signLetters(job.twoColours, walls);
+        taskBox.reset();
         for (const LetterModel& letter : letters)
             taskBox.merge(letter.body.getAABB());
         const float height = taskBox._max.z - taskBox._min.z;
@@ -131,14 +164,27 @@ protected:
         }
         PrintParams params = printtest::defaultParams();
         params.brim = job.brim;
+        params.slicerMode = walls.slicerMode;
+        if (walls.quality != params.quality) {
+            PrintParamForm form;
+            form.jobName = "Sign07";
+            form.quality = walls.quality;
+            params.quality = walls.quality;
+            params.layerHeight =
+                toPrintParams(form, "LUMARIX1", MaterialChoice({"PLA", "RQF"}), kStartTemperaturePreset)->layerHeight;
+        }
+        if (walls.layer > 0.0f)
+            params.layerHeight = walls.layer;
         const WasteWallPosition wall = wasteWallPosition(taskBox, halfPlateSize(printer));
         params.wasteWallX = wall.x;
         params.wasteWallY = wall.y;
 
         const JobFiles files(dir.path().string() + "/", task);
-        SlicerConfig config;
-        EXPECT_TRUE(writeSlicerConfig(task, params, printer, taskBox, 0.6f, config, files.config()));
-        EXPECT_TRUE(writeContourFiles(task, letters, params, config, SliceJob(), files));
+        EXPECT_TRUE(writeSlicerConfig(task, params, printer, taskBox, walls.pen, config, files.config()));
+        if (walls.slicerMode == 0)
+            EXPECT_TRUE(writeContourFiles(task, letters, params, config, SliceJob(), files));
+        else
+            writeStlFiles(files);
         firstLayerTop = config.firstLayerHeight;
         const SlicerCommand command = buildSlicerCommand(job.mode, task, letters, params, printer, files);
         EXPECT_FALSE(command.error);
@@ -147,27 +193,40 @@ protected:
         float progress = 0.0f;
         while (slicer.poll() == 1)
             slicer.readProgress(progress);
-        EXPECT_EQ(slicer.exitCode(), 0);
+        EXPECT_EQ(slicer.exitCode(), 0) << walls.height << " mm, layers of " << config.layerHeight;
+        std::ifstream gcodeFile(files.gcode(), std::ios::binary);
+        gcodeText.assign(std::istreambuf_iterator<char>(gcodeFile), std::istreambuf_iterator<char>());
         ParsedLayers layers;
         GcodeParser parser;
         EXPECT_EQ(parser.loadFile(files.gcode(), layers), 0);
         toolChanges = parser.toolChanges();
         collect(layers);
-        return !HasFailure();
+        return !::testing::Test::HasFailure();
+    }
+
+    void writeStlFiles(const JobFiles& files) const
+    {
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            std::FILE* file = std::fopen(files.modelStl(i).c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            EXPECT_TRUE(writeBinaryStl(letters[i], file, 1.0f));
+            std::fclose(file);
+        }
     }
 
     void collect(const ParsedLayers& layers)
     {
         const GcodeMove* previous = nullptr;
-        for (const ParsedLayer& layer : layers)
-            for (const GcodePath& path : layer)
+        for (std::size_t l = 0; l < layers.size(); ++l)
+            for (const GcodePath& path : layers[l])
                 for (const GcodeMove& move : path.moves) {
                     if (previous) {
                         const bool extruding =
                             previous->extruderCode == move.extruderCode && move.e > previous->e &&
                             (move.position.x != previous->position.x || move.position.y != previous->position.y);
                         moves.push_back({previous->position, move.position, path.thickness, move.isModel == 0,
-                                         extruding ? move.e - previous->e : 0.0});
+                                         extruding ? move.e - previous->e : 0.0, l, move.feed / 60.0f,
+                                         move.e - previous->e});
                     }
                     previous = &move;
                 }
@@ -182,6 +241,54 @@ protected:
         });
     }
 
+    // Whether the move passes over a letter anywhere along its length, sampled every quarter millimetre.
+    bool passesOverLetter(const Move& move) const
+    {
+        const float length = std::hypot(move.to.x - move.from.x, move.to.y - move.from.y);
+        const int steps = std::max(1, int(std::ceil(length / 0.25f)));
+        for (int i = 0; i <= steps; ++i) {
+            const float t = float(i) / float(steps);
+            if (overLetter(move.from.x + t * (move.to.x - move.from.x), move.from.y + t * (move.to.y - move.from.y)))
+                return true;
+        }
+        return false;
+    }
+
+    // The job ends as printers end: after the last extrusion the filament is drawn back, the head goes up
+    // clear of everything printed (or to the top of the build volume) and parks where the configuration
+    // says, away from the letters; the heaters and the fan are turned off.
+    void expectCleanEnd() const
+    {
+        std::size_t last = moves.size();
+        float highest = 0.0f;
+        for (std::size_t i = 0; i < moves.size(); ++i)
+            if (moves[i].filament > 0.0) {
+                last = i;
+                highest = std::max(highest, moves[i].to.z);
+            }
+        ASSERT_LT(last, moves.size());
+        std::size_t retract = last + 1;
+        while (retract < moves.size() && moves[retract].eChange >= 0.0)
+            ++retract;
+        ASSERT_LT(retract, moves.size()) << "no retraction after the last extrusion";
+        std::size_t lift = retract;
+        const float clear = std::min(highest + 1.0f, float(printer.volumeZ));
+        while (lift < moves.size() && moves[lift].to.z < clear)
+            ++lift;
+        ASSERT_LT(lift, moves.size()) << "no lift clear of the print";
+        const engine::Vec3& park = moves.back().to;
+        ASSERT_EQ(config.stopPos, 1) << "the configuration homes";
+        EXPECT_FLOAT_EQ(park.x, -printer.volumeX / 2.0f);
+        EXPECT_FLOAT_EQ(park.y, -printer.volumeY / 2.0f);
+        EXPECT_GE(park.z, clear);
+        EXPECT_FALSE(overLetter(park.x, park.y));
+        for (std::size_t i = lift; i < moves.size(); ++i)
+            EXPECT_EQ(moves[i].filament, 0.0);
+        const std::string tail = gcodeText.substr(gcodeText.rfind("G0"));
+        for (const char* off : {"M104 S0 T0", "M104 S0 T1", "M140 S0", "M107"})
+            EXPECT_NE(tail.find(off), std::string::npos) << off;
+    }
+
     testsupport::TempDir dir;
     PrinterContext printer;
     std::vector<LetterModel> letters;
@@ -190,7 +297,11 @@ protected:
     float firstLayerTop = 0.0f;
     int toolChanges = 0;
     std::vector<Move> moves;
+    std::string gcodeText;
+    SlicerConfig config;
 };
+
+class PrintJobCheck : public PrintJobFixture, public ::testing::TestWithParam<JobCase> {};
 
 TEST_P(PrintJobCheck, StaysOnThePlateWastesOnlyForColoursAndNeverPrintsInTheAirOrUnderWhatStands)
 {
@@ -214,8 +325,8 @@ TEST_P(PrintJobCheck, StaysOnThePlateWastesOnlyForColoursAndNeverPrintsInTheAirO
         if (!e.support || e.filament == 0.0)
             continue;
         waste += e.filament;
-        ASSERT_FALSE(overLetter(e.from.x, e.from.y) || overLetter(e.to.x, e.to.y))
-            << "waste at " << e.to.x << "," << e.to.y << "," << e.to.z;
+        ASSERT_FALSE(passesOverLetter(e)) << "waste from " << e.from.x << "," << e.from.y << " to " << e.to.x << ","
+                                          << e.to.y << "," << e.to.z;
     }
     EXPECT_EQ(toolChanges > 0, job.twoColours);
     if (!job.twoColours)
@@ -244,11 +355,48 @@ TEST_P(PrintJobCheck, StaysOnThePlateWastesOnlyForColoursAndNeverPrintsInTheAirO
                 inTheAir += heights.topAround(cell) < e.to.z - e.thickness - 1e-3f ? 1 : 0;
         }
         for (const std::size_t cell : cells)
-            heights.raise(cell, e.to.z);
+            heights.raise(cell, e.to.z, e.layer);
     }
     EXPECT_EQ(travelsThrough, 0);
     EXPECT_EQ(underMaterial, 0);
     EXPECT_EQ(inTheAir, 0);
+
+    expectCleanEnd();
+}
+
+// Prime lines and everything else on the first layer go at the first layer's speed; travels lift over the
+// outlines of the layer just printed, as configured.
+TEST_P(PrintJobCheck, FirstLayerSpeedAndTravelLift)
+{
+    const JobCase& job = GetParam();
+    ASSERT_TRUE(slice(job));
+    ASSERT_EQ(config.travel.travelLift, 2) << "whenCrossOutline";
+    ASSERT_GT(config.travel.liftHeight, 0.0f);
+    for (const Move& e : moves)
+        if (e.filament > 0.0 && e.layer == 0) {
+            ASSERT_LE(e.speed, float(config.speed.firstLayerMax) + 1e-3f) << e.to.x << "," << e.to.y;
+        }
+
+    // Travel length at a layer's printing height over what that layer printed, away from the travel's ends
+    // (where it leaves and meets the lines).
+    Heights heights(printer);
+    std::map<std::size_t, float> layerZ;
+    double dragged = 0.0;
+    for (const Move& e : moves) {
+        const std::vector<std::size_t> cells = heights.cellsAlong(e);
+        if (e.filament > 0.0) {
+            layerZ.emplace(e.layer, e.to.z);
+            for (const std::size_t cell : cells)
+                heights.raise(cell, e.to.z, e.layer);
+            continue;
+        }
+        const auto printing = layerZ.find(e.layer);
+        if (printing == layerZ.end() || e.from.z != printing->second || e.to.z != printing->second)
+            continue;
+        for (std::size_t i = 4; i + 4 < cells.size(); ++i)
+            dragged += heights.printedOn(cells[i], e.layer) ? 0.25 : 0.0;
+    }
+    EXPECT_LT(dragged, 1.0) << "mm of travel dragged over the layer just printed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, PrintJobCheck,
@@ -259,5 +407,237 @@ INSTANTIATE_TEST_SUITE_P(Jobs, PrintJobCheck,
                                            JobCase{"LetterByLetterTwoColours", SlicerCommandMode::PerModel, true,
                                                    false}),
                          [](const ::testing::TestParamInfo<JobCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+struct WallCase {
+    float wall;
+    float pen;
+    int slicerMode;
+};
+
+// The model's extrusions of one layer as chains of segments, each with its width worked out from its filament.
+class LayerLines {
+public:
+    struct Segment {
+        engine::Vec2 a;
+        engine::Vec2 b;
+        double width = 0.0;
+        int chain = 0;
+        double startAlong = 0.0;  // along its chain
+    };
+
+    void add(const Move& move, double width, bool joinsPrevious)
+    {
+        if (!joinsPrevious || _segments.empty()) {
+            ++_chain;
+            _along = 0.0;
+        }
+        const engine::Vec2 a(move.from.x, move.from.y), b(move.to.x, move.to.y);
+        _segments.push_back({a, b, width, _chain, _along});
+        _along += (b - a).length();
+        _chainLength[_chain] = _along;
+    }
+
+    // Sampled every 0.2 mm: the length lying within half its width of another line, the whole length, and
+    // the distances to the nearest other line within two widths. Parts of the same chain closer than two
+    // widths along it are not other lines.
+    struct Crowding {
+        double crowded = 0.0;
+        double total = 0.0;
+        std::vector<double> neighbourDistances;
+    };
+    void measure(Crowding& into) const
+    {
+        Grid grid;
+        for (std::size_t i = 0; i < _segments.size(); ++i) {
+            const Segment& s = _segments[i];
+            const int steps = std::max(1, int(std::ceil((s.b - s.a).length() / (kCell / 2.0f))));
+            long long lastCell = -1;
+            for (int k = 0; k <= steps; ++k) {
+                const long long cell = cellOf(s.a + (s.b - s.a) * (float(k) / float(steps)));
+                if (cell != lastCell)
+                    grid[cell].push_back(i);
+                lastCell = cell;
+            }
+        }
+        for (const Segment& s : _segments) {
+            const float length = (s.b - s.a).length();
+            const int samples = std::max(1, int(std::ceil(length / 0.2f)));
+            for (int k = 0; k < samples; ++k) {
+                const float t = (float(k) + 0.5f) / float(samples);
+                const engine::Vec2 p = s.a + (s.b - s.a) * t;
+                const double nearest = nearestOther(p, s, s.startAlong + length * t, grid);
+                into.total += length / samples;
+                if (nearest < s.width / 2.0)
+                    into.crowded += length / samples;
+                if (nearest < 2.0 * s.width)
+                    into.neighbourDistances.push_back(nearest);
+            }
+        }
+    }
+
+private:
+    // Cells of 2 mm holding the segments passing them (registered every half cell along each segment): the
+    // cells around a sample hold every segment within 1.5 mm of it, farther than any distance measured.
+    static constexpr float kCell = 2.0f;
+    using Grid = std::unordered_map<long long, std::vector<std::size_t>>;
+
+    static long long cellKey(long long column, long long row) { return column * 1000003LL + row; }
+    static long long cellOf(const engine::Vec2& p)
+    {
+        return cellKey((long long)std::floor(p.x / kCell), (long long)std::floor(p.y / kCell));
+    }
+
+    double nearestOther(const engine::Vec2& p, const Segment& self, double along, const Grid& grid) const
+    {
+        double nearest = 1e9;
+        const auto column = (long long)std::floor(p.x / kCell), row = (long long)std::floor(p.y / kCell);
+        for (long long dy = -1; dy <= 1; ++dy)
+            for (long long dx = -1; dx <= 1; ++dx) {
+                const auto found = grid.find(cellKey(column + dx, row + dy));
+                if (found == grid.end())
+                    continue;
+                for (std::size_t i : found->second) {
+                    const Segment& o = _segments[i];
+                    const double distance = distanceTo(p, o);
+                    if (distance >= nearest)
+                        continue;
+                    if (o.chain == self.chain) {
+                        const double chainLength = _chainLength.at(o.chain);
+                        const double apart = std::fabs(o.startAlong + (o.b - o.a).length() / 2.0 - along);
+                        if (std::min(apart, chainLength - apart) < 2.0 * self.width + (o.b - o.a).length())
+                            continue;
+                    }
+                    nearest = distance;
+                }
+            }
+        return nearest;
+    }
+
+    static double distanceTo(const engine::Vec2& p, const Segment& s)
+    {
+        const engine::Vec2 d = s.b - s.a;
+        const float length2 = d.dot(d);
+        const float t = length2 > 0.0f ? std::clamp((p - s.a).dot(d) / length2, 0.0f, 1.0f) : 0.0f;
+        return (p - (s.a + d * t)).length();
+    }
+
+    std::vector<Segment> _segments;
+    std::map<int, double> _chainLength;
+    int _chain = 0;
+    double _along = 0.0;
+};
+
+class WallJobCheck : public PrintJobFixture, public ::testing::TestWithParam<WallCase> {};
+
+// Each wall's loops lie side by side across the letter's wall, whatever the wall and pen: no line lies over
+// another, and the filament is the letters' volume at the configured flow.
+TEST_P(WallJobCheck, LoopsFillTheWallSideBySideWithTheConfiguredFlow)
+{
+    const WallCase& c = GetParam();
+    ASSERT_TRUE(slice(JobCase{"OneColour", SlicerCommandMode::PerTask, false, false}, {c.wall, c.pen, c.slicerMode}));
+
+    const double filamentArea = std::numbers::pi * config.filamentDiameter * config.filamentDiameter / 4.0;
+    double lettersVolume = 0.0;
+    for (const LetterModel& letter : letters)
+        lettersVolume += checkBody(letter.body).volume;
+    double extruded = 0.0;
+    std::map<std::size_t, LayerLines> layers;
+    const Move* previous = nullptr;
+    for (const Move& move : moves) {
+        if (move.filament > 0.0 && !move.support) {
+            extruded += move.filament * filamentArea;
+            const double length = std::hypot(move.to.x - move.from.x, move.to.y - move.from.y);
+            const double flow = config.extrusionRatio * (move.layer == 0 ? config.shell.firstExtrusionRatio : 1.0f);
+            const double width = move.filament * filamentArea / (length * move.thickness * flow);
+            layers[move.layer].add(move, width, previous && previous->filament > 0.0 && previous->to == move.from);
+        }
+        previous = &move;
+    }
+    LayerLines::Crowding crowding;
+    for (const auto& [layer, lines] : layers)
+        lines.measure(crowding);
+    ASSERT_GT(crowding.total, 0.0);
+    EXPECT_LT(crowding.crowded / crowding.total, 0.05)
+        << "share of the line length within half a width of another line";
+    // Side by side: the loops' centres lie a loop's width apart (wall / loops), the infill's a pen apart.
+    const int loops = std::max(1, int(std::lround(c.wall / c.pen)));
+    std::vector<double>& distances = crowding.neighbourDistances;
+    if (loops > 1) {
+        ASSERT_FALSE(distances.empty());
+        std::nth_element(distances.begin(), distances.begin() + distances.size() / 2, distances.end());
+        EXPECT_NEAR(distances[distances.size() / 2], c.wall / loops, 0.1 * c.wall / loops);
+    }
+    EXPECT_NEAR(extruded / lettersVolume, config.extrusionRatio, 0.1 * config.extrusionRatio)
+        << extruded << " mm3 extruded for letters of " << lettersVolume << " mm3";
+    expectCleanEnd();
+}
+
+INSTANTIATE_TEST_SUITE_P(WallsAndPens, WallJobCheck,
+                         ::testing::Values(WallCase{1.0f, 0.6f, 0}, WallCase{1.2f, 0.6f, 0}, WallCase{0.6f, 0.4f, 0},
+                                           WallCase{1.5f, 0.6f, 0}, WallCase{1.0f, 0.4f, 0}, WallCase{0.6f, 0.6f, 0},
+                                           WallCase{1.0f, 0.6f, 1}, WallCase{1.2f, 0.6f, 1}, WallCase{0.6f, 0.4f, 1},
+                                           WallCase{1.5f, 0.6f, 1}, WallCase{1.0f, 0.4f, 1}, WallCase{0.6f, 0.6f, 1}),
+                         [](const ::testing::TestParamInfo<WallCase>& info) {
+                             const WallCase& c = info.param;
+                             return std::string(c.slicerMode == 0 ? "Contours" : "Stl") + "Wall" +
+                                    std::to_string(int(std::lround(c.wall * 10))) + "Pen" +
+                                    std::to_string(int(std::lround(c.pen * 10)));
+                         });
+
+} // namespace
+
+namespace {
+
+struct TallCase {
+    int quality;
+    float layer;
+    int slicerMode;
+};
+
+std::string tallCaseName(const ::testing::TestParamInfo<TallCase>& info)
+{
+    const TallCase& c = info.param;
+    static const char* const qualities[] = {"Low", "Medium", "High"};
+    return std::string(c.slicerMode == 0 ? "Contours" : "Stl") + qualities[c.quality] +
+           (c.layer > 0.0f ? "Layer02" : "");
+}
+
+class TallLetterJob : public PrintJobFixture, public ::testing::TestWithParam<TallCase> {};
+
+// Letters as tall as the printer, or a tenth of a millimetre less, slice: their last layer ends at their
+// top, never above it or the build volume.
+TEST_P(TallLetterJob, SlicesUpToTheBuildHeight)
+{
+    const TallCase& c = GetParam();
+    for (const float below : {0.1f, 0.0f}) {
+        moves.clear();
+        LetterWalls walls;
+        walls.slicerMode = c.slicerMode;
+        walls.text = "I";
+        walls.height = float(printer.volumeZ) - below;
+        walls.quality = c.quality;
+        walls.layer = c.layer;
+        ASSERT_TRUE(slice(JobCase{"Tall", SlicerCommandMode::PerTask, false, false}, walls)) << walls.height;
+        float highestPrinted = 0.0f;
+        for (const Move& move : moves) {
+            ASSERT_LE(move.to.z, float(printer.volumeZ));
+            if (move.filament > 0.0)
+                highestPrinted = std::max(highestPrinted, move.to.z);
+        }
+        EXPECT_LE(highestPrinted, taskBox._max.z + 0.001f) << walls.height;
+        EXPECT_GE(highestPrinted, taskBox._max.z - config.layerHeight / 2.0f) << walls.height;
+        expectCleanEnd();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Qualities, TallLetterJob,
+                         ::testing::Values(TallCase{0, 0.0f, 0}, TallCase{1, 0.0f, 0}, TallCase{2, 0.0f, 0},
+                                           TallCase{1, 0.2f, 0}, TallCase{0, 0.0f, 1}, TallCase{1, 0.0f, 1},
+                                           TallCase{2, 0.0f, 1}, TallCase{1, 0.2f, 1}),
+                         tallCaseName);
 
 } // namespace

@@ -1,0 +1,66 @@
+#include "Walls.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using rarorara::findWalls;
+using rarorara::sharedBandWidth;
+
+namespace {
+
+// A square in micrometres from its corner and size in millimetres; clockwise for a hole.
+Path squareUm(double corner, double size, bool hole = false)
+{
+    auto u = [](double mm) { return static_cast<ClipperLibX::cInt>(std::llround(mm * 1000.0)); };
+    Path path{{u(corner), u(corner)}, {u(corner + size), u(corner)}, {u(corner + size), u(corner + size)},
+              {u(corner), u(corner + size)}};
+    if (hole)
+        std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// A 20 mm "O" walled 1 mm thick: the outer wall, the hollow, the wall around the counter, the counter.
+const Paths hollowO{squareUm(0, 20), squareUm(1, 18, true), squareUm(5, 10), squareUm(6, 8, true)};
+// The same "O" filled: its face with the counter.
+const Paths filledO{squareUm(0, 20), squareUm(6, 8, true)};
+
+} // namespace
+
+// The hollow between the walls is told from the counter, which is open air; walls narrowed on their hollow
+// side get that width back.
+TEST(WallsTest, HollowsAreToldFromCountersAndWallsGetTheirNarrowingBack)
+{
+    struct Case {
+        const char* name;
+        const Paths* region;
+        double narrowedUm;
+        double outlineArea;  // mm²
+        double hollowArea;
+    };
+    const Case cases[] = {
+        {"hollow letter", &hollowO, 0.0, 400.0 - 64.0, 18.0 * 18.0 - 10.0 * 10.0},
+        {"hollow letter, narrowed walls", &hollowO, 300.0, 400.0 - 64.0, 17.4 * 17.4 - 10.6 * 10.6},
+        {"filled letter", &filledO, 300.0, 400.0 - 64.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        const rarorara::LayerWalls walls = findWalls(*c.region, 1000.0, c.narrowedUm);
+        EXPECT_NEAR(rarorara::regionAreaMm2(walls.outline), c.outlineArea, 0.01) << c.name;
+        EXPECT_NEAR(rarorara::regionAreaMm2(walls.hollow), c.hollowArea, 0.5) << c.name;
+    }
+}
+
+// The walls' band is the narrow one most layers share, not the faces' wider one; a model without ringed
+// parts has no walls.
+TEST(WallsTest, SharedBandIsTheWallsNotTheFaces)
+{
+    std::vector<const Paths*> layers{&filledO, &filledO};
+    layers.insert(layers.end(), 6, &hollowO);
+    const std::optional<double> band = sharedBandWidth(layers);
+    ASSERT_TRUE(band);
+    EXPECT_NEAR(*band, 1000.0, 50.0);
+
+    const Paths solid{squareUm(0, 20)};
+    EXPECT_FALSE(sharedBandWidth({&solid, &solid}));
+}

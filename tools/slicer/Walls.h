@@ -1,0 +1,33 @@
+#pragma once
+
+#include "geometry/OutlinePaths.h"
+
+#include <optional>
+#include <vector>
+
+namespace rarorara {
+
+// A layer's region seen as a letter: hollow letters print as walls around an empty inside.
+struct LayerWalls {
+    Paths outline;  // the region with its hollows filled: what the walls' outer faces enclose
+    Paths hollow;   // the empty inside the walls leave, shrunk by what the region's walls were narrowed
+};
+
+// The width (µm) of the bands that most of the layers' ringed parts share, estimated per part as twice its
+// area over its boundary's length; none when no layer has a part with a hole. A hollow letter's wall is the
+// narrowest band that many layers share; faces and filled parts come out wider.
+std::optional<double> sharedBandWidth(const std::vector<const Paths*>& regions);
+
+// Tells the hollows of a region from the holes that are open air: a hole mostly within 1.5 band widths of
+// the part's outer contour lies across one band from it, and so across a wall. The outside is air, and
+// each band crossed turns air into hollow and back. `narrowedUm`: how much the region's walls were
+// narrowed on their hollow side; the walls get it back.
+LayerWalls findWalls(const Paths& region, double bandUm, double narrowedUm);
+
+// The region's area in mm² (even-odd, oriented paths).
+double regionAreaMm2(const Paths& region);
+
+// The region offset by `distanceUm` with round joins, without noise points.
+Paths roundOffset(const Paths& region, double distanceUm);
+
+} // namespace rarorara
