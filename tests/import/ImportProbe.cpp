@@ -4,9 +4,9 @@
 //   ok <groups> <points> <width mm> <height mm>   or   fail <reason> <line>
 //   maxrss <kilobytes>
 // or builds one character from the circles a file lists, one a line as "<x> <y> <radius> <points>" in
-// millimetres, on one thread:
-//   import_probe letters <path>
-//   built <letters> failed <characters>
+// millimetres, or the letters of an imported drawing, on one thread:
+//   import_probe letters|build <path>
+//   built <letters> failed <characters>   (or the import's "fail ..." line)
 //   maxrss <kilobytes>
 #include "app/StlImport.h"
 #include "geometry/LetterModel.h"
@@ -72,15 +72,9 @@ Path circlePath(double x, double y, double radius, int points)
     return path;
 }
 
-// One character of the listed circles, built as the panel starts letters: pen and wall 0.6 mm, 30 mm high.
-void buildCircles(const std::string& path)
+// The letters of the groups, built as the panel starts letters: pen and wall 0.6 mm, 30 mm high.
+void buildLetters(const OutlineGroups& groups)
 {
-    std::ifstream in(path);
-    OutlineGroups groups(1);
-    double x = 0.0, y = 0.0, radius = 0.0;
-    int points = 0;
-    while (in >> x >> y >> radius >> points)
-        groups.front().push_back(circlePath(x, y, radius, points));
     LetterParams params;
     params.charHeight = 30.0f;
     params.wallWidth = 0.6f;
@@ -90,6 +84,27 @@ void buildCircles(const std::string& path)
     std::vector<LetterModel> letters;
     const LetterBuildResult result = builder.build(groups, letters, params);
     std::printf("built %zu failed %zu\n", letters.size(), result.failedCharacters.size());
+}
+
+// One character of the listed circles.
+void buildCircles(const std::string& path)
+{
+    std::ifstream in(path);
+    OutlineGroups groups(1);
+    double x = 0.0, y = 0.0, radius = 0.0;
+    int points = 0;
+    while (in >> x >> y >> radius >> points)
+        groups.front().push_back(circlePath(x, y, radius, points));
+    buildLetters(groups);
+}
+
+void importAndBuild(LoaderBase& loader, const std::string& path)
+{
+    OutlineGroups groups;
+    if (!loader.load(path) || !loader.getOutlines(groups))
+        std::printf("fail %s %d\n", reasonName(loader.failure()), loader.failureLine());
+    else
+        buildLetters(groups);
 }
 
 } // namespace
@@ -115,7 +130,10 @@ int main(int argc, char** argv)
         OutlineFile file(path);
         if (!file.loader())
             return 2;
-        importDrawing(*file.loader(), path);
+        if (kind == "build")
+            importAndBuild(*file.loader(), path);
+        else
+            importDrawing(*file.loader(), path);
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
