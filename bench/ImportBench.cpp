@@ -1,5 +1,6 @@
 #include "geometry/ClipWork.h"
 #include "geometry/LetterModel.h"
+#include "geometry/SeparateOutlines.h"
 #include "geometry/builder/LetterBuilder.h"
 #include "import/DxfFileLoader.h"
 #include "import/NCFileLoader.h"
@@ -154,6 +155,9 @@ std::vector<HostileBenchFile> hostileBenchFiles()
          svgPage(crossing::separateStarElements(3000))},
         // Not united on import: the build pays for their clipping (BM_BuildImportedDrawing).
         {"Dxf1000SeparateStarPolylines", "lumarix_bench_stars.dxf", dxf, crossing::separateStarPolylinesDxf(1000)},
+        // Long outlines apart in one path: united by the sweep that finds them apart.
+        {"SvgOnePathOf12CirclesOf20000Points", "lumarix_bench_circles12.xhtml", svg,
+         svgPath(crossing::circlesApartPathData(12, 20000))},
     };
 }
 
@@ -169,7 +173,7 @@ void BM_HostileFile(benchmark::State& state)
     }
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_HostileFile)->DenseRange(0, 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileFile)->DenseRange(0, 21)->Unit(benchmark::kMillisecond);
 
 // A sign drawing as CAD programs export it: 50 letters on layers of their own, each an outline and a hole of
 // 200 LINE entities, written in runs that start anywhere and are partly reversed; 20,000 lines in all.
@@ -222,7 +226,7 @@ BENCHMARK(BM_DxfRealDrawingOf20000Lines)->Unit(benchmark::kMillisecond);
 
 // Drawings whose build reaches the build's budget, built as the panel starts letters on one thread: the first
 // letter of large stars is over the build's crossings, the small stars spend them, the circles the build's
-// points, the nested squares its sweep steps; the letters after are flagged.
+// points, 700 nested squares nearly all its sweep steps (2,000 are over them); the letters after are flagged.
 struct BuildCase {
     const char* name;
     std::function<std::string()> drawing;
@@ -234,6 +238,7 @@ std::vector<BuildCase> buildCases()
         {"1000 separate star polylines of 201 points", [] { return crossing::separateStarPolylinesDxf(1000); }},
         {"1000 separate star polylines of 51 points", [] { return crossing::separateStarPolylinesDxf(1000, 51); }},
         {"250 circles of 1000 points", [] { return crossing::circleRowsDxf(250, 1000); }},
+        {"700 nested squares", [] { return crossing::nestedSquaresDxf(700); }},
         {"2000 nested squares", [] { return crossing::nestedSquaresDxf(2000); }},
     };
 }
@@ -263,7 +268,7 @@ void BM_BuildImportedDrawing(benchmark::State& state)
     state.counters["failed"] = static_cast<double>(result.failedCharacters.size());
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_BuildImportedDrawing)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BuildImportedDrawing)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Outline sets just within the clipping budget (ClipWork.h), and one just over it: the count of their work,
 // then their union as the drawing loaders run it. The union of the worst accepted set is what the budget
@@ -329,5 +334,21 @@ void BM_UnionWithinTheClipBudget(benchmark::State& state)
     state.SetLabel(budgetCase.name);
 }
 BENCHMARK(BM_UnionWithinTheClipBudget)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same sets where their outlines stay apart, united by the sweep that finds them apart (n log n).
+void BM_UniteOutlinesApart(benchmark::State& state)
+{
+    const BudgetCase budgetCase = budgetCases()[static_cast<size_t>(state.range(0))];
+    const Paths outlines = budgetCase.outlines();
+    bool apart = false;
+    for (auto _ : state) {
+        Paths out;
+        apart = uniteSeparateOutlines(outlines, ClipperLib::pftEvenOdd, out);
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetLabel(budgetCase.name);
+    state.counters["apart"] = apart ? 1 : 0;
+}
+BENCHMARK(BM_UniteOutlinesApart)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

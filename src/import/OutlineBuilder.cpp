@@ -121,6 +121,11 @@ bool OutlineBuilder::unionPaths(const std::vector<ContourSet>& paths, const Shap
     }
     // One path's union needs no count of its own: its outlines no longer cross one another, and their edges run
     // along the path's edges, cut where those crossed, which the count before that union found within the budget.
+    // Outlines united apart are already their even-odd union.
+    if (paths.size() == 1 && _unitedApart) {
+        out = std::move(subject);
+        return true;
+    }
     if (paths.size() == 1)
         return uniteApart(subject, ClipperLibX::pftEvenOdd, out) || uniteOrFail(subject, ClipperLibX::pftEvenOdd, out);
     return uniteWithinBudget(subject, ClipperLibX::pftEvenOdd, out);
@@ -145,7 +150,8 @@ bool OutlineBuilder::flattenPath(const ContourSet& subpaths, int32_t fillRule, P
 
 bool OutlineBuilder::uniteWithinBudget(const Paths& subject, ClipperLibX::PolyFillType fillType, Paths& out)
 {
-    if (uniteApart(subject, fillType, out)) {
+    _unitedApart = uniteApart(subject, fillType, out);
+    if (_unitedApart) {
         if (_budget->spendClipping(0, static_cast<long long>(edgeCount(subject))))
             return true;
         out.clear();

@@ -39,4 +39,6 @@ private:
 
     LoaderBase::Failure _failure = LoaderBase::Failure::None;
     PointBudget* _budget = nullptr;
+    // Whether the last union within the budget was of outlines apart.
+    bool _unitedApart = false;
 };

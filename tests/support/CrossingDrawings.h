@@ -153,6 +153,18 @@ inline std::string separateSquareElements(int count)
     return elements;
 }
 
+// Circles of `points` points side by side in one path, apart from one another.
+inline std::string circlesApartPathData(int count, int points)
+{
+    std::string data;
+    for (int c = 0; c < count; ++c)
+        for (int i = 0; i < points; ++i) {
+            const double angle = 2.0 * std::numbers::pi * i / points;
+            data.append(i == 0 ? "M" : "L").append(point(3000.0 * c + 1000.0 * std::cos(angle), 1000.0 * std::sin(angle)));
+        }
+    return data;
+}
+
 // Squares one inside the other in one path.
 inline std::string nestedSquaresPathData(int count)
 {

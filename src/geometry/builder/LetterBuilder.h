@@ -27,11 +27,11 @@ inline constexpr size_t kMaxCharacterPoints = 150'000;
 // Most outline points of all the characters of one build together (a build at the limit takes about a second
 // on one core), and the most crossings and sweep steps of their contours (ClipWork.h). Building costs far more
 // than uniting: every piece a crossing cuts becomes walls and caps (some 0.2 ms a crossing), and outlines
-// nested in one another cost every offset the square of their edges (some 0.8 us a sweep step), so that
-// either limit reached takes about a second (bench_import).
+// nested in one another cost every offset the square of their edges (some 0.7 us a sweep step), so that
+// each limit reached takes under a second (bench_import).
 inline constexpr long long kMaxBuildPoints = 200'000;
 inline constexpr long long kMaxBuildClipCrossings = 4'000;
-inline constexpr long long kMaxBuildClipSteps = 1'500'000;
+inline constexpr long long kMaxBuildClipSteps = 1'000'000;
 
 // What a build reports besides its letters: the characters (indices into the outline groups) that could
 // not be made into a sound letter, or that were not built for having more than kMaxCharacterPoints points
