@@ -3,6 +3,7 @@
 #include "support/EditorFakes.h"
 #include "support/Fixtures.h"
 #include "support/FreshDocument.h"
+#include "support/TricklingDrawing.h"
 
 #include "app/StlImport.h"
 #include "base/LanguageTable.h"
@@ -17,16 +18,11 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <thread>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <memory>
 
 namespace {
 
@@ -333,78 +329,25 @@ TEST(TooComplexMessageTest, NamesTheLimitHitWithItsNumberInEveryLanguage)
     loadLanguageTable(LanguageTable::fileForLanguage(0));
 }
 
-// An NC drawing on a named pipe that a thread of its own feeds a line at a time, until the reader goes away
-// or a minute has passed: its import reads on for as long.
-class TricklingDrawing {
-public:
-    explicit TricklingDrawing(std::string path) : _path(std::move(path))
-    {
-        if (mkfifo(_path.c_str(), 0600) != 0)
-            throw std::runtime_error("cannot make the pipe " + _path);
-        _writer = std::thread([this] { trickle(); });
-    }
-    ~TricklingDrawing()
-    {
-        _stop = true;
-        _writer.join();
-    }
-    TricklingDrawing(const TricklingDrawing&) = delete;
-    TricklingDrawing& operator=(const TricklingDrawing&) = delete;
-
-    const std::string& path() const { return _path; }
-    int linesWritten() const { return _lines; }
-
-private:
-    void trickle()
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        int pipe = -1;
-        while (pipe < 0 && !_stop && std::chrono::steady_clock::now() < end) {
-            pipe = ::open(_path.c_str(), O_WRONLY | O_NONBLOCK);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (pipe < 0)
-            return;
-        fcntl(pipe, F_SETFL, 0);
-        const std::string start = "T2\nG0 X0 Y0\n";
-        bool open = ::write(pipe, start.data(), start.size()) > 0;
-        for (int i = 1; open && !_stop && std::chrono::steady_clock::now() < end; ++i) {
-            const std::string line = "G1 X" + std::to_string(i % 100) + " Y" + std::to_string(i % 7) + "\n";
-            open = ::write(pipe, line.data(), line.size()) > 0;
-            ++_lines;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        ::close(pipe);
-    }
-
-    std::string _path;
-    std::atomic<bool> _stop{false};
-    std::atomic<int> _lines{0};
-    std::thread _writer;
-};
-
 // Closing the editor ends the background work: an import still reading is called off at once, with no
 // message and no change to the document.
 TEST_F(FileCommandsTest, AnImportStillReadingIsCalledOffWhenTheWorkEnds)
 {
-    std::signal(SIGPIPE, SIG_IGN); // the writer finds the reader gone
     giveOutlines();
     testsupport::TempDir folder;
-    TricklingDrawing drawing(folder.file("slow.nc"));
+    testsupport::TricklingDrawing drawing(folder.file("slow.nc"));
     editor::FileCommands importing = commands();
     auto work = std::make_unique<editor::BackgroundCommandWork>([](bool) {});
     importing.useWork(*work);
     dialogs.answers.push_back(drawing.path());
     importing.onBtnImport();
     ASSERT_TRUE(work->busy());
-    const auto reading = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (drawing.linesWritten() < 20 && std::chrono::steady_clock::now() < reading)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_GE(drawing.linesWritten(), 20) << "the import reads the drawing";
+    ASSERT_TRUE(drawing.waitUntilRead(20)) << "the import reads the drawing";
 
     const auto closing = std::chrono::steady_clock::now();
     work.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(2));
+    EXPECT_TRUE(drawing.waitUntilClosed()) << "the reading has ended";
     EXPECT_TRUE(messages.shown.empty());
     expectOutlinesUntouched();
 }
