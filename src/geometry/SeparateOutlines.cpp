@@ -102,6 +102,10 @@ void SeparateOutlineSweep::prepare(const Paths& paths)
         _turn.push_back(twiceArea > 0 ? 1 : -1);
         _outlines.push_back(std::move(outline));
     }
+    size_t edgeCount = 0;
+    for (const Path& outline : _outlines)
+        edgeCount += outline.size();
+    _edges.reserve(edgeCount);
     for (uint32_t o = 0; o < _outlines.size(); ++o) {
         const Path& outline = _outlines[o];
         for (uint32_t i = 0; i < outline.size(); ++i) {
