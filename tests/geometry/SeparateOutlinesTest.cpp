@@ -9,7 +9,7 @@
 
 namespace {
 
-Path square(ClipperLibX::cInt x, ClipperLibX::cInt y, ClipperLibX::cInt size, bool clockwise = false)
+Path squareOutline(ClipperLibX::cInt x, ClipperLibX::cInt y, ClipperLibX::cInt size, bool clockwise = false)
 {
     Path path{{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
     if (clockwise)
@@ -17,11 +17,11 @@ Path square(ClipperLibX::cInt x, ClipperLibX::cInt y, ClipperLibX::cInt size, bo
     return path;
 }
 
-Paths nestedSquares(int count, bool alternate)
+Paths nestedSquareOutlines(int count, bool alternate)
 {
     Paths paths;
     for (int i = 1; i <= count; ++i)
-        paths.push_back(square(-1000 * i, -1000 * i, 2000 * i, alternate && i % 2 == 0));
+        paths.push_back(squareOutline(-1000 * i, -1000 * i, 2000 * i, alternate && i % 2 == 0));
     return paths;
 }
 
@@ -66,11 +66,11 @@ void placeApart(std::mt19937& random, ClipperLibX::cInt x, ClipperLibX::cInt y, 
         if (random() % 2)
             std::reverse(diamond.begin(), diamond.end());
         out.push_back(diamond);
-        out.push_back(square(x + size / 4 + 8, y + size / 4 + 8, half - 16, random() % 2));
+        out.push_back(squareOutline(x + size / 4 + 8, y + size / 4 + 8, half - 16, random() % 2));
         placeApart(random, x + size / 4 + 16, y + size / 4 + 16, half - 32, depth - 1, out);
         return;
     }
-    out.push_back(square(x, y, size, random() % 2));
+    out.push_back(squareOutline(x, y, size, random() % 2));
     for (int quarter = 0; quarter < 4; ++quarter)
         if (random() % 3)
             placeApart(random, x + 8 + quarter % 2 * half, y + 8 + quarter / 2 * half, half - 16, depth - 1, out);
@@ -88,17 +88,17 @@ TEST(SeparateOutlinesTest, UnitesOutlinesApartAsTheClippingModuleDoes)
 {
     Paths sideBySide;
     for (int i = 0; i < 6; ++i) {
-        sideBySide.push_back(square(5000 * i, 0, 4000, i % 3 == 0));
-        sideBySide.push_back(square(5000 * i + 1000, 1000, 2000, i % 2 == 0));
-        sideBySide.push_back(square(5000 * i + 1500, 1500, 500));
+        sideBySide.push_back(squareOutline(5000 * i, 0, 4000, i % 3 == 0));
+        sideBySide.push_back(squareOutline(5000 * i + 1000, 1000, 2000, i % 2 == 0));
+        sideBySide.push_back(squareOutline(5000 * i + 1500, 1500, 500));
     }
     const Path withCollinearPoints{{0, 0}, {500, 0}, {1000, 0}, {1000, 700}, {1000, 1000}, {0, 1000}, {0, 300}};
     const struct {
         const char* name;
         Paths paths;
     } cases[] = {
-        {"nested squares", nestedSquares(40, false)},
-        {"nested squares turning both ways", nestedSquares(40, true)},
+        {"nested squares", nestedSquareOutlines(40, false)},
+        {"nested squares turning both ways", nestedSquareOutlines(40, true)},
         {"nested diamonds", crossing::nestedDiamondOutlines(30)},
         {"letters with holes side by side", sideBySide},
         {"points on the sides", {withCollinearPoints}},
@@ -127,19 +127,19 @@ TEST(SeparateOutlinesTest, LeavesOutlinesThatMeetToTheClippingModule)
         Paths paths;
     } cases[] = {
         {"a star crossing itself", {crossing::starOutline(7, 3)}},
-        {"squares crossing", {square(0, 0, 1000), square(500, 500, 1000)}},
-        {"squares sharing a side", {square(0, 0, 1000), square(1000, 0, 1000)}},
-        {"squares sharing a corner", {square(0, 0, 1000), square(1000, 1000, 1000)}},
-        {"a corner on another's side", {square(0, 0, 1000), {{1000, 500}, {2000, 0}, {2000, 1000}}}},
-        {"a square inside touching the outer side", {square(0, 0, 3000), square(0, 1000, 1000)}},
+        {"squares crossing", {squareOutline(0, 0, 1000), squareOutline(500, 500, 1000)}},
+        {"squares sharing a side", {squareOutline(0, 0, 1000), squareOutline(1000, 0, 1000)}},
+        {"squares sharing a corner", {squareOutline(0, 0, 1000), squareOutline(1000, 1000, 1000)}},
+        {"a corner on another's side", {squareOutline(0, 0, 1000), {{1000, 500}, {2000, 0}, {2000, 1000}}}},
+        {"a square inside touching the outer side", {squareOutline(0, 0, 3000), squareOutline(0, 1000, 1000)}},
         {"an outline touching itself", {{{0, 0}, {2000, 0}, {1000, 1000}, {2000, 2000}, {0, 2000}, {1000, 1000}}}},
         {"a spike back along a side", {{{0, 0}, {1000, 0}, {1000, 1000}, {1000, 500}, {0, 1000}}}},
-        {"one outline twice", {square(0, 0, 1000), square(0, 0, 1000)}},
+        {"one outline twice", {squareOutline(0, 0, 1000), squareOutline(0, 0, 1000)}},
         {"two points", {{{0, 0}, {1000, 0}}}},
         {"no area", {{{0, 0}, {1000, 0}, {2000, 0}}}},
     };
     for (const auto& c : cases) {
-        Paths out{square(7, 7, 7)};
+        Paths out{squareOutline(7, 7, 7)};
         EXPECT_FALSE(uniteSeparateOutlines(c.paths, ClipperLibX::pftEvenOdd, out)) << c.name;
         EXPECT_EQ(out.size(), 1u) << c.name << ": the output stays as it was";
     }
