@@ -23,7 +23,7 @@ struct HostileFile {
     const char* kind; // how the probe imports it: drawing, svg or stl; letters: circles it builds; build: a
                       // drawing it imports and builds
     std::string content;
-    // "fail <reason> <line>", "ok <groups>" for a file that imports, "built <letters> failed <characters>"
+    // "fail <reason> <line> <limit hit>", "ok <groups>" for a file that imports, "built <letters> failed <characters>"
     std::string outcome;
     float minWidth = 0.0f, minHeight = 0.0f;
 };
@@ -200,11 +200,12 @@ HostileFile twentyOverlappingCirclesBuilt()
     return {"TwentyOverlappingCirclesOf100000PointsBuilt", "circles.txt", "letters", circles, "built 0 failed 1"};
 }
 
-// Many outline sets, each within the clipping of one set: together they pass the drawing's.
-HostileFile separateStars(int count)
+// Many outline sets, each within the clipping of one set: together they pass the drawing's crossings, or
+// with yet more of them its points first.
+HostileFile separateStars(int count, const std::string& limit)
 {
     return {"Svg" + std::to_string(count) + "SeparateStarsOf201Points", "stars.xhtml", "svg",
-            page(crossing::separateStarElements(count)), "fail TooComplex 0"};
+            page(crossing::separateStarElements(count)), "fail TooComplex 0 " + limit};
 }
 
 HostileFile nestedSquares()
@@ -239,7 +240,7 @@ std::vector<HostileFile> hostileFiles()
             pointBesideASquare("SvgOnePointPathFarBesideASquare", "M1000 1000 L1000 1000 Z"),
             pointBesideASquare("SvgOnePointCubicFarBesideASquare", "M1000 1000 C1000 1000 1000 1000 1000 1000"),
             pointBesideASquare("SvgOnePointPathInsideASquare", "M5 5 L5 5 Z"), onlyAPoint(),
-            separateStars(1000), separateStars(3000), nestedSquares(), separateStarPolylines(),
+            separateStars(1000, "Crossings"), separateStars(3000, "Points"), nestedSquares(), separateStarPolylines(),
             builtToTheEdge("Dxf1000SeparateStarPolylinesOf51PointsBuilt", crossing::separateStarPolylinesDxf(1000, 51),
                            "built 3 failed 1000"),
             builtToTheEdge("Dxf250CirclesOf1000PointsBuilt", crossing::circleRowsDxf(250, 1000), "built 200 failed 50"),

@@ -1,7 +1,7 @@
 // Imports one file the way the program does and reports the outcome on standard output, then its own peak
 // memory, so that a test can run each import in a process of its own:
 //   import_probe drawing|svg|stl <path>
-//   ok <groups> <points> <width mm> <height mm>   or   fail <reason> <line>
+//   ok <groups> <points> <width mm> <height mm>   or   fail <reason> <line> <limit hit>
 //   maxrss <kilobytes>
 // or builds one character from the circles a file lists, one a line as "<x> <y> <radius> <points>" in
 // millimetres, or the letters of an imported drawing, on one thread:
@@ -34,6 +34,18 @@ public:
     bool getOutlines(OutlineGroups& groups) override { return buildOutlines(groups); }
 };
 
+const char* limitName(BudgetLimit limit)
+{
+    switch (limit) {
+    case BudgetLimit::None: return "None";
+    case BudgetLimit::Points: return "Points";
+    case BudgetLimit::Crossings: return "Crossings";
+    case BudgetLimit::ClipSteps: return "ClipSteps";
+    case BudgetLimit::Cancelled: return "Cancelled";
+    }
+    return "?";
+}
+
 const char* reasonName(LoaderBase::Failure failure)
 {
     switch (failure) {
@@ -46,11 +58,16 @@ const char* reasonName(LoaderBase::Failure failure)
     return "?";
 }
 
+void reportFailure(const LoaderBase& loader)
+{
+    std::printf("fail %s %d %s\n", reasonName(loader.failure()), loader.failureLine(), limitName(loader.budgetLimit()));
+}
+
 void importDrawing(LoaderBase& loader, const std::string& path)
 {
     OutlineGroups groups;
     if (!loader.load(path) || !loader.getOutlines(groups)) {
-        std::printf("fail %s %d\n", reasonName(loader.failure()), loader.failureLine());
+        reportFailure(loader);
         return;
     }
     size_t points = 0;
@@ -102,7 +119,7 @@ void importAndBuild(LoaderBase& loader, const std::string& path)
 {
     OutlineGroups groups;
     if (!loader.load(path) || !loader.getOutlines(groups))
-        std::printf("fail %s %d\n", reasonName(loader.failure()), loader.failureLine());
+        reportFailure(loader);
     else
         buildLetters(groups);
 }
