@@ -1,4 +1,7 @@
 #include "geometry/ClipWork.h"
+#include "geometry/LetterModel.h"
+#include "geometry/SeparateOutlines.h"
+#include "geometry/builder/LetterBuilder.h"
 #include "import/DxfFileLoader.h"
 #include "import/NCFileLoader.h"
 #include "import/SvgLoader.h"
@@ -145,6 +148,16 @@ std::vector<HostileBenchFile> hostileBenchFiles()
         // The joining of open lines whose ends share one place.
         {"Dxf2000OpenLinesFromOnePoint", "lumarix_bench_fan.dxf", dxf, crossing::linesFromOnePointDxf(2000)},
         {"Dxf50000OpenLinesFromOnePoint", "lumarix_bench_fan50k.dxf", dxf, crossing::linesFromOnePointDxf(50000)},
+        // Many outline sets, each within the clipping of one: the drawing's budget refuses them at the second.
+        {"Svg1000SeparateStarsOf201Points", "lumarix_bench_stars1000.xhtml", svg,
+         svgPage(crossing::separateStarElements(1000))},
+        {"Svg3000SeparateStarsOf201Points", "lumarix_bench_stars3000.xhtml", svg,
+         svgPage(crossing::separateStarElements(3000))},
+        // Not united on import: the build pays for their clipping (BM_BuildImportedDrawing).
+        {"Dxf1000SeparateStarPolylines", "lumarix_bench_stars.dxf", dxf, crossing::separateStarPolylinesDxf(1000)},
+        // Long outlines apart in one path: united by the sweep that finds them apart.
+        {"SvgOnePathOf12CirclesOf20000Points", "lumarix_bench_circles12.xhtml", svg,
+         svgPath(crossing::circlesApartPathData(12, 20000))},
     };
 }
 
@@ -160,7 +173,7 @@ void BM_HostileFile(benchmark::State& state)
     }
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_HostileFile)->DenseRange(0, 17)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileFile)->DenseRange(0, 21)->Unit(benchmark::kMillisecond);
 
 // A sign drawing as CAD programs export it: 50 letters on layers of their own, each an outline and a hole of
 // 200 LINE entities, written in runs that start anywhere and are partly reversed; 20,000 lines in all.
@@ -210,6 +223,52 @@ void BM_DxfRealDrawingOf20000Lines(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_DxfRealDrawingOf20000Lines)->Unit(benchmark::kMillisecond);
+
+// Drawings whose build reaches the build's budget, built as the panel starts letters on one thread: the first
+// letter of large stars is over the build's crossings, the small stars spend them, the circles the build's
+// points, 700 nested squares nearly all its sweep steps (2,000 are over them); the letters after are flagged.
+struct BuildCase {
+    const char* name;
+    std::function<std::string()> drawing;
+};
+
+std::vector<BuildCase> buildCases()
+{
+    return {
+        {"1000 separate star polylines of 201 points", [] { return crossing::separateStarPolylinesDxf(1000); }},
+        {"1000 separate star polylines of 51 points", [] { return crossing::separateStarPolylinesDxf(1000, 51); }},
+        {"250 circles of 1000 points", [] { return crossing::circleRowsDxf(250, 1000); }},
+        {"700 nested squares", [] { return crossing::nestedSquaresDxf(700); }},
+        {"2000 nested squares", [] { return crossing::nestedSquaresDxf(2000); }},
+    };
+}
+
+void BM_BuildImportedDrawing(benchmark::State& state)
+{
+    const BuildCase buildCase = buildCases()[static_cast<size_t>(state.range(0))];
+    const std::string path = writeBenchFile("lumarix_bench_build.dxf", buildCase.drawing());
+    DxfFileLoader loader;
+    OutlineGroups groups;
+    if (!loader.load(path) || !loader.getOutlines(groups))
+        state.SkipWithError("the drawing did not import");
+    LetterParams params;
+    params.charHeight = 30.0f;
+    params.wallWidth = 0.6f;
+    params.penWidth = 0.6f;
+    LetterBuildResult result;
+    std::vector<LetterModel> letters;
+    for (auto _ : state) {
+        LetterBuilder builder;
+        builder.setThreadCount(1);
+        letters.clear();
+        result = builder.build(groups, letters, params);
+    }
+    state.SetLabel(buildCase.name);
+    state.counters["built"] = static_cast<double>(letters.size());
+    state.counters["failed"] = static_cast<double>(result.failedCharacters.size());
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_BuildImportedDrawing)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Outline sets just within the clipping budget (ClipWork.h), and one just over it: the count of their work,
 // then their union as the drawing loaders run it. The union of the worst accepted set is what the budget
@@ -275,5 +334,21 @@ void BM_UnionWithinTheClipBudget(benchmark::State& state)
     state.SetLabel(budgetCase.name);
 }
 BENCHMARK(BM_UnionWithinTheClipBudget)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same sets where their outlines stay apart, united by the sweep that finds them apart (n log n).
+void BM_UniteOutlinesApart(benchmark::State& state)
+{
+    const BudgetCase budgetCase = budgetCases()[static_cast<size_t>(state.range(0))];
+    const Paths outlines = budgetCase.outlines();
+    bool apart = false;
+    for (auto _ : state) {
+        Paths out;
+        apart = uniteSeparateOutlines(outlines, ClipperLib::pftEvenOdd, out);
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetLabel(budgetCase.name);
+    state.counters["apart"] = apart ? 1 : 0;
+}
+BENCHMARK(BM_UniteOutlinesApart)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

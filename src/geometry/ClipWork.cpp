@@ -236,3 +236,31 @@ ClipWork measureClipWork(const Paths& paths, long long crossingLimit, long long 
 }
 
 bool clipWorkWithinBudget(const Paths& paths) { return measureClipWork(paths).withinLimits; }
+
+ClipSpending spendSetClipWork(const Paths& paths, PointBudget& budget)
+{
+    if (budget.exhausted())
+        return ClipSpending::OverBudget;
+    const long long crossingLimit = std::min(kMaxClipCrossings, budget.crossingsLeft());
+    const long long stepLimit = std::min(kMaxClipSweepSteps, budget.clipStepsLeft());
+    const ClipWork work = measureClipWork(paths, crossingLimit, stepLimit);
+    const bool tooManyCrossings = work.crossings > crossingLimit;
+    if (work.withinLimits)
+        return budget.spendClipping(work.crossings, work.sweepSteps) ? ClipSpending::Spent : ClipSpending::OverBudget;
+    if (crossingLimit == kMaxClipCrossings && stepLimit == kMaxClipSweepSteps &&
+        budget.spendClipping(0, std::min(work.sweepSteps, stepLimit)))
+        return tooManyCrossings ? ClipSpending::TooManyCrossingsInSet : ClipSpending::TooManyStepsInSet;
+    budget.refuse(tooManyCrossings ? BudgetLimit::Crossings : BudgetLimit::ClipSteps);
+    return ClipSpending::OverBudget;
+}
+
+bool spendClipWork(const Paths& paths, PointBudget& budget)
+{
+    switch (spendSetClipWork(paths, budget)) {
+    case ClipSpending::Spent: return true;
+    case ClipSpending::TooManyCrossingsInSet: budget.refuse(BudgetLimit::Crossings); return false;
+    case ClipSpending::TooManyStepsInSet: budget.refuse(BudgetLimit::ClipSteps); return false;
+    case ClipSpending::OverBudget: return false;
+    }
+    return false;
+}

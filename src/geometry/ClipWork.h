@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/OutlinePaths.h"
+#include "geometry/PointBudget.h"
 
 // What uniting or offsetting one outline set costs, found before the clipping is started. The clipping
 // sweeps a line over the edges: at each height where an edge starts or ends it walks every edge the line
@@ -14,6 +15,11 @@ inline constexpr long long kMaxClipCrossings = 20'000;
 // edge starts or ends one per edge met there. The union spends some 35 ns on a step: 15,000,000 cost
 // about half a second.
 inline constexpr long long kMaxClipSweepSteps = 15'000'000;
+// Most crossings and sweep steps of all the outline sets of one drawing, or of one build, together: the limits
+// of one set are a share of these, so that a drawing of many sets, each within them, still ends in well under
+// two seconds (bench_import).
+inline constexpr long long kMaxDrawingClipCrossings = 30'000;
+inline constexpr long long kMaxDrawingClipSteps = 20'000'000;
 
 struct ClipWork {
     // Crossings found: every proper crossing of two edges that are not horizontal, and for each horizontal
@@ -31,3 +37,21 @@ ClipWork measureClipWork(const Paths& paths, long long crossingLimit = kMaxClipC
 
 // True when clipping the set stays within both limits.
 bool clipWorkWithinBudget(const Paths& paths);
+
+// How taking the clipping of one outline set from a budget came out.
+enum class ClipSpending {
+    Spent,
+    // The set alone passes a limit of one set while the budget could pay for that much: the budget keeps
+    // going, less the sweep steps the count took.
+    TooManyCrossingsInSet,
+    TooManyStepsInSet,
+    // The budget cannot pay for the set: it is exhausted, with the limit hit.
+    OverBudget,
+};
+
+// Counts the clipping of the set, within both the limits of one set and what the budget has left, and takes
+// it from the budget. The count stops at the lower limit, so it costs at most what the budget has left.
+ClipSpending spendSetClipWork(const Paths& paths, PointBudget& budget);
+// As spendSetClipWork, where a set over a limit of one set also ends the budget (with that limit): true
+// when the clipping was taken.
+bool spendClipWork(const Paths& paths, PointBudget& budget);

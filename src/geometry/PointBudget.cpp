@@ -1,5 +1,7 @@
 #include "geometry/PointBudget.h"
 
+#include "geometry/ClipWork.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,13 +19,56 @@ int curvePointCount(double size, double spacing, int minimum, int maximum)
     return clampedCount(size / spacing, minimum, std::max(minimum, maximum));
 }
 
+PointBudget::PointBudget(long long points)
+    : _left(points), _crossingsLeft(kMaxDrawingClipCrossings), _clipStepsLeft(kMaxDrawingClipSteps)
+{
+}
+
+void PointBudget::setClipLimits(long long crossings, long long clipSteps)
+{
+    _crossingsLeft = crossings;
+    _clipStepsLeft = clipSteps;
+}
+
+bool PointBudget::calledOff()
+{
+    if (_cancelled && _cancelled->load(std::memory_order_relaxed))
+        refuse(BudgetLimit::Cancelled);
+    return exhausted();
+}
+
+void PointBudget::refuse(BudgetLimit limit)
+{
+    if (_limit == BudgetLimit::None)
+        _limit = limit;
+    _left = 0;
+    _crossingsLeft = 0;
+    _clipStepsLeft = 0;
+}
+
 bool PointBudget::spend(std::size_t count)
 {
-    if (_exhausted || count > static_cast<std::size_t>(_left)) {
-        _exhausted = true;
-        _left = 0;
+    if (calledOff())
+        return false;
+    if (count > static_cast<std::size_t>(_left)) {
+        refuse(BudgetLimit::Points);
         return false;
     }
     _left -= static_cast<long long>(count);
+    return true;
+}
+
+bool PointBudget::spendClipping(long long crossings, long long clipSteps)
+{
+    if (calledOff())
+        return false;
+    if (crossings > _crossingsLeft)
+        refuse(BudgetLimit::Crossings);
+    else if (clipSteps > _clipStepsLeft)
+        refuse(BudgetLimit::ClipSteps);
+    if (exhausted())
+        return false;
+    _crossingsLeft -= crossings;
+    _clipStepsLeft -= clipSteps;
     return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 
-// Limits on the points that reading one drawing may produce, shared by every reader that samples curves.
+// Limits on the work that reading one drawing (or building the letters of one) may do, shared by every reader
+// that samples curves and every union of its outlines.
 
 // Most points one sampled curve gets, however large it is: beyond that its chords grow.
 inline constexpr int kMaxCurvePoints = 100000;
@@ -32,17 +34,52 @@ int clampedCount(double value, int low, int high);
 // at most `maximum` (or `minimum` when that is larger).
 int curvePointCount(double size, double spacing, int minimum, int maximum = kMaxCurvePoints);
 
-// The points one drawing has left. Readers spend before they produce points, so a drawing over the limit is
-// refused before its points cost time and memory.
+// The limit a budget ran into first.
+enum class BudgetLimit {
+    None,
+    Points,
+    // Crossings of outline edges met by the unions (ClipWork.h).
+    Crossings,
+    // Steps of the unions' sweeps: edges, and edges met again where outlines lie over or inside one another.
+    ClipSteps,
+    // The work was called off from outside.
+    Cancelled,
+};
+
+// The work one drawing has left: points, and the clipping of every outline set it unites (ClipWork.h). Readers
+// spend before they produce points, so a drawing over a limit is refused before its points cost time and
+// memory; the first spending over any limit ends the budget. A budget may watch a flag that calls the work
+// off: once the flag is set, every spending fails.
 class PointBudget {
 public:
-    explicit PointBudget(long long points = kMaxDrawingPoints) : _left(points) {}
+    // The clipping limits are those of one drawing (ClipWork.h).
+    explicit PointBudget(long long points = kMaxDrawingPoints);
 
     // Takes `count` points; false, and exhausted from then on, when they are not left.
     bool spend(std::size_t count);
-    bool exhausted() const { return _exhausted; }
+    bool exhausted() const { return _limit != BudgetLimit::None; }
+    // The limit that ended the budget; None while it lasts.
+    BudgetLimit limitHit() const { return _limit; }
+
+    // The clipping the budget has left.
+    long long crossingsLeft() const { return _crossingsLeft; }
+    long long clipStepsLeft() const { return _clipStepsLeft; }
+    void setClipLimits(long long crossings, long long clipSteps);
+    // Takes the clipping of one outline set; false, and exhausted from then on, when it is not left.
+    bool spendClipping(long long crossings, long long clipSteps);
+    // Ends the budget with the given limit (the first one kept).
+    void refuse(BudgetLimit limit);
+
+    // Every spending fails once `*cancelled` is set; null watches nothing.
+    void watchCancel(const std::atomic<bool>* cancelled) { _cancelled = cancelled; }
+    const std::atomic<bool>* cancelFlag() const { return _cancelled; }
 
 private:
+    bool calledOff();
+
     long long _left;
-    bool _exhausted = false;
+    long long _crossingsLeft;
+    long long _clipStepsLeft;
+    BudgetLimit _limit = BudgetLimit::None;
+    const std::atomic<bool>* _cancelled = nullptr;
 };

@@ -10,6 +10,12 @@ bool LoaderBase::fail(Failure failure, int line)
     return false;
 }
 
+void LoaderBase::restartPointBudget()
+{
+    _pointBudget = PointBudget(_pointLimit);
+    _pointBudget.watchCancel(_cancelled);
+}
+
 bool LoaderBase::hasExtent(const std::vector<engine::Vec2>& polyline)
 {
     return std::any_of(polyline.begin(), polyline.end(),

@@ -12,7 +12,8 @@ class LoaderBase {
 public:
     // Why the last load or getOutlines failed, for the import command's message.
     // TooComplex: the drawing would give more points than a drawing may have, or uniting its outlines would
-    // cost more clipping than one outline set may (ClipWork.h).
+    // cost more clipping than one outline set or one drawing may (ClipWork.h), or the load was called off;
+    // budgetLimit() tells which.
     enum class Failure { None, CannotRead, Corrupt, NothingToImport, TooComplex };
 
     virtual ~LoaderBase() = default;
@@ -35,6 +36,10 @@ public:
 
     // Most points the next load may produce; kMaxDrawingPoints unless lowered.
     void setPointLimit(long long points) { _pointLimit = points; }
+    // A flag that calls the next loads off once set: their budget then fails every spending.
+    void watchCancel(const std::atomic<bool>* cancelled) { _cancelled = cancelled; }
+    // The limit of the budget that ended the last load, None when none did.
+    BudgetLimit budgetLimit() const { return _pointBudget.limitHit(); }
 
     ContourSet polylines;
     float width = 0.0f;
@@ -47,7 +52,7 @@ protected:
     void clearFailure() { fail(Failure::None); }
 
     // A full point budget for a new load.
-    void restartPointBudget() { _pointBudget = PointBudget(_pointLimit); }
+    void restartPointBudget();
     PointBudget& pointBudget() { return _pointBudget; }
 
     // Whether the points are not all one point; a polyline or a drawing without extent draws nothing.
@@ -59,5 +64,6 @@ private:
     Failure _failure = Failure::None;
     int _failureLine = 0;
     long long _pointLimit = kMaxDrawingPoints;
+    const std::atomic<bool>* _cancelled = nullptr;
     PointBudget _pointBudget;
 };

@@ -1,6 +1,7 @@
 #include "import/OutlineBuilder.h"
 
 #include "geometry/ClipWork.h"
+#include "geometry/SeparateOutlines.h"
 
 #include <algorithm>
 
@@ -30,6 +31,21 @@ bool unite(const Paths& subject, ClipperLibX::PolyFillType fillType, Paths& out)
     }
 }
 
+size_t edgeCount(const Paths& paths)
+{
+    size_t count = 0;
+    for (const Path& path : paths)
+        count += path.size();
+    return count;
+}
+
+// Many outlines that stay apart are united without the clipping module, in time n log n however deeply
+// they nest.
+bool uniteApart(const Paths& subject, ClipperLibX::PolyFillType fillType, Paths& out)
+{
+    return edgeCount(subject) >= kSeparateOutlinesMinEdges && uniteSeparateOutlines(subject, fillType, out);
+}
+
 } // namespace
 
 bool OutlineBuilder::build(const std::vector<ShapeGroup>& shapes, OutlineGroups& groups, PointBudget& budget)
@@ -44,6 +60,7 @@ bool OutlineBuilder::build(const std::vector<ShapeGroup>& shapes, OutlineGroups&
         _failure = LoaderBase::Failure::NothingToImport;
         return false;
     }
+    _budget = &budget;
     GroupPolylines flattened;
     if (!flattenGroups(shapes, budget, flattened)) {
         _failure = LoaderBase::Failure::TooComplex;
@@ -104,8 +121,13 @@ bool OutlineBuilder::unionPaths(const std::vector<ContourSet>& paths, const Shap
     }
     // One path's union needs no count of its own: its outlines no longer cross one another, and their edges run
     // along the path's edges, cut where those crossed, which the count before that union found within the budget.
+    // Outlines united apart are already their even-odd union.
+    if (paths.size() == 1 && _unitedApart) {
+        out = std::move(subject);
+        return true;
+    }
     if (paths.size() == 1)
-        return uniteOrFail(subject, ClipperLibX::pftEvenOdd, out);
+        return uniteApart(subject, ClipperLibX::pftEvenOdd, out) || uniteOrFail(subject, ClipperLibX::pftEvenOdd, out);
     return uniteWithinBudget(subject, ClipperLibX::pftEvenOdd, out);
 }
 
@@ -128,7 +150,15 @@ bool OutlineBuilder::flattenPath(const ContourSet& subpaths, int32_t fillRule, P
 
 bool OutlineBuilder::uniteWithinBudget(const Paths& subject, ClipperLibX::PolyFillType fillType, Paths& out)
 {
-    if (!clipWorkWithinBudget(subject)) {
+    _unitedApart = uniteApart(subject, fillType, out);
+    if (_unitedApart) {
+        if (_budget->spendClipping(0, static_cast<long long>(edgeCount(subject))))
+            return true;
+        out.clear();
+        _failure = LoaderBase::Failure::TooComplex;
+        return false;
+    }
+    if (!spendClipWork(subject, *_budget)) {
         _failure = LoaderBase::Failure::TooComplex;
         return false;
     }

@@ -14,9 +14,10 @@ public:
     static constexpr float kPointMm = 0.35277778f;
 
     // Empties `groups`, then appends one `Paths` per shape group, empty groups included: the even-odd union of
-    // its paths, each path united with its own fill rule. Every flattened point is spent from `budget` first.
-    // False when no group holds a path with points (NothingToImport), a coordinate is out of range, the budget
-    // runs out or a union would cost more clipping than one outline set may (TooComplex).
+    // its paths, each path united with its own fill rule. Every flattened point is spent from `budget` first,
+    // and the clipping of every union. False when no group holds a path with points (NothingToImport), a
+    // coordinate is out of range, or the budget runs out, also for a union that would cost more clipping than
+    // one outline set may (TooComplex; the budget knows which limit was hit).
     bool build(const std::vector<ShapeGroup>& shapes, OutlineGroups& groups, PointBudget& budget);
     LoaderBase::Failure failure() const { return _failure; }
 
@@ -31,10 +32,13 @@ private:
     void computeCentre(const GroupPolylines& flattened);
     bool unionPaths(const std::vector<ContourSet>& paths, const ShapeGroup& shape, Paths& out);
     bool flattenPath(const ContourSet& subpaths, int32_t fillRule, Paths& out);
-    // The union with the given filling, unless it would cost more clipping than an outline set may.
+    // The union with the given filling, unless its clipping is not left in the budget.
     bool uniteWithinBudget(const Paths& subject, ClipperLibX::PolyFillType fillType, Paths& out);
     // The union with the given filling; false (Corrupt) when the clipping fails.
     bool uniteOrFail(const Paths& subject, ClipperLibX::PolyFillType fillType, Paths& out);
 
     LoaderBase::Failure _failure = LoaderBase::Failure::None;
+    PointBudget* _budget = nullptr;
+    // Whether the last union within the budget was of outlines apart.
+    bool _unitedApart = false;
 };

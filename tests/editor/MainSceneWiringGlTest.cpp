@@ -5,6 +5,7 @@
 #include "LetterChecks.h"
 #include "support/EditorFakes.h"
 #include "support/Fixtures.h"
+#include "support/TricklingDrawing.h"
 
 #include "app/AppDocument.h"
 #include "app/StlImport.h"
@@ -258,6 +259,27 @@ TEST_F(MainSceneWiringGlTest, TheViewKeepsDrawingWhileADrawingImportsAndUndoTake
 
     click("BtnUndo");
     EXPECT_EQ(document.sourceOutlines, first);
+}
+
+// Closing the window while a drawing is still being read: the editor goes at once, calling the import off,
+// as the program ends when its window is closed.
+TEST_F(MainSceneWiringGlTest, ClosingTheWindowDuringAnImportCallsItOff)
+{
+    testsupport::TempDir folder;
+    testsupport::TricklingDrawing drawing(folder.file("slow.nc"));
+    dialogs.answers.push_back(drawing.path());
+    engine::findWidget<QPushButton>(mainScene, "ButtonImport")->click();
+    ASSERT_TRUE(mainScene->commandWorkRunning());
+    ASSERT_TRUE(drawing.waitUntilRead(20)) << "the import reads the drawing";
+
+    const auto closing = std::chrono::steady_clock::now();
+    EXPECT_TRUE(window->close());
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    engine::AutoreleasePool::getInstance().clear();
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(2));
+    EXPECT_TRUE(drawing.waitUntilClosed()) << "the reading has ended";
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front();
 }
 
 } // namespace

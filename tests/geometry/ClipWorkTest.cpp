@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using crossing::nestedDiamondOutlines;
 using crossing::starOutline;
 
@@ -53,4 +55,52 @@ TEST(ClipWorkTest, StopsOnceALimitIsPassed)
     EXPECT_EQ(steps.crossings, 0);
     EXPECT_LE(steps.sweepSteps, 100000 + 2 * 4000 + 1);
     EXPECT_TRUE(measureClipWork(nestedDiamondOutlines(200)).withinLimits);
+}
+
+// The outline sets of one drawing share its budget: a set within the limits of one set is taken while the
+// drawing's clipping lasts, and the first one it cannot pay for ends it, naming the limit hit.
+TEST(ClipWorkTest, TheSetsOfOneDrawingShareItsBudget)
+{
+    const Paths star{starOutline(201, 100)}; // 19,899 crossings
+    PointBudget budget;
+    EXPECT_EQ(spendSetClipWork(star, budget), ClipSpending::Spent);
+    EXPECT_EQ(budget.crossingsLeft(), kMaxDrawingClipCrossings - 19899);
+    EXPECT_EQ(spendSetClipWork(star, budget), ClipSpending::OverBudget);
+    EXPECT_EQ(budget.limitHit(), BudgetLimit::Crossings);
+    EXPECT_FALSE(budget.spend(1)) << "nothing is left once a limit is hit";
+    EXPECT_FALSE(spendClipWork(Paths{starOutline(5, 2)}, budget));
+
+    PointBudget nested;
+    nested.setClipLimits(kMaxDrawingClipCrossings, 100000);
+    EXPECT_EQ(spendSetClipWork(nestedDiamondOutlines(2000), nested), ClipSpending::OverBudget);
+    EXPECT_EQ(nested.limitHit(), BudgetLimit::ClipSteps);
+}
+
+// A set over the limits of one set is refused alone in a build, which goes on with what is left; an import
+// ends with it.
+TEST(ClipWorkTest, ASetOverItsOwnLimitsEndsTheImportButNotTheBudget)
+{
+    const Paths bigStar{starOutline(1001, 500)};
+    PointBudget build;
+    EXPECT_EQ(spendSetClipWork(bigStar, build), ClipSpending::TooManyCrossingsInSet);
+    EXPECT_FALSE(build.exhausted());
+    EXPECT_EQ(build.crossingsLeft(), kMaxDrawingClipCrossings);
+    EXPECT_LT(build.clipStepsLeft(), kMaxDrawingClipSteps) << "the count's steps are spent";
+    EXPECT_EQ(spendSetClipWork(Paths{starOutline(5, 2)}, build), ClipSpending::Spent);
+
+    PointBudget import;
+    EXPECT_FALSE(spendClipWork(bigStar, import));
+    EXPECT_EQ(import.limitHit(), BudgetLimit::Crossings);
+}
+
+TEST(ClipWorkTest, ACalledOffBudgetTakesNoClipping)
+{
+    std::atomic<bool> cancelled{false};
+    PointBudget budget;
+    budget.watchCancel(&cancelled);
+    EXPECT_TRUE(spendClipWork(Paths{starOutline(5, 2)}, budget));
+    cancelled = true;
+    EXPECT_FALSE(spendClipWork(Paths{starOutline(5, 2)}, budget));
+    EXPECT_EQ(budget.limitHit(), BudgetLimit::Cancelled);
+    EXPECT_FALSE(budget.spend(0));
 }

@@ -285,6 +285,7 @@ TEST(PointBudgetTest, CountsFromFileNumbersAreClamped)
     EXPECT_TRUE(budget.spend(10));
     EXPECT_FALSE(budget.spend(1));
     EXPECT_TRUE(budget.exhausted());
+    EXPECT_EQ(budget.limitHit(), BudgetLimit::Points);
     EXPECT_FALSE(budget.spend(0)); // once out, it stays out
 }
 

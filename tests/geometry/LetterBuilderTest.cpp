@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using testcontours::square;
@@ -50,6 +51,30 @@ TEST(LetterBuilder, FailedCharactersAreReportedByTheirPlace)
     const LetterBuildResult result =
         builder.build({{square(20.0)}, {}, {square(5.0, 30.0)}, {square(20.0, 40.0)}}, letters, params);
     EXPECT_EQ(result.failedCharacters, (std::vector<size_t>{2}));
+    EXPECT_EQ(letters.size(), 2u);
+}
+
+// The characters of one build pay for their clipping from one budget in the text's order: a character over
+// what is left is flagged, and so is every one after it, unbuilt; one over the points of a character alone
+// is flagged by itself.
+TEST(LetterBuilder, TheFirstCharacterTheBuildCannotPayForEndsIt)
+{
+    Path star; // 101 points, every fiftieth: 4,949 crossings
+    for (int i = 0; i < 101; ++i) {
+        const double angle = 0.01 + 2.0 * M_PI * ((i * 50) % 101) / 101.0;
+        star.push_back({std::llround(20000.0 * std::cos(angle)), std::llround(20000.0 * std::sin(angle))});
+    }
+    Path tooLong; // a circle of 1 m
+    for (size_t i = 0; i <= kMaxCharacterPoints; ++i) {
+        const double angle = 2.0 * M_PI * static_cast<double>(i) / static_cast<double>(kMaxCharacterPoints + 1);
+        tooLong.push_back({std::llround(1.0e6 * std::cos(angle)), std::llround(1.0e6 * std::sin(angle))});
+    }
+    LetterParams params;
+    LetterBuilder builder;
+    std::vector<LetterModel> letters;
+    const LetterBuildResult result =
+        builder.build({{square(20.0)}, {tooLong}, {square(20.0, 40.0)}, {star}, {square(20.0, 80.0)}}, letters, params);
+    EXPECT_EQ(result.failedCharacters, (std::vector<size_t>{1, 3, 4}));
     EXPECT_EQ(letters.size(), 2u);
 }
 

@@ -20,9 +20,10 @@ constexpr long kMaxRssKilobytes = 200 * 1024;
 struct HostileFile {
     std::string name;
     std::string fileName;
-    const char* kind; // how the probe imports it: drawing, svg or stl; letters: circles it builds
+    const char* kind; // how the probe imports it: drawing, svg or stl; letters: circles it builds; build: a
+                      // drawing it imports and builds
     std::string content;
-    // "fail <reason> <line>", "ok <groups>" for a file that imports, "built <letters> failed <characters>"
+    // "fail <reason> <line> <limit hit>", "ok <groups>" for a file that imports, "built <letters> failed <characters>"
     std::string outcome;
     float minWidth = 0.0f, minHeight = 0.0f;
 };
@@ -199,6 +200,35 @@ HostileFile twentyOverlappingCirclesBuilt()
     return {"TwentyOverlappingCirclesOf100000PointsBuilt", "circles.txt", "letters", circles, "built 0 failed 1"};
 }
 
+// Many outline sets, each within the clipping of one set: together they pass the drawing's crossings, or
+// with yet more of them its points first.
+HostileFile separateStars(int count, const std::string& limit)
+{
+    return {"Svg" + std::to_string(count) + "SeparateStarsOf201Points", "stars.xhtml", "svg",
+            page(crossing::separateStarElements(count)), "fail TooComplex 0 " + limit};
+}
+
+HostileFile nestedSquares()
+{
+    return {"Svg2000NestedSquares", "nested.xhtml", "svg", page("<svg:path d=\"" + crossing::nestedSquaresPathData(2000) +
+            "\"/>\n"), "ok 1", 1400.0f, 1400.0f};
+}
+
+// Polylines are not united on import: the drawing imports, and its build pays for their clipping.
+HostileFile separateStarPolylines()
+{
+    return {"Dxf1000SeparateStarPolylines", "stars.dxf", "drawing", crossing::separateStarPolylinesDxf(1000),
+            "ok 1000", 9e4f, 6e4f};
+}
+
+// Builds at the edge of the build's budget: three stars spend its crossings (their letters are built, and
+// flagged for the pieces their union cut), the circles its points, the nested squares its sweep steps; the
+// letters after are flagged without being built.
+HostileFile builtToTheEdge(const std::string& name, std::string drawing, const std::string& outcome)
+{
+    return {name, "edge.dxf", "build", std::move(drawing), outcome};
+}
+
 std::vector<HostileFile> hostileFiles()
 {
     return {longMtextLine(),   splineOfDegree100(),       circleOfNegativeRadius(), hundredHugeArcs(),
@@ -209,7 +239,12 @@ std::vector<HostileFile> hostileFiles()
             pointBesideASquare("SvgEmptyPathBesideASquare", ""),
             pointBesideASquare("SvgOnePointPathFarBesideASquare", "M1000 1000 L1000 1000 Z"),
             pointBesideASquare("SvgOnePointCubicFarBesideASquare", "M1000 1000 C1000 1000 1000 1000 1000 1000"),
-            pointBesideASquare("SvgOnePointPathInsideASquare", "M5 5 L5 5 Z"), onlyAPoint()};
+            pointBesideASquare("SvgOnePointPathInsideASquare", "M5 5 L5 5 Z"), onlyAPoint(),
+            separateStars(1000, "Crossings"), separateStars(3000, "Points"), nestedSquares(), separateStarPolylines(),
+            builtToTheEdge("Dxf1000SeparateStarPolylinesOf51PointsBuilt", crossing::separateStarPolylinesDxf(1000, 51),
+                           "built 3 failed 1000"),
+            builtToTheEdge("Dxf250CirclesOf1000PointsBuilt", crossing::circleRowsDxf(250, 1000), "built 200 failed 50"),
+            builtToTheEdge("Dxf2000NestedSquaresBuilt", crossing::nestedSquaresDxf(2000), "built 0 failed 1")};
 }
 
 // Runs the probe on the file with a limit of processor time; its standard output is the report.

@@ -1,12 +1,12 @@
 // Imports one file the way the program does and reports the outcome on standard output, then its own peak
 // memory, so that a test can run each import in a process of its own:
 //   import_probe drawing|svg|stl <path>
-//   ok <groups> <points> <width mm> <height mm>   or   fail <reason> <line>
+//   ok <groups> <points> <width mm> <height mm>   or   fail <reason> <line> <limit hit>
 //   maxrss <kilobytes>
 // or builds one character from the circles a file lists, one a line as "<x> <y> <radius> <points>" in
-// millimetres, on one thread:
-//   import_probe letters <path>
-//   built <letters> failed <characters>
+// millimetres, or the letters of an imported drawing, on one thread:
+//   import_probe letters|build <path>
+//   built <letters> failed <characters>   (or the import's "fail ..." line)
 //   maxrss <kilobytes>
 #include "app/StlImport.h"
 #include "geometry/LetterModel.h"
@@ -34,6 +34,18 @@ public:
     bool getOutlines(OutlineGroups& groups) override { return buildOutlines(groups); }
 };
 
+const char* limitName(BudgetLimit limit)
+{
+    switch (limit) {
+    case BudgetLimit::None: return "None";
+    case BudgetLimit::Points: return "Points";
+    case BudgetLimit::Crossings: return "Crossings";
+    case BudgetLimit::ClipSteps: return "ClipSteps";
+    case BudgetLimit::Cancelled: return "Cancelled";
+    }
+    return "?";
+}
+
 const char* reasonName(LoaderBase::Failure failure)
 {
     switch (failure) {
@@ -46,11 +58,16 @@ const char* reasonName(LoaderBase::Failure failure)
     return "?";
 }
 
+void reportFailure(const LoaderBase& loader)
+{
+    std::printf("fail %s %d %s\n", reasonName(loader.failure()), loader.failureLine(), limitName(loader.budgetLimit()));
+}
+
 void importDrawing(LoaderBase& loader, const std::string& path)
 {
     OutlineGroups groups;
     if (!loader.load(path) || !loader.getOutlines(groups)) {
-        std::printf("fail %s %d\n", reasonName(loader.failure()), loader.failureLine());
+        reportFailure(loader);
         return;
     }
     size_t points = 0;
@@ -72,15 +89,9 @@ Path circlePath(double x, double y, double radius, int points)
     return path;
 }
 
-// One character of the listed circles, built as the panel starts letters: pen and wall 0.6 mm, 30 mm high.
-void buildCircles(const std::string& path)
+// The letters of the groups, built as the panel starts letters: pen and wall 0.6 mm, 30 mm high.
+void buildLetters(const OutlineGroups& groups)
 {
-    std::ifstream in(path);
-    OutlineGroups groups(1);
-    double x = 0.0, y = 0.0, radius = 0.0;
-    int points = 0;
-    while (in >> x >> y >> radius >> points)
-        groups.front().push_back(circlePath(x, y, radius, points));
     LetterParams params;
     params.charHeight = 30.0f;
     params.wallWidth = 0.6f;
@@ -90,6 +101,27 @@ void buildCircles(const std::string& path)
     std::vector<LetterModel> letters;
     const LetterBuildResult result = builder.build(groups, letters, params);
     std::printf("built %zu failed %zu\n", letters.size(), result.failedCharacters.size());
+}
+
+// One character of the listed circles.
+void buildCircles(const std::string& path)
+{
+    std::ifstream in(path);
+    OutlineGroups groups(1);
+    double x = 0.0, y = 0.0, radius = 0.0;
+    int points = 0;
+    while (in >> x >> y >> radius >> points)
+        groups.front().push_back(circlePath(x, y, radius, points));
+    buildLetters(groups);
+}
+
+void importAndBuild(LoaderBase& loader, const std::string& path)
+{
+    OutlineGroups groups;
+    if (!loader.load(path) || !loader.getOutlines(groups))
+        reportFailure(loader);
+    else
+        buildLetters(groups);
 }
 
 } // namespace
@@ -115,7 +147,10 @@ int main(int argc, char** argv)
         OutlineFile file(path);
         if (!file.loader())
             return 2;
-        importDrawing(*file.loader(), path);
+        if (kind == "build")
+            importAndBuild(*file.loader(), path);
+        else
+            importDrawing(*file.loader(), path);
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

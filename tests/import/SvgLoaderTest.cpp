@@ -1,8 +1,11 @@
 #include "import/SvgLoader.h"
 
+#include "support/CrossingDrawings.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -125,6 +128,33 @@ TEST(SvgLoaderOutlines, DrawingOverThePointLimitIsTooComplex)
     EXPECT_EQ(cubicLoader.failure(), LoaderBase::Failure::TooComplex);
     EXPECT_TRUE(groups.empty());
     EXPECT_TRUE(cubicLoader.polylines.empty());
+}
+
+// Each star is a letter of its own within the clipping of one outline set; two of them pass the drawing's.
+TEST(SvgLoaderOutlines, SeparateSetsShareTheDrawingsClippingBudget)
+{
+    const struct {
+        int stars;
+        bool imports;
+    } cases[] = {{1, true}, {2, false}};
+    for (const auto& c : cases) {
+        TestSvgLoader loader;
+        ASSERT_TRUE(loader.loadSvgText(document(crossing::separateStarElements(c.stars))));
+        OutlineGroups groups;
+        EXPECT_EQ(loader.getOutlines(groups), c.imports) << c.stars;
+        EXPECT_EQ(loader.budgetLimit(), c.imports ? BudgetLimit::None : BudgetLimit::Crossings) << c.stars;
+        EXPECT_EQ(groups.size(), c.imports ? 1u : 0u) << c.stars;
+    }
+}
+
+TEST(SvgLoaderOutlines, ACalledOffLoadEndsWithoutReading)
+{
+    std::atomic<bool> cancelled{true};
+    TestSvgLoader loader;
+    loader.watchCancel(&cancelled);
+    EXPECT_FALSE(loader.loadSvgText(document(square(0, 0, 10))));
+    EXPECT_EQ(loader.failure(), LoaderBase::Failure::TooComplex);
+    EXPECT_EQ(loader.budgetLimit(), BudgetLimit::Cancelled);
 }
 
 TEST(SvgLoaderOutlines, SquareIsCentredOnItsMiddle)

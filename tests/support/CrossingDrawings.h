@@ -39,16 +39,59 @@ inline std::string point(double x, double y)
     return std::to_string(std::lround(x)) + " " + std::to_string(std::lround(y));
 }
 
-// The star polygon {points / (points - 1) / 2} as one closed path: it crosses itself about points^2 / 2 times.
-inline std::string starPathData(int points)
+// The star polygon {points / (points - 1) / 2} around (x, y) as one closed path: it crosses itself about
+// points^2 / 2 times.
+inline std::string starPathData(int points, double x = 0.0, double y = 0.0)
 {
     const int step = (points - 1) / 2;
     std::string data;
     for (int i = 0; i < points; ++i) {
         const double angle = 2.0 * std::numbers::pi * static_cast<double>((i * step) % points) / points;
-        data += (i == 0 ? "M" : " L") + point(1000.0 * std::cos(angle), 1000.0 * std::sin(angle));
+        data += (i == 0 ? "M" : " L") + point(x + 1000.0 * std::cos(angle), y + 1000.0 * std::sin(angle));
     }
     return data + " Z";
+}
+
+// Stars of 201 points side by side in rows, each a path of its own: separate letters, each crossing itself
+// 19,899 times, just within the clipping of one outline set.
+inline std::string separateStarElements(int count)
+{
+    std::string elements;
+    for (int i = 0; i < count; ++i)
+        elements += "<svg:path d=\"" + starPathData(201, 2500.0 * (i % 40), 2500.0 * (i / 40)) + "\"/>\n";
+    return elements;
+}
+
+// Such stars of `points` points (odd) in millimetres as closed LWPOLYLINEs of a DXF drawing, each on a layer of
+// its own: each crosses itself points * (points - 3) / 2 times.
+inline std::string separateStarPolylinesDxf(int count, int points = 201)
+{
+    std::string text = "0\nSECTION\n2\nENTITIES\n";
+    for (int s = 0; s < count; ++s) {
+        text += "0\nLWPOLYLINE\n8\nS" + std::to_string(s) + "\n90\n" + std::to_string(points) + "\n70\n1\n";
+        for (int i = 0; i < points; ++i) {
+            const double angle = 2.0 * std::numbers::pi * static_cast<double>((i * (points - 1) / 2) % points) / points;
+            text += "10\n" + std::to_string(2500.0 * (s % 40) + 1000.0 * std::cos(angle)) + "\n20\n" +
+                    std::to_string(2500.0 * (s / 40) + 1000.0 * std::sin(angle)) + "\n";
+        }
+    }
+    return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+// Circles of radius 10 mm and `points` points in rows as closed LWPOLYLINEs of a DXF drawing, each on a layer
+// of its own: as many letters of plain outlines.
+inline std::string circleRowsDxf(int count, int points)
+{
+    std::string text = "0\nSECTION\n2\nENTITIES\n";
+    for (int c = 0; c < count; ++c) {
+        text += "0\nLWPOLYLINE\n8\nC" + std::to_string(c) + "\n90\n" + std::to_string(points) + "\n70\n1\n";
+        for (int i = 0; i < points; ++i) {
+            const double angle = 2.0 * std::numbers::pi * i / points;
+            text += "10\n" + std::to_string(30.0 * (c % 20) + 10.0 * std::cos(angle)) + "\n20\n" +
+                    std::to_string(30.0 * (c / 20) + 10.0 * std::sin(angle)) + "\n";
+        }
+    }
+    return text + "0\nENDSEC\n0\nEOF\n";
 }
 
 // Circles of radius 200 along a short line, each crossing every other: two arcs per circle, one path.
@@ -110,6 +153,18 @@ inline std::string separateSquareElements(int count)
     return elements;
 }
 
+// Circles of `points` points side by side in one path, apart from one another.
+inline std::string circlesApartPathData(int count, int points)
+{
+    std::string data;
+    for (int c = 0; c < count; ++c)
+        for (int i = 0; i < points; ++i) {
+            const double angle = 2.0 * std::numbers::pi * i / points;
+            data.append(i == 0 ? "M" : "L").append(point(3000.0 * c + 1000.0 * std::cos(angle), 1000.0 * std::sin(angle)));
+        }
+    return data;
+}
+
 // Squares one inside the other in one path.
 inline std::string nestedSquaresPathData(int count)
 {
@@ -119,6 +174,18 @@ inline std::string nestedSquaresPathData(int count)
         data.append("v").append(std::to_string(2 * i)).append("h").append(std::to_string(-2 * i)).append("Z");
     }
     return data;
+}
+
+// Squares 1 mm apart one inside the other as closed LWPOLYLINEs of a DXF drawing, on one layer.
+inline std::string nestedSquaresDxf(int count)
+{
+    std::string text = "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 1; i <= count; ++i) {
+        const std::string near = std::to_string(-i), far = std::to_string(i);
+        text += "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\n" + near + "\n20\n" + near + "\n10\n" + far + "\n20\n" +
+                near + "\n10\n" + far + "\n20\n" + far + "\n10\n" + near + "\n20\n" + far + "\n";
+    }
+    return text + "0\nENDSEC\n0\nEOF\n";
 }
 
 // A DXF drawing of open lines on one layer that all start at the origin and end apart: every end lookup

@@ -32,6 +32,7 @@ BackgroundCommandWork::BackgroundCommandWork(std::function<void(bool)> busyChang
 BackgroundCommandWork::~BackgroundCommandWork()
 {
     _poll.stop();
+    _cancelled = true;
     _task.reset();
 }
 

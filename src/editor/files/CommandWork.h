@@ -4,6 +4,7 @@
 
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -15,6 +16,12 @@ class CommandWork {
 public:
     virtual ~CommandWork() = default;
     virtual void run(std::function<void()> work, std::function<void()> finish) = 0;
+    // A flag that is set once a running work should end early (its finish is then dropped), for the work to
+    // watch; it outlives every work run here. Never set unless a work may be called off.
+    const std::atomic<bool>* cancelFlag() const { return &_cancelled; }
+
+protected:
+    std::atomic<bool> _cancelled{false};
 };
 
 // Both at once on the calling thread.
@@ -30,7 +37,8 @@ ImmediateCommandWork& immediateCommandWork();
 // the event loop once the work has ended. `busyChanged(true)` comes before the work starts and
 // `busyChanged(false)` just before the finish. One work at a time: callers check busy() first. A work that
 // throws is finished all the same (its command then finds no result). Destroying the object waits for a
-// running work and drops its finish.
+// running work and drops its finish; it calls the work off first (cancelFlag), so a work that watches the
+// flag ends at once.
 class BackgroundCommandWork final : public CommandWork {
 public:
     explicit BackgroundCommandWork(std::function<void(bool)> busyChanged);

@@ -77,18 +77,21 @@ void FileCommands::startImport(const std::string& path, bool stl)
                    [this, letter, path] { finishStlImport(path, std::move(*letter)); });
     } else {
         auto drawing = std::make_shared<DrawingRead>();
-        _work->run([drawing, path] { *drawing = readDrawing(path); },
+        _work->run([drawing, path, cancelled = _work->cancelFlag()] { *drawing = readDrawing(path, cancelled); },
                    [this, drawing, path] { finishOutlineImport(path, std::move(*drawing)); });
     }
 }
 
-FileCommands::DrawingRead FileCommands::readDrawing(const std::string& path)
+FileCommands::DrawingRead FileCommands::readDrawing(const std::string& path, const std::atomic<bool>* cancelled)
 {
     OutlineFile file(path);
     LoaderBase* loader = file.loader();
     DrawingRead drawing;
+    if (loader)
+        loader->watchCancel(cancelled);
     if (!loader || !loader->load(path) || !loader->getOutlines(drawing.groups) || !hasPoints(drawing.groups)) {
         drawing.tooComplex = loader && loader->failure() == LoaderBase::Failure::TooComplex;
+        drawing.limit = loader ? loader->budgetLimit() : BudgetLimit::None;
         drawing.groups.clear();
         return drawing;
     }
@@ -97,12 +100,23 @@ FileCommands::DrawingRead FileCommands::readDrawing(const std::string& path)
     return drawing;
 }
 
+const char* FileCommands::tooComplexTextKey(BudgetLimit limit)
+{
+    switch (limit) {
+    case BudgetLimit::Crossings: return "IMPORT_TOO_MANY_CROSSINGS";
+    case BudgetLimit::ClipSteps: return "IMPORT_TOO_MANY_OVERLAPS";
+    default: return "IMPORT_TOO_COMPLEX";
+    }
+}
+
 bool FileCommands::importOutlineFile(const std::string& path) { return finishOutlineImport(path, readDrawing(path)); }
 
 bool FileCommands::finishOutlineImport(const std::string& path, DrawingRead drawing)
 {
+    if (drawing.limit == BudgetLimit::Cancelled)
+        return false;
     if (!drawing.loaded)
-        return refuseImport(path, drawing.tooComplex ? "IMPORT_TOO_COMPLEX" : "IMPORT_FAIL");
+        return refuseImport(path, drawing.tooComplex ? tooComplexTextKey(drawing.limit) : "IMPORT_FAIL");
     commitOutlines(std::move(drawing.groups), std::move(drawing.polylines));
     return true;
 }

@@ -8,6 +8,7 @@
 #include "geometry/LayerColorTable.h"
 #include "geometry/LetterModel.h"
 #include "geometry/OutlinePaths.h"
+#include "geometry/PointBudget.h"
 
 #include <optional>
 #include <string>
@@ -64,11 +65,16 @@ public:
     struct DrawingRead {
         bool loaded = false;
         bool tooComplex = false;
+        // Which limit refused a drawing too complex: Cancelled when the reading was called off.
+        BudgetLimit limit = BudgetLimit::None;
         OutlineGroups groups;
         ContourSet polylines;
     };
-    // Reads the drawing; touches nothing else, so it may run beside the event loop.
-    static DrawingRead readDrawing(const std::string& path);
+    // Reads the drawing; touches nothing else, so it may run beside the event loop. Once `*cancelled` is
+    // set the reading ends early as called off.
+    static DrawingRead readDrawing(const std::string& path, const std::atomic<bool>* cancelled = nullptr);
+    // The text key of the message refusing a drawing that is too complex, naming the limit it ran into.
+    static const char* tooComplexTextKey(BudgetLimit limit);
     // An STL file read as a letter, or nothing.
     static std::optional<LetterModel> readStl(const std::string& path);
 

@@ -63,9 +63,20 @@ size_t pointCount(const Paths& paths)
     return count;
 }
 
-bool withinBuildBudget(const Paths& contours)
+// Per character, whether it is built: its points and the clipping of its contours are taken from the build's
+// budget in the text's order. A character over the limits of one character alone is not built; the first
+// character the budget cannot pay for and every one after it are not built either.
+std::vector<bool> charactersWithinBudget(const OutlineGroups& groups)
 {
-    return pointCount(contours) <= kMaxCharacterPoints && clipWorkWithinBudget(contours);
+    PointBudget budget(kMaxBuildPoints);
+    budget.setClipLimits(kMaxBuildClipCrossings, kMaxBuildClipSteps);
+    std::vector<bool> within(groups.size(), false);
+    for (size_t i = 0; i < groups.size() && !budget.exhausted(); ++i) {
+        const size_t points = pointCount(groups[i]);
+        within[i] = points <= kMaxCharacterPoints && budget.spend(points) &&
+                    spendSetClipWork(groups[i], budget) == ClipSpending::Spent;
+    }
+    return within;
 }
 
 // Character indices with the most outline points first: handed out in this order, the longest builds
@@ -93,6 +104,7 @@ LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, st
     const size_t lastBuilt = static_cast<size_t>(groups.rend() - last) - 1;
     LetterBuilder lastWorker;
     const std::vector<size_t> order = largestFirst(groups);
+    const std::vector<bool> withinBudget = charactersWithinBudget(groups);
     base::runTasks(groups.size(), threadCount, [&](size_t task) {
         const size_t i = order[task];
         if (groups[i].empty())
@@ -102,7 +114,7 @@ LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, st
         worker.threadCount = threadCount;
         CharacterOutcome& outcome = outcomes[i];
         // Contours whose clipping would hold the build up for long are not built at all.
-        if (!withinBuildBudget(groups[i])) {
+        if (!withinBudget[i]) {
             if (!arched)
                 worker.resetHeights();
             outcome.failed = true;

@@ -24,10 +24,20 @@ BodyCheck mergeLetterBody(MeshData& bottomPart, MeshData& topPart, std::vector<M
 // Most outline points of one character that is built: its build time grows with them (a character at the
 // limit builds in about a second on one core).
 inline constexpr size_t kMaxCharacterPoints = 150'000;
+// Most outline points of all the characters of one build together (a build at the limit takes about a second
+// on one core), and the most crossings and sweep steps of their contours (ClipWork.h). Building costs far more
+// than uniting: every piece a crossing cuts becomes walls and caps (some 0.2 ms a crossing), and outlines
+// nested in one another cost every offset the square of their edges (some 0.7 us a sweep step), so that
+// each limit reached takes under a second (bench_import).
+inline constexpr long long kMaxBuildPoints = 200'000;
+inline constexpr long long kMaxBuildClipCrossings = 4'000;
+inline constexpr long long kMaxBuildClipSteps = 1'000'000;
 
 // What a build reports besides its letters: the characters (indices into the outline groups) that could
 // not be made into a sound letter, or that were not built for having more than kMaxCharacterPoints points
-// or contours that would cost more clipping than one outline set may (ClipWork.h). Such a character has no
+// or contours that would cost more clipping than one outline set may (ClipWork.h), or for coming at or after
+// the first character that the build's budget (kMaxBuildPoints and the clipping limits beside it) could not
+// pay for. Such a character has no
 // letter, except when only the union of its contours changed their number: that letter is appended all
 // the same.
 struct LetterBuildResult {

@@ -3,6 +3,7 @@
 #include "support/EditorFakes.h"
 #include "support/Fixtures.h"
 #include "support/FreshDocument.h"
+#include "support/TricklingDrawing.h"
 
 #include "app/StlImport.h"
 #include "base/LanguageTable.h"
@@ -10,13 +11,18 @@
 #include "editor/files/FileChoice.h"
 #include "editor/files/FileCommands.h"
 #include "editor/files/NewLetters.h"
+#include "geometry/ClipWork.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <memory>
 
 namespace {
 
@@ -290,6 +296,70 @@ TEST_F(FileCommandsTest, ExportIntoAMissingFolderShowsAnErrorAndNoSuccess)
     commands().onBtnExport();
     EXPECT_EQ(messages.shown,
               std::vector<std::string>{getText("TIP_TIP") + "|" + editor::textNamingFile("EXPORT_FAIL", path)});
+}
+
+// The number as the texts write it: thousands apart by commas.
+std::string withThousands(long long number)
+{
+    std::string digits = std::to_string(number);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<size_t>(at), ",");
+    return digits;
+}
+
+// A drawing refused as too complex is told which limit it ran into, with that limit's number, in every language.
+TEST(TooComplexMessageTest, NamesTheLimitHitWithItsNumberInEveryLanguage)
+{
+    const struct {
+        BudgetLimit limit;
+        long long number;
+    } cases[] = {{BudgetLimit::Points, kMaxDrawingPoints},
+                 {BudgetLimit::Crossings, kMaxDrawingClipCrossings},
+                 {BudgetLimit::ClipSteps, kMaxDrawingClipSteps}};
+    for (int language = 0; language < 3; ++language) {
+        loadLanguageTable(LanguageTable::fileForLanguage(language));
+        std::set<std::string> texts;
+        for (const auto& c : cases) {
+            const std::string text = getText(editor::FileCommands::tooComplexTextKey(c.limit));
+            EXPECT_NE(text.find(withThousands(c.number)), std::string::npos) << language << ": " << text;
+            texts.insert(text);
+        }
+        EXPECT_EQ(texts.size(), std::size(cases)) << "one text per limit";
+    }
+    loadLanguageTable(LanguageTable::fileForLanguage(0));
+}
+
+// Closing the editor ends the background work: an import still reading is called off at once, with no
+// message and no change to the document.
+TEST_F(FileCommandsTest, AnImportStillReadingIsCalledOffWhenTheWorkEnds)
+{
+    giveOutlines();
+    testsupport::TempDir folder;
+    testsupport::TricklingDrawing drawing(folder.file("slow.nc"));
+    editor::FileCommands importing = commands();
+    auto work = std::make_unique<editor::BackgroundCommandWork>([](bool) {});
+    importing.useWork(*work);
+    dialogs.answers.push_back(drawing.path());
+    importing.onBtnImport();
+    ASSERT_TRUE(work->busy());
+    ASSERT_TRUE(drawing.waitUntilRead(20)) << "the import reads the drawing";
+
+    const auto closing = std::chrono::steady_clock::now();
+    work.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(2));
+    EXPECT_TRUE(drawing.waitUntilClosed()) << "the reading has ended";
+    EXPECT_TRUE(messages.shown.empty());
+    expectOutlinesUntouched();
+}
+
+TEST(ReadDrawingTest, ACalledOffReadingIsToldApartFromARefusal)
+{
+    std::atomic<bool> cancelled{true};
+    const editor::FileCommands::DrawingRead read =
+        editor::FileCommands::readDrawing(fixturePath("editor/files/letter_l.nc"), &cancelled);
+    EXPECT_FALSE(read.loaded);
+    EXPECT_EQ(read.limit, BudgetLimit::Cancelled);
+    EXPECT_TRUE(editor::FileCommands::readDrawing(fixturePath("editor/files/letter_l.nc"), nullptr).loaded);
 }
 
 } // namespace
