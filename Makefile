@@ -7,8 +7,9 @@
 #   make bench            build the benchmarks and what they link, nothing else (build-bench/)
 #   make corpus           build every printable character of the DejaVu faces in every finish (Release,
 #                         build-corpus/) and print the failed letters per finish
-#   make tsan             the tests of threaded code (slicing job runner, task pool, parallel letter
-#                         build) under ThreadSanitizer (build-tsan/): make tsan-build, then make tsan-test
+#   make tsan             the tests of threaded code (slicing job runner, task pool and background task,
+#                         parallel letter build, the import and Make 3D worker) under ThreadSanitizer
+#                         (build-tsan/): make tsan-build, then make tsan-test
 
 SANITIZE ?= 0
 JOBS ?= $(shell nproc)
@@ -66,11 +67,12 @@ tsan: tsan-build
 
 tsan-build: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMARIX_TSAN=ON
-	cmake --build build-tsan -j $(JOBS) --target slice_job_runner_tests base_tests letter_builder_tests
+	cmake --build build-tsan -j $(JOBS) --target slice_job_runner_tests base_tests letter_builder_tests \
+		editor_files_tests
 
 tsan-test:
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-		ctest -R '^SliceJob|^TaskPool|ThreadCount' --output-on-failure -j $(JOBS)
+		ctest -R '^SliceJob|^TaskPool|ThreadCount|^BackgroundTaskTest\.|^BackgroundCommandWorkTest\.' --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf build build-asan build-bench build-corpus build-tsan
