@@ -1,6 +1,7 @@
 // The application object's guard: an exception that escapes an event handler is reported and goes no
 // further; the program goes on.
 #include "app/GuardedApplication.h"
+#include "support/EscapedExceptions.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -15,8 +16,7 @@ TEST(GuardedApplication, AnExceptionFromAnEventHandlerIsReportedAndTheNextEvents
 {
     ASSERT_NE(dynamic_cast<GuardedApplication*>(QCoreApplication::instance()), nullptr);
     std::vector<std::string> reports;
-    const GuardedApplication::Report previous =
-        GuardedApplication::setReport([&reports](const std::string& what) { reports.push_back(what); });
+    testsupport::escapedExceptionReport() = [&reports](const std::string& what) { reports.push_back(what); };
     QPushButton button("Go");
     button.show();
     int clicks = 0;
@@ -29,7 +29,7 @@ TEST(GuardedApplication, AnExceptionFromAnEventHandlerIsReportedAndTheNextEvents
     });
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(&button, Qt::LeftButton);
-    GuardedApplication::setReport(previous);
+    testsupport::escapedExceptionReport() = nullptr;
 
     EXPECT_EQ(clicks, 3);
     EXPECT_EQ(reports, (std::vector<std::string>{"layout \"x\": widget \"y\" is missing", "an unknown exception"}));

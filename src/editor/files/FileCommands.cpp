@@ -97,8 +97,6 @@ FileCommands::DrawingRead FileCommands::readDrawing(const std::string& path)
     return drawing;
 }
 
-bool FileCommands::importOutlineFile(const std::string& path) { return finishOutlineImport(path, readDrawing(path)); }
-
 bool FileCommands::finishOutlineImport(const std::string& path, DrawingRead drawing)
 {
     if (!drawing.loaded)
@@ -136,8 +134,6 @@ std::optional<LetterModel> FileCommands::readStl(const std::string& path)
         return std::nullopt;
     return letter;
 }
-
-bool FileCommands::importStl(const std::string& path) { return finishStlImport(path, readStl(path)); }
 
 bool FileCommands::finishStlImport(const std::string& path, std::optional<LetterModel> read)
 {

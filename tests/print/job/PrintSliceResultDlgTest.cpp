@@ -1,6 +1,7 @@
 // The slice result dialog on its layout, offscreen: progress and estimates, the buttons it forwards, the
 // preview slider, drags, and the export of the job archive.
 #include "print/PrintFixtures.h"
+#include "print/ResultDial.h"
 
 #include "print/job/GmzExport.h"
 #include "print/job/JobFiles.h"
@@ -71,7 +72,7 @@ protected:
 TEST_F(PrintSliceResultDlgTest, ProgressEstimatesAndReset)
 {
     EXPECT_EQ(labelText("TextName"), "Sign07.g");
-    EXPECT_FLOAT_EQ(dialog->progressDial()->value(), 0.0f);
+    EXPECT_FLOAT_EQ(printtest::resultDial(dialog)->value(), 0.0f);
     dialog->setProgress(0.9989f);
     EXPECT_TRUE(dialog->finishImage()->isHidden());
     dialog->setProgress(0.999f);
@@ -83,7 +84,7 @@ TEST_F(PrintSliceResultDlgTest, ProgressEstimatesAndReset)
 
     dialog->setTipText("busy");
     dialog->resetForTask(tasks, folder);
-    EXPECT_FLOAT_EQ(dialog->progressDial()->value(), 0.0f);
+    EXPECT_FLOAT_EQ(printtest::resultDial(dialog)->value(), 0.0f);
     EXPECT_TRUE(dialog->finishImage()->isHidden());
     EXPECT_EQ(labelText("TextTime"), "0.00 " + getText("STR_HOUR"));
     EXPECT_EQ(dialog->tipLabel()->text().toStdString(), "");
