@@ -169,16 +169,15 @@ TEST_F(PrintSliceResultDlgTest, ExportOffersTheJobsArchiveNameInTheShownLanguage
     const JobFiles files(folder, tasks.front());
     slicingtest::writeFile(files.jobFile(), "xgcode 1.0\nG1 X10 Y10 E1\n");
     const char* titles[] = {"Export File", "导出文件", "導出ファイル"};
+    const char* filters[] = {"Job archive (*.gmz)", "任务存档 (*.gmz)", "ジョブアーカイブ (*.gmz)"};
     for (int language : {0, 1, 2}) {
         engine::UserDefault::getInstance()->setIntegerForKey("LANGUAGE", language);
         dialogs.answers.push_back(dir.file("x.GMZ"));
         dialog->exportGmz();
         EXPECT_EQ(dialogs.suggestedNames.back(), "Sign07.gmz");
         ASSERT_FALSE(dialogs.asked.empty());
-        EXPECT_EQ(dialogs.asked.back(), std::string("save|") + titles[language] + "|" + getText("JOB_ARCHIVE_FILTER"));
-        EXPECT_NE(getText("JOB_ARCHIVE_FILTER").find("(*.gmz)"), std::string::npos) << language;
+        EXPECT_EQ(dialogs.asked.back(), std::string("save|") + titles[language] + "|" + filters[language]);
     }
-    EXPECT_EQ(dialogs.asked.front(), "save|Export File|Job archive (*.gmz)");
     engine::UserDefault::getInstance()->setIntegerForKey("LANGUAGE", 0);
     EXPECT_TRUE(std::filesystem::exists(dir.file("x.GMZ")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("x.GMZ.gmz")));
