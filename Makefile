@@ -5,6 +5,8 @@
 #                         and make test-display (GL tests, one process each)
 #   make test SANITIZE=1  the same with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)
 #   make bench            build the benchmarks and what they link, nothing else (build-bench/)
+#   make bench-smoke      run every benchmark program of the built build-bench/ once, each case for the
+#                         shortest time, so that a benchmark that crashes or fails is seen (not a measurement)
 #   make corpus           build every printable character of the DejaVu faces in every finish (Release,
 #                         build-corpus/) and print the failed letters per finish
 #   make tsan             the tests of threaded code (slicing job runner, task pool and background task,
@@ -26,7 +28,7 @@ CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 TEST_ENV :=
 endif
 
-.PHONY: deps configure build run test test-headless test-display bench corpus tsan tsan-build tsan-test clean
+.PHONY: deps configure build run test test-headless test-display bench bench-smoke corpus tsan tsan-build tsan-test clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -56,6 +58,9 @@ test-display:
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMARIX_BUILD_TESTS=OFF -DLUMARIX_BUILD_BENCH=ON
 	cmake --build build-bench -j $(JOBS) --target lumarix_benchmarks
+
+bench-smoke:
+	bash scripts/bench-smoke.sh build-bench
 
 corpus: deps
 	cmake -S . -B build-corpus -G Ninja -DCMAKE_BUILD_TYPE=Release
