@@ -259,7 +259,8 @@ TEST_F(UserLoginTest, APreviousAccountsPasswordGoesOnlyOnceTheNewOneIsKept)
     preferences().setStringForKey("UserName", "bob@example.com");
     secrets->secrets[secretAccount("bob@example.com")] = "bobs-secret";
     secrets->available = false;
-    rememberLogin("ann@example.com", "secret1", "Ann", [](const std::string&) {});
+    // No notice wanted: the one notice of the run stays for the test of it, whatever runs first.
+    rememberLogin("ann@example.com", "secret1", "Ann", nullptr);
     secrets->available = true;
     EXPECT_EQ(secrets->secrets[secretAccount("bob@example.com")], "bobs-secret") << "the write failed";
 }
