@@ -60,7 +60,7 @@ bench: deps
 	cmake --build build-bench -j $(JOBS) --target lumarix_benchmarks
 
 bench-smoke:
-	bash scripts/bench-smoke.sh build-bench
+	bash scripts/bench-smoke.sh build-bench $(JOBS)
 
 corpus: deps
 	cmake -S . -B build-corpus -G Ninja -DCMAKE_BUILD_TYPE=Release
