@@ -5,10 +5,13 @@
 #                         and make test-display (GL tests, one process each)
 #   make test SANITIZE=1  the same with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)
 #   make bench            build the benchmarks and what they link, nothing else (build-bench/)
+#   make bench-smoke      run every benchmark program of the built build-bench/ once, each case for the
+#                         shortest time, so that a benchmark that crashes or fails is seen (not a measurement)
 #   make corpus           build every printable character of the DejaVu faces in every finish (Release,
 #                         build-corpus/) and print the failed letters per finish
-#   make tsan             the tests of threaded code (slicing job runner, task pool, parallel letter
-#                         build) under ThreadSanitizer (build-tsan/): make tsan-build, then make tsan-test
+#   make tsan             the tests of threaded code (slicing job runner, task pool and background task,
+#                         parallel letter build, the import and Make 3D worker) under ThreadSanitizer
+#                         (build-tsan/): make tsan-build, then make tsan-test
 
 SANITIZE ?= 0
 JOBS ?= $(shell nproc)
@@ -25,7 +28,7 @@ CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 TEST_ENV :=
 endif
 
-.PHONY: deps configure build run test test-headless test-display bench corpus tsan tsan-build tsan-test clean
+.PHONY: deps configure build run test test-headless test-display bench bench-smoke corpus tsan tsan-build tsan-test clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -56,6 +59,9 @@ bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMARIX_BUILD_TESTS=OFF -DLUMARIX_BUILD_BENCH=ON
 	cmake --build build-bench -j $(JOBS) --target lumarix_benchmarks
 
+bench-smoke:
+	bash scripts/bench-smoke.sh build-bench $(JOBS)
+
 corpus: deps
 	cmake -S . -B build-corpus -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-corpus -j $(JOBS) --target letter_corpus_tests
@@ -66,11 +72,12 @@ tsan: tsan-build
 
 tsan-build: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMARIX_TSAN=ON
-	cmake --build build-tsan -j $(JOBS) --target slice_job_runner_tests base_tests letter_builder_tests
+	cmake --build build-tsan -j $(JOBS) --target slice_job_runner_tests base_tests letter_builder_tests \
+		editor_files_tests
 
 tsan-test:
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-		ctest -R '^SliceJob|^TaskPool|ThreadCount' --output-on-failure -j $(JOBS)
+		ctest -R '^SliceJob|^TaskPool|ThreadCount|^BackgroundTaskTest\.|^BackgroundCommandWorkTest\.' --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf build build-asan build-bench build-corpus build-tsan

@@ -21,16 +21,6 @@ namespace {
 
 constexpr int RECORDS = 1000;
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_printer_panel_lists";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 std::vector<s_printer_info> printers(float progress)
 {
     std::vector<s_printer_info> list(RECORDS);
@@ -99,7 +89,6 @@ template <typename Records, typename MakeRows>
 void applyList(benchmark::State& state, const std::vector<int>& columns, int headerSize, int rowSize,
                const Records& before, const Records& after, MakeRows makeRows)
 {
-    application();
     const Case kind = Case(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -132,3 +121,17 @@ void BM_JobList(benchmark::State& state)
 BENCHMARK(BM_JobList)->ArgName("first0_changed1_unchanged2")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The application lives on main's stack and goes before the program's statics: destroyed among them, in
+// the exit handlers, it crashed on input devices already gone.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

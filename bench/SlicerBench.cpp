@@ -19,6 +19,22 @@ namespace {
 // The fixture letter "O": an elliptic ring centred at (150, 150), 40 mm high.
 constexpr float kLetterHeight = 40.0f;
 
+// Slices the command line once per iteration into `gcode`. A slicer error ends this benchmark with the
+// error's text and leaves the others to run.
+void sliceEachIteration(benchmark::State& state, const rarorara::CommandLine& line,
+                        const rarorara::SliceSettings& settings, std::string& gcode)
+{
+    for (auto _ : state) {
+        try {
+            gcode = rarorara::sliceToGcode(line, settings, [](float) {});
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            break;
+        }
+        benchmark::DoNotOptimize(gcode.data());
+    }
+}
+
 void sliceLetter(benchmark::State& state, const std::string& file, rarorara::ModelFormat format)
 {
     rarorara::CommandLine line;
@@ -31,10 +47,8 @@ void sliceLetter(benchmark::State& state, const std::string& file, rarorara::Mod
     line.models.push_back(model);
     const rarorara::SliceSettings settings = benchsupport::solidSettings();
     const size_t layers = rarorara::planLayerTops(kLetterHeight, settings.firstLayerHeight, settings.layerHeight).size();
-    for (auto _ : state) {
-        const std::string gcode = rarorara::sliceToGcode(line, settings, [](float) {});
-        benchmark::DoNotOptimize(gcode.data());
-    }
+    std::string gcode;
+    sliceEachIteration(state, line, settings, gcode);
     state.counters["layers/s"] =
         benchmark::Counter(static_cast<double>(layers), benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -53,7 +67,8 @@ void BM_SliceLetterContours(benchmark::State& state)
 BENCHMARK(BM_SliceLetterContours)->Unit(benchmark::kMillisecond);
 
 // The five letters "HELLO" typed in the bold sans font, built with the default construction and written
-// as one binary STL per letter on the middle of the plate; removed at the end of the run.
+// as one binary STL per letter, the word centred on the plate (the slicer's origin); removed at the end of
+// the run.
 class HelloShellFiles {
 public:
     HelloShellFiles()
@@ -68,10 +83,15 @@ public:
             throw std::runtime_error("the bench font cannot be read");
         std::vector<LetterModel> letters;
         LetterBuilder().build(groups, letters, LetterParams());
+        engine::AABB word;
+        for (const LetterModel& letter : letters)
+            word.merge(letter.body.getAABB());
+        const engine::Vec3 shift(-(word._min.x + word._max.x) / 2.0f, -(word._min.y + word._max.y) / 2.0f,
+                                 -word._min.z);
         for (size_t i = 0; i < letters.size(); ++i) {
             LetterModel letter = letters[i];
             for (MeshVertex& vertex : letter.body.vertices)
-                vertex.position += engine::Vec3(300.0f, 300.0f, 0.0f);
+                vertex.position += shift;
             const std::string path =
                 (std::filesystem::temp_directory_path() / ("lumarix-bench-hello-" + std::to_string(i) + ".stl"))
                     .string();
@@ -112,13 +132,30 @@ size_t shortExtrusions(const std::string& gcode, double limit)
     return count;
 }
 
+// The shell files, or the reason they cannot be made.
+const HelloShellFiles* helloShellFiles(std::string& error)
+{
+    try {
+        static const HelloShellFiles files;
+        return &files;
+    } catch (const std::exception& failure) {
+        error = failure.what();
+        return nullptr;
+    }
+}
+
 void BM_SliceHelloShells(benchmark::State& state)
 {
-    static const HelloShellFiles files;
+    std::string error;
+    const HelloShellFiles* files = helloShellFiles(error);
+    if (!files) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     rarorara::CommandLine line;
     line.maxX = line.maxY = 600.0f;
     line.maxZ = 100.0f;
-    for (const std::string& path : files.paths()) {
+    for (const std::string& path : files->paths()) {
         rarorara::ModelArgument model;
         model.file = path;
         model.format = rarorara::ModelFormat::Stl;
@@ -126,10 +163,7 @@ void BM_SliceHelloShells(benchmark::State& state)
     }
     const rarorara::SliceSettings settings;
     std::string gcode;
-    for (auto _ : state) {
-        gcode = rarorara::sliceToGcode(line, settings, [](float) {});
-        benchmark::DoNotOptimize(gcode.data());
-    }
+    sliceEachIteration(state, line, settings, gcode);
     state.counters["gcodeBytes"] = static_cast<double>(gcode.size());
     state.counters["under0.05mm"] = static_cast<double>(shortExtrusions(gcode, 0.05));
 }

@@ -42,7 +42,6 @@ public:
     QWidget* getMenu() const { return _menu; }
     QLabel* getBackground() const { return _background; }
     QLabel* getTitleLabel() const { return _titleLabel; }
-    QLabel* getContentLabel() const { return _contentLabel; }
 
     Callback callback;
     int paddingX = 0;

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 
-#include <functional>
 #include <string>
 
 // Language key of the message that an action stopped on an unexpected error.
@@ -13,15 +12,12 @@ inline constexpr const char* ACTION_FAILED_KEY = "ACTION_FAILED";
 // program and its document go on as the handler left them.
 class GuardedApplication : public QApplication {
 public:
-    // What is done with an escaped exception, given its description.
-    using Report = std::function<void(const std::string& what)>;
-
     GuardedApplication(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // Replaces the report and returns the one before (tests record it). Null restores the program's own:
-    // the description on standard error and, once the event loop is free again, a message to the user
-    // (one at a time).
-    static Report setReport(Report report);
+protected:
+    // What is done with an escaped exception, given its description: the description on standard error
+    // and, once the event loop is free again, a message to the user (one at a time).
+    virtual void reportEscapedException(const std::string& what);
 };

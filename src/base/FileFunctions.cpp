@@ -18,13 +18,6 @@ bool renameFile(const std::string& oldFullPath, const std::string& newFullPath)
     return engine::FileUtils::getInstance()->renameFile(oldFullPath, newFullPath);
 }
 
-bool deleteFile(const std::string& fileName)
-{
-    auto* files = engine::FileUtils::getInstance();
-    const std::string fullPath = files->fullPathForFilename(fileName);
-    return !fullPath.empty() && files->removeFile(fullPath);
-}
-
 bool openFileWide(std::ifstream& stream, const std::string& utf8Path)
 {
     if (stream.is_open())

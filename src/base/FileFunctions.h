@@ -15,8 +15,6 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 bool fileExists(const std::string& path);
 // Both paths must be full paths.
 bool renameFile(const std::string& oldFullPath, const std::string& newFullPath);
-// Removes the file at the resolved full path of the name.
-bool deleteFile(const std::string& fileName);
 // (Re)opens `stream` on a UTF-8 path for binary reading; true when the file opened.
 bool openFileWide(std::ifstream& stream, const std::string& utf8Path);
 

@@ -52,7 +52,6 @@ public:
     const engine::AABB& getAABB() const { return _bounds; }
     bool empty() const { return _empty; }
     const std::vector<SegmentPath>& modelPaths() const { return _modelPaths; }
-    const std::vector<SegmentPath>& supportPaths() const { return _supportPaths; }
 
 private:
     static void reserveSegments(const GcodeMove* first, const GcodeMove* end, SegmentPath& model,

@@ -54,8 +54,8 @@ protected:
         QTest::mouseClick(engine::findWidget<QPushButton>(root, button), Qt::LeftButton);
     }
     static std::string tip(QWidget* root) { return engine::findWidget<QLabel>(root, "Text_Tip")->text().toStdString(); }
-    // Spins the loop a little so that replies that should not come had their chance.
-    static void settle() { QTest::qWait(150); }
+    // Runs the loop until every request sent so far has been answered and its reply handled.
+    static void settle() { ASSERT_TRUE(cloudtest::waitFor(cloudtest::noReplyInFlight)); }
     template <typename Dialog>
     static bool closed(const QPointer<Dialog>& dialog)
     {

@@ -277,10 +277,11 @@ TEST_F(CloudTransportTest, EndingTheTransportDropsARequestInFlight)
         endTransport();
         EXPECT_FALSE(owner.hasPending());
     }
-    QTest::qWait(100);
-    EXPECT_FALSE(answered);
+    // The service holds the dropped request for ever: only the program itself could answer its owner, and
+    // it would have done so before the round trip of the next request ends.
     service->clearFaults();
     EXPECT_EQ(postLogin().httpStatus, 200);
+    EXPECT_FALSE(answered);
 }
 
 TEST_F(CloudTransportTest, AnOwnerAbortsOnlyItsOwnRequests)
@@ -298,7 +299,7 @@ TEST_F(CloudTransportTest, AnOwnerAbortsOnlyItsOwnRequests)
         EXPECT_TRUE(dropped.hasPending());
     }
     EXPECT_TRUE(waitFor([&] { return keptAnswered; }));
-    QTest::qWait(100);
+    EXPECT_TRUE(waitFor(cloudtest::noReplyInFlight)) << "the dropped request's reply, had it not been aborted";
     EXPECT_FALSE(droppedAnswered);
     EXPECT_FALSE(kept.hasPending());
 }

@@ -35,12 +35,12 @@ protected:
         serve(kAppInfoPath, "[general]\r\nversion=" + version + "\r\npackage=" + packageUrl + "\r\nCN.intro=" +
                                 introUrl + "\r\nUS.intro=" + introUrl + "\r\n");
     }
-    // Runs a check whose "appInfo.txt" is answered and gives its replies time to arrive.
+    // Runs a check whose "appInfo.txt" is answered, until every request it made has its reply.
     void checkAndSettle()
     {
         checkUpdateOnline();
         ASSERT_TRUE(waitFor([&] { return service->requestCount(kAppInfoPath) == 1; }));
-        QTest::qWait(200);
+        ASSERT_TRUE(waitFor(cloudtest::noReplyInFlight));
     }
 };
 
@@ -106,6 +106,6 @@ TEST_F(UpdateCheckTest, AFailedOrRefusedDownloadEndsTheCheckSilently)
     preferences().setStringForKey("UPDATE_HOST", "https://" + service->host());
     service->clearRequests();
     checkUpdateOnline();
-    QTest::qWait(200);
+    ASSERT_TRUE(waitFor(cloudtest::noReplyInFlight));
     EXPECT_TRUE(service->requests().empty()) << "an invalid host setting sends nothing";
 }

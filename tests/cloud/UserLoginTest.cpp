@@ -32,11 +32,11 @@ protected:
         events.events.clear();
     }
 
-    // Waits until the service has seen `count` requests and a little longer for their replies.
+    // Waits until the service has seen `count` requests and every reply has arrived and been handled.
     void settle(size_t count)
     {
         EXPECT_TRUE(waitFor([&] { return service->requests().size() >= count; }));
-        QTest::qWait(50);
+        EXPECT_TRUE(waitFor(cloudtest::noReplyInFlight));
     }
 
     // The ErrorCode of a printer list request made now.
@@ -196,12 +196,8 @@ TEST_F(UserLoginTest, AutomaticLoginOnlyWithAStoredAddressAndPassword)
         AppDocument::getInstance()->autoLogin = c.autoLoginAllowed;
         service->clearRequests();
         UserLogin().autoLogin();
-        QTest::qWait(c.sends ? 0 : 100);
-        if (c.sends)
-            EXPECT_TRUE(waitFor([&] { return service->requests().size() == 1; })) << c.name;
-        else
-            EXPECT_TRUE(service->requests().empty()) << c.name << " " << (c.password ? c.password : "-");
-        QTest::qWait(50);
+        EXPECT_TRUE(waitFor(cloudtest::noReplyInFlight)) << c.name;
+        EXPECT_EQ(service->requests().size(), c.sends ? 1u : 0u) << c.name << " " << (c.password ? c.password : "-");
     }
 }
 
@@ -265,7 +261,8 @@ TEST_F(UserLoginTest, APreviousAccountsPasswordGoesOnlyOnceTheNewOneIsKept)
     preferences().setStringForKey("UserName", "bob@example.com");
     secrets->secrets[secretAccount("bob@example.com")] = "bobs-secret";
     secrets->available = false;
-    rememberLogin("ann@example.com", "secret1", "Ann", [](const std::string&) {});
+    // No notice wanted: the one notice of the run stays for the test of it, whatever runs first.
+    rememberLogin("ann@example.com", "secret1", "Ann", nullptr);
     secrets->available = true;
     EXPECT_EQ(secrets->secrets[secretAccount("bob@example.com")], "bobs-secret") << "the write failed";
 }
@@ -281,6 +278,6 @@ TEST_F(UserLoginTest, WithoutAKeyringOneNoticeSaysWhy)
     EXPECT_FALSE(notices[0].empty());
     preferences().setBoolForKey("UserLogin", false);
     UserLogin().autoLogin();
-    QTest::qWait(100);
+    ASSERT_TRUE(waitFor(cloudtest::noReplyInFlight));
     EXPECT_TRUE(service->requests().empty());
 }

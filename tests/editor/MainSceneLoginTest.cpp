@@ -117,7 +117,7 @@ TEST_F(MainSceneLoginTest, NoAutomaticLoginWithoutAnAddressOrAfterALogout)
     AppDocument::getInstance()->autoLogin = false;
     storeAccount("ann@example.com");
     build();
-    QTest::qWait(200);
+    ASSERT_TRUE(cloudtest::waitFor(cloudtest::noReplyInFlight)) << "a login sent at the start has been answered";
     EXPECT_TRUE(loopback.service->requests().empty());
     EXPECT_EQ(userNameText(), "");
 }

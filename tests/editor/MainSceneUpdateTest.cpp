@@ -115,7 +115,7 @@ TEST_F(MainSceneUpdateTest, AnUpdateFoundLaterShowsWhenTheEditorIsOnScreen)
 
     checkUpdateOnline();
     ASSERT_TRUE(cloudtest::waitFor([&] { return service().requestCount("/app/intro.txt") == 3; }));
-    QTest::qWait(200);
+    ASSERT_TRUE(cloudtest::waitFor(cloudtest::noReplyInFlight)) << "the check has ended";
     EXPECT_TRUE(updateDialogs().empty()) << "once a run";
 }
 
@@ -124,7 +124,7 @@ TEST_F(MainSceneUpdateTest, NoDialogWithoutANewerVersion)
     serveUpdate("1.2.0.0");
     checkUpdateOnline();
     ASSERT_TRUE(cloudtest::waitFor([&] { return service().requestCount(kAppInfoPath) == 1; }));
-    QTest::qWait(200);
+    ASSERT_TRUE(cloudtest::waitFor(cloudtest::noReplyInFlight)) << "the check has ended";
     enterEditor();
     EXPECT_TRUE(updateDialogs().empty());
     EXPECT_EQ(service().requestCount("/app/intro.txt"), 0);

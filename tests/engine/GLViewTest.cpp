@@ -118,6 +118,44 @@ TEST_F(GLViewTest, BillboardsAndLabelsFaceTheCamera)
     EXPECT_GT(dark, 10);
 }
 
+// Two boards turned a quarter about the y axis: the one facing the camera still shows its face, the one
+// that does not lies in its own turned plane, seen edge on, and leaves the view beside its centre empty.
+TEST_F(GLViewTest, ABillboardThatDoesNotFaceTheCameraLiesInItsOwnPlane)
+{
+    GLView view;
+    view.resize(kWidth, kHeight);
+    populate(view);
+    auto* camera = static_cast<Camera*>(view.getRoot()->getChildByTag(1));
+    camera->setPosition3D(Vec3(0, -400, 300));
+    camera->lookAt(Vec3::ZERO, Vec3::UNIT_Z);
+    std::vector<uint8_t> magenta(16 * 16 * 4);
+    for (std::size_t i = 0; i < magenta.size(); i += 4) {
+        magenta[i] = 255;
+        magenta[i + 2] = 255;
+        magenta[i + 3] = 255;
+    }
+    const float xs[] = {-100.0f, 100.0f};
+    for (const float x : xs) {
+        BillBoard* board = BillBoard::create(Texture2D::create(magenta, 16, 16), Size(40, 40));
+        board->setPosition3D(Vec3(x, 0, 50));
+        board->setRotation3D(Vec3(0, 90, 0));
+        board->setFacingCamera(x < 0.0f);
+        view.getRoot()->addChild(board);
+    }
+    view.show();
+    ASSERT_TRUE(waitUntilValid(view));
+    const QImage image = view.grabFramebuffer();
+    EXPECT_EQ(view.getLastGlError(), 0u);
+    const auto isMagenta = [&](const Vec3& at) {
+        const Vec2 p = camera->project(at);
+        const QColor c = image.pixelColor(int(p.x), int(p.y));
+        return c.red() > 200 && c.blue() > 200 && c.green() < 60;
+    };
+    EXPECT_TRUE(isMagenta(Vec3(-100 + 15, 0, 50))) << "facing";
+    EXPECT_FALSE(isMagenta(Vec3(100 + 15, 0, 50))) << "in its own plane";
+    EXPECT_TRUE(isMagenta(Vec3(100, 0, 50 + 10))) << "in its own plane";
+}
+
 TEST_F(GLViewTest, RepeatedViewsLeaveNoErrorBehind)
 {
     for (int cycle = 0; cycle < 20; ++cycle) {

@@ -2,6 +2,7 @@
 // dialog's OK, the slicing with its progress, the estimates, the layer preview, the job archive export and
 // the next task, with no job file left behind.
 #include "PrintJobGlFixture.h"
+#include "ResultDial.h"
 
 #include "print/job/GmzExport.h"
 #include "print/job/JobFiles.h"
@@ -51,15 +52,17 @@ TEST_F(PrintJobGlTest, SignFromThePrintButtonToTheNextTask)
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->isVisible());
     EXPECT_FALSE(result->sendButton()->isEnabled());
+    const print::ProgressDial* dial = printtest::resultDial(result);
+    ASSERT_TRUE(dial);
     ASSERT_TRUE(runUntil([&] {
-        if (progress.empty() || progress.back() != result->progressDial()->value())
-            progress.push_back(result->progressDial()->value());
+        if (progress.empty() || progress.back() != dial->value())
+            progress.push_back(dial->value());
         return print->jobSession().state() != print::SliceJobState::Running;
     }));
     ASSERT_EQ(print->jobSession().state(), print::SliceJobState::Finished) << result->tipLabel()->text().toStdString();
     EXPECT_GT(progress.size(), 2u) << "the dial moves while the slicer works";
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-    EXPECT_FLOAT_EQ(result->progressDial()->value(), 1.0f);
+    EXPECT_FLOAT_EQ(dial->value(), 1.0f);
     EXPECT_GT(shownNumber(engine::findWidget<QLabel>(result, "TextTime")), 0.0f);
     EXPECT_GT(shownNumber(engine::findWidget<QLabel>(result, "TextMaterial")), 0.0f);
     EXPECT_TRUE(result->sendButton()->isEnabled());

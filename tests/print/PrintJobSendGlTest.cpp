@@ -140,10 +140,3 @@ TEST_F(PrintJobSendGlTest, LeavingTheWorkspaceDuringAnUploadRunsNothingOfIt)
 }
 
 } // namespace
-
-// LeakSanitizer's scan at the exit of this program (GL driver and TLS backend both loaded at run time) now
-// and then crashes inside the sanitizer while it walks the main thread's thread-local blocks, after every
-// test passed; leaving thread-local memory out of its roots reports glibc's own blocks as leaks instead.
-// So this program runs without the leak scan: the upload and the workspace's cloud code it drives are
-// checked for leaks by the upload and account tests, which load no GL driver.
-extern "C" int __lsan_is_turned_off() { return 1; }

@@ -79,8 +79,9 @@ protected:
         engine::findWidget<QPushButton>(dialog, "Button_Login")->click();
         ASSERT_TRUE(waitFor([&] { return !userNameText().empty(); }));
     }
-    // Spins the loop a little so that requests that should not come had their chance.
-    static void settle() { QTest::qWait(200); }
+    // Runs the loop until every request sent so far has been answered and its reply handled: a request
+    // that should not have been sent is then counted by the service.
+    static void settle() { ASSERT_TRUE(cloudtest::waitFor(cloudtest::noReplyInFlight)); }
 
     testsupport::SceneMessages messagesShown;
     std::vector<std::string>& shownMessages = messagesShown.shown;

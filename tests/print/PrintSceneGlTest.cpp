@@ -314,7 +314,6 @@ TEST_F(PrintSceneGlTest, TheVolumesSizeLabelsAreTurnedAsGiven)
     for (std::size_t i = 0; i < labels.size(); ++i) {
         engine::Label& label = *labels[i];
         EXPECT_EQ(label.getString(), given[i].text);
-        EXPECT_FALSE(label.isFacingCamera()) << i;
         const Vec3 reading = label.getRotationQuat() * Vec3::UNIT_X;
         EXPECT_NEAR(std::abs(reading.dot(along[i])), 1.0f, 1e-5f) << i;
         const Vec3 halfText = reading * (label.getContentSize().width * label.getScaleX() * 0.5f);

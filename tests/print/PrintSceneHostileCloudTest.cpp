@@ -112,7 +112,7 @@ protected:
     QListWidget* list(const char* name) const { return widget<QListWidget>(name); }
     QString rowText(const char* name, int row, int column) const
     {
-        return print::panelListText(list(name), row, column);
+        return list(name)->item(row)->data(print::PANEL_TEXT_ROLE + column).toString();
     }
     std::array<float, 3> plate() const
     {

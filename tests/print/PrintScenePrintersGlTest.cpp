@@ -87,7 +87,7 @@ protected:
     }
     QString rowText(const char* list, int row, int column) const
     {
-        return print::panelListText(widget<QListWidget>(list), row, column);
+        return widget<QListWidget>(list)->item(row)->data(print::PANEL_TEXT_ROLE + column).toString();
     }
     void clickRow(const char* list, int row)
     {

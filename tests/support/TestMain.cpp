@@ -8,7 +8,23 @@
 #ifdef LUMARIX_TEST_WIDGETS
 #include "app/GuardedApplication.h"
 #include "engine/render/SurfaceFormat.h"
-using TestApplication = GuardedApplication;
+#include "support/EscapedExceptions.h"
+
+// The program's application object, except that an exception that reaches the event loop fails the test
+// that was running (or goes to the report a test of the guard set), where the program tells the user.
+class TestApplication final : public GuardedApplication {
+public:
+    using GuardedApplication::GuardedApplication;
+
+protected:
+    void reportEscapedException(const std::string& what) override
+    {
+        if (const auto& report = testsupport::escapedExceptionReport())
+            report(what);
+        else
+            ADD_FAILURE() << "an exception reached the event loop: " << what;
+    }
+};
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
@@ -84,12 +100,6 @@ int main(int argc, char** argv)
     TestApplication app(argc, argv);
     TestApplication::setApplicationName("Lumarix");
     TestApplication::setOrganizationName("Lumarix");
-#ifdef LUMARIX_TEST_WIDGETS
-    // An exception that reaches the event loop fails the test that was running, as the program would
-    // have reported it.
-    GuardedApplication::setReport(
-        [](const std::string& what) { ADD_FAILURE() << "an exception reached the event loop: " << what; });
-#endif
     testing::UnitTest::GetInstance()->listeners().Append(new FreshProcessState);
     return RUN_ALL_TESTS();
 }

@@ -109,8 +109,6 @@ const char* FileCommands::tooComplexTextKey(BudgetLimit limit)
     }
 }
 
-bool FileCommands::importOutlineFile(const std::string& path) { return finishOutlineImport(path, readDrawing(path)); }
-
 bool FileCommands::finishOutlineImport(const std::string& path, DrawingRead drawing)
 {
     if (drawing.limit == BudgetLimit::Cancelled)
@@ -150,8 +148,6 @@ std::optional<LetterModel> FileCommands::readStl(const std::string& path)
         return std::nullopt;
     return letter;
 }
-
-bool FileCommands::importStl(const std::string& path) { return finishStlImport(path, readStl(path)); }
 
 bool FileCommands::finishStlImport(const std::string& path, std::optional<LetterModel> read)
 {

@@ -49,10 +49,6 @@ public:
 
     // Asks for a drawing or an STL file and imports it by its extension.
     void onBtnImport();
-    // Read at once: true when the drawing's outlines replaced the document's.
-    bool importOutlineFile(const std::string& path);
-    // Read at once: true when the file became a new letter.
-    bool importStl(const std::string& path);
     // Asks for a file name and writes every letter into it; nothing without letters.
     void onBtnExport();
 

@@ -22,7 +22,6 @@ public:
     void setContentSize(const Size& size) { _size = size; }
     // Off: the quad lies in the node's own x-y plane, turned with the node, instead of facing the camera.
     void setFacingCamera(bool facing) { _facingCamera = facing; }
-    bool isFacingCamera() const { return _facingCamera; }
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 

@@ -47,14 +47,6 @@ int toWindowPixels(float designLength) { return int(std::lround(designLength * g
 
 QPoint toWindowPoint(float x, float y) { return {toWindowPixels(x), toWindowPixels(y)}; }
 
-QRect toWindowRect(const QRect& designRect)
-{
-    const QPoint topLeft = toWindowPoint(float(designRect.x()), float(designRect.y()));
-    const QPoint bottomRight = toWindowPoint(float(designRect.x() + designRect.width()),
-                                             float(designRect.y() + designRect.height()));
-    return {topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y())};
-}
-
 float toDesignPixels(int windowLength) { return float(windowLength) / g_screenFitScale; }
 
 QPoint toQtTopLeft(const Vec2& position, const Vec2& anchor, const Size& size, float parentHeight)

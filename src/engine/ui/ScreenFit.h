@@ -37,7 +37,6 @@ WindowFit fitWindowToArea(const QRect& available, const QMargins& frame);
 // A design length or point in window pixels, and back.
 int toWindowPixels(float designLength);
 QPoint toWindowPoint(float x, float y);
-QRect toWindowRect(const QRect& designRect);
 float toDesignPixels(int windowLength);
 
 // The one conversion from engine positions (origin bottom left, y up; a box of `size` with its anchor

@@ -68,12 +68,6 @@ void setWidgetText(QWidget* widget, const std::string& text)
         button->setText(QString::fromStdString(text));
 }
 
-Color3B getTextColor(const QWidget* widget)
-{
-    const QColor color = widget->palette().color(QPalette::WindowText);
-    return Color3B(uint8_t(color.red()), uint8_t(color.green()), uint8_t(color.blue()));
-}
-
 QString imageButtonStyle(const std::string& normal, const std::string& selected, const std::string& disabled)
 {
     const FileUtils* files = FileUtils::getInstance();

@@ -27,7 +27,6 @@ QFont fontOfFile(const std::string& fontFile, float designPixelSize);
 void setTextColor(QWidget* widget, const Color3B& color);
 // The text of a label or a button; other widgets are left as they are.
 void setWidgetText(QWidget* widget, const std::string& text);
-Color3B getTextColor(const QWidget* widget);
 // Style sheet of a push button drawn by images: normal, selected (while pressed or checked) and disabled
 // (the normal image when a name is empty).
 QString imageButtonStyle(const std::string& normal, const std::string& selected, const std::string& disabled = {});

@@ -82,7 +82,6 @@ public:
     QSlider* layerSlider() const { return _slider; }
     QLabel* tipLabel() const { return _tipLabel; }
     QWidget* finishImage() const { return _finishImage; }
-    const print::ProgressDial* progressDial() const { return _dial; }
 
     ButtonCallback onButton;
     SliderCallback onSlider;

@@ -13,8 +13,6 @@ namespace print {
 namespace {
 
 constexpr int ROW_WIDTH = 400;
-// Item roles of the column texts: TEXT_ROLE + column.
-constexpr int TEXT_ROLE = Qt::UserRole + 10;
 
 const QColor HEADER_COLOUR(240, 240, 240);
 const QColor ROW_COLOUR(255, 255, 255);
@@ -44,7 +42,7 @@ public:
             const QRect cell(option.rect.x() + left, option.rect.y(), right - left,
                              option.rect.height());
             painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                              index.data(TEXT_ROLE + int(column)).toString());
+                              index.data(PANEL_TEXT_ROLE + int(column)).toString());
         }
         painter->restore();
     }
@@ -77,7 +75,7 @@ QListWidgetItem* addItem(QListWidget* view, const QFont& font, const QColor& bac
 void setTexts(QListWidgetItem* item, const std::vector<std::string>& texts)
 {
     for (std::size_t column = 0; column < texts.size(); ++column)
-        item->setData(TEXT_ROLE + int(column), QString::fromStdString(texts[column]));
+        item->setData(PANEL_TEXT_ROLE + int(column), QString::fromStdString(texts[column]));
 }
 
 } // namespace
@@ -120,11 +118,6 @@ void PanelList::fill(int row, const PanelListRow& content)
     setTexts(item, content.texts);
     item->setData(Qt::BackgroundRole, content.selected ? SELECTED_COLOUR : ROW_COLOUR);
     _shown[std::size_t(row) - 1] = content;
-}
-
-QString panelListText(const QListWidget* view, int row, int column)
-{
-    return view->item(row)->data(TEXT_ROLE + column).toString();
 }
 
 void PanelList::setRowWidget(int row, QWidget* widget)

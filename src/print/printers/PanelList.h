@@ -12,6 +12,8 @@ namespace print {
 
 // Height of a row of the printer panel's lists, in design pixels.
 constexpr int PANEL_ROW_HEIGHT = 32;
+// Item roles of the column texts the rows' delegate draws: PANEL_TEXT_ROLE + column.
+constexpr int PANEL_TEXT_ROLE = Qt::UserRole + 10;
 
 // One row of a printer panel list: its column texts and whether it is the selected row.
 struct PanelListRow {
@@ -48,8 +50,5 @@ private:
     std::vector<PanelListRow> _shown;
     int _widgetRow = -1;
 };
-
-// The text a panel list shows in a column of a row (0 is the header).
-QString panelListText(const QListWidget* view, int row, int column);
 
 } // namespace print

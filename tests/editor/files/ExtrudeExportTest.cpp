@@ -30,7 +30,9 @@ TEST(ExtrudeExportTest, ExportedLettersOfADrawingAreClosedSolids)
                                engine::LanguageType::ENGLISH);
     editor::ExtrudeCommand extrude({document, messages, host, host, undo, factory}, editor::kLetterColour);
 
-    ASSERT_TRUE(files.importOutlineFile(testsupport::fixturePath("editor/files/LOGO.DXF")));
+    dialogs.answers.push_back(testsupport::fixturePath("editor/files/LOGO.DXF"));
+    files.onBtnImport();
+    ASSERT_TRUE(messages.shown.empty());
     ASSERT_EQ(extrude.onButtonExtrude(params), 2u);
     testsupport::TempDir folder;
     dialogs.answers.push_back(folder.file("sign"));

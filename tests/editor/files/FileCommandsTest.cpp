@@ -76,6 +76,13 @@ protected:
                                     engine::LanguageType::ENGLISH);
     }
 
+    // Imports through the chooser, as the Import button does (the work runs at once).
+    void importFile(editor::FileCommands& files, const std::string& path)
+    {
+        dialogs.answers.push_back(path);
+        files.onBtnImport();
+    }
+
     // Outlines that a refused import must leave in place.
     void giveOutlines()
     {
@@ -183,8 +190,8 @@ INSTANTIATE_TEST_SUITE_P(Files, RefusedImportTest,
 TEST_F(FileCommandsTest, StlLetterStandsCentredOnTheGroundWithTheNextIdAndOpaqueBands)
 {
     editor::FileCommands files = commands();
-    ASSERT_TRUE(files.importStl(editorFixture("box.stl")));
-    ASSERT_TRUE(files.importStl(editorFixture("box.stl")));
+    importFile(files, editorFixture("box.stl"));
+    importFile(files, editorFixture("box.stl"));
 
     ASSERT_EQ(document.letters.letters.size(), 2u);
     for (int i = 0; i < 2; ++i) {
@@ -215,8 +222,8 @@ TEST_F(FileCommandsTest, StlBeyondTheFaceLimitIsRefusedWithTheWarning)
 {
     document.letters.letters.push_back(letterWithFaces(editor::kFaceLimit - 12));
     editor::FileCommands files = commands();
-    ASSERT_TRUE(files.importStl(editorFixture("box.stl"))); // 12 faces: exactly the limit
-    EXPECT_FALSE(files.importStl(editorFixture("box.stl")));
+    importFile(files, editorFixture("box.stl")); // 12 faces: exactly the limit
+    importFile(files, editorFixture("box.stl"));
 
     EXPECT_EQ(document.letters.letters.size(), 2u);
     EXPECT_EQ(document.nextModelId, 1);

@@ -1,6 +1,7 @@
 // The slice result dialog on its layout, offscreen: progress and estimates, the buttons it forwards, the
 // preview slider, drags, and the export of the job archive.
 #include "print/PrintFixtures.h"
+#include "print/ResultDial.h"
 
 #include "print/job/GmzExport.h"
 #include "print/job/JobFiles.h"
@@ -71,7 +72,7 @@ protected:
 TEST_F(PrintSliceResultDlgTest, ProgressEstimatesAndReset)
 {
     EXPECT_EQ(labelText("TextName"), "Sign07.g");
-    EXPECT_FLOAT_EQ(dialog->progressDial()->value(), 0.0f);
+    EXPECT_FLOAT_EQ(printtest::resultDial(dialog)->value(), 0.0f);
     dialog->setProgress(0.9989f);
     EXPECT_TRUE(dialog->finishImage()->isHidden());
     dialog->setProgress(0.999f);
@@ -83,7 +84,7 @@ TEST_F(PrintSliceResultDlgTest, ProgressEstimatesAndReset)
 
     dialog->setTipText("busy");
     dialog->resetForTask(tasks, folder);
-    EXPECT_FLOAT_EQ(dialog->progressDial()->value(), 0.0f);
+    EXPECT_FLOAT_EQ(printtest::resultDial(dialog)->value(), 0.0f);
     EXPECT_TRUE(dialog->finishImage()->isHidden());
     EXPECT_EQ(labelText("TextTime"), "0.00 " + getText("STR_HOUR"));
     EXPECT_EQ(dialog->tipLabel()->text().toStdString(), "");
@@ -219,16 +220,15 @@ TEST_F(PrintSliceResultDlgTest, ExportOffersTheJobsArchiveNameInTheShownLanguage
     const JobFiles files(folder, tasks.front());
     slicingtest::writeFile(files.jobFile(), "xgcode 1.0\nG1 X10 Y10 E1\n");
     const char* titles[] = {"Export File", "导出文件", "導出ファイル"};
+    const char* filters[] = {"Job archive (*.gmz)", "任务存档 (*.gmz)", "ジョブアーカイブ (*.gmz)"};
     for (int language : {0, 1, 2}) {
         engine::UserDefault::getInstance()->setIntegerForKey("LANGUAGE", language);
         dialogs.answers.push_back(dir.file("x.GMZ"));
         dialog->exportGmz();
         EXPECT_EQ(dialogs.suggestedNames.back(), "Sign07.gmz");
         ASSERT_FALSE(dialogs.asked.empty());
-        EXPECT_EQ(dialogs.asked.back(), std::string("save|") + titles[language] + "|" + getText("JOB_ARCHIVE_FILTER"));
-        EXPECT_NE(getText("JOB_ARCHIVE_FILTER").find("(*.gmz)"), std::string::npos) << language;
+        EXPECT_EQ(dialogs.asked.back(), std::string("save|") + titles[language] + "|" + filters[language]);
     }
-    EXPECT_EQ(dialogs.asked.front(), "save|Export File|Job archive (*.gmz)");
     engine::UserDefault::getInstance()->setIntegerForKey("LANGUAGE", 0);
     EXPECT_TRUE(std::filesystem::exists(dir.file("x.GMZ")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("x.GMZ.gmz")));

@@ -205,7 +205,7 @@ TEST_F(SliceJobRunnerTest, NoReportReachesTheOwnerOnceItIsGone)
         }
         runner.reset();
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The worker ended with the runner: whatever it posted is in the queue now.
         queue.runPending();
         EXPECT_TRUE(events.empty());
         EXPECT_EQ(printtest::remainingJobFiles(copy), std::vector<std::string>());

@@ -111,7 +111,7 @@ TEST_F(JobUploadTest, WithoutAReadableJobZipNothingIsSent)
     job.archivePath = folder.file("none.gzip");
     upload.send(job, handlers());
     EXPECT_EQ(failure, getText("JOB_SEND_FAIL")) << "told at once";
-    QTest::qWait(200);
+    ASSERT_TRUE(waitFor(cloudtest::noReplyInFlight));
     EXPECT_EQ(service->requestCount("/job/create4gcode"), 0);
     EXPECT_FALSE(sentId);
 }
@@ -174,7 +174,7 @@ TEST_F(JobUploadTest, AnUploadDroppedWhileTheServiceDelaysItRunsNoHandler)
     dropped->send(content(), handlers());
     ASSERT_TRUE(waitFor([&] { return service->requestCount("/job/create4gcode") == 1; }));
     dropped.reset();
-    QTest::qWait(600);
+    ASSERT_TRUE(waitFor(cloudtest::noReplyInFlight)) << "the delayed reply, had the upload not been dropped";
     EXPECT_FALSE(sentId);
     EXPECT_FALSE(failure);
 }

@@ -70,6 +70,12 @@ protected:
             return condition();
         });
     }
+    // Runs the event loop and the one-shot updates until every request sent so far has been answered and
+    // its reply handled: what an action sent is then counted by the service.
+    void settleRequests()
+    {
+        ASSERT_TRUE(settle([] { return cloudtest::noReplyInFlight(); }));
+    }
     // A printer list asked for and shown.
     void refreshPrinters()
     {
@@ -228,7 +234,7 @@ TEST_F(PrinterPanelTest, RefusalEmptiesTheListAndFailuresChangeNothing)
     service->clearRequests();
     panel.onCancelButton();
     panel.onStopButton();
-    QTest::qWait(50);
+    settleRequests();
     EXPECT_EQ(service->requestCount(cloud::PATH_JOB_COMMAND), 0) << "no printer is selected";
 }
 
@@ -274,13 +280,13 @@ TEST_F(PrinterPanelTest, SelectingAPrinterWithTheJobListShownAsksForItsJobsOnce)
     ASSERT_TRUE(settle([&] { return panel.jobQueue().registrationCode() == code(2); }));
     EXPECT_EQ(jobIds(), std::vector<std::string>{second});
     refreshPrinters();
-    QTest::qWait(50);
+    settleRequests();
     EXPECT_EQ(jobCommands("GetJobList"), 2);
 
     panel.toggleJobList();
     EXPECT_FALSE(panel.jobListVisible());
     panel.selectPrinterRow(1);
-    QTest::qWait(50);
+    settleRequests();
     EXPECT_EQ(jobCommands("GetJobList"), 2) << "a hidden list asks for nothing";
 }
 
@@ -294,7 +300,7 @@ TEST_F(PrinterPanelTest, LateJobListOfThePreviousPrinterIsNotShown)
     panel.toggleJobList();
     panel.selectPrinterRow(2);
     ASSERT_TRUE(settle([&] { return jobCommands("GetJobList") == 2 && panel.jobQueue().registrationCode() == code(2); }));
-    QTest::qWait(400);
+    settleRequests();
     scheduler.update(0.0f);
     EXPECT_EQ(jobIds(), std::vector<std::string>{second});
     for (const auto& [selected, shown] : host.jobListsShownFor)
@@ -320,7 +326,7 @@ TEST_F(PrinterPanelTest, DeleteRemovesTheDeletedJobWhateverIsSelectedMeanwhile)
     EXPECT_EQ(service->requests().back().body,
               QByteArray(R"({"Cmd":"DelJob","Parameters":{"RegistrationCode":"PRN001","JobList":[")") +
                   QByteArray::fromStdString(second) + "\"]}}");
-    QTest::qWait(50);
+    settleRequests();
     EXPECT_EQ(jobCommands("GetJobList"), 1);
 }
 
@@ -332,7 +338,7 @@ TEST_F(PrinterPanelTest, PinAppliesTheOrderOfTheReply)
     const std::string& third = jobs[2];
     panel.pinSelectedJob();
     panel.deleteSelectedJob();
-    QTest::qWait(50);
+    settleRequests();
     EXPECT_EQ(jobCommands("SetSequence") + jobCommands("DelJob"), 0) << "no job selected";
 
     panel.selectJobRow(3);
@@ -362,7 +368,7 @@ TEST_F(PrinterPanelTest, APinRepliedAfterADeleteStillAppliesItsOrder)
     ASSERT_TRUE(settle([&] { return jobIds().size() == 2; })) << "the deleted job left";
     ASSERT_TRUE(settle([&] { return jobIds().front() == jobs[2]; })) << "the pin's order";
     EXPECT_EQ(jobIds(), (std::vector<std::string>{jobs[2], jobs[0]}));
-    QTest::qWait(1200);
+    settleRequests();
     scheduler.update(0.0f);
     EXPECT_EQ(jobIds(), (std::vector<std::string>{jobs[2], jobs[0]})) << "the older plain list is dropped";
 }
@@ -374,7 +380,7 @@ TEST_F(PrinterPanelTest, PauseResumeAndCancelSendTheExactCommands)
     addPrinters(1);
     const std::string jobId = service->addJob(code(1), "sign.g");
     panel.onStopButton();
-    QTest::qWait(50);
+    settleRequests();
     EXPECT_EQ(service->requestCount(cloud::PATH_JOB_COMMAND), 0) << "no printer selected yet";
 
     panel.startJob(code(1), jobId);
@@ -413,7 +419,7 @@ TEST_F(PrinterPanelTest, PauseResumeAndCancelSendTheExactCommands)
     EXPECT_FALSE(panel.jobButtons().cancelEnabled) << "the printer list after the cancel set the final state";
     service->clearRequests();
     panel.onCancelButton();
-    QTest::qWait(50);
+    settleRequests();
     EXPECT_EQ(jobCommands("Cancel"), 0) << "no current job: nothing to cancel";
 }
 
@@ -489,7 +495,7 @@ TEST_F(PrinterPanelTest, AJobJustSentStartsOnlyWhenItsPrinterWaitsForIt)
         } else {
             ASSERT_TRUE(settle([&] { return service->requestCount(cloud::PATH_PRINTER) == 1 && !panel.printerListPending(); }))
                 << c.name;
-            QTest::qWait(100);
+            settleRequests();
         }
         EXPECT_EQ(jobCommands("resume"), c.started ? 1 : 0) << c.name;
         EXPECT_EQ(service->job(printer, jobId)->status, c.started ? "printing" : "pending") << c.name;
@@ -632,20 +638,20 @@ TEST_F(PrinterPanelTest, PollAsksOnlyWhileLoggedInAndAfterTheFirstDelay)
     PrinterPanel polled(host, scheduler);
     polled.start();
     scheduler.update(30.0f);
-    QTest::qWait(50);
+    settleRequests();
     EXPECT_EQ(service->requestCount(cloud::PATH_PRINTER), 0) << "logged out";
 
     polled.setLoggedIn(true);
     polled.stop();
     polled.start();
     scheduler.update(0.5f);
-    QTest::qWait(50);
+    settleRequests();
     EXPECT_EQ(service->requestCount(cloud::PATH_PRINTER), 0);
     scheduler.update(0.1f);
     ASSERT_TRUE(settle([&] { return !polled.printerListPending() && polled.printers().size() == 1; }));
     EXPECT_EQ(service->requestCount(cloud::PATH_PRINTER), 1);
     scheduler.update(4.9f);
-    QTest::qWait(50);
+    settleRequests();
     EXPECT_EQ(service->requestCount(cloud::PATH_PRINTER), 1);
     scheduler.update(0.1f);
     EXPECT_TRUE(waitFor([&] { return service->requestCount(cloud::PATH_PRINTER) == 2; }));
@@ -694,7 +700,7 @@ TEST_F(PrinterPanelTest, StopDropsRepliesOnTheirWay)
     bool heard = false;
     panel.requestPrinterList([&](const auto&) { heard = true; });
     panel.stop();
-    QTest::qWait(300);
+    settleRequests();
     scheduler.update(0.0f);
     EXPECT_FALSE(heard);
     EXPECT_TRUE(panel.printers().empty());
