@@ -8,6 +8,8 @@
 
 #include "engine/platform/DesktopPorts.h"
 
+#include "OffscreenQtMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,16 +17,6 @@
 #include <string>
 
 namespace {
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_material_list";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 QByteArray printerListReply(int materials)
 {
@@ -38,7 +30,6 @@ QByteArray printerListReply(int materials)
 
 void BM_OpenParameterDialogOfAPrinterWithManyMaterials(benchmark::State& state)
 {
-    application();
     const QByteArray body = printerListReply(int(state.range(0)));
     for (auto _ : state) {
         const cloud::AcceptedReply reply(cloud::CloudReply{200, body});
@@ -62,3 +53,5 @@ BENCHMARK(BM_OpenParameterDialogOfAPrinterWithManyMaterials)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+LUMARIX_OFFSCREEN_QT_BENCHMARK_MAIN()

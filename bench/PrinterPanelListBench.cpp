@@ -8,6 +8,8 @@
 #include "print/printers/PanelList.h"
 #include "print/printers/PrinterPanelTexts.h"
 
+#include "OffscreenQtMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -122,16 +124,4 @@ BENCHMARK(BM_JobList)->ArgName("first0_changed1_unchanged2")->DenseRange(0, 2)->
 
 } // namespace
 
-// The application lives on main's stack and goes before the program's statics: destroyed among them, in
-// the exit handlers, it crashed on input devices already gone.
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+LUMARIX_OFFSCREEN_QT_BENCHMARK_MAIN()
