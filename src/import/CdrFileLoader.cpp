@@ -42,7 +42,7 @@ void appendLine(std::string& text, const std::string& item)
 CdrFileLoader::CdrFileLoader() : CdrFileLoader(libcdrParsers()) {}
 
 CdrFileLoader::CdrFileLoader(std::vector<std::unique_ptr<DrawingDocumentParser>> parsers)
-    : _parsers(std::move(parsers))
+    : SvgLoader(SvgPathReading{false, 0}), _parsers(std::move(parsers))
 {
 }
 

@@ -3,7 +3,6 @@
 #include "geometry/BSplineCurve.h"
 #include "import/ArcPoints.h"
 #include "import/DxfPolylineJoin.h"
-#include "import/DxfPrecheck.h"
 
 #include <dl_dxf.h>
 
@@ -41,14 +40,18 @@ bool DxfFileLoader::load(std::string path)
     in.clear();
     in.seekg(0);
     bool read = false;
+    DxfReaderInput input(in);
+    _input = &input;
     try {
         // The stream form of the reader leaves the process locale alone.
+        std::istream readerStream(&input);
         auto reader = std::make_unique<DL_Dxf>();
-        read = reader->in(in, this);
+        read = reader->in(readerStream, this);
         beginEntity();
     } catch (const std::exception&) {
         read = false;
     }
+    _input = nullptr;
     if (!read || rejected()) {
         const Failure failure = read ? _rejection : Failure::Corrupt;
         resetState();
@@ -305,6 +308,9 @@ void DxfFileLoader::reject(Failure failure)
     if (!rejected())
         _rejection = failure;
     _pending.clear();
+    // Nothing more of the file is kept, so none of it is read.
+    if (_input)
+        _input->stop();
 }
 
 void DxfFileLoader::joinOpenPolylines() { ::joinOpenPolylines(polylines, _layerNames, _closed); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "import/DxfBlockTable.h"
+#include "import/DxfPrecheck.h"
 #include "import/LoaderBase.h"
 
 #include <dl_creationadapter.h>
@@ -84,4 +85,6 @@ private:
     DxfBlockTable _blocks;
     long long _placementsLeft = kMaxPlacements;
     Failure _rejection = Failure::None;
+    // The file as the reader reads it, while a load runs.
+    DxfReaderInput* _input = nullptr;
 };

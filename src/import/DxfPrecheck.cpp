@@ -134,46 +134,84 @@ private:
 
 DxfPrecheckResult fault(int line, std::string problem) { return {false, line, std::move(problem)}; }
 
+// Consumes what is left of a line that was too long to keep.
+void skipRestOfLine(std::istream& in)
+{
+    std::streambuf* buffer = in.rdbuf();
+    for (int c = buffer->sbumpc(); c != '\n'; c = buffer->sbumpc()) {
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return;
+        }
+    }
+}
+
 } // namespace
+
+DxfPairReader::Next DxfPairReader::fault(std::string problem)
+{
+    _problem = std::move(problem);
+    return Next::Fault;
+}
+
+DxfPairReader::Next DxfPairReader::next()
+{
+    while (!_ended) {
+        const LineRead codeRead = readLine(_in, _codeLine);
+        if (codeRead == LineRead::End)
+            return Next::End;
+        ++_line;
+        if (codeRead == LineRead::TooLong)
+            return fault("line too long");
+        if (!parseInteger(_codeLine, _code) || _code < 0)
+            return fault("group code expected");
+        const LineRead valueRead = readLine(_in, _value);
+        if (valueRead == LineRead::End)
+            return fault("group code without a value");
+        ++_line;
+        if (valueRead == LineRead::TooLong) {
+            skipRestOfLine(_in);
+            continue;
+        }
+        _ended = _code == 0 && trimmed(_value) == "EOF";
+        return Next::Pair;
+    }
+    return Next::End;
+}
 
 DxfPrecheckResult precheckDxf(std::istream& in)
 {
-    std::string codeLine;
-    std::string value;
-    std::string lastRecord;
+    DxfPairReader pairs(in);
     EntityCounts counts;
-    int line = 0;
     for (;;) {
-        const LineRead codeRead = readLine(in, codeLine);
-        if (codeRead == LineRead::End)
+        const DxfPairReader::Next next = pairs.next();
+        if (next == DxfPairReader::Next::End)
             break;
-        ++line;
-        if (codeRead == LineRead::TooLong)
-            return fault(line, "line too long");
-        long long code = 0;
-        if (!parseInteger(codeLine, code) || code < 0)
-            return fault(line, "group code expected");
-        const LineRead valueRead = readLine(in, value);
-        if (valueRead == LineRead::End)
-            return fault(line, "group code without a value");
-        ++line;
-        if (valueRead == LineRead::TooLong)
-            return fault(line, "line too long");
+        if (next == DxfPairReader::Next::Fault)
+            return fault(pairs.line(), pairs.problem());
+        const long long code = pairs.code();
+        const std::string& value = pairs.value();
         if (code != 0) {
             if (counts.degreeTooHigh(code, value))
-                return fault(line, "spline degree too high");
+                return fault(pairs.line(), "spline degree too high");
             if (!counts.add(code, value))
-                return fault(line, "item count expected");
+                return fault(pairs.line(), "item count expected");
             continue;
         }
         if (!counts.consistent())
             return fault(counts.line(), "item count differs from the items given");
-        lastRecord = trimmed(value);
-        if (lastRecord == "EOF")
-            break; // the reader stops here too
-        counts.start(lastRecord, line);
+        counts.start(trimmed(value), pairs.line());
     }
-    if (lastRecord != "EOF")
+    if (!pairs.endOfFileRecord())
         return fault(0, "file ends without EOF");
     return {};
+}
+
+DxfReaderInput::int_type DxfReaderInput::underflow()
+{
+    if (_stopped || _pairs.next() != DxfPairReader::Next::Pair)
+        return traits_type::eof();
+    _buffer.assign(_pairs.codeLine()).append(1, '\n').append(_pairs.value()).append(1, '\n');
+    setg(_buffer.data(), _buffer.data(), _buffer.data() + _buffer.size());
+    return traits_type::to_int_type(_buffer.front());
 }

@@ -22,9 +22,10 @@ struct NcWord {
     std::optional<double> value;
 };
 
-std::vector<NcWord> splitWords(std::string_view text)
+// The address words of a line, each paid with one point of the budget as it is read; false when they are not
+// left, so a line of millions of words is given up after the budget's worth of them.
+bool splitWords(std::string_view text, PointBudget& budget, std::vector<NcWord>& words)
 {
-    std::vector<NcWord> words;
     size_t pos = 0;
     while (pos < text.size()) {
         if (isWordGap(text[pos])) {
@@ -39,9 +40,11 @@ std::vector<NcWord> splitWords(std::string_view text)
         double value = 0.0;
         if (parseNcNumber(text, pos, value))
             word.value = value;
+        if (!budget.spend(1))
+            return false;
         words.push_back(word);
     }
-    return words;
+    return true;
 }
 
 const NcWord* findWord(const std::vector<NcWord>& words, char letter)
@@ -216,7 +219,9 @@ LoaderBase::Failure NCFileLoader::readLine(std::string_view line)
             return Failure::None;
         line.remove_prefix(blank);
     }
-    const std::vector<NcWord> words = splitWords(line);
+    std::vector<NcWord> words;
+    if (!splitWords(line, pointBudget(), words))
+        return Failure::TooComplex;
     if (words.empty())
         return Failure::None;
     const int number = commandNumber(words.front());
@@ -234,9 +239,7 @@ LoaderBase::Failure NCFileLoader::readLine(std::string_view line)
     NcMotion motion;
     if (!readMotion(words, _current, motion))
         return Failure::Corrupt;
-    if (number < 2) {
-        if (!pointBudget().spend(1))
-            return Failure::TooComplex;
+    if (number < 2) { // its point is paid by the line's words
         if (number == 0)
             return moveRapid(motion.target) ? Failure::None : Failure::TooComplex;
         moveCut(motion.target);

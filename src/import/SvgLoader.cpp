@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -40,10 +39,9 @@ bool strictlyInside(const engine::Vec4& a, const engine::Vec4& b)
 // the paths of a drawing are bounded to 10,000.
 constexpr std::size_t kPathPointCost = 100;
 
-// The rect of a group element: nothing lies strictly inside it, and it lies strictly inside nothing.
-const engine::Vec4 kNoRect(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f, 0.0f);
-
 } // namespace
+
+SvgLoader::SvgLoader(const SvgPathReading& reading) : _reading(reading) {}
 
 bool SvgLoader::loadSvg(const std::string& path)
 {
@@ -76,7 +74,7 @@ bool SvgLoader::readDocument(const tinyxml2::XMLDocument& document)
             page = child;
     if (!page || !leadingNumber(*page, "width", width) || !leadingNumber(*page, "height", height))
         return fail(Failure::Corrupt);
-    parseGroup(*page);
+    parseGroup(*page, fillRuleOf(*page, _reading.fillRule));
     if (!pointBudget().exhausted())
         fileElements();
     _read.clear();
@@ -88,27 +86,42 @@ bool SvgLoader::readDocument(const tinyxml2::XMLDocument& document)
     return true;
 }
 
-void SvgLoader::parseGroup(const tinyxml2::XMLElement& group)
+int32_t SvgLoader::fillRuleOf(const tinyxml2::XMLElement& element, int32_t inherited) const
+{
+    if (!_reading.pairsAfterMoveAreLines) // painted pages: a path's style alone names its rule
+        return inherited;
+    const char* style = element.Attribute("style");
+    const char* attribute = element.Attribute("fill-rule");
+    const int32_t presented = fillRuleNamed(attribute ? attribute : "", inherited);
+    return fillRuleNamed(getStyleValue(style ? style : "", "fill-rule"), presented);
+}
+
+void SvgLoader::parseGroup(const tinyxml2::XMLElement& group, int32_t fillRule)
 {
     for (const tinyxml2::XMLElement* child = group.FirstChildElement(); child && !pointBudget().exhausted();
          child = child->NextSiblingElement()) {
         if (isNamed(*child, "g", "svg:g")) {
-            _read.push_back({true, {}, kNoRect});
-            parseGroup(*child);
+            // A group element is paid for as it is read; it holds no letter of its own.
+            if (pointBudget().spend(kShapePointCost))
+                parseGroup(*child, fillRuleOf(*child, fillRule));
         } else if (isNamed(*child, "path", "svg:path")) {
-            readPath(*child);
+            readPath(*child, fillRuleOf(*child, fillRule));
         }
     }
 }
 
-void SvgLoader::readPath(const tinyxml2::XMLElement& pathElement)
+void SvgLoader::readPath(const tinyxml2::XMLElement& pathElement, int32_t fillRule)
 {
     if (!pointBudget().spend(kPathPointCost))
         return;
     const char* style = pathElement.Attribute("style");
     const char* data = pathElement.Attribute("d");
     ReadElement element;
-    parseSvgPath(style ? style : "", data ? data : "", element.path);
+    SvgPathReading reading = _reading;
+    reading.fillRule = fillRule;
+    parseSvgPath(style ? style : "", data ? data : "", element.path, reading, pointBudget());
+    if (pointBudget().exhausted())
+        return;
     element.rect = svgPathRect(element.path, pointBudget());
     // A path whose points are all one point draws nothing: it is filed as one without points.
     if (element.rect.x == element.rect.z && element.rect.y == element.rect.w) {
@@ -125,12 +138,8 @@ void SvgLoader::fileElements()
     for (const ReadElement& element : _read)
         rects.push_back(element.rect);
     NestedRectIndex groupRects(rects);
-    for (std::size_t i = 0; i < _read.size() && !pointBudget().exhausted(); ++i) {
-        if (_read[i].opensGroup)
-            _groups.emplace_back();
-        else
-            filePath(i, groupRects);
-    }
+    for (std::size_t i = 0; i < _read.size() && !pointBudget().exhausted(); ++i)
+        filePath(i, groupRects);
 }
 
 void SvgLoader::filePath(std::size_t element, NestedRectIndex& groupRects)

@@ -96,9 +96,10 @@ CSpline segment(int32_t type, std::vector<Vec3> points)
 // The drawing state while one path's data is read.
 class PathBuilder {
 public:
-    explicit PathBuilder(SvgPath& path) : _path(path) {}
+    PathBuilder(SvgPath& path, PointBudget& budget) : _path(path), _budget(budget) {}
 
-    void apply(char letter, float* v)
+    // False when the segment's points are not left in the budget.
+    bool apply(char letter, float* v)
     {
         const bool relative = letter >= 'a' && letter <= 'z';
         const char upper = relative ? static_cast<char>(letter - 'a' + 'A') : letter;
@@ -149,6 +150,7 @@ public:
         }
         _prevCubic = keepsCubic ? newCubic : _current;
         _prevQuad = keepsQuad ? newQuad : _current;
+        return !_budget.exhausted();
     }
 
     // A non-empty pending subpath becomes the path's next subpath.
@@ -161,30 +163,35 @@ public:
 
 private:
     void line(const Vec2& end) { draw(segment(SPLINE_LINE, {at(_current.x, _current.y), at(end.x, end.y)}), end); }
+    // Each segment's points are paid as it is read, so a path of millions of segments stops at the budget.
     void draw(CSpline spline, const Vec2& end)
     {
+        if (!_budget.spend(spline.points.size()))
+            return;
         _pending.push_back(std::move(spline));
         _current = end;
     }
 
     SvgPath& _path;
+    PointBudget& _budget;
     std::vector<CSpline> _pending;
     Vec2 _current, _start, _prevCubic, _prevQuad;
 };
 
-int32_t fillRuleOf(std::string_view style)
-{
-    const std::string rule = getStyleValue(style, "fill-rule");
-    if (rule == "nonzero")
-        return 1;
-    if (rule == "positive")
-        return 2;
-    if (rule == "negative")
-        return 3;
-    return 0;
-}
-
 } // namespace
+
+int32_t fillRuleNamed(std::string_view name, int32_t otherwise)
+{
+    if (name == "evenodd")
+        return 0;
+    if (name == "nonzero")
+        return 1;
+    if (name == "positive")
+        return 2;
+    if (name == "negative")
+        return 3;
+    return otherwise;
+}
 
 std::string getStyleValue(std::string_view style, std::string_view key)
 {
@@ -200,31 +207,35 @@ std::string getStyleValue(std::string_view style, std::string_view key)
     return value;
 }
 
-bool parseSvgPath(std::string_view style, std::string_view data, SvgPath& path)
+bool parseSvgPath(std::string_view style, std::string_view data, SvgPath& path, const SvgPathReading& reading,
+                  PointBudget& budget)
 {
     path = SvgPath();
-    path.fillRule = fillRuleOf(style);
+    path.fillRule = fillRuleNamed(getStyleValue(style, "fill-rule"), reading.fillRule);
     PathScanner scanner(data);
-    PathBuilder builder(path);
+    PathBuilder builder(path, budget);
     float values[7];
-    bool complete = true;
     while (!scanner.atEnd()) {
         const size_t commandStart = scanner.position();
-        const char letter = scanner.takeLetter();
+        char letter = scanner.takeLetter();
         const std::optional<int> count = numberCount(static_cast<char>(letter & ~0x20));
         if (!count || !scanner.numbers(values, *count)) {
             scanner.setPosition(commandStart);
             std::fprintf(stderr, "parse failed at \"%s\"\n", std::string(scanner.rest()).c_str());
-            complete = false;
-            break;
+            builder.storePending();
+            return false;
         }
-        builder.apply(letter, values);
-        // Further number groups repeat the command (after a move: further moves).
+        if (!builder.apply(letter, values))
+            return false;
+        // Further number groups repeat the command; after a move they are lines (or further moves).
+        if (reading.pairsAfterMoveAreLines && (letter == 'M' || letter == 'm'))
+            letter = letter == 'M' ? 'L' : 'l';
         while (*count > 0 && scanner.numbers(values, *count))
-            builder.apply(letter, values);
+            if (!builder.apply(letter, values))
+                return false;
     }
     builder.storePending();
-    return complete;
+    return true;
 }
 
 std::vector<engine::Vec2> flattenSvgPath(const SvgPath& path, PointBudget& budget)

@@ -75,16 +75,14 @@ TEST_F(CdrLoaderFolderTest, PaintedPagesBecomeCentredMillimetreOutlines)
     OutlineGroups groups;
     ASSERT_TRUE(loader->getOutlines(groups));
 
-    // Two group elements (empty groups), the holed square, the cubic letter and the half disc; page 2 unread.
-    ASSERT_EQ(groups.size(), 5u);
-    EXPECT_TRUE(groups[0].empty());
-    EXPECT_TRUE(groups[2].empty());
-    ASSERT_EQ(groups[1].size(), 2u);
-    EXPECT_EQ(groups[3].size(), 1u);
-    EXPECT_EQ(groups[4].size(), 1u);
+    // The holed square, the cubic letter and the half disc; group elements add no group, page 2 is unread.
+    ASSERT_EQ(groups.size(), 3u);
+    ASSERT_EQ(groups[0].size(), 2u);
+    EXPECT_EQ(groups[1].size(), 1u);
+    EXPECT_EQ(groups[2].size(), 1u);
     // The hole is kept, clockwise (negative area), inside the counter-clockwise outer square.
-    const double first = ClipperLib::Area(groups[1][0]);
-    const double second = ClipperLib::Area(groups[1][1]);
+    const double first = ClipperLib::Area(groups[0][0]);
+    const double second = ClipperLib::Area(groups[0][1]);
     const double outer = std::max(first, second);
     const double hole = std::min(first, second);
     EXPECT_NEAR(outer, std::pow(72.0 * kPointMm * 1000.0, 2), 1e5); // units truncated

@@ -51,8 +51,8 @@ HostileFile longMtextLine()
     const std::string text =
         DxfTestFile().line("0", 0, 0, 10, 0).pair(0, "MTEXT").pair(8, "0").pair(10, 0.0).pair(20, 0.0).pair(1, codes)
             .text();
-    return {"DxfLineLongerThanTheReaderHolds", "mtext.dxf", "drawing", text,
-            "fail Corrupt " + std::to_string(lineOf(text, codes))};
+    // The text is skipped and the line kept.
+    return {"DxfLineLongerThanTheReaderHolds", "mtext.dxf", "drawing", text, "ok 1", 10.0f};
 }
 
 // Over a knot range long enough for the most samples a curve gets, each costing the square of the degree.
