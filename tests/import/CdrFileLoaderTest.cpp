@@ -4,6 +4,7 @@
 #include "CdrTestDrawing.h"
 #include "DxfTestFile.h"
 #include "support/Fixtures.h"
+#include "support/HostileDrawings.h"
 
 #include <librevenge/librevenge.h>
 
@@ -149,6 +150,30 @@ TEST_F(CdrLoaderFolderTest, OtherFilesAreNotDrawings)
     EXPECT_FALSE(fontLoader.load(DEJAVU_SANS_PATH));
     CdrFileLoader missingLoader;
     EXPECT_FALSE(missingLoader.load(_inputs.file("missing.cdr")));
+}
+
+// The members of a zipped document are measured before the document reader inflates any of them whole: by the
+// size they declare and by what inflating them gives.
+TEST_F(CdrLoaderFolderTest, ZippedMembersAreBoundedBeforeTheyAreRead)
+{
+    const struct {
+        const char* name;
+        std::string zip;
+        LoaderBase::Failure failure;
+    } cases[] = {
+        {"1 MiB of zeros, read and found no drawing", hostile::zipOfZeros("content/riffData.cdr", 1),
+         LoaderBase::Failure::CannotRead},
+        {"300 MiB of zeros", hostile::zipOfZeros("content/riffData.cdr", 300), LoaderBase::Failure::TooComplex},
+        {"1 MiB declared as 1000 bytes", hostile::zipOfZeros("content/riffData.cdr", 1, 1000),
+         LoaderBase::Failure::Corrupt},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        writeFile(_inputs.file("zipped.cdr"), testCase.zip);
+        CdrFileLoader loader;
+        EXPECT_FALSE(loader.load(_inputs.file("zipped.cdr")));
+        EXPECT_EQ(loader.failure(), testCase.failure);
+    }
 }
 
 TEST(CdrXhtml, PagesAreWrappedInOrder)

@@ -3,6 +3,7 @@
 #include "DxfTestFile.h"
 #include "support/CrossingDrawings.h"
 #include "support/Fixtures.h"
+#include "support/HostileDrawings.h"
 #include "support/ProbeProcess.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -25,6 +27,8 @@ struct HostileFile {
     // "fail <reason> <line>", "ok <groups>" for a file that imports, "built <letters> failed <characters>"
     std::string outcome;
     float minWidth = 0.0f, minHeight = 0.0f;
+    // Makes the content when the test runs, for files too large to keep for every test.
+    std::function<std::string()> make = nullptr;
 };
 
 void PrintTo(const HostileFile& file, std::ostream* out) { *out << file.name; }
@@ -199,6 +203,36 @@ HostileFile twentyOverlappingCirclesBuilt()
     return {"TwentyOverlappingCirclesOf100000PointsBuilt", "circles.txt", "letters", circles, "built 0 failed 1"};
 }
 
+HostileFile made(std::string name, std::string fileName, const char* kind, std::string outcome,
+                 std::function<std::string()> make)
+{
+    return {std::move(name), std::move(fileName), kind, {}, std::move(outcome), 0.0f, 0.0f, std::move(make)};
+}
+
+// Files that used to cost seconds to minutes and gigabytes while being read.
+std::vector<HostileFile> readerBudgetFiles()
+{
+    return {
+        {"DxfLongLineAfterEndOfFile", "eof.dxf", "drawing", hostile::lineAfterEndOfFile(1200), "ok 1", 10.0f},
+        {"DxfArrayOfInsertsOfAnUndefinedBlock", "inserts.dxf", "drawing", hostile::undefinedBlockInserts(20, 3162),
+         "fail TooComplex 0"},
+        {"DxfSmallArrayOfInsertsOfAnUndefinedBlock", "inserts.dxf", "drawing", hostile::undefinedBlockInserts(20, 200),
+         "fail NothingToImport 0"},
+        made("SvgMillionEmptyGroups", "groups.xhtml", "svg", "fail TooComplex 0",
+             [] { return page(hostile::emptyGroupsAndATriangle(1'000'000)); }),
+        made("SvgOnePathOf10MillionSegments", "segments.xhtml", "svg", "fail TooComplex 0",
+             [] { return page("<svg:path d=\"" + hostile::pathOfSegments(10'000'000) + "\"/>\n"); }),
+        made("NcOneLineOf48MB", "line.nc", "drawing", "fail TooComplex 0",
+             [] { return hostile::ncProgramOfOneLine(48'000'000, true); }),
+        made("NcOneLineOf48MBWithoutBlanks", "words.nc", "drawing", "fail TooComplex 0",
+             [] { return hostile::ncProgramOfOneLine(48'000'000, false); }),
+        made("CdrMemberOf1GiBOfZeros", "zeros.cdr", "drawing", "fail TooComplex 0",
+             [] { return hostile::zipOfZeros("content/riffData.cdr", 1024); }),
+        made("CdrMemberOf1GiBDeclaredAs1000Bytes", "small.cdr", "drawing", "fail Corrupt 0",
+             [] { return hostile::zipOfZeros("content/riffData.cdr", 1024, 1000); }),
+    };
+}
+
 std::vector<HostileFile> hostileFiles()
 {
     return {longMtextLine(),   splineOfDegree100(),       circleOfNegativeRadius(), hundredHugeArcs(),
@@ -210,6 +244,14 @@ std::vector<HostileFile> hostileFiles()
             pointBesideASquare("SvgOnePointPathFarBesideASquare", "M1000 1000 L1000 1000 Z"),
             pointBesideASquare("SvgOnePointCubicFarBesideASquare", "M1000 1000 C1000 1000 1000 1000 1000 1000"),
             pointBesideASquare("SvgOnePointPathInsideASquare", "M5 5 L5 5 Z"), onlyAPoint()};
+}
+
+std::vector<HostileFile> allHostileFiles()
+{
+    std::vector<HostileFile> files = hostileFiles();
+    for (HostileFile& file : readerBudgetFiles())
+        files.push_back(std::move(file));
+    return files;
 }
 
 // Runs the probe on the file with a limit of processor time; its standard output is the report.
@@ -225,7 +267,7 @@ TEST_P(HostileFileTest, EndsQuicklyInLittleMemoryWithTheExpectedOutcome)
     const HostileFile& file = GetParam();
     testsupport::TempDir dir;
     const std::string path = dir.file(file.fileName);
-    std::ofstream(path, std::ios::binary) << file.content;
+    std::ofstream(path, std::ios::binary) << (file.make ? file.make() : file.content);
 
     const testsupport::ProbeRun run = runProbe(file.kind, path);
     ASSERT_FALSE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGXCPU)
@@ -251,7 +293,7 @@ TEST_P(HostileFileTest, EndsQuicklyInLittleMemoryWithTheExpectedOutcome)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest, testing::ValuesIn(hostileFiles()),
+INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest, testing::ValuesIn(allHostileFiles()),
                          [](const testing::TestParamInfo<HostileFile>& info) { return info.param.name; });
 
 } // namespace

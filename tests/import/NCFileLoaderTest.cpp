@@ -115,6 +115,24 @@ TEST_F(NCFileLoaderTest, ArcsLeavingTheRangeOrTheBudgetFail)
     EXPECT_TRUE(_loader.polylines.empty());
 }
 
+// Every address word is paid as the line is split, so one line of millions of words ends at the budget.
+TEST_F(NCFileLoaderTest, WordsAreCountedAgainstTheBudget)
+{
+    _loader.setPointLimit(1000);
+    std::string program = "T2\n";
+    for (int i = 0; i < 300; ++i)
+        program += "G1 X" + std::to_string(i) + " Y0\n";
+    EXPECT_TRUE(load(program)); // 16 for the tool, 3 words a line
+    std::string longLine = "T2\nG1";
+    for (int i = 0; i < 1000; ++i)
+        longLine += " X1";
+    for (const std::string& words : {longLine, longLine.substr(0, 5) + std::string(1000, 'X')}) {
+        EXPECT_FALSE(load(words + "\n"));
+        EXPECT_EQ(_loader.failure(), LoaderBase::Failure::TooComplex);
+        EXPECT_TRUE(_loader.polylines.empty());
+    }
+}
+
 TEST_F(NCFileLoaderTest, EmptyAndMissingFilesGiveNoOutlines)
 {
     OutlineGroups groups;
