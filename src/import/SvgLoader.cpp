@@ -4,9 +4,12 @@
 
 #include <tinyxml2.h>
 
+#include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -39,6 +42,38 @@ bool strictlyInside(const engine::Vec4& a, const engine::Vec4& b)
 // the paths of a drawing are bounded to 10,000.
 constexpr std::size_t kPathPointCost = 100;
 
+// What each element of a document costs of the drawing's budget before the document is parsed: the parsed
+// element costs memory and time whether it is read or not, so a page of a million empty groups is refused
+// before it is parsed.
+constexpr std::size_t kElementPointCost = kShapePointCost;
+
+// Counts the start tags of a document text as it is handed over piece by piece.
+class StartTagCounter {
+public:
+    explicit StartTagCounter(PointBudget& budget) : _budget(budget) {}
+
+    // False once the elements are not left in the budget.
+    bool add(std::string_view text)
+    {
+        if (text.empty())
+            return true;
+        if (_afterOpening && startsName(text.front()) && !_budget.spend(kElementPointCost))
+            return false;
+        for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+            if (at + 1 < text.size() && startsName(text[at + 1]) && !_budget.spend(kElementPointCost))
+                return false;
+        }
+        _afterOpening = text.back() == '<';
+        return true;
+    }
+
+private:
+    static bool startsName(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == ':'; }
+
+    PointBudget& _budget;
+    bool _afterOpening = false;
+};
+
 } // namespace
 
 SvgLoader::SvgLoader(const SvgPathReading& reading) : _reading(reading) {}
@@ -46,6 +81,12 @@ SvgLoader::SvgLoader(const SvgPathReading& reading) : _reading(reading) {}
 bool SvgLoader::loadSvg(const std::string& path)
 {
     restartPointBudget();
+    std::ifstream in(path, std::ios::binary);
+    StartTagCounter elements(pointBudget());
+    std::array<char, 1 << 16> buffer{};
+    while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0)
+        if (!elements.add(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount()))))
+            return fail(Failure::TooComplex);
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (document.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS)
         return fail(Failure::CannotRead);
@@ -55,6 +96,8 @@ bool SvgLoader::loadSvg(const std::string& path)
 bool SvgLoader::loadSvgText(std::string_view text)
 {
     restartPointBudget();
+    if (!StartTagCounter(pointBudget()).add(text))
+        return fail(Failure::TooComplex);
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
         return fail(Failure::Corrupt);
@@ -100,13 +143,10 @@ void SvgLoader::parseGroup(const tinyxml2::XMLElement& group, int32_t fillRule)
 {
     for (const tinyxml2::XMLElement* child = group.FirstChildElement(); child && !pointBudget().exhausted();
          child = child->NextSiblingElement()) {
-        if (isNamed(*child, "g", "svg:g")) {
-            // A group element is paid for as it is read; it holds no letter of its own.
-            if (pointBudget().spend(kShapePointCost))
-                parseGroup(*child, fillRuleOf(*child, fillRule));
-        } else if (isNamed(*child, "path", "svg:path")) {
+        if (isNamed(*child, "g", "svg:g")) // it holds no letter of its own
+            parseGroup(*child, fillRuleOf(*child, fillRule));
+        else if (isNamed(*child, "path", "svg:path"))
             readPath(*child, fillRuleOf(*child, fillRule));
-        }
     }
 }
 

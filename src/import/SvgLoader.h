@@ -36,7 +36,8 @@ public:
     const std::vector<ShapeGroup>& shapeGroups() const { return _groups; }
 
     // Reads the document from a file, or from text; true when a page with a numeric width and height was found
-    // and the points sampled to compare the paths' extents stayed within the drawing's budget.
+    // and the points sampled to compare the paths' extents stayed within the drawing's budget. Every element
+    // of the document is paid from the budget before it is parsed.
     bool loadSvg(const std::string& path);
     bool loadSvgText(std::string_view text);
 
@@ -54,8 +55,8 @@ private:
     bool readDocument(const tinyxml2::XMLDocument& document);
     // The fill rule an element gives its paths, given the one it inherits.
     int32_t fillRuleOf(const tinyxml2::XMLElement& element, int32_t inherited) const;
-    // Reads the paths of a page or group element and its nested group elements, in document order; every group
-    // and path is paid from the point budget as it is read, and reading stops when the budget runs out.
+    // Reads the paths of a page or group element and its nested group elements, in document order; every path
+    // and segment is paid from the point budget as it is read, and reading stops when the budget runs out.
     void parseGroup(const tinyxml2::XMLElement& group, int32_t fillRule);
     void readPath(const tinyxml2::XMLElement& pathElement, int32_t fillRule);
     // Files the paths read: each joins the first group whose rect strictly contains its rect or lies strictly

@@ -4,9 +4,13 @@
 #include "geometry/OutlinePaths.h"
 #include "geometry/PointBudget.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -83,14 +87,19 @@ std::optional<int> numberCount(char upper)
     }
 }
 
-Vec3 at(float x, float y) { return Vec3(x, y, 0.0f); }
+// A segment as it is read, kept without a heap block of its own until its subpath is stored: a path of
+// millions of segments that runs out of budget costs neither an allocation nor a copy for each of them.
+struct ReadSegment {
+    int32_t type;
+    std::size_t count;
+    std::array<Vec2, 5> points;
+};
 
-CSpline segment(int32_t type, std::vector<Vec3> points)
+ReadSegment segment(int32_t type, std::initializer_list<Vec2> points)
 {
-    CSpline spline;
-    spline.type = type;
-    spline.points = std::move(points);
-    return spline;
+    ReadSegment read{type, points.size(), {}};
+    std::copy(points.begin(), points.end(), read.points.begin());
+    return read;
 }
 
 // The drawing state while one path's data is read.
@@ -124,8 +133,7 @@ public:
             const Vec2 c1 = upper == 'C' ? Vec2(v[0] + dx, v[1] + dy) : _current * 2.0f - _prevCubic;
             const float* rest = upper == 'C' ? v + 2 : v;
             const Vec2 c2(rest[0] + dx, rest[1] + dy), end(rest[2] + dx, rest[3] + dy);
-            draw(segment(SPLINE_BEZIER, {at(_current.x, _current.y), at(c1.x, c1.y), at(c2.x, c2.y),
-                                         at(end.x, end.y)}), end);
+            draw(segment(SPLINE_BEZIER, {_current, c1, c2, end}), end);
             newCubic = c2;
             keepsCubic = true;
             break;
@@ -135,15 +143,14 @@ public:
             const Vec2 c1 = upper == 'Q' ? Vec2(v[0] + dx, v[1] + dy) : _current * 2.0f - _prevQuad;
             const float* rest = upper == 'Q' ? v + 2 : v;
             const Vec2 end(rest[0] + dx, rest[1] + dy);
-            draw(segment(SPLINE_BEZIER, {at(_current.x, _current.y), at(c1.x, c1.y), at(end.x, end.y)}), end);
+            draw(segment(SPLINE_BEZIER, {_current, c1, end}), end);
             newQuad = c1;
             keepsQuad = true;
             break;
         }
         case 'A': {
             const Vec2 end(v[5] + dx, v[6] + dy);
-            draw(segment(SPLINE_ARC, {at(_current.x, _current.y), at(v[0], v[1]), at(v[2], 0.0f),
-                                      at(v[3], v[4]), at(end.x, end.y)}), end);
+            draw(segment(SPLINE_ARC, {_current, Vec2(v[0], v[1]), Vec2(v[2], 0.0f), Vec2(v[3], v[4]), end}), end);
             break;
         }
         default: break;
@@ -156,25 +163,34 @@ public:
     // A non-empty pending subpath becomes the path's next subpath.
     void storePending()
     {
-        if (!_pending.empty())
-            _path.subpaths.push_back(std::move(_pending));
+        if (!_pending.empty()) {
+            std::vector<CSpline>& subpath = _path.subpaths.emplace_back();
+            subpath.reserve(_pending.size());
+            for (const ReadSegment& read : _pending) {
+                CSpline& spline = subpath.emplace_back();
+                spline.type = read.type;
+                spline.points.reserve(read.count);
+                for (std::size_t i = 0; i < read.count; ++i)
+                    spline.points.emplace_back(read.points[i].x, read.points[i].y, 0.0f);
+            }
+        }
         _pending.clear();
     }
 
 private:
-    void line(const Vec2& end) { draw(segment(SPLINE_LINE, {at(_current.x, _current.y), at(end.x, end.y)}), end); }
+    void line(const Vec2& end) { draw(segment(SPLINE_LINE, {_current, end}), end); }
     // Each segment's points are paid as it is read, so a path of millions of segments stops at the budget.
-    void draw(CSpline spline, const Vec2& end)
+    void draw(const ReadSegment& read, const Vec2& end)
     {
-        if (!_budget.spend(spline.points.size()))
+        if (!_budget.spend(read.count))
             return;
-        _pending.push_back(std::move(spline));
+        _pending.push_back(read);
         _current = end;
     }
 
     SvgPath& _path;
     PointBudget& _budget;
-    std::vector<CSpline> _pending;
+    std::deque<ReadSegment> _pending;
     Vec2 _current, _start, _prevCubic, _prevQuad;
 };
 
