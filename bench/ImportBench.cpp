@@ -305,6 +305,8 @@ std::vector<ReaderBudgetFile> readerBudgetFiles()
          [] { return hostile::undefinedBlockInserts(20, 3162); }},
         {"DxfArrayOf200x200InsertsOf20UndefinedBlocks", "lumarix_bench_inserts200.dxf", dxf,
          [] { return hostile::undefinedBlockInserts(20, 200); }},
+        {"DxfDenseCirclesThenAMillionLines", "lumarix_bench_circles.dxf", dxf,
+         [] { return hostile::denseCirclesThenLines(20, 1'000'000); }},
         {"SvgMillionEmptyGroups", "lumarix_bench_groups.xhtml", svg,
          [] { return svgPage(hostile::emptyGroupsAndATriangle(1'000'000)); }},
         {"SvgOnePathOf10MillionSegments", "lumarix_bench_segments.xhtml", svg,
@@ -324,6 +326,6 @@ void BM_ReaderBudgetFile(benchmark::State& state)
     const ReaderBudgetFile file = readerBudgetFiles()[static_cast<size_t>(state.range(0))];
     measureImports(state, file.name, writeBenchFile(file.fileName, file.content()), file.loader);
 }
-BENCHMARK(BM_ReaderBudgetFile)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaderBudgetFile)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 
 } // namespace

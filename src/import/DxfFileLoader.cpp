@@ -32,13 +32,6 @@ bool DxfFileLoader::load(std::string path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return fail(Failure::CannotRead);
-    const DxfPrecheckResult check = precheckDxf(in);
-    if (in.bad())
-        return fail(Failure::CannotRead);
-    if (!check.ok)
-        return fail(Failure::Corrupt, check.line);
-    in.clear();
-    in.seekg(0);
     bool read = false;
     DxfReaderInput input(in);
     _input = &input;
@@ -52,6 +45,15 @@ bool DxfFileLoader::load(std::string path)
         read = false;
     }
     _input = nullptr;
+    if (in.bad()) {
+        resetState();
+        return fail(Failure::CannotRead);
+    }
+    if (!input.check().ok) {
+        const int line = input.check().line;
+        resetState();
+        return fail(Failure::Corrupt, line);
+    }
     if (!read || rejected()) {
         const Failure failure = read ? _rejection : Failure::Corrupt;
         resetState();

@@ -1,12 +1,19 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <istream>
+#include <memory>
 #include <streambuf>
 #include <string>
 
-// A first pass over the group code / value pairs of an ASCII DXF file, before the DXF reader sees it:
-// the reader sizes its arrays from counts in entity headers, does not notice a cut-off file and never
-// returns from a line longer than its buffer, so the reader is only ever given pairs it can hold.
+#include <dl_codes.h>
+
+// Longest line the DXF reader takes, a carriage return included: it keeps a line in a buffer of
+// DL_DXF_MAXLINE characters with its terminator, and a longer line makes it read on forever.
+inline constexpr std::size_t kDxfLongestLine = DL_DXF_MAXLINE - 1;
+
+// Why a file was found unfit for the DXF reader.
 struct DxfPrecheckResult {
     bool ok = true;
     int line = 0;        // 1-based line of the fault, 0 when it concerns the whole file
@@ -38,6 +45,7 @@ private:
     Next fault(std::string problem);
 
     std::istream& _in;
+    std::array<char, kDxfLongestLine + 1> _lineBuffer{};
     std::string _codeLine;
     std::string _value;
     std::string _problem;
@@ -46,24 +54,34 @@ private:
     bool _ended = false;
 };
 
-// The stream is read up to its EOF record. Entities whose declared item counts (control points, knots, fit
-// points, vertices) differ from the items they hold are rejected: the reader would fill or drop items silently.
-// So are group code lines that are too long or no code, and splines of a degree above what is read, naming the
-// line.
-DxfPrecheckResult precheckDxf(std::istream& in);
+class DxfEntityCounts;
 
-// What the DXF reader reads: the pairs of DxfPairReader, written out again, until stop() is called.
+// What the DXF reader reads: the pairs of DxfPairReader, written out again and checked as they pass, since the
+// reader sizes its arrays from counts in entity headers and does not notice a cut-off file. An entity whose
+// items (control points, knots, fit points, vertices) outnumber or fall short of the counts it declares, a
+// count above the points a drawing may have (the reader makes room for the items as it reads the count), a
+// spline of a degree above what is read, a line that is no group code and a file without an EOF record end
+// the reading before the reader sees the offending pair; check() then names the fault. Reading also ends when
+// stop() is called.
 class DxfReaderInput : public std::streambuf {
 public:
-    explicit DxfReaderInput(std::istream& in) : _pairs(in) {}
+    explicit DxfReaderInput(std::istream& in);
+    ~DxfReaderInput() override;
+
     // The reader sees the end of the file at its next read.
     void stop() { _stopped = true; }
+    const DxfPrecheckResult& check() const { return _check; }
 
 protected:
     int_type underflow() override;
 
 private:
+    bool checkPair();
+    bool fault(int line, std::string problem);
+
     DxfPairReader _pairs;
+    std::unique_ptr<DxfEntityCounts> _counts;
+    DxfPrecheckResult _check;
     std::string _buffer;
     bool _stopped = false;
 };

@@ -218,6 +218,8 @@ std::vector<HostileFile> readerBudgetFiles()
          "fail TooComplex 0"},
         {"DxfSmallArrayOfInsertsOfAnUndefinedBlock", "inserts.dxf", "drawing", hostile::undefinedBlockInserts(20, 200),
          "fail NothingToImport 0"},
+        made("DxfDenseCirclesThenAMillionLines", "circles.dxf", "drawing", "fail TooComplex 0",
+             [] { return hostile::denseCirclesThenLines(20, 1'000'000); }),
         made("SvgMillionEmptyGroups", "groups.xhtml", "svg", "fail TooComplex 0",
              [] { return page(hostile::emptyGroupsAndATriangle(1'000'000)); }),
         made("SvgOnePathOf10MillionSegments", "segments.xhtml", "svg", "fail TooComplex 0",

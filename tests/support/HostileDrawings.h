@@ -30,6 +30,21 @@ inline std::string undefinedBlockInserts(int inserts, int side)
            "\n71\n" + count + "\n44\n1\n45\n1\n0\nENDSEC\n0\nEOF\n";
 }
 
+// A DXF drawing of `circles` circles of radius 10 m (100,000 points each, the most a curve gets), then `lines`
+// LINE entities: the circles spend the drawing's points, and the lines are never read.
+inline std::string denseCirclesThenLines(int circles, int lines)
+{
+    std::string text = "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < circles; ++i)
+        text += "0\nCIRCLE\n8\n0\n10\n" + std::to_string(i) + "\n20\n0\n40\n10000\n";
+    text.reserve(text.size() + static_cast<std::size_t>(lines) * 56);
+    for (int i = 0; i < lines; ++i) {
+        const std::string x = std::to_string(i % 1000);
+        text += "0\nLINE\n8\n0\n10\n" + x + "\n20\n0\n30\n0\n11\n" + x + "\n21\n10\n31\n0\n";
+    }
+    return text + "0\nENDSEC\n0\nEOF\n";
+}
+
 // Page content: `count` empty group elements, then a triangle.
 inline std::string emptyGroupsAndATriangle(int count)
 {
