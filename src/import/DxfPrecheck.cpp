@@ -6,8 +6,8 @@
 #include <dl_codes.h>
 
 #include <algorithm>
-#include <charconv>
 #include <array>
+#include <charconv>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -28,8 +28,10 @@ LineRead readLine(std::istream& in, std::array<char, kDxfLongestLine + 1>& buffe
     }
     if (in.gcount() == 0 && in.eof())
         return LineRead::End;
+    // The line feed counts as read but is not stored; the line itself may hold any byte.
+    const std::streamsize stored = in.eof() ? in.gcount() : in.gcount() - 1;
     in.clear(in.rdstate() & ~std::ios::failbit);
-    line.assign(buffer.data());
+    line.assign(buffer.data(), static_cast<std::size_t>(stored));
     return LineRead::Line;
 }
 
