@@ -38,14 +38,14 @@ bool strictlyInside(const engine::Vec4& a, const engine::Vec4& b)
     return a.x > b.x && a.y > b.y && a.z < b.z && a.w < b.w;
 }
 
-// What filing a path costs of the drawing's budget besides its points: reading it and finding its group, so
-// the paths of a drawing are bounded to 10,000.
-constexpr std::size_t kPathPointCost = 100;
-
 // What each element of a document costs of the drawing's budget before the document is parsed: the parsed
 // element costs memory and time whether it is read or not, so a page of a million empty groups is refused
 // before it is parsed.
 constexpr std::size_t kElementPointCost = kShapePointCost;
+
+// What filing a path costs of the drawing's budget besides its points, its element included: reading it and
+// finding its group, so the paths of a drawing are bounded to 10,000.
+constexpr std::size_t kPathPointCost = 100;
 
 // Counts the start tags of a document text as it is handed over piece by piece.
 class StartTagCounter {
@@ -152,7 +152,7 @@ void SvgLoader::parseGroup(const tinyxml2::XMLElement& group, int32_t fillRule)
 
 void SvgLoader::readPath(const tinyxml2::XMLElement& pathElement, int32_t fillRule)
 {
-    if (!pointBudget().spend(kPathPointCost))
+    if (!pointBudget().spend(kPathPointCost - kElementPointCost))
         return;
     const char* style = pathElement.Attribute("style");
     const char* data = pathElement.Attribute("d");
