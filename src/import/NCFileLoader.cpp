@@ -72,12 +72,13 @@ public:
             NcWord word{static_cast<char>(bump()), std::nullopt};
             while (peek() == ' ' || peek() == '\t' || peek() == '\r') // "X -5" is "X-5"
                 bump();
-            if (!readNumber(word))
-                return skipLine();
+            const bool numberRead = readNumber(word);
             if (!_budget.spend(1))
                 return Read::OverBudget;
             if (!findWord(words, word.letter)) // a line is read by the first word of each letter
                 words.push_back(word);
+            if (!numberRead)
+                return skipLine();
         }
     }
 
@@ -95,7 +96,7 @@ private:
     }
 
     // The number after a word's letter, if one follows; the characters it leaves of those taken are read again
-    // ("5e" is 5 and a word E). False for a number too long to read.
+    // ("5e" is 5 and a word E). False, the word without a number, for a number too long to read.
     bool readNumber(NcWord& word)
     {
         std::size_t length = 0;

@@ -55,6 +55,9 @@ TEST_F(NCFileLoaderTest, ReadsWordsByLetterAndNumber)
          {{{-5, 0}, {2.5f, 1}}}},
         {"a trailing tool change leaves no empty outline", "T2\nG1 X1 Y1\nT2\n", {{{1, 1}}}},
         {"two tool changes in a row leave an empty outline", "T2\nT2\nG1 X1 Y1\n", {{}, {{1, 1}}}},
+        {"an exponent without digits is a word of its own", "T2\nG1 X5e Y2\nG1 X1E1 Y3e\n", {{{5, 2}, {10, 3}}}},
+        {"the first word of a letter counts", "T2\nG1 X1 Y1 X9 Y9\n", {{{1, 1}}}},
+        {"a stray sign ends the words", "T2\nG1 X1-2 Y7\n", {{{1, 0}}}},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -91,10 +94,12 @@ TEST_F(NCFileLoaderTest, ReadsLinesOfAnyLength)
 
 TEST_F(NCFileLoaderTest, CoordinateWithoutDigitsFailsNamingTheLine)
 {
-    EXPECT_FALSE(load("T2\nG1 X1 Y1\nG1 Xabc Y2\n"));
-    EXPECT_EQ(_loader.failure(), LoaderBase::Failure::Corrupt);
-    EXPECT_EQ(_loader.failureLine(), 3);
-    EXPECT_TRUE(_loader.polylines.empty());
+    for (const std::string& x : {std::string("abc"), "1." + std::string(5000, '0')}) {
+        EXPECT_FALSE(load("T2\nG1 X1 Y1\nG1 X" + x + " Y2\n"));
+        EXPECT_EQ(_loader.failure(), LoaderBase::Failure::Corrupt);
+        EXPECT_EQ(_loader.failureLine(), 3);
+        EXPECT_TRUE(_loader.polylines.empty());
+    }
 }
 
 // Both fail as a whole: nothing of the program is kept.
