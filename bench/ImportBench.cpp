@@ -290,7 +290,7 @@ struct ReaderBudgetFile {
     const char* name;
     const char* fileName;
     std::function<std::unique_ptr<LoaderBase>()> loader;
-    std::function<std::string()> content;
+    std::function<void(std::ostream&)> write;
 };
 
 std::vector<ReaderBudgetFile> readerBudgetFiles()
@@ -300,31 +300,38 @@ std::vector<ReaderBudgetFile> readerBudgetFiles()
     const auto svg = [] { return std::make_unique<SvgFileLoader>(); };
     const auto cdr = [] { return std::make_unique<CdrFileLoader>(); };
     return {
-        {"DxfLongLineAfterEndOfFile", "lumarix_bench_eof.dxf", dxf, [] { return hostile::lineAfterEndOfFile(1200); }},
+        {"DxfLongLineAfterEndOfFile", "lumarix_bench_eof.dxf", dxf,
+         [](std::ostream& out) { out << hostile::lineAfterEndOfFile(1200); }},
         {"DxfArrayOf3162x3162InsertsOf20UndefinedBlocks", "lumarix_bench_inserts.dxf", dxf,
-         [] { return hostile::undefinedBlockInserts(20, 3162); }},
+         [](std::ostream& out) { out << hostile::undefinedBlockInserts(20, 3162); }},
         {"DxfArrayOf200x200InsertsOf20UndefinedBlocks", "lumarix_bench_inserts200.dxf", dxf,
-         [] { return hostile::undefinedBlockInserts(20, 200); }},
+         [](std::ostream& out) { out << hostile::undefinedBlockInserts(20, 200); }},
         {"DxfDenseCirclesThenAMillionLines", "lumarix_bench_circles.dxf", dxf,
-         [] { return hostile::denseCirclesThenLines(20, 1'000'000); }},
+         [](std::ostream& out) { hostile::writeDenseCirclesThenLines(out, 20, 1'000'000); }},
         {"SvgMillionEmptyGroups", "lumarix_bench_groups.xhtml", svg,
-         [] { return svgPage(hostile::emptyGroupsAndATriangle(1'000'000)); }},
+         [](std::ostream& out) { hostile::writeEmptyGroupsAndATriangle(out, 1'000'000); }},
         {"SvgOnePathOf10MillionSegments", "lumarix_bench_segments.xhtml", svg,
-         [] { return svgPath(hostile::pathOfSegments(10'000'000)); }},
-        {"NcOneLineOf48MB", "lumarix_bench_line.nc", nc, [] { return hostile::ncProgramOfOneLine(48'000'000, true); }},
+         [](std::ostream& out) { hostile::writePathOfSegments(out, 10'000'000); }},
+        {"NcOneLineOf48MB", "lumarix_bench_line.nc", nc,
+         [](std::ostream& out) { hostile::writeNcProgramOfOneLine(out, 48'000'000, true); }},
         {"NcOneLineOf48MBWithoutBlanks", "lumarix_bench_words.nc", nc,
-         [] { return hostile::ncProgramOfOneLine(48'000'000, false); }},
+         [](std::ostream& out) { hostile::writeNcProgramOfOneLine(out, 48'000'000, false); }},
         {"CdrMemberOf1GiBOfZeros", "lumarix_bench_zeros.cdr", cdr,
-         [] { return hostile::zipOfZeros("content/riffData.cdr", 1024); }},
+         [](std::ostream& out) { hostile::writeZipOfZeros(out, "content/riffData.cdr", 1024); }},
         {"CdrMemberOf1GiBDeclaredAs1000Bytes", "lumarix_bench_small.cdr", cdr,
-         [] { return hostile::zipOfZeros("content/riffData.cdr", 1024, 1000); }},
+         [](std::ostream& out) { hostile::writeZipOfZeros(out, "content/riffData.cdr", 1024, 1000); }},
     };
 }
 
 void BM_ReaderBudgetFile(benchmark::State& state)
 {
     const ReaderBudgetFile file = readerBudgetFiles()[static_cast<size_t>(state.range(0))];
-    measureImports(state, file.name, writeBenchFile(file.fileName, file.content()), file.loader);
+    const std::string path = (std::filesystem::temp_directory_path() / file.fileName).string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        file.write(out);
+    }
+    measureImports(state, file.name, path, file.loader);
 }
 BENCHMARK(BM_ReaderBudgetFile)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 

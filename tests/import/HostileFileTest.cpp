@@ -27,8 +27,9 @@ struct HostileFile {
     // "fail <reason> <line>", "ok <groups>" for a file that imports, "built <letters> failed <characters>"
     std::string outcome;
     float minWidth = 0.0f, minHeight = 0.0f;
-    // Makes the content when the test runs, for files too large to keep for every test.
-    std::function<std::string()> make = nullptr;
+    // Writes the content when the test runs, a piece at a time, for files too large to keep: the test process
+    // stays small, and the probe starts with the memory it had.
+    std::function<void(std::ostream&)> write = nullptr;
 };
 
 void PrintTo(const HostileFile& file, std::ostream* out) { *out << file.name; }
@@ -203,10 +204,10 @@ HostileFile twentyOverlappingCirclesBuilt()
     return {"TwentyOverlappingCirclesOf100000PointsBuilt", "circles.txt", "letters", circles, "built 0 failed 1"};
 }
 
-HostileFile made(std::string name, std::string fileName, const char* kind, std::string outcome,
-                 std::function<std::string()> make)
+HostileFile written(std::string name, std::string fileName, const char* kind, std::string outcome,
+                    std::function<void(std::ostream&)> write)
 {
-    return {std::move(name), std::move(fileName), kind, {}, std::move(outcome), 0.0f, 0.0f, std::move(make)};
+    return {std::move(name), std::move(fileName), kind, {}, std::move(outcome), 0.0f, 0.0f, std::move(write)};
 }
 
 // Files that used to cost seconds to minutes and gigabytes while being read.
@@ -218,20 +219,20 @@ std::vector<HostileFile> readerBudgetFiles()
          "fail TooComplex 0"},
         {"DxfSmallArrayOfInsertsOfAnUndefinedBlock", "inserts.dxf", "drawing", hostile::undefinedBlockInserts(20, 200),
          "fail NothingToImport 0"},
-        made("DxfDenseCirclesThenAMillionLines", "circles.dxf", "drawing", "fail TooComplex 0",
-             [] { return hostile::denseCirclesThenLines(20, 1'000'000); }),
-        made("SvgMillionEmptyGroups", "groups.xhtml", "svg", "fail TooComplex 0",
-             [] { return page(hostile::emptyGroupsAndATriangle(1'000'000)); }),
-        made("SvgOnePathOf10MillionSegments", "segments.xhtml", "svg", "fail TooComplex 0",
-             [] { return page("<svg:path d=\"" + hostile::pathOfSegments(10'000'000) + "\"/>\n"); }),
-        made("NcOneLineOf48MB", "line.nc", "drawing", "fail TooComplex 0",
-             [] { return hostile::ncProgramOfOneLine(48'000'000, true); }),
-        made("NcOneLineOf48MBWithoutBlanks", "words.nc", "drawing", "fail TooComplex 0",
-             [] { return hostile::ncProgramOfOneLine(48'000'000, false); }),
-        made("CdrMemberOf1GiBOfZeros", "zeros.cdr", "drawing", "fail TooComplex 0",
-             [] { return hostile::zipOfZeros("content/riffData.cdr", 1024); }),
-        made("CdrMemberOf1GiBDeclaredAs1000Bytes", "small.cdr", "drawing", "fail Corrupt 0",
-             [] { return hostile::zipOfZeros("content/riffData.cdr", 1024, 1000); }),
+        written("DxfDenseCirclesThenAMillionLines", "circles.dxf", "drawing", "fail TooComplex 0",
+                [](std::ostream& out) { hostile::writeDenseCirclesThenLines(out, 20, 1'000'000); }),
+        written("SvgMillionEmptyGroups", "groups.xhtml", "svg", "fail TooComplex 0",
+                [](std::ostream& out) { hostile::writeEmptyGroupsAndATriangle(out, 1'000'000); }),
+        written("SvgOnePathOf10MillionSegments", "segments.xhtml", "svg", "fail TooComplex 0",
+                [](std::ostream& out) { hostile::writePathOfSegments(out, 10'000'000); }),
+        written("NcOneLineOf48MB", "line.nc", "drawing", "fail TooComplex 0",
+                [](std::ostream& out) { hostile::writeNcProgramOfOneLine(out, 48'000'000, true); }),
+        written("NcOneLineOf48MBWithoutBlanks", "words.nc", "drawing", "fail TooComplex 0",
+                [](std::ostream& out) { hostile::writeNcProgramOfOneLine(out, 48'000'000, false); }),
+        written("CdrMemberOf1GiBOfZeros", "zeros.cdr", "drawing", "fail TooComplex 0",
+                [](std::ostream& out) { hostile::writeZipOfZeros(out, "content/riffData.cdr", 1024); }),
+        written("CdrMemberOf1GiBDeclaredAs1000Bytes", "small.cdr", "drawing", "fail Corrupt 0",
+                [](std::ostream& out) { hostile::writeZipOfZeros(out, "content/riffData.cdr", 1024, 1000); }),
     };
 }
 
@@ -269,7 +270,13 @@ TEST_P(HostileFileTest, EndsQuicklyInLittleMemoryWithTheExpectedOutcome)
     const HostileFile& file = GetParam();
     testsupport::TempDir dir;
     const std::string path = dir.file(file.fileName);
-    std::ofstream(path, std::ios::binary) << (file.make ? file.make() : file.content);
+    {
+        std::ofstream out(path, std::ios::binary);
+        if (file.write)
+            file.write(out);
+        else
+            out << file.content;
+    }
 
     const testsupport::ProbeRun run = runProbe(file.kind, path);
     ASSERT_FALSE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGXCPU)

@@ -5,7 +5,11 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,51 +34,70 @@ inline std::string undefinedBlockInserts(int inserts, int side)
            "\n71\n" + count + "\n44\n1\n45\n1\n0\nENDSEC\n0\nEOF\n";
 }
 
+// Writes `text` `count` times, a block of many at a time.
+inline void writeRepeated(std::ostream& out, const std::string& text, std::size_t count)
+{
+    const std::size_t perBlock = std::max<std::size_t>(1, (1 << 16) / std::max<std::size_t>(1, text.size()));
+    std::string block;
+    for (std::size_t i = 0; i < perBlock; ++i)
+        block += text;
+    for (; count >= perBlock; count -= perBlock)
+        out << block;
+    for (; count > 0; --count)
+        out << text;
+}
+
 // A DXF drawing of `circles` circles of radius 10 m (100,000 points each, the most a curve gets), then `lines`
-// LINE entities: the circles spend the drawing's points, and the lines are never read.
-inline std::string denseCirclesThenLines(int circles, int lines)
+// LINE entities (a multiple of 1,000): the circles spend the drawing's points, and the lines are never read.
+inline void writeDenseCirclesThenLines(std::ostream& out, int circles, int lines)
 {
-    std::string text = "0\nSECTION\n2\nENTITIES\n";
+    out << "0\nSECTION\n2\nENTITIES\n";
     for (int i = 0; i < circles; ++i)
-        text += "0\nCIRCLE\n8\n0\n10\n" + std::to_string(i) + "\n20\n0\n40\n10000\n";
-    text.reserve(text.size() + static_cast<std::size_t>(lines) * 56);
-    for (int i = 0; i < lines; ++i) {
-        const std::string x = std::to_string(i % 1000);
-        text += "0\nLINE\n8\n0\n10\n" + x + "\n20\n0\n30\n0\n11\n" + x + "\n21\n10\n31\n0\n";
-    }
-    return text + "0\nENDSEC\n0\nEOF\n";
+        out << "0\nCIRCLE\n8\n0\n10\n" << i << "\n20\n0\n40\n10000\n";
+    std::string thousand; // lines at x = 0 .. 999
+    for (int x = 0; x < 1000; ++x)
+        thousand += "0\nLINE\n8\n0\n10\n" + std::to_string(x) + "\n20\n0\n30\n0\n11\n" + std::to_string(x) +
+                    "\n21\n10\n31\n0\n";
+    writeRepeated(out, thousand, static_cast<std::size_t>(lines / 1000));
+    out << "0\nENDSEC\n0\nEOF\n";
 }
 
-// Page content: `count` empty group elements, then a triangle.
-inline std::string emptyGroupsAndATriangle(int count)
+// The XHTML page around drawing elements, as the SVG reader takes it.
+inline void writePage(std::ostream& out, const std::function<void(std::ostream&)>& content)
 {
-    std::string content;
-    content.reserve(static_cast<std::size_t>(count) * 9 + 64);
-    for (int i = 0; i < count; ++i)
-        content += "<svg:g/>\n";
-    return content + "<svg:path d=\"M0 0 L10 0 L5 8 Z\"/>\n";
+    out << "<?xml version=\"1.0\"?>\n<html xmlns:svg=\"http://www.w3.org/2000/svg\"><body>\n"
+           "<svg:svg width=\"8in\" height=\"8in\">\n";
+    content(out);
+    out << "</svg:svg>\n</body></html>\n";
 }
 
-// Path data of one subpath of `segments` straight segments, four characters each (pairs after the move are
-// lines).
-inline std::string pathOfSegments(int segments)
+// A page of `count` empty group elements, then a triangle.
+inline void writeEmptyGroupsAndATriangle(std::ostream& out, int count)
 {
-    std::string data = "M0 0";
-    data.reserve(static_cast<std::size_t>(segments) * 4 + 8);
-    for (int i = 0; i < segments; ++i)
-        data += i % 2 ? " 0 0" : " 1 1";
-    return data + " Z";
+    writePage(out, [count](std::ostream& page) {
+        writeRepeated(page, "<svg:g/>\n", static_cast<std::size_t>(count));
+        page << "<svg:path d=\"M0 0 L10 0 L5 8 Z\"/>\n";
+    });
 }
 
-// An NC program of one line of `bytes` bytes: a cut move followed by X words, with blanks or without.
-inline std::string ncProgramOfOneLine(std::size_t bytes, bool blanks)
+// A page of one path of one subpath of `segments` (an even number) straight segments, four characters each
+// (pairs after the move are lines).
+inline void writePathOfSegments(std::ostream& out, int segments)
+{
+    writePage(out, [segments](std::ostream& page) {
+        page << "<svg:path d=\"M0 0";
+        writeRepeated(page, " 1 1 0 0", static_cast<std::size_t>(segments / 2));
+        page << " Z\"/>\n";
+    });
+}
+
+// An NC program of one line of about `bytes` bytes: a cut move followed by X words, with blanks or without.
+inline void writeNcProgramOfOneLine(std::ostream& out, std::size_t bytes, bool blanks)
 {
     const std::string word = blanks ? " X1" : "X1";
-    std::string text = "T2\nG1";
-    text.reserve(bytes + word.size() + 8);
-    while (text.size() < bytes)
-        text += word;
-    return text + "\n";
+    out << "T2\nG1";
+    writeRepeated(out, word, bytes / word.size());
+    out << "\n";
 }
 
 namespace detail {
@@ -85,9 +108,9 @@ inline void putLittleEndian(std::string& out, std::uint64_t value, int bytes)
         out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-// Raw deflate data of `mebibytes` MiB of zeros: one MiB compressed once and flushed so that it stands alone,
-// repeated, then an empty final block.
-inline std::string deflatedZeros(int mebibytes, std::uint32_t& crc)
+// Raw deflate data of one MiB of zeros, compressed once and flushed so that it stands alone and may be repeated,
+// and `finish`, the empty final block that ends the repeats; `crc` is that of `mebibytes` MiB of zeros.
+inline std::string deflatedZeros(std::uint32_t& crc, std::string& finish, int mebibytes)
 {
     const std::vector<unsigned char> zeros(1 << 20, 0);
     z_stream stream{};
@@ -106,60 +129,67 @@ inline std::string deflatedZeros(int mebibytes, std::uint32_t& crc)
         return out;
     };
     const std::string chunk = run(Z_FULL_FLUSH, zeros.data(), zeros.size());
-    const std::string finish = run(Z_FINISH, nullptr, 0);
+    finish = run(Z_FINISH, nullptr, 0);
     deflateEnd(&stream);
     const uLong chunkCrc = crc32(0, zeros.data(), static_cast<uInt>(zeros.size()));
     crc = static_cast<std::uint32_t>(chunkCrc);
-    std::string data;
-    data.reserve(chunk.size() * static_cast<std::size_t>(mebibytes) + finish.size());
-    for (int i = 0; i < mebibytes; ++i) {
-        data += chunk;
-        if (i > 0)
-            crc = static_cast<std::uint32_t>(crc32_combine(crc, chunkCrc, 1 << 20));
-    }
-    return data + finish;
+    for (int i = 1; i < mebibytes; ++i)
+        crc = static_cast<std::uint32_t>(crc32_combine(crc, chunkCrc, 1 << 20));
+    return chunk;
 }
 
 } // namespace detail
 
 // A zip archive, as CorelDRAW documents since version X4 are, of one deflated member `name` holding `mebibytes`
 // MiB of zeros; the member declares `declaredSize` bytes (its true size when 0).
-inline std::string zipOfZeros(const std::string& name, int mebibytes, std::uint32_t declaredSize = 0)
+inline void writeZipOfZeros(std::ostream& out, const std::string& name, int mebibytes, std::uint32_t declaredSize = 0)
 {
     std::uint32_t crc = 0;
-    const std::string data = detail::deflatedZeros(mebibytes, crc);
+    std::string finish;
+    const std::string chunk = detail::deflatedZeros(crc, finish, mebibytes);
+    const std::uint64_t compressed = chunk.size() * static_cast<std::uint64_t>(mebibytes) + finish.size();
     const std::uint64_t size = declaredSize ? declaredSize : static_cast<std::uint64_t>(mebibytes) << 20;
     using detail::putLittleEndian;
-    const auto common = [&](std::string& out) {
-        putLittleEndian(out, 20, 2);          // version needed
-        putLittleEndian(out, 0, 2);           // flags
-        putLittleEndian(out, Z_DEFLATED, 2);  // method
-        putLittleEndian(out, 0, 4);           // time and date
-        putLittleEndian(out, crc, 4);
-        putLittleEndian(out, data.size(), 4); // compressed size
-        putLittleEndian(out, size, 4);        // uncompressed size
-        putLittleEndian(out, name.size(), 2);
-        putLittleEndian(out, 0, 2);           // extra field
+    const auto common = [&](std::string& header) {
+        putLittleEndian(header, 20, 2);          // version needed
+        putLittleEndian(header, 0, 2);           // flags
+        putLittleEndian(header, Z_DEFLATED, 2);  // method
+        putLittleEndian(header, 0, 4);           // time and date
+        putLittleEndian(header, crc, 4);
+        putLittleEndian(header, compressed, 4);
+        putLittleEndian(header, size, 4);
+        putLittleEndian(header, name.size(), 2);
+        putLittleEndian(header, 0, 2);           // extra field
     };
-    std::string zip = "PK\x03\x04";
-    common(zip);
-    zip += name + data;
-    const std::size_t directory = zip.size();
-    zip += "PK\x01\x02";
-    putLittleEndian(zip, 20, 2); // made by
-    common(zip);
+    std::string local = "PK\x03\x04";
+    common(local);
+    out << local << name;
+    for (int i = 0; i < mebibytes; ++i)
+        out << chunk;
+    out << finish;
+    const std::uint64_t directory = local.size() + name.size() + compressed;
+    std::string central = "PK\x01\x02";
+    putLittleEndian(central, 20, 2); // made by
+    common(central);
     for (int bytes : {2, 2, 2, 4, 4}) // comment, disk, attributes, local header at 0
-        putLittleEndian(zip, 0, bytes);
-    zip += name;
-    const std::size_t directorySize = zip.size() - directory;
-    zip += "PK\x05\x06";
-    putLittleEndian(zip, 0, 4); // disks
-    putLittleEndian(zip, 1, 2);
-    putLittleEndian(zip, 1, 2);
-    putLittleEndian(zip, directorySize, 4);
-    putLittleEndian(zip, directory, 4);
-    putLittleEndian(zip, 0, 2);
-    return zip;
+        putLittleEndian(central, 0, bytes);
+    central += name;
+    std::string end = "PK\x05\x06";
+    putLittleEndian(end, 0, 4); // disks
+    putLittleEndian(end, 1, 2);
+    putLittleEndian(end, 1, 2);
+    putLittleEndian(end, central.size(), 4);
+    putLittleEndian(end, directory, 4);
+    putLittleEndian(end, 0, 2);
+    out << central << end;
+}
+
+// The same archive as text, for tests that keep it.
+inline std::string zipOfZeros(const std::string& name, int mebibytes, std::uint32_t declaredSize = 0)
+{
+    std::ostringstream out;
+    writeZipOfZeros(out, name, mebibytes, declaredSize);
+    return out.str();
 }
 
 } // namespace hostile
