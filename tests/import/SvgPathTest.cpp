@@ -145,10 +145,10 @@ TEST(SvgPathBudget, ReadingStopsWhenTheSegmentsAreNotLeft)
     for (int i = 1; i <= 1000; ++i)
         data += " L" + std::to_string(i) + " 0";
     SvgPath path;
-    PointBudget budget(20); // ten straight segments
+    PointBudget budget(40); // ten straight segments: two points each, and their keeping
     EXPECT_FALSE(parseSvgPath("", data, path, SvgPathReading(), budget));
     EXPECT_TRUE(budget.exhausted());
-    PointBudget enough(2000);
+    PointBudget enough(4000);
     EXPECT_TRUE(parseSvgPath("", data, path, SvgPathReading(), enough));
     ASSERT_EQ(path.subpaths.size(), 1u);
     EXPECT_EQ(path.subpaths[0].size(), 1000u);
