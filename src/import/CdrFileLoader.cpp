@@ -1,5 +1,7 @@
 #include "import/CdrFileLoader.h"
 
+#include "import/BudgetedSvgPainter.h"
+
 #include <libcdr/libcdr.h>
 #include <librevenge-stream/librevenge-stream.h>
 #include <librevenge/librevenge.h>
@@ -141,8 +143,12 @@ bool CdrFileLoader::load(std::string path)
         if (!chosen)
             return fail(Failure::CannotRead);
         input.seek(0, librevenge::RVNG_SEEK_SET);
-        librevenge::RVNGSVGDrawingGenerator generator(pages, "svg");
-        if (!chosen->parse(input, generator))
+        restartPointBudget();
+        BudgetedSvgPainter painter(pages, pointBudget(), kElementPointCost, kPathPointCost);
+        const bool parsed = chosen->parse(input, painter);
+        if (pointBudget().exhausted())
+            return fail(Failure::TooComplex);
+        if (!parsed)
             return fail(Failure::Corrupt);
     } catch (const std::exception&) {
         return fail(Failure::Corrupt);

@@ -38,29 +38,20 @@ bool strictlyInside(const engine::Vec4& a, const engine::Vec4& b)
     return a.x > b.x && a.y > b.y && a.z < b.z && a.w < b.w;
 }
 
-// What each element of a document costs of the drawing's budget before the document is parsed: the parsed
-// element costs memory and time whether it is read or not, so a page of a million empty groups is refused
-// before it is parsed.
-constexpr std::size_t kElementPointCost = kShapePointCost;
-
-// What filing a path costs of the drawing's budget besides its points, its element included: reading it and
-// finding its group, so the paths of a drawing are bounded to 10,000.
-constexpr std::size_t kPathPointCost = 100;
-
-// Counts the start tags of a document text as it is handed over piece by piece.
+// Pays for the start tags of a document text as it is handed over piece by piece, `cost` each.
 class StartTagCounter {
 public:
-    explicit StartTagCounter(PointBudget& budget) : _budget(budget) {}
+    StartTagCounter(PointBudget& budget, std::size_t cost) : _budget(budget), _cost(cost) {}
 
     // False once the elements are not left in the budget.
     bool add(std::string_view text)
     {
         if (text.empty())
             return true;
-        if (_afterOpening && startsName(text.front()) && !_budget.spend(kElementPointCost))
+        if (_afterOpening && startsName(text.front()) && !_budget.spend(_cost))
             return false;
         for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
-            if (at + 1 < text.size() && startsName(text[at + 1]) && !_budget.spend(kElementPointCost))
+            if (at + 1 < text.size() && startsName(text[at + 1]) && !_budget.spend(_cost))
                 return false;
         }
         _afterOpening = text.back() == '<';
@@ -71,6 +62,7 @@ private:
     static bool startsName(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == ':'; }
 
     PointBudget& _budget;
+    std::size_t _cost;
     bool _afterOpening = false;
 };
 
@@ -82,7 +74,7 @@ bool SvgLoader::loadSvg(const std::string& path)
 {
     restartPointBudget();
     std::ifstream in(path, std::ios::binary);
-    StartTagCounter elements(pointBudget());
+    StartTagCounter elements(pointBudget(), kElementPointCost);
     std::array<char, 1 << 16> buffer{};
     while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0)
         if (!elements.add(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount()))))
@@ -96,7 +88,7 @@ bool SvgLoader::loadSvg(const std::string& path)
 bool SvgLoader::loadSvgText(std::string_view text)
 {
     restartPointBudget();
-    if (!StartTagCounter(pointBudget()).add(text))
+    if (!StartTagCounter(pointBudget(), kElementPointCost).add(text))
         return fail(Failure::TooComplex);
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)

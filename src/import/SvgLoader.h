@@ -42,6 +42,14 @@ public:
     bool loadSvgText(std::string_view text);
 
 protected:
+    // What each element of a document costs of the drawing's budget before the document is parsed: the parsed
+    // element costs memory and time whether it is read or not, so a page of a million empty groups is refused
+    // before it is parsed.
+    static constexpr std::size_t kElementPointCost = kShapePointCost;
+    // What filing a path costs of the drawing's budget besides its points, its element included: reading it
+    // and finding its group, so the paths of a drawing are bounded to 10,000.
+    static constexpr std::size_t kPathPointCost = 100;
+
     // The shape groups as outline groups; the polylines become the builder's on success.
     bool buildOutlines(OutlineGroups& groups);
 

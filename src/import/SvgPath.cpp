@@ -87,10 +87,6 @@ std::optional<int> numberCount(char upper)
     }
 }
 
-// What a segment read costs of the drawing's budget besides its points: it is kept until its subpath is
-// stored, in a record several times a point's size.
-constexpr std::size_t kSegmentPointCost = 2;
-
 // A segment as it is read, kept without a heap block of its own until its subpath is stored: a path of
 // millions of segments that runs out of budget costs neither an allocation nor a copy for each of them.
 struct ReadSegment {
@@ -186,7 +182,7 @@ private:
     // Each segment's points are paid as it is read, so a path of millions of segments stops at the budget.
     void draw(const ReadSegment& read, const Vec2& end)
     {
-        if (!_budget.spend(read.count + kSegmentPointCost))
+        if (!_budget.spend(read.count + kSvgSegmentPointCost))
             return;
         _pending.push_back(read);
         _current = end;

@@ -4,6 +4,7 @@
 #include "engine/math/Vec4.h"
 #include "geometry/CSpline.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ struct SvgPath {
 
 // The value of `key` in a "style" attribute ("fill-rule: evenodd; ..."); empty when the key is absent.
 std::string getStyleValue(std::string_view style, std::string_view key);
+
+// What a segment read costs of the drawing's budget besides its points: it is kept until its subpath is
+// stored, in a record several times a point's size.
+inline constexpr std::size_t kSvgSegmentPointCost = 2;
 
 // How path data is read. By default as SVG reads it: number pairs after a move are lines, and a path whose
 // style names no rule fills non-zero. The pages a CorelDRAW import paints write every command out and name

@@ -1,3 +1,4 @@
+#include "import/BudgetedSvgPainter.h"
 #include "import/CdrFileLoader.h"
 #include "import/OutlineFile.h"
 
@@ -173,6 +174,44 @@ TEST_F(CdrLoaderFolderTest, ZippedMembersAreBoundedBeforeTheyAreRead)
         CdrFileLoader loader;
         EXPECT_FALSE(loader.load(_inputs.file("zipped.cdr")));
         EXPECT_EQ(loader.failure(), testCase.failure);
+    }
+}
+
+// Painting is paid from the drawing's budget as the document is read, no more than reading the pages will
+// cost: what the budget holds is painted and read, a document beyond it is refused before it is read.
+TEST_F(CdrLoaderFolderTest, PaintingStopsWhenTheBudgetIsSpent)
+{
+    for (const auto& [squares, loads] : {std::pair{400, true}, std::pair{2000, false}}) {
+        SCOPED_TRACE(squares);
+        std::vector<std::unique_ptr<DrawingDocumentParser>> parsers;
+        parsers.push_back(std::make_unique<FakeDocumentParser>(
+            true, [squares = squares](librevenge::RVNGDrawingInterface& painter) { paintSquares(painter, squares); }));
+        CdrFileLoader loader(std::move(parsers));
+        loader.setPointLimit(100'000);
+        OutlineGroups groups;
+        EXPECT_EQ(loader.load(_inputs.file("squares.cdr")) && loader.getOutlines(groups), loads);
+        EXPECT_EQ(groups.size(), loads ? static_cast<size_t>(squares) : 0u);
+        EXPECT_EQ(loader.failure(), loads ? LoaderBase::Failure::None : LoaderBase::Failure::TooComplex);
+    }
+}
+
+TEST(BudgetedSvgPainter, PaintsWhatTheBudgetHoldsAndNoMore)
+{
+    // A square costs its path (100) and three drawn sides (4 each); the move and close cost nothing.
+    for (const auto& [limit, paths] : {std::pair{1'000'000LL, 2000}, std::pair{11'200LL, 100}}) {
+        SCOPED_TRACE(limit);
+        librevenge::RVNGStringVector pages;
+        PointBudget budget(limit);
+        {
+            BudgetedSvgPainter painter(pages, budget, 16, 100);
+            paintSquares(painter, 2000);
+        }
+        ASSERT_EQ(pages.size(), 1u);
+        const std::string page(pages[0].cstr());
+        size_t painted = 0;
+        for (size_t at = page.find("<svg:path"); at != std::string::npos; at = page.find("<svg:path", at + 1))
+            ++painted;
+        EXPECT_EQ(painted, static_cast<size_t>(paths));
     }
 }
 
