@@ -14,7 +14,8 @@ std::size_t drawnSegments(const librevenge::RVNGPropertyList& path)
     std::size_t segments = 0;
     for (unsigned long i = 0; actions && i < actions->count(); ++i) {
         const librevenge::RVNGProperty* action = (*actions)[i]["librevenge:path-action"];
-        const std::string_view name = action ? action->getStr().cstr() : "";
+        const librevenge::RVNGString text = action ? action->getStr() : librevenge::RVNGString();
+        const std::string_view name = text.cstr();
         segments += name != "M" && name != "m" && name != "Z" && name != "z";
     }
     return segments;
