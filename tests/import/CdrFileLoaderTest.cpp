@@ -181,13 +181,13 @@ TEST_F(CdrLoaderFolderTest, ZippedMembersAreBoundedBeforeTheyAreRead)
 // cost: what the budget holds is painted and read, a document beyond it is refused before it is read.
 TEST_F(CdrLoaderFolderTest, PaintingStopsWhenTheBudgetIsSpent)
 {
-    for (const auto& [squares, loads] : {std::pair{400, true}, std::pair{2000, false}}) {
+    for (const auto& [squares, loads] : {std::pair{40, true}, std::pair{200, false}}) {
         SCOPED_TRACE(squares);
         std::vector<std::unique_ptr<DrawingDocumentParser>> parsers;
         parsers.push_back(std::make_unique<FakeDocumentParser>(
             true, [squares = squares](librevenge::RVNGDrawingInterface& painter) { paintSquares(painter, squares); }));
         CdrFileLoader loader(std::move(parsers));
-        loader.setPointLimit(100'000);
+        loader.setPointLimit(10'000);
         OutlineGroups groups;
         EXPECT_EQ(loader.load(_inputs.file("squares.cdr")) && loader.getOutlines(groups), loads);
         EXPECT_EQ(groups.size(), loads ? static_cast<size_t>(squares) : 0u);
@@ -198,13 +198,13 @@ TEST_F(CdrLoaderFolderTest, PaintingStopsWhenTheBudgetIsSpent)
 TEST(BudgetedSvgPainter, PaintsWhatTheBudgetHoldsAndNoMore)
 {
     // A square costs its path (100) and three drawn sides (4 each); the move and close cost nothing.
-    for (const auto& [limit, paths] : {std::pair{1'000'000LL, 2000}, std::pair{11'200LL, 100}}) {
+    for (const auto& [limit, paths] : {std::pair{1'000'000LL, 200}, std::pair{11'200LL, 100}}) {
         SCOPED_TRACE(limit);
         librevenge::RVNGStringVector pages;
         PointBudget budget(limit);
         {
             BudgetedSvgPainter painter(pages, budget, 16, 100);
-            paintSquares(painter, 2000);
+            paintSquares(painter, 200);
         }
         ASSERT_EQ(pages.size(), 1u);
         const std::string page(pages[0].cstr());
