@@ -66,7 +66,7 @@ private:
     // Takes points read from the file from the drawing's budget; false, the drawing rejected, when they are
     // not left.
     bool spend(size_t count);
-    // Marks the drawing unusable for the first reason given; the rest of the file is read but kept out.
+    // Marks the drawing unusable for the first reason given; the rest of the file is not read.
     void reject(Failure failure);
     bool rejected() const { return _rejection != Failure::None; }
     void joinOpenPolylines();
