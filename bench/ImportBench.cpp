@@ -2,10 +2,12 @@
 #include "geometry/LetterModel.h"
 #include "geometry/SeparateOutlines.h"
 #include "geometry/builder/LetterBuilder.h"
+#include "import/CdrFileLoader.h"
 #include "import/DxfFileLoader.h"
 #include "import/NCFileLoader.h"
 #include "import/SvgLoader.h"
 #include "support/CrossingDrawings.h"
+#include "support/HostileDrawings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -161,17 +163,23 @@ std::vector<HostileBenchFile> hostileBenchFiles()
     };
 }
 
-void BM_HostileFile(benchmark::State& state)
+// Imports the file with a new loader each iteration; the file is removed afterwards.
+void measureImports(benchmark::State& state, const char* name, const std::string& path,
+                    const std::function<std::unique_ptr<LoaderBase>()>& makeLoader)
 {
-    const HostileBenchFile file = hostileBenchFiles()[static_cast<size_t>(state.range(0))];
-    const std::string path = writeBenchFile(file.fileName, file.content);
-    state.SetLabel(file.name);
+    state.SetLabel(name);
     for (auto _ : state) {
-        const std::unique_ptr<LoaderBase> loader = file.loader();
+        const std::unique_ptr<LoaderBase> loader = makeLoader();
         OutlineGroups groups;
         benchmark::DoNotOptimize(loader->load(path) && loader->getOutlines(groups));
     }
     std::filesystem::remove(path);
+}
+
+void BM_HostileFile(benchmark::State& state)
+{
+    const HostileBenchFile file = hostileBenchFiles()[static_cast<size_t>(state.range(0))];
+    measureImports(state, file.name, writeBenchFile(file.fileName, file.content), file.loader);
 }
 BENCHMARK(BM_HostileFile)->DenseRange(0, 21)->Unit(benchmark::kMillisecond);
 
@@ -350,5 +358,56 @@ void BM_UniteOutlinesApart(benchmark::State& state)
     state.counters["apart"] = apart ? 1 : 0;
 }
 BENCHMARK(BM_UniteOutlinesApart)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Files that used to cost seconds to minutes and gigabytes while being read: each reader pays for what it
+// reads as it reads it and stops when its budget is spent.
+struct ReaderBudgetFile {
+    const char* name;
+    const char* fileName;
+    std::function<std::unique_ptr<LoaderBase>()> loader;
+    std::function<void(std::ostream&)> write;
+};
+
+std::vector<ReaderBudgetFile> readerBudgetFiles()
+{
+    const auto dxf = [] { return std::make_unique<DxfFileLoader>(); };
+    const auto nc = [] { return std::make_unique<NCFileLoader>(); };
+    const auto svg = [] { return std::make_unique<SvgFileLoader>(); };
+    const auto cdr = [] { return std::make_unique<CdrFileLoader>(); };
+    return {
+        {"DxfLongLineAfterEndOfFile", "lumarix_bench_eof.dxf", dxf,
+         [](std::ostream& out) { out << hostile::lineAfterEndOfFile(1200); }},
+        {"DxfArrayOf3162x3162InsertsOf20UndefinedBlocks", "lumarix_bench_inserts.dxf", dxf,
+         [](std::ostream& out) { out << hostile::undefinedBlockInserts(20, 3162); }},
+        {"DxfArrayOf200x200InsertsOf20UndefinedBlocks", "lumarix_bench_inserts200.dxf", dxf,
+         [](std::ostream& out) { out << hostile::undefinedBlockInserts(20, 200); }},
+        {"DxfDenseCirclesThenAMillionLines", "lumarix_bench_circles.dxf", dxf,
+         [](std::ostream& out) { hostile::writeDenseCirclesThenLines(out, 20, 1'000'000); }},
+        {"SvgMillionEmptyGroups", "lumarix_bench_groups.xhtml", svg,
+         [](std::ostream& out) { hostile::writeEmptyGroupsAndATriangle(out, 1'000'000); }},
+        {"SvgOnePathOf10MillionSegments", "lumarix_bench_segments.xhtml", svg,
+         [](std::ostream& out) { hostile::writePathOfSegments(out, 10'000'000); }},
+        {"NcOneLineOf48MB", "lumarix_bench_line.nc", nc,
+         [](std::ostream& out) { hostile::writeNcProgramOfOneLine(out, 48'000'000, true); }},
+        {"NcOneLineOf48MBWithoutBlanks", "lumarix_bench_words.nc", nc,
+         [](std::ostream& out) { hostile::writeNcProgramOfOneLine(out, 48'000'000, false); }},
+        {"CdrMemberOf1GiBOfZeros", "lumarix_bench_zeros.cdr", cdr,
+         [](std::ostream& out) { hostile::writeZipOfZeros(out, "content/riffData.cdr", 1024); }},
+        {"CdrMemberOf1GiBDeclaredAs1000Bytes", "lumarix_bench_small.cdr", cdr,
+         [](std::ostream& out) { hostile::writeZipOfZeros(out, "content/riffData.cdr", 1024, 1000); }},
+    };
+}
+
+void BM_ReaderBudgetFile(benchmark::State& state)
+{
+    const ReaderBudgetFile file = readerBudgetFiles()[static_cast<size_t>(state.range(0))];
+    const std::string path = (std::filesystem::temp_directory_path() / file.fileName).string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        file.write(out);
+    }
+    measureImports(state, file.name, path, file.loader);
+}
+BENCHMARK(BM_ReaderBudgetFile)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -79,20 +79,29 @@ bool appendBulge(std::vector<engine::Vec2>& out, PointBudget& budget, double x1,
 {
     const double dx = x2 - x1;
     const double dy = y2 - y1;
-    if (bulge == 0.0 || !std::isfinite(bulge) || (dx == 0.0 && dy == 0.0))
+    const double chord = std::hypot(dx, dy);
+    // The arc's height over its chord is |bulge| * chord / 2: below what an outline can show, it is the chord.
+    if (!std::isfinite(bulge) || !std::isfinite(chord) || std::fabs(bulge) * chord / 2.0 < kBulgePrecisionMm)
         return true;
-    // The centre lies on the chord's perpendicular bisector, (1 - b^2) / 4b chord lengths off the middle.
-    const double offset = (1.0 - bulge * bulge) / (4.0 * bulge);
-    const double cx = (x1 + x2) / 2.0 - dy * offset;
-    const double cy = (y1 + y2) / 2.0 + dx * offset;
-    const double radius = std::hypot(x1 - cx, y1 - cy);
+    // The centre lies on the chord's perpendicular bisector, (1/b - b) / 4 chords to the left of its middle.
+    // Each point is taken from the start vertex along and across the chord, so a centre far away (a flat
+    // arc) costs no precision and no point of an arc within a half turn lies beyond the chord's ends.
+    const double offset = (1.0 / bulge - bulge) / 4.0 * chord;
     const double sweep = 4.0 * std::atan(bulge);
-    const double start = std::atan2(y1 - cy, x1 - cx);
+    const double radius = std::hypot(chord / 2.0, offset);
     const int n = chordCount(sweep, radius, 6);
     if (!budget.spend(static_cast<size_t>(n - 1)))
         return false;
-    for (int i = 1; i < n; ++i)
-        out.push_back(pointAt(cx, cy, radius, i * sweep / n + start));
+    const double ux = dx / chord, uy = dy / chord; // along the chord; (-uy, ux) across it, to the left
+    for (int i = 1; i < n; ++i) {
+        const double angle = i * sweep / n;
+        const double turned = 2.0 * std::pow(std::sin(angle / 2.0), 2.0); // 1 - cos, without cancellation
+        const double sine = std::sin(angle);
+        const double along = chord / 2.0 * turned + offset * sine;
+        const double across = offset * turned - chord / 2.0 * sine;
+        out.push_back({static_cast<float>(x1 + along * ux - across * uy),
+                       static_cast<float>(y1 + along * uy + across * ux)});
+    }
     return true;
 }
 

@@ -35,8 +35,12 @@ bool appendCircle(std::vector<engine::Vec2>& out, PointBudget& budget, double cx
 bool appendEllipse(std::vector<engine::Vec2>& out, PointBudget& budget, double cx, double cy, double mx,
                    double my, double ratio, double t1, double t2);
 
+// Smallest height over its chord that makes a bulged edge an arc: the precision of outlines (0.001 mm).
+inline constexpr double kBulgePrecisionMm = 0.001;
+
 // The interior points of the arc that joins two polyline vertices with the given bulge (tan of a quarter of
-// the included angle, positive counter-clockwise); nothing for a straight edge.
+// the included angle, positive counter-clockwise); nothing for a straight edge or an arc whose height over
+// its chord is below kBulgePrecisionMm.
 bool appendBulge(std::vector<engine::Vec2>& out, PointBudget& budget, double x1, double y1, double x2, double y2,
                  double bulge);
 

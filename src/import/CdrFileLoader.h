@@ -3,6 +3,7 @@
 #include "import/DrawingDocumentParser.h"
 #include "import/SvgLoader.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ class RVNGStringVector;
 // SVG pages in memory, wrapped into one XHTML text and read by the SVG reader; nothing is written to disk.
 class CdrFileLoader : public SvgLoader {
 public:
+    // Most bytes the members of a document stored as a zip archive may inflate to, together: a document over it
+    // is refused as too complex before any member is read, one that inflates to more than it declares as corrupt.
+    static constexpr std::uint64_t kMaxInflatedBytes = 256ull << 20;
+
     // Reads CDR, then CMX.
     CdrFileLoader();
     // Reads with the given formats, tried in order.

@@ -38,8 +38,14 @@ bool DxfBlockTable::expand(const DxfInsert& insert, long long& placementsLeft, P
 bool DxfBlockTable::expandAt(const DxfInsert& insert, const Affine& outer, const std::string& outerLayer, int depth,
                              Expansion& expansion) const
 {
+    // Every placement an insert asks for is paid before anything is looked up, also by an insert of a block
+    // that is not defined or one nested too deep, which then places nothing.
+    const long long placements = static_cast<long long>(std::max(1, insert.rows)) * std::max(1, insert.columns);
+    expansion.placementsLeft -= placements;
+    if (expansion.placementsLeft < 0 || !expansion.budget.spend(static_cast<size_t>(placements)))
+        return false;
     const auto found = _blocks.find(insert.block);
-    if (found == _blocks.end())
+    if (found == _blocks.end() || depth > kMaxDepth)
         return true;
     const Block& block = found->second;
     const std::string& layer = insert.layer == "0" ? outerLayer : insert.layer;
@@ -55,8 +61,6 @@ bool DxfBlockTable::expandAt(const DxfInsert& insert, const Affine& outer, const
             const Affine local{cosA * insert.scaleX, -sinA * insert.scaleY,
                                sinA * insert.scaleX, cosA * insert.scaleY,
                                cosA * cellX - sinA * cellY + insert.x, sinA * cellX + cosA * cellY + insert.y};
-            if (--expansion.placementsLeft < 0)
-                return false;
             const Affine placed = local.then(outer);
             for (const auto& item : block.items) {
                 if (const auto* shape = std::get_if<DxfShape>(&item)) {
@@ -68,9 +72,8 @@ bool DxfBlockTable::expandAt(const DxfInsert& insert, const Affine& outer, const
                         copy.points.push_back(placed.apply(point));
                     if (!expansion.deliver(std::move(copy)))
                         return false;
-                } else if (depth < kMaxDepth) {
-                    if (!expandAt(std::get<DxfInsert>(item), placed, layer, depth + 1, expansion))
-                        return false;
+                } else if (!expandAt(std::get<DxfInsert>(item), placed, layer, depth + 1, expansion)) {
+                    return false;
                 }
             }
         }

@@ -3,7 +3,6 @@
 #include "geometry/BSplineCurve.h"
 #include "import/ArcPoints.h"
 #include "import/DxfPolylineJoin.h"
-#include "import/DxfPrecheck.h"
 
 #include <dl_dxf.h>
 
@@ -33,21 +32,27 @@ bool DxfFileLoader::load(std::string path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return fail(Failure::CannotRead);
-    const DxfPrecheckResult check = precheckDxf(in);
-    if (in.bad())
-        return fail(Failure::CannotRead);
-    if (!check.ok)
-        return fail(Failure::Corrupt, check.line);
-    in.clear();
-    in.seekg(0);
     bool read = false;
+    DxfReaderInput input(in);
+    _input = &input;
     try {
         // The stream form of the reader leaves the process locale alone.
+        std::istream readerStream(&input);
         auto reader = std::make_unique<DL_Dxf>();
-        read = reader->in(in, this);
+        read = reader->in(readerStream, this);
         beginEntity();
     } catch (const std::exception&) {
         read = false;
+    }
+    _input = nullptr;
+    if (in.bad()) {
+        resetState();
+        return fail(Failure::CannotRead);
+    }
+    if (!input.check().ok) {
+        const int line = input.check().line;
+        resetState();
+        return fail(Failure::Corrupt, line);
     }
     if (!read || rejected()) {
         const Failure failure = read ? _rejection : Failure::Corrupt;
@@ -305,6 +310,9 @@ void DxfFileLoader::reject(Failure failure)
     if (!rejected())
         _rejection = failure;
     _pending.clear();
+    // Nothing more of the file is kept, so none of it is read.
+    if (_input)
+        _input->stop();
 }
 
 void DxfFileLoader::joinOpenPolylines() { ::joinOpenPolylines(polylines, _layerNames, _closed); }

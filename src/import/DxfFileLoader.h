@@ -1,6 +1,7 @@
 #pragma once
 
 #include "import/DxfBlockTable.h"
+#include "import/DxfPrecheck.h"
 #include "import/LoaderBase.h"
 
 #include <dl_creationadapter.h>
@@ -65,7 +66,7 @@ private:
     // Takes points read from the file from the drawing's budget; false, the drawing rejected, when they are
     // not left.
     bool spend(size_t count);
-    // Marks the drawing unusable for the first reason given; the rest of the file is read but kept out.
+    // Marks the drawing unusable for the first reason given; the rest of the file is not read.
     void reject(Failure failure);
     bool rejected() const { return _rejection != Failure::None; }
     void joinOpenPolylines();
@@ -84,4 +85,6 @@ private:
     DxfBlockTable _blocks;
     long long _placementsLeft = kMaxPlacements;
     Failure _rejection = Failure::None;
+    // The file as the reader reads it, while a load runs.
+    DxfReaderInput* _input = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "base/Numbers.h"
 #include "import/ArcPoints.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -16,34 +17,6 @@ namespace {
 // The blanks between the words of a program line.
 bool isWordGap(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-// One address word of a program line: its letter and, when one follows, its number.
-struct NcWord {
-    char letter = 0;
-    std::optional<double> value;
-};
-
-std::vector<NcWord> splitWords(std::string_view text)
-{
-    std::vector<NcWord> words;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        if (isWordGap(text[pos])) {
-            ++pos;
-            continue;
-        }
-        if (!std::isalpha(static_cast<unsigned char>(text[pos])))
-            break; // what follows is no address word
-        NcWord word{text[pos++], std::nullopt};
-        while (pos < text.size() && isWordGap(text[pos])) // "X -5" is "X-5"
-            ++pos;
-        double value = 0.0;
-        if (parseNcNumber(text, pos, value))
-            word.value = value;
-        words.push_back(word);
-    }
-    return words;
-}
-
 const NcWord* findWord(const std::vector<NcWord>& words, char letter)
 {
     for (const NcWord& word : words)
@@ -51,6 +24,105 @@ const NcWord* findWord(const std::vector<NcWord>& words, char letter)
             return &word;
     return nullptr;
 }
+
+// Longest number an address word may carry; a longer one reads as no number.
+constexpr std::size_t kLongestNcNumber = 4096;
+
+bool isNumberCharacter(int c)
+{
+    return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
+}
+
+// Reads a program line by line without keeping a line: leading blanks, comments and block numbers are passed
+// over as they come, and each address word is paid from the budget as it is read, so a line of millions of
+// words costs no more than the budget's worth of them.
+class NcLineReader {
+public:
+    enum class Read { Line, End, OverBudget };
+
+    NcLineReader(std::streambuf& in, PointBudget& budget) : _in(in), _budget(budget) {}
+
+    // The address words of the next line: a letter, optional blanks and its number ("X -5"). Reading a line's
+    // words stops at a character that starts none; the rest of the line is passed over.
+    Read next(std::vector<NcWord>& words)
+    {
+        words.clear();
+        if (peek() == kEnd)
+            return Read::End;
+        while (peek() == ' ' || peek() == '\t')
+            bump();
+        if (peek() == '#')
+            return skipLine();
+        if (peek() == 'N') { // a block number, separated from the command by blanks
+            while (peek() != ' ' && peek() != '\t' && peek() != '\n' && peek() != kEnd)
+                bump();
+            if (peek() != ' ' && peek() != '\t')
+                return skipLine();
+        }
+        for (;;) {
+            const int c = peek();
+            if (c == '\n' || c == kEnd)
+                return skipLine();
+            if (isWordGap(static_cast<char>(c))) {
+                bump();
+                continue;
+            }
+            if (!std::isalpha(c))
+                return skipLine(); // what follows is no address word
+            NcWord word{static_cast<char>(bump()), std::nullopt};
+            while (peek() == ' ' || peek() == '\t' || peek() == '\r') // "X -5" is "X-5"
+                bump();
+            const bool numberRead = readNumber(word);
+            if (!_budget.spend(1))
+                return Read::OverBudget;
+            if (!findWord(words, word.letter)) // a line is read by the first word of each letter
+                words.push_back(word);
+            if (!numberRead)
+                return skipLine();
+        }
+    }
+
+private:
+    static constexpr int kEnd = std::char_traits<char>::eof();
+
+    int peek() { return _pendingAt < _pending.size() ? static_cast<unsigned char>(_pending[_pendingAt]) : _in.sgetc(); }
+    int bump() { return _pendingAt < _pending.size() ? static_cast<unsigned char>(_pending[_pendingAt++]) : _in.sbumpc(); }
+
+    Read skipLine()
+    {
+        for (int c = bump(); c != '\n' && c != kEnd; c = bump()) {
+        }
+        return Read::Line;
+    }
+
+    // The number after a word's letter, if one follows; the characters it leaves of those taken are read again
+    // ("5e" is 5 and a word E). False, the word without a number, for a number too long to read.
+    bool readNumber(NcWord& word)
+    {
+        std::size_t length = 0;
+        while (length <= kLongestNcNumber && isNumberCharacter(peek()))
+            _token[length++] = static_cast<char>(bump());
+        if (length > kLongestNcNumber)
+            return false;
+        const std::string_view token(_token.data(), length);
+        std::size_t used = 0;
+        double value = 0.0;
+        if (parseNcNumber(token, used, value))
+            word.value = value;
+        if (used < length) { // rare: an unfinished exponent, a stray sign or point
+            _pending = std::string(token.substr(used)) + _pending.substr(_pendingAt);
+            _pendingAt = 0;
+        }
+        return true;
+    }
+
+    std::streambuf& _in;
+    PointBudget& _budget;
+    // Characters taken from the stream and given back, read before the stream from _pendingAt on.
+    std::string _pending;
+    std::size_t _pendingAt = 0;
+    std::array<char, kLongestNcNumber + 1> _token{};
+};
 
 // The integer of a command word, or -1 when it has none.
 int commandNumber(const NcWord& word)
@@ -184,39 +256,24 @@ bool NCFileLoader::load(std::string path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return fail(Failure::CannotRead);
-    std::string line;
+    NcLineReader reader(*in.rdbuf(), pointBudget());
+    std::vector<NcWord> words;
     int lineNumber = 0;
-    while (std::getline(in, line)) {
+    for (NcLineReader::Read read; (read = reader.next(words)) != NcLineReader::Read::End;) {
         ++lineNumber;
-        if (const Failure failure = readLine(line); failure != Failure::None) {
+        const Failure failure = read == NcLineReader::Read::OverBudget ? Failure::TooComplex : readLine(words);
+        if (failure != Failure::None) {
             polylines.clear();
             return fail(failure, failure == Failure::Corrupt ? lineNumber : 0);
         }
-    }
-    if (in.bad()) {
-        polylines.clear();
-        return fail(Failure::CannotRead);
     }
     if (!polylines.empty() && polylines.back().empty())
         polylines.pop_back();
     return true;
 }
 
-LoaderBase::Failure NCFileLoader::readLine(std::string_view line)
+LoaderBase::Failure NCFileLoader::readLine(const std::vector<NcWord>& words)
 {
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    const size_t start = line.find_first_not_of(" \t");
-    if (start == std::string_view::npos || line[start] == '#')
-        return Failure::None;
-    line.remove_prefix(start);
-    if (line.front() == 'N') { // a block number, separated from the command by blanks
-        const size_t blank = line.find_first_of(" \t");
-        if (blank == std::string_view::npos)
-            return Failure::None;
-        line.remove_prefix(blank);
-    }
-    const std::vector<NcWord> words = splitWords(line);
     if (words.empty())
         return Failure::None;
     const int number = commandNumber(words.front());
@@ -234,9 +291,7 @@ LoaderBase::Failure NCFileLoader::readLine(std::string_view line)
     NcMotion motion;
     if (!readMotion(words, _current, motion))
         return Failure::Corrupt;
-    if (number < 2) {
-        if (!pointBudget().spend(1))
-            return Failure::TooComplex;
+    if (number < 2) { // its point is paid by the line's words
         if (number == 0)
             return moveRapid(motion.target) ? Failure::None : Failure::TooComplex;
         moveCut(motion.target);

@@ -4,10 +4,12 @@
 
 #include <tinyxml2.h>
 
+#include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <limits>
+#include <fstream>
 
 namespace {
 
@@ -36,18 +38,47 @@ bool strictlyInside(const engine::Vec4& a, const engine::Vec4& b)
     return a.x > b.x && a.y > b.y && a.z < b.z && a.w < b.w;
 }
 
-// What filing a path costs of the drawing's budget besides its points: reading it and finding its group, so
-// the paths of a drawing are bounded to 10,000.
-constexpr std::size_t kPathPointCost = 100;
+// Pays for the start tags of a document text as it is handed over piece by piece, `cost` each.
+class StartTagCounter {
+public:
+    StartTagCounter(PointBudget& budget, std::size_t cost) : _budget(budget), _cost(cost) {}
 
-// The rect of a group element: nothing lies strictly inside it, and it lies strictly inside nothing.
-const engine::Vec4 kNoRect(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f, 0.0f);
+    // False once the elements are not left in the budget.
+    bool add(std::string_view text)
+    {
+        if (text.empty())
+            return true;
+        if (_afterOpening && startsName(text.front()) && !_budget.spend(_cost))
+            return false;
+        for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+            if (at + 1 < text.size() && startsName(text[at + 1]) && !_budget.spend(_cost))
+                return false;
+        }
+        _afterOpening = text.back() == '<';
+        return true;
+    }
+
+private:
+    static bool startsName(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == ':'; }
+
+    PointBudget& _budget;
+    std::size_t _cost;
+    bool _afterOpening = false;
+};
 
 } // namespace
+
+SvgLoader::SvgLoader(const SvgPathReading& reading) : _reading(reading) {}
 
 bool SvgLoader::loadSvg(const std::string& path)
 {
     restartPointBudget();
+    std::ifstream in(path, std::ios::binary);
+    StartTagCounter elements(pointBudget(), kElementPointCost);
+    std::array<char, 1 << 16> buffer{};
+    while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0)
+        if (!elements.add(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount()))))
+            return fail(Failure::TooComplex);
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (document.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS)
         return fail(Failure::CannotRead);
@@ -57,6 +88,8 @@ bool SvgLoader::loadSvg(const std::string& path)
 bool SvgLoader::loadSvgText(std::string_view text)
 {
     restartPointBudget();
+    if (!StartTagCounter(pointBudget(), kElementPointCost).add(text))
+        return fail(Failure::TooComplex);
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
         return fail(Failure::Corrupt);
@@ -76,7 +109,7 @@ bool SvgLoader::readDocument(const tinyxml2::XMLDocument& document)
             page = child;
     if (!page || !leadingNumber(*page, "width", width) || !leadingNumber(*page, "height", height))
         return fail(Failure::Corrupt);
-    parseGroup(*page);
+    parseGroup(*page, fillRuleOf(*page, _reading.fillRule));
     if (!pointBudget().exhausted())
         fileElements();
     _read.clear();
@@ -88,27 +121,39 @@ bool SvgLoader::readDocument(const tinyxml2::XMLDocument& document)
     return true;
 }
 
-void SvgLoader::parseGroup(const tinyxml2::XMLElement& group)
+int32_t SvgLoader::fillRuleOf(const tinyxml2::XMLElement& element, int32_t inherited) const
+{
+    if (!_reading.pairsAfterMoveAreLines) // painted pages: a path's style alone names its rule
+        return inherited;
+    const char* style = element.Attribute("style");
+    const char* attribute = element.Attribute("fill-rule");
+    const int32_t presented = fillRuleNamed(attribute ? attribute : "", inherited);
+    return fillRuleNamed(getStyleValue(style ? style : "", "fill-rule"), presented);
+}
+
+void SvgLoader::parseGroup(const tinyxml2::XMLElement& group, int32_t fillRule)
 {
     for (const tinyxml2::XMLElement* child = group.FirstChildElement(); child && !pointBudget().exhausted();
          child = child->NextSiblingElement()) {
-        if (isNamed(*child, "g", "svg:g")) {
-            _read.push_back({true, {}, kNoRect});
-            parseGroup(*child);
-        } else if (isNamed(*child, "path", "svg:path")) {
-            readPath(*child);
-        }
+        if (isNamed(*child, "g", "svg:g")) // it holds no letter of its own
+            parseGroup(*child, fillRuleOf(*child, fillRule));
+        else if (isNamed(*child, "path", "svg:path"))
+            readPath(*child, fillRuleOf(*child, fillRule));
     }
 }
 
-void SvgLoader::readPath(const tinyxml2::XMLElement& pathElement)
+void SvgLoader::readPath(const tinyxml2::XMLElement& pathElement, int32_t fillRule)
 {
-    if (!pointBudget().spend(kPathPointCost))
+    if (!pointBudget().spend(kPathPointCost - kElementPointCost))
         return;
     const char* style = pathElement.Attribute("style");
     const char* data = pathElement.Attribute("d");
     ReadElement element;
-    parseSvgPath(style ? style : "", data ? data : "", element.path);
+    SvgPathReading reading = _reading;
+    reading.fillRule = fillRule;
+    parseSvgPath(style ? style : "", data ? data : "", element.path, reading, pointBudget());
+    if (pointBudget().exhausted())
+        return;
     element.rect = svgPathRect(element.path, pointBudget());
     // A path whose points are all one point draws nothing: it is filed as one without points.
     if (element.rect.x == element.rect.z && element.rect.y == element.rect.w) {
@@ -125,12 +170,8 @@ void SvgLoader::fileElements()
     for (const ReadElement& element : _read)
         rects.push_back(element.rect);
     NestedRectIndex groupRects(rects);
-    for (std::size_t i = 0; i < _read.size() && !pointBudget().exhausted(); ++i) {
-        if (_read[i].opensGroup)
-            _groups.emplace_back();
-        else
-            filePath(i, groupRects);
-    }
+    for (std::size_t i = 0; i < _read.size() && !pointBudget().exhausted(); ++i)
+        filePath(i, groupRects);
 }
 
 void SvgLoader::filePath(std::size_t element, NestedRectIndex& groupRects)

@@ -4,9 +4,13 @@
 #include "geometry/OutlinePaths.h"
 #include "geometry/PointBudget.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -83,22 +87,28 @@ std::optional<int> numberCount(char upper)
     }
 }
 
-Vec3 at(float x, float y) { return Vec3(x, y, 0.0f); }
+// A segment as it is read, kept without a heap block of its own until its subpath is stored: a path of
+// millions of segments that runs out of budget costs neither an allocation nor a copy for each of them.
+struct ReadSegment {
+    int32_t type;
+    std::size_t count;
+    std::array<Vec2, 5> points;
+};
 
-CSpline segment(int32_t type, std::vector<Vec3> points)
+ReadSegment segment(int32_t type, std::initializer_list<Vec2> points)
 {
-    CSpline spline;
-    spline.type = type;
-    spline.points = std::move(points);
-    return spline;
+    ReadSegment read{type, points.size(), {}};
+    std::copy(points.begin(), points.end(), read.points.begin());
+    return read;
 }
 
 // The drawing state while one path's data is read.
 class PathBuilder {
 public:
-    explicit PathBuilder(SvgPath& path) : _path(path) {}
+    PathBuilder(SvgPath& path, PointBudget& budget) : _path(path), _budget(budget) {}
 
-    void apply(char letter, float* v)
+    // False when the segment's points are not left in the budget.
+    bool apply(char letter, float* v)
     {
         const bool relative = letter >= 'a' && letter <= 'z';
         const char upper = relative ? static_cast<char>(letter - 'a' + 'A') : letter;
@@ -123,8 +133,7 @@ public:
             const Vec2 c1 = upper == 'C' ? Vec2(v[0] + dx, v[1] + dy) : _current * 2.0f - _prevCubic;
             const float* rest = upper == 'C' ? v + 2 : v;
             const Vec2 c2(rest[0] + dx, rest[1] + dy), end(rest[2] + dx, rest[3] + dy);
-            draw(segment(SPLINE_BEZIER, {at(_current.x, _current.y), at(c1.x, c1.y), at(c2.x, c2.y),
-                                         at(end.x, end.y)}), end);
+            draw(segment(SPLINE_BEZIER, {_current, c1, c2, end}), end);
             newCubic = c2;
             keepsCubic = true;
             break;
@@ -134,57 +143,71 @@ public:
             const Vec2 c1 = upper == 'Q' ? Vec2(v[0] + dx, v[1] + dy) : _current * 2.0f - _prevQuad;
             const float* rest = upper == 'Q' ? v + 2 : v;
             const Vec2 end(rest[0] + dx, rest[1] + dy);
-            draw(segment(SPLINE_BEZIER, {at(_current.x, _current.y), at(c1.x, c1.y), at(end.x, end.y)}), end);
+            draw(segment(SPLINE_BEZIER, {_current, c1, end}), end);
             newQuad = c1;
             keepsQuad = true;
             break;
         }
         case 'A': {
             const Vec2 end(v[5] + dx, v[6] + dy);
-            draw(segment(SPLINE_ARC, {at(_current.x, _current.y), at(v[0], v[1]), at(v[2], 0.0f),
-                                      at(v[3], v[4]), at(end.x, end.y)}), end);
+            draw(segment(SPLINE_ARC, {_current, Vec2(v[0], v[1]), Vec2(v[2], 0.0f), Vec2(v[3], v[4]), end}), end);
             break;
         }
         default: break;
         }
         _prevCubic = keepsCubic ? newCubic : _current;
         _prevQuad = keepsQuad ? newQuad : _current;
+        return !_budget.exhausted();
     }
 
     // A non-empty pending subpath becomes the path's next subpath.
     void storePending()
     {
-        if (!_pending.empty())
-            _path.subpaths.push_back(std::move(_pending));
+        if (!_pending.empty()) {
+            std::vector<CSpline>& subpath = _path.subpaths.emplace_back();
+            subpath.reserve(_pending.size());
+            for (const ReadSegment& read : _pending) {
+                CSpline& spline = subpath.emplace_back();
+                spline.type = read.type;
+                spline.points.reserve(read.count);
+                for (std::size_t i = 0; i < read.count; ++i)
+                    spline.points.emplace_back(read.points[i].x, read.points[i].y, 0.0f);
+            }
+        }
         _pending.clear();
     }
 
 private:
-    void line(const Vec2& end) { draw(segment(SPLINE_LINE, {at(_current.x, _current.y), at(end.x, end.y)}), end); }
-    void draw(CSpline spline, const Vec2& end)
+    void line(const Vec2& end) { draw(segment(SPLINE_LINE, {_current, end}), end); }
+    // Each segment's points are paid as it is read, so a path of millions of segments stops at the budget.
+    void draw(const ReadSegment& read, const Vec2& end)
     {
-        _pending.push_back(std::move(spline));
+        if (!_budget.spend(read.count + kSvgSegmentPointCost))
+            return;
+        _pending.push_back(read);
         _current = end;
     }
 
     SvgPath& _path;
-    std::vector<CSpline> _pending;
+    PointBudget& _budget;
+    std::deque<ReadSegment> _pending;
     Vec2 _current, _start, _prevCubic, _prevQuad;
 };
 
-int32_t fillRuleOf(std::string_view style)
-{
-    const std::string rule = getStyleValue(style, "fill-rule");
-    if (rule == "nonzero")
-        return 1;
-    if (rule == "positive")
-        return 2;
-    if (rule == "negative")
-        return 3;
-    return 0;
-}
-
 } // namespace
+
+int32_t fillRuleNamed(std::string_view name, int32_t otherwise)
+{
+    if (name == "evenodd")
+        return 0;
+    if (name == "nonzero")
+        return 1;
+    if (name == "positive")
+        return 2;
+    if (name == "negative")
+        return 3;
+    return otherwise;
+}
 
 std::string getStyleValue(std::string_view style, std::string_view key)
 {
@@ -200,31 +223,35 @@ std::string getStyleValue(std::string_view style, std::string_view key)
     return value;
 }
 
-bool parseSvgPath(std::string_view style, std::string_view data, SvgPath& path)
+bool parseSvgPath(std::string_view style, std::string_view data, SvgPath& path, const SvgPathReading& reading,
+                  PointBudget& budget)
 {
     path = SvgPath();
-    path.fillRule = fillRuleOf(style);
+    path.fillRule = fillRuleNamed(getStyleValue(style, "fill-rule"), reading.fillRule);
     PathScanner scanner(data);
-    PathBuilder builder(path);
+    PathBuilder builder(path, budget);
     float values[7];
-    bool complete = true;
     while (!scanner.atEnd()) {
         const size_t commandStart = scanner.position();
-        const char letter = scanner.takeLetter();
+        char letter = scanner.takeLetter();
         const std::optional<int> count = numberCount(static_cast<char>(letter & ~0x20));
         if (!count || !scanner.numbers(values, *count)) {
             scanner.setPosition(commandStart);
             std::fprintf(stderr, "parse failed at \"%s\"\n", std::string(scanner.rest()).c_str());
-            complete = false;
-            break;
+            builder.storePending();
+            return false;
         }
-        builder.apply(letter, values);
-        // Further number groups repeat the command (after a move: further moves).
+        if (!builder.apply(letter, values))
+            return false;
+        // Further number groups repeat the command; after a move they are lines (or further moves).
+        if (reading.pairsAfterMoveAreLines && (letter == 'M' || letter == 'm'))
+            letter = letter == 'M' ? 'L' : 'l';
         while (*count > 0 && scanner.numbers(values, *count))
-            builder.apply(letter, values);
+            if (!builder.apply(letter, values))
+                return false;
     }
     builder.storePending();
-    return complete;
+    return true;
 }
 
 std::vector<engine::Vec2> flattenSvgPath(const SvgPath& path, PointBudget& budget)

@@ -1,9 +1,11 @@
+#include "import/BudgetedSvgPainter.h"
 #include "import/CdrFileLoader.h"
 #include "import/OutlineFile.h"
 
 #include "CdrTestDrawing.h"
 #include "DxfTestFile.h"
 #include "support/Fixtures.h"
+#include "support/HostileDrawings.h"
 
 #include <librevenge/librevenge.h>
 
@@ -75,16 +77,14 @@ TEST_F(CdrLoaderFolderTest, PaintedPagesBecomeCentredMillimetreOutlines)
     OutlineGroups groups;
     ASSERT_TRUE(loader->getOutlines(groups));
 
-    // Two group elements (empty groups), the holed square, the cubic letter and the half disc; page 2 unread.
-    ASSERT_EQ(groups.size(), 5u);
-    EXPECT_TRUE(groups[0].empty());
-    EXPECT_TRUE(groups[2].empty());
-    ASSERT_EQ(groups[1].size(), 2u);
-    EXPECT_EQ(groups[3].size(), 1u);
-    EXPECT_EQ(groups[4].size(), 1u);
+    // The holed square, the cubic letter and the half disc; group elements add no group, page 2 is unread.
+    ASSERT_EQ(groups.size(), 3u);
+    ASSERT_EQ(groups[0].size(), 2u);
+    EXPECT_EQ(groups[1].size(), 1u);
+    EXPECT_EQ(groups[2].size(), 1u);
     // The hole is kept, clockwise (negative area), inside the counter-clockwise outer square.
-    const double first = ClipperLib::Area(groups[1][0]);
-    const double second = ClipperLib::Area(groups[1][1]);
+    const double first = ClipperLib::Area(groups[0][0]);
+    const double second = ClipperLib::Area(groups[0][1]);
     const double outer = std::max(first, second);
     const double hole = std::min(first, second);
     EXPECT_NEAR(outer, std::pow(72.0 * kPointMm * 1000.0, 2), 1e5); // units truncated
@@ -151,6 +151,68 @@ TEST_F(CdrLoaderFolderTest, OtherFilesAreNotDrawings)
     EXPECT_FALSE(fontLoader.load(DEJAVU_SANS_PATH));
     CdrFileLoader missingLoader;
     EXPECT_FALSE(missingLoader.load(_inputs.file("missing.cdr")));
+}
+
+// The members of a zipped document are measured before the document reader inflates any of them whole: by the
+// size they declare and by what inflating them gives.
+TEST_F(CdrLoaderFolderTest, ZippedMembersAreBoundedBeforeTheyAreRead)
+{
+    const struct {
+        const char* name;
+        std::string zip;
+        LoaderBase::Failure failure;
+    } cases[] = {
+        {"1 MiB of zeros, read and found no drawing", hostile::zipOfZeros("content/riffData.cdr", 1),
+         LoaderBase::Failure::CannotRead},
+        {"300 MiB of zeros", hostile::zipOfZeros("content/riffData.cdr", 300), LoaderBase::Failure::TooComplex},
+        {"1 MiB declared as 1000 bytes", hostile::zipOfZeros("content/riffData.cdr", 1, 1000),
+         LoaderBase::Failure::Corrupt},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        writeFile(_inputs.file("zipped.cdr"), testCase.zip);
+        CdrFileLoader loader;
+        EXPECT_FALSE(loader.load(_inputs.file("zipped.cdr")));
+        EXPECT_EQ(loader.failure(), testCase.failure);
+    }
+}
+
+// Painting is paid from the drawing's budget as the document is read, no more than reading the pages will
+// cost: what the budget holds is painted and read, a document beyond it is refused before it is read.
+TEST_F(CdrLoaderFolderTest, PaintingStopsWhenTheBudgetIsSpent)
+{
+    for (const auto& [squares, loads] : {std::pair{40, true}, std::pair{200, false}}) {
+        SCOPED_TRACE(squares);
+        std::vector<std::unique_ptr<DrawingDocumentParser>> parsers;
+        parsers.push_back(std::make_unique<FakeDocumentParser>(
+            true, [squares = squares](librevenge::RVNGDrawingInterface& painter) { paintSquares(painter, squares); }));
+        CdrFileLoader loader(std::move(parsers));
+        loader.setPointLimit(10'000);
+        OutlineGroups groups;
+        EXPECT_EQ(loader.load(_inputs.file("squares.cdr")) && loader.getOutlines(groups), loads);
+        EXPECT_EQ(groups.size(), loads ? static_cast<size_t>(squares) : 0u);
+        EXPECT_EQ(loader.failure(), loads ? LoaderBase::Failure::None : LoaderBase::Failure::TooComplex);
+    }
+}
+
+TEST(BudgetedSvgPainter, PaintsWhatTheBudgetHoldsAndNoMore)
+{
+    // A square costs its path (100) and three drawn sides (4 each); the move and close cost nothing.
+    for (const auto& [limit, paths] : {std::pair{1'000'000LL, 200}, std::pair{11'200LL, 100}}) {
+        SCOPED_TRACE(limit);
+        librevenge::RVNGStringVector pages;
+        PointBudget budget(limit);
+        {
+            BudgetedSvgPainter painter(pages, budget, 16, 100);
+            paintSquares(painter, 200);
+        }
+        ASSERT_EQ(pages.size(), 1u);
+        const std::string page(pages[0].cstr());
+        size_t painted = 0;
+        for (size_t at = page.find("<svg:path"); at != std::string::npos; at = page.find("<svg:path", at + 1))
+            ++painted;
+        EXPECT_EQ(painted, static_cast<size_t>(paths));
+    }
 }
 
 TEST(CdrXhtml, PagesAreWrappedInOrder)

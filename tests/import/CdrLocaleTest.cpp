@@ -17,7 +17,7 @@ ContourSet loadPainted(const std::string& path)
     OutlineGroups groups;
     EXPECT_TRUE(loader.load(path));
     EXPECT_TRUE(loader.getOutlines(groups));
-    EXPECT_EQ(groups.size(), 5u);
+    EXPECT_EQ(groups.size(), 3u); // the three letters of the first page
     return loader.polylines;
 }
 

@@ -99,3 +99,13 @@ void paintTestDrawing(librevenge::RVNGDrawingInterface& painter)
     painter.endPage();
     painter.endDocument();
 }
+
+void paintSquares(librevenge::RVNGDrawingInterface& painter, int count)
+{
+    painter.startDocument(RVNGPropertyList());
+    startPage(painter);
+    for (int i = 0; i < count; ++i)
+        PathData().square(2.0 * (i % 100), 2.0 * (i / 100), 1).draw(painter);
+    painter.endPage();
+    painter.endDocument();
+}

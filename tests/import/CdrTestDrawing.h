@@ -30,3 +30,6 @@ private:
 // Two pages, in inches. Page 1: a group with a square letter (1 in) and its square hole in one even-odd path;
 // a group with a cubic letter at x 2 .. 3 in; a half disc by an arc at x 0 .. 0.5 in, y 1.5 in; page 2 far away.
 void paintTestDrawing(librevenge::RVNGDrawingInterface& painter);
+
+// One page of `count` separate squares of 1 in, one path each, in rows of 100.
+void paintSquares(librevenge::RVNGDrawingInterface& painter, int count);

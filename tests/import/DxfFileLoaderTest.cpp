@@ -218,14 +218,14 @@ int lineOf(const std::string& text, const std::string& needle)
 }
 
 // The reader keeps a line in a buffer of 1024 characters with its terminator and never returns from a longer
-// one; a carriage return takes a character of it.
-TEST_F(DxfFileLoaderTest, LinesLongerThanTheReaderHoldsFailNamingTheLine)
+// one; a carriage return takes a character of it. A value longer than that (DXF allows 2,049 characters) is
+// skipped with its group code and the geometry kept; a group code line that long is no group code.
+TEST_F(DxfFileLoaderTest, ValuesLongerThanTheReaderHoldsAreSkipped)
 {
     const struct {
         size_t length;
         const char* end;
-        bool loads;
-    } cases[] = {{1023, "\n", true}, {1024, "\n", false}, {1022, "\r\n", true}, {1023, "\r\n", false}};
+    } cases[] = {{1023, "\n"}, {1024, "\n"}, {1022, "\r\n"}, {1023, "\r\n"}, {2049, "\n"}, {100000, "\n"}};
     const std::string drawing = DxfTestFile().line("0", 0, 0, 1, 1).text();
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.length);
@@ -233,10 +233,26 @@ TEST_F(DxfFileLoaderTest, LinesLongerThanTheReaderHoldsFailNamingTheLine)
         std::ofstream(path, std::ios::binary) << "999" << testCase.end << std::string(testCase.length, 'c')
                                               << testCase.end << drawing;
         DxfFileLoader loader;
-        EXPECT_EQ(loader.load(path), testCase.loads);
-        EXPECT_EQ(loader.failureLine(), testCase.loads ? 0 : 2);
-        EXPECT_EQ(loader.failure(), testCase.loads ? LoaderBase::Failure::None : LoaderBase::Failure::Corrupt);
+        OutlineGroups groups;
+        ASSERT_TRUE(loader.load(path));
+        ASSERT_TRUE(loader.getOutlines(groups));
+        EXPECT_EQ(loader.polylines.size(), 1u);
     }
+    // A text beside a line, its string longer than the reader holds.
+    const std::string text = DxfTestFile().line("0", 0, 0, 10, 0).pair(0, "TEXT").pair(8, "0").pair(10, 0.0)
+                                 .pair(20, 0.0).pair(1, std::string(1100, 't')).line("0", 10, 0, 10, 5).text();
+    std::ofstream(_dir.file("text.dxf"), std::ios::binary) << text;
+    DxfFileLoader loader;
+    OutlineGroups groups;
+    ASSERT_TRUE(loader.load(_dir.file("text.dxf")));
+    ASSERT_TRUE(loader.getOutlines(groups));
+    EXPECT_EQ(getPathsBounds(loader.polylines).w - getPathsBounds(loader.polylines).y, 5.0f);
+
+    const std::string path = _dir.file("code.dxf");
+    std::ofstream(path, std::ios::binary) << std::string(1021, ' ') << "999\ncomment\n" << drawing;
+    EXPECT_FALSE(loader.load(path));
+    EXPECT_EQ(loader.failure(), LoaderBase::Failure::Corrupt);
+    EXPECT_EQ(loader.failureLine(), 1);
 }
 
 TEST_F(DxfFileLoaderTest, SplineDegreeAboveTwentyFiveFailsNamingTheLine)
@@ -290,12 +306,73 @@ TEST_F(DxfFileLoaderTest, DrawingOverThePointLimitIsTooComplex)
     }
 }
 
+// Each placement an insert asks for is paid from the budget, also when its block is undefined or lies deeper
+// than inserts are expanded: such inserts add nothing, but a large array of them is refused.
+TEST_F(DxfFileLoaderTest, PlacementsOfInsertsThatPlaceNothingAreCounted)
+{
+    const auto missingInserts = [](int columns) {
+        DxfTestFile file;
+        file.beginBlock("B");
+        for (int i = 0; i < 20; ++i)
+            file.insert("0", "MISSING", i, 0, 0);
+        file.endBlock().insert("0", "B", 0, 0, 0, 1.0, columns, 10.0);
+        return file;
+    };
+    const struct {
+        const char* name;
+        DxfTestFile file;
+        LoaderBase::Failure failure;
+    } cases[] = {
+        {"90 copies of 20 missing blocks", missingInserts(90), LoaderBase::Failure::NothingToImport},
+        {"100 copies of 20 missing blocks", missingInserts(100), LoaderBase::Failure::TooComplex},
+        {"an array of a missing block", DxfTestFile().insert("0", "MISSING", 0, 0, 0, 1.0, 3000, 1.0),
+         LoaderBase::Failure::TooComplex},
+        {"a block inserting itself twice", DxfTestFile().beginBlock("SELF").insert("0", "SELF", 0, 0, 0, 1.0, 2, 1.0)
+                                               .endBlock().insert("0", "SELF", 0, 0, 0),
+         LoaderBase::Failure::TooComplex},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        DxfFileLoader loader;
+        loader.setPointLimit(2000);
+        OutlineGroups groups;
+        EXPECT_FALSE(loader.load(testCase.file.write(_dir.file("inserts.dxf"))) && loader.getOutlines(groups));
+        EXPECT_EQ(loader.failure(), testCase.failure);
+    }
+}
+
+// A bulge whose arc lies within 0.001 mm of its chord is the chord; a larger one is bent from the chord, so a
+// tiny bulge never throws points past the edge's ends (its centre lies 1/(4b) chords away).
+TEST_F(DxfFileLoaderTest, TinyBulgesKeepTheTriangle)
+{
+    for (double bulge : {1e-12, 1e-16, 1e-20, 1e-300, -1e-16, 1e-3}) {
+        SCOPED_TRACE(bulge);
+        DxfTestFile file;
+        file.lwPolyline("0", {{0, 0, bulge}, {10, 0}, {5, 8}}, true);
+        DxfFileLoader loader;
+        OutlineGroups groups;
+        ASSERT_TRUE(loader.load(file.write(_dir.file("triangle.dxf"))));
+        ASSERT_TRUE(loader.getOutlines(groups));
+        const engine::Vec4 bounds = getPathsBounds(loader.polylines);
+        EXPECT_FLOAT_EQ(bounds.z - bounds.x, 10.0f);
+        if (bulge < 1e-4) {
+            EXPECT_EQ(loader.polylines[0].size(), 3u);
+            EXPECT_FLOAT_EQ(bounds.w - bounds.y, 8.0f);
+        } else {
+            EXPECT_GT(loader.polylines[0].size(), 3u);
+            EXPECT_NEAR(bounds.w - bounds.y, 8.005f, 1e-4f); // the arc's height, bulge x chord / 2, below the edge
+        }
+    }
+}
+
 TEST_F(DxfFileLoaderTest, ReadingEndsAtTheEndOfFileRecord)
 {
     DxfTestFile file;
     file.line("0", 0, 0, 1, 1);
     const std::string path = _dir.file("trailing.dxf");
-    std::ofstream(path, std::ios::binary) << file.text() << "\n\n999\nafter the end\n";
+    // The reader stops at the EOF record as the first pass does, whatever follows: a line longer than it holds,
+    // or no pair at all.
+    std::ofstream(path, std::ios::binary) << file.text() << "\n\n999\n" << std::string(5000, 'x') << "\nafter\n";
     ASSERT_TRUE(_loader.load(path));
     ASSERT_TRUE(_loader.getOutlines(_groups));
     EXPECT_EQ(_loader.polylines.size(), 1u);

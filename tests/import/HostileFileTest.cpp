@@ -3,6 +3,7 @@
 #include "DxfTestFile.h"
 #include "support/CrossingDrawings.h"
 #include "support/Fixtures.h"
+#include "support/HostileDrawings.h"
 #include "support/ProbeProcess.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -26,6 +28,9 @@ struct HostileFile {
     // "fail <reason> <line> <limit hit>", "ok <groups>" for a file that imports, "built <letters> failed <characters>"
     std::string outcome;
     float minWidth = 0.0f, minHeight = 0.0f;
+    // Writes the content when the test runs, a piece at a time, for files too large to keep: the test process
+    // stays small, and the probe starts with the memory it had.
+    std::function<void(std::ostream&)> write = nullptr;
 };
 
 void PrintTo(const HostileFile& file, std::ostream* out) { *out << file.name; }
@@ -52,8 +57,8 @@ HostileFile longMtextLine()
     const std::string text =
         DxfTestFile().line("0", 0, 0, 10, 0).pair(0, "MTEXT").pair(8, "0").pair(10, 0.0).pair(20, 0.0).pair(1, codes)
             .text();
-    return {"DxfLineLongerThanTheReaderHolds", "mtext.dxf", "drawing", text,
-            "fail Corrupt " + std::to_string(lineOf(text, codes))};
+    // The text is skipped and the line kept.
+    return {"DxfLineLongerThanTheReaderHolds", "mtext.dxf", "drawing", text, "ok 1", 10.0f};
 }
 
 // Over a knot range long enough for the most samples a curve gets, each costing the square of the degree.
@@ -229,6 +234,38 @@ HostileFile builtToTheEdge(const std::string& name, std::string drawing, const s
     return {name, "edge.dxf", "build", std::move(drawing), outcome};
 }
 
+HostileFile written(std::string name, std::string fileName, const char* kind, std::string outcome,
+                    std::function<void(std::ostream&)> write)
+{
+    return {std::move(name), std::move(fileName), kind, {}, std::move(outcome), 0.0f, 0.0f, std::move(write)};
+}
+
+// Files that used to cost seconds to minutes and gigabytes while being read.
+std::vector<HostileFile> readerBudgetFiles()
+{
+    return {
+        {"DxfLongLineAfterEndOfFile", "eof.dxf", "drawing", hostile::lineAfterEndOfFile(1200), "ok 1", 10.0f},
+        {"DxfArrayOfInsertsOfAnUndefinedBlock", "inserts.dxf", "drawing", hostile::undefinedBlockInserts(20, 3162),
+         "fail TooComplex 0"},
+        {"DxfSmallArrayOfInsertsOfAnUndefinedBlock", "inserts.dxf", "drawing", hostile::undefinedBlockInserts(20, 200),
+         "fail NothingToImport 0"},
+        written("DxfDenseCirclesThenAMillionLines", "circles.dxf", "drawing", "fail TooComplex 0",
+                [](std::ostream& out) { hostile::writeDenseCirclesThenLines(out, 20, 1'000'000); }),
+        written("SvgMillionEmptyGroups", "groups.xhtml", "svg", "fail TooComplex 0",
+                [](std::ostream& out) { hostile::writeEmptyGroupsAndATriangle(out, 1'000'000); }),
+        written("SvgOnePathOf10MillionSegments", "segments.xhtml", "svg", "fail TooComplex 0",
+                [](std::ostream& out) { hostile::writePathOfSegments(out, 10'000'000); }),
+        written("NcOneLineOf48MB", "line.nc", "drawing", "fail TooComplex 0",
+                [](std::ostream& out) { hostile::writeNcProgramOfOneLine(out, 48'000'000, true); }),
+        written("NcOneLineOf48MBWithoutBlanks", "words.nc", "drawing", "fail TooComplex 0",
+                [](std::ostream& out) { hostile::writeNcProgramOfOneLine(out, 48'000'000, false); }),
+        written("CdrMemberOf1GiBOfZeros", "zeros.cdr", "drawing", "fail TooComplex 0",
+                [](std::ostream& out) { hostile::writeZipOfZeros(out, "content/riffData.cdr", 1024); }),
+        written("CdrMemberOf1GiBDeclaredAs1000Bytes", "small.cdr", "drawing", "fail Corrupt 0",
+                [](std::ostream& out) { hostile::writeZipOfZeros(out, "content/riffData.cdr", 1024, 1000); }),
+    };
+}
+
 std::vector<HostileFile> hostileFiles()
 {
     return {longMtextLine(),   splineOfDegree100(),       circleOfNegativeRadius(), hundredHugeArcs(),
@@ -247,6 +284,14 @@ std::vector<HostileFile> hostileFiles()
             builtToTheEdge("Dxf2000NestedSquaresBuilt", crossing::nestedSquaresDxf(2000), "built 0 failed 1")};
 }
 
+std::vector<HostileFile> allHostileFiles()
+{
+    std::vector<HostileFile> files = hostileFiles();
+    for (HostileFile& file : readerBudgetFiles())
+        files.push_back(std::move(file));
+    return files;
+}
+
 // Runs the probe on the file with a limit of processor time; its standard output is the report.
 testsupport::ProbeRun runProbe(const char* kind, const std::string& path)
 {
@@ -260,7 +305,13 @@ TEST_P(HostileFileTest, EndsQuicklyInLittleMemoryWithTheExpectedOutcome)
     const HostileFile& file = GetParam();
     testsupport::TempDir dir;
     const std::string path = dir.file(file.fileName);
-    std::ofstream(path, std::ios::binary) << file.content;
+    {
+        std::ofstream out(path, std::ios::binary);
+        if (file.write)
+            file.write(out);
+        else
+            out << file.content;
+    }
 
     const testsupport::ProbeRun run = runProbe(file.kind, path);
     ASSERT_FALSE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGXCPU)
@@ -286,7 +337,7 @@ TEST_P(HostileFileTest, EndsQuicklyInLittleMemoryWithTheExpectedOutcome)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest, testing::ValuesIn(hostileFiles()),
+INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest, testing::ValuesIn(allHostileFiles()),
                          [](const testing::TestParamInfo<HostileFile>& info) { return info.param.name; });
 
 } // namespace

@@ -55,6 +55,9 @@ TEST_F(NCFileLoaderTest, ReadsWordsByLetterAndNumber)
          {{{-5, 0}, {2.5f, 1}}}},
         {"a trailing tool change leaves no empty outline", "T2\nG1 X1 Y1\nT2\n", {{{1, 1}}}},
         {"two tool changes in a row leave an empty outline", "T2\nT2\nG1 X1 Y1\n", {{}, {{1, 1}}}},
+        {"an exponent without digits is a word of its own", "T2\nG1 X5e Y2\nG1 X1E1 Y3e\n", {{{5, 2}, {10, 3}}}},
+        {"the first word of a letter counts", "T2\nG1 X1 Y1 X9 Y9\n", {{{1, 1}}}},
+        {"a stray sign ends the words", "T2\nG1 X1-2 Y7\n", {{{1, 0}}}},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -91,10 +94,12 @@ TEST_F(NCFileLoaderTest, ReadsLinesOfAnyLength)
 
 TEST_F(NCFileLoaderTest, CoordinateWithoutDigitsFailsNamingTheLine)
 {
-    EXPECT_FALSE(load("T2\nG1 X1 Y1\nG1 Xabc Y2\n"));
-    EXPECT_EQ(_loader.failure(), LoaderBase::Failure::Corrupt);
-    EXPECT_EQ(_loader.failureLine(), 3);
-    EXPECT_TRUE(_loader.polylines.empty());
+    for (const std::string& x : {std::string("abc"), "1." + std::string(5000, '0')}) {
+        EXPECT_FALSE(load("T2\nG1 X1 Y1\nG1 X" + x + " Y2\n"));
+        EXPECT_EQ(_loader.failure(), LoaderBase::Failure::Corrupt);
+        EXPECT_EQ(_loader.failureLine(), 3);
+        EXPECT_TRUE(_loader.polylines.empty());
+    }
 }
 
 // Both fail as a whole: nothing of the program is kept.
@@ -113,6 +118,24 @@ TEST_F(NCFileLoaderTest, ArcsLeavingTheRangeOrTheBudgetFail)
     EXPECT_FALSE(load("T2\nG1 X0 Y0\n" + circle + circle + circle));
     EXPECT_EQ(_loader.failure(), LoaderBase::Failure::TooComplex);
     EXPECT_TRUE(_loader.polylines.empty());
+}
+
+// Every address word is paid as the line is split, so one line of millions of words ends at the budget.
+TEST_F(NCFileLoaderTest, WordsAreCountedAgainstTheBudget)
+{
+    _loader.setPointLimit(1000);
+    std::string program = "T2\n";
+    for (int i = 0; i < 300; ++i)
+        program += "G1 X" + std::to_string(i) + " Y0\n";
+    EXPECT_TRUE(load(program)); // 16 for the tool, 3 words a line
+    std::string longLine = "T2\nG1";
+    for (int i = 0; i < 1000; ++i)
+        longLine += " X1";
+    for (const std::string& words : {longLine, longLine.substr(0, 5) + std::string(1000, 'X')}) {
+        EXPECT_FALSE(load(words + "\n"));
+        EXPECT_EQ(_loader.failure(), LoaderBase::Failure::TooComplex);
+        EXPECT_TRUE(_loader.polylines.empty());
+    }
 }
 
 TEST_F(NCFileLoaderTest, EmptyAndMissingFilesGiveNoOutlines)

@@ -56,19 +56,61 @@ TEST(SvgLoaderGrouping, NestedBoxesThatDoNotTouchStayApart)
     EXPECT_EQ(loader.shapeGroups().size(), 2u);
 }
 
-TEST(SvgLoaderDocument, GroupsYieldEmptyGroupsAndNestedPathsAreRead)
+TEST(SvgLoaderDocument, GroupElementsAddNoGroupAndNestedPathsAreRead)
 {
     TestSvgLoader loader;
     const std::string page = "<svg:g id=\"Group1000\" >\n<svg:g>\n" + square(0, 0, 10) + "</svg:g>\n</svg:g>\n" +
-                             "<svg:text>A</svg:text>\n" + square(100, 0, 10);
+                             "<svg:g/>\n<svg:text>A</svg:text>\n" + square(100, 0, 10);
     ASSERT_TRUE(loader.loadSvgText(document(page)));
     const auto& groups = loader.shapeGroups();
-    ASSERT_EQ(groups.size(), 4u);
-    EXPECT_TRUE(groups[0].paths.empty());
-    EXPECT_TRUE(groups[1].paths.empty());
-    EXPECT_EQ(groups[2].paths.size(), 1u);
-    EXPECT_EQ(groups[3].paths.size(), 1u);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].paths.size(), 1u);
+    EXPECT_EQ(groups[1].paths.size(), 1u);
     EXPECT_EQ(loader.width, 2.0f); // the leading number; the unit is not read
+}
+
+// The style names a path's rule, else its "fill-rule" attribute, else that of its nearest group, else non-zero.
+TEST(SvgLoaderDocument, FillRuleFromStyleAttributeOrGroups)
+{
+    const std::string path = square(0, 0, 10);
+    const auto withAttributes = [&](const std::string& attributes) {
+        return "<svg:path " + attributes + path.substr(std::string("<svg:path").size());
+    };
+    const struct {
+        const char* name;
+        std::string page;
+        int32_t rule;
+    } cases[] = {
+        {"none", path, 1},
+        {"attribute", withAttributes("fill-rule=\"evenodd\""), 0},
+        {"style over attribute", withAttributes("fill-rule=\"evenodd\" style=\"fill-rule:nonzero\""), 1},
+        {"group", "<svg:g fill-rule=\"evenodd\"><svg:g>" + path + "</svg:g></svg:g>", 0},
+        {"group style", "<svg:g style=\"fill-rule: evenodd\">" + path + "</svg:g>", 0},
+        {"path over group", "<svg:g fill-rule=\"evenodd\">" + withAttributes("fill-rule=\"nonzero\"") + "</svg:g>",
+         1},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        TestSvgLoader loader;
+        ASSERT_TRUE(loader.loadSvgText(document(testCase.page)));
+        ASSERT_EQ(loader.shapeGroups().size(), 1u);
+        EXPECT_EQ(loader.shapeGroups()[0].paths[0].fillRule, testCase.rule);
+    }
+}
+
+// Group elements are paid as they are read, empty ones too: a page of very many stops at the budget.
+TEST(SvgLoaderDocument, ManyGroupElementsAreTooComplex)
+{
+    std::string groups;
+    for (int i = 0; i < 200; ++i)
+        groups += "<svg:g/>";
+    TestSvgLoader loader;
+    loader.setPointLimit(2000);
+    EXPECT_FALSE(loader.loadSvgText(document(groups + square(0, 0, 10))));
+    EXPECT_EQ(loader.failure(), LoaderBase::Failure::TooComplex);
+    TestSvgLoader fewer;
+    fewer.setPointLimit(2000);
+    EXPECT_TRUE(fewer.loadSvgText(document(groups.substr(0, 50 * 8) + square(0, 0, 10))));
 }
 
 TEST(SvgLoaderDocument, ReadsTheFirstPageOfAFile)
@@ -163,13 +205,12 @@ TEST(SvgLoaderOutlines, SquareIsCentredOnItsMiddle)
     ASSERT_TRUE(loader.loadSvgText(document("<svg:g/>" + square(0, 0, 10))));
     OutlineGroups groups;
     ASSERT_TRUE(loader.getOutlines(groups));
-    ASSERT_EQ(groups.size(), 2u);
-    EXPECT_TRUE(groups[0].empty()); // the group element's own, empty
-    ASSERT_EQ(groups[1].size(), 1u);
+    ASSERT_EQ(groups.size(), 1u); // the group element adds none
+    ASSERT_EQ(groups[0].size(), 1u);
     const float half = 5.0f * 0.35277778f;
     EXPECT_NEAR(loader.centre.x, half, 1e-5f);
     EXPECT_NEAR(loader.centre.y, -half, 1e-5f);
-    for (const IntPoint& point : groups[1][0]) {
+    for (const IntPoint& point : groups[0][0]) {
         EXPECT_NEAR(std::abs(static_cast<double>(point.X)), half * 1000.0, 1.0);
         EXPECT_NEAR(std::abs(static_cast<double>(point.Y)), half * 1000.0, 1.0);
     }

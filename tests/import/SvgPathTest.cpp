@@ -25,6 +25,15 @@ std::string describe(const SvgPath& path)
     return out.str();
 }
 
+// The pages of a CorelDRAW import, read as they always were.
+const SvgPathReading kPaintedPages{false, 0};
+
+bool parse(std::string_view style, std::string_view data, SvgPath& path, const SvgPathReading& reading = {})
+{
+    PointBudget budget;
+    return parseSvgPath(style, data, path, reading, budget);
+}
+
 struct GrammarCase {
     const char* name;
     const char* data;
@@ -38,7 +47,7 @@ class SvgPathGrammar : public testing::TestWithParam<GrammarCase> {};
 TEST_P(SvgPathGrammar, ParsesIntoSegments)
 {
     SvgPath path;
-    EXPECT_TRUE(parseSvgPath("", GetParam().data, path));
+    EXPECT_TRUE(parse("", GetParam().data, path));
     EXPECT_EQ(describe(path), GetParam().expected);
 }
 
@@ -48,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         GrammarCase{"LinesClosed", "M0 0 L10 0 L10 10 Z", "L 0,0 10,0;L 10,0 10,10"},
         GrammarCase{"RelativeLines", "m1 1 l10 0 v5 h-10 z", "L 1,1 11,1;L 11,1 11,6;L 11,6 1,6"},
         GrammarCase{"HorizontalVertical", "M1 2 H5 V7", "L 1,2 5,2;L 5,2 5,7"},
-        GrammarCase{"PairsAfterMoveAreMoves", "M0 0 10 0 20 5", ""},
+        GrammarCase{"PairsAfterMoveAreLines", "M0 0 10 0 20 5", "L 0,0 10,0;L 10,0 20,5"},
+        GrammarCase{"PairsAfterRelativeMoveAreRelativeLines", "m1 1 2 0 0 3", "L 1,1 3,1;L 3,1 3,4"},
         GrammarCase{"PairsAfterLineAreLines", "M0,0L10,0 20-5", "L 0,0 10,0;L 10,0 20,-5"},
         GrammarCase{"Cubic", "M0 0 C1 2 3 4 5 6", "B 0,0 1,2 3,4 5,6"},
         GrammarCase{"RelativeCubic", "M1 1 c1 1 2 2 3 3", "B 1,1 2,2 3,3 4,4"},
@@ -82,7 +92,7 @@ TEST_P(SvgPathBroken, StopsAndKeepsWhatCameBefore)
 {
     SvgPath path;
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(parseSvgPath("", GetParam().data, path));
+    EXPECT_FALSE(parse("", GetParam().data, path));
     const std::string message = testing::internal::GetCapturedStderr();
     EXPECT_NE(message.find("parse failed at \""), std::string::npos) << message;
     EXPECT_EQ(describe(path), GetParam().kept);
@@ -96,37 +106,66 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenCase{"RadiusBeyondFloat", "M0 0 L1 0 A1e300 1 0 0 1 5 5", "L 0,0 1,0"},
                     BrokenCase{"MissingNumbers", "M0 0 C1 2 3", ""}));
 
+// A style that names no known rule leaves the reading's own: non-zero for SVG, even-odd for painted pages.
 TEST(SvgPathStyle, FillRuleFromStyle)
 {
-    const std::pair<const char*, int32_t> cases[] = {
-        {"fill-rule: evenodd; fill: #000000; ", 0},
-        {"fill: #000000; fill-rule:nonzero", 1},
-        {"fill-rule: positive;", 2},
-        {"fill-rule: negative", 3},
-        {"fill: #000000", 0},
-        {"fill-rule: winding", 0},
-        {"", 0},
+    const struct {
+        const char* style;
+        int32_t painted, svg;
+    } cases[] = {
+        {"fill-rule: evenodd; fill: #000000; ", 0, 0},
+        {"fill: #000000; fill-rule:nonzero", 1, 1},
+        {"fill-rule: positive;", 2, 2},
+        {"fill-rule: negative", 3, 3},
+        {"fill: #000000", 0, 1},
+        {"fill-rule: winding", 0, 1},
+        {"", 0, 1},
     };
-    for (const auto& [style, rule] : cases) {
-        SvgPath path;
-        parseSvgPath(style, "M0 0 L1 1", path);
-        EXPECT_EQ(path.fillRule, rule) << style;
+    for (const auto& testCase : cases) {
+        SvgPath painted, svg;
+        parse(testCase.style, "M0 0 L1 1", painted, kPaintedPages);
+        parse(testCase.style, "M0 0 L1 1", svg);
+        EXPECT_EQ(painted.fillRule, testCase.painted) << testCase.style;
+        EXPECT_EQ(svg.fillRule, testCase.svg) << testCase.style;
     }
     EXPECT_EQ(getStyleValue("stroke: none; fill-rule : nonzero ;", "fill-rule"), "nonzero");
+}
+
+TEST(SvgPathPaintedPages, PairsAfterAMoveAreFurtherMoves)
+{
+    SvgPath path;
+    EXPECT_TRUE(parse("", "M0 0 10 0 20 5 L30 5", path, kPaintedPages));
+    EXPECT_EQ(describe(path), "L 20,5 30,5");
+}
+
+// Segments are paid as they are read: a path longer than the budget stops there instead of being stored whole.
+TEST(SvgPathBudget, ReadingStopsWhenTheSegmentsAreNotLeft)
+{
+    std::string data = "M0 0";
+    for (int i = 1; i <= 1000; ++i)
+        data += " L" + std::to_string(i) + " 0";
+    SvgPath path;
+    PointBudget budget(40); // ten straight segments: two points each, and their keeping
+    EXPECT_FALSE(parseSvgPath("", data, path, SvgPathReading(), budget));
+    EXPECT_TRUE(budget.exhausted());
+    PointBudget enough(4000);
+    EXPECT_TRUE(parseSvgPath("", data, path, SvgPathReading(), enough));
+    ASSERT_EQ(path.subpaths.size(), 1u);
+    EXPECT_EQ(path.subpaths[0].size(), 1000u);
 }
 
 TEST(SvgPathExtent, ControlPointsCountAndArcsAreSampled)
 {
     PointBudget budget;
     SvgPath path;
-    ASSERT_TRUE(parseSvgPath("", "M0 0 C0 -10 10 -10 10 0 L10 5", path));
+    ASSERT_TRUE(parse("", "M0 0 C0 -10 10 -10 10 0 L10 5", path));
     const engine::Vec4 rect = svgPathRect(path, budget);
     EXPECT_EQ(rect.x, 0.0f);
     EXPECT_EQ(rect.y, -10.0f); // a control point
     EXPECT_EQ(rect.z, 10.0f);
     EXPECT_EQ(rect.w, 5.0f);
 
-    ASSERT_TRUE(parseSvgPath("", "M0 0 A10 10 0 0 1 20 0", path));
+    ASSERT_TRUE(parse("", "M0 0 A10 10 0 0 1 20 0", path));
     const engine::Vec4 arcRect = svgPathRect(path, budget);
     EXPECT_NEAR(std::min(arcRect.y, -arcRect.w), -10.0f, 0.01f); // the half circle's top
     EXPECT_GE(flattenSvgPath(path, budget).size(), 41u);        // (10 + 10) x 2 chords
@@ -136,7 +175,7 @@ TEST(SvgPathExtent, HugeArcIsCapped)
 {
     PointBudget budget;
     SvgPath path;
-    ASSERT_TRUE(parseSvgPath("", "M0 0 A1e37 1e37 0 0 1 10 0", path));
+    ASSERT_TRUE(parse("", "M0 0 A1e37 1e37 0 0 1 10 0", path));
     const std::vector<engine::Vec2> points = flattenSvgPath(path, budget);
     EXPECT_LE(points.size(), 100001u);
     EXPECT_GE(points.size(), 2u);
