@@ -78,6 +78,18 @@ TEST_F(GLViewTest, AxesAreDrawnWhereTheCameraProjectsThem)
     EXPECT_FALSE(hasColourNear(image, camera->project(Vec3(200, 25, 0)), 0));
 }
 
+// A 16 x 16 texture's pixels, all opaque magenta.
+std::vector<uint8_t> magentaPixels()
+{
+    std::vector<uint8_t> magenta(16 * 16 * 4);
+    for (std::size_t i = 0; i < magenta.size(); i += 4) {
+        magenta[i] = 255;
+        magenta[i + 2] = 255;
+        magenta[i + 3] = 255;
+    }
+    return magenta;
+}
+
 TEST_F(GLViewTest, BillboardsAndLabelsFaceTheCamera)
 {
     GLView view;
@@ -86,12 +98,7 @@ TEST_F(GLViewTest, BillboardsAndLabelsFaceTheCamera)
     auto* camera = static_cast<Camera*>(view.getRoot()->getChildByTag(1));
     camera->setPosition3D(Vec3(0, -400, 300));
     camera->lookAt(Vec3::ZERO, Vec3::UNIT_Z);
-    std::vector<uint8_t> magenta(16 * 16 * 4);
-    for (std::size_t i = 0; i < magenta.size(); i += 4) {
-        magenta[i] = 255;
-        magenta[i + 2] = 255;
-        magenta[i + 3] = 255;
-    }
+    const std::vector<uint8_t> magenta = magentaPixels();
     BillBoard* board = BillBoard::create(Texture2D::create(magenta, 16, 16), Size(40, 40));
     board->setPosition3D(Vec3(-100, 0, 50));
     view.getRoot()->addChild(board);
@@ -128,12 +135,7 @@ TEST_F(GLViewTest, ABillboardThatDoesNotFaceTheCameraLiesInItsOwnPlane)
     auto* camera = static_cast<Camera*>(view.getRoot()->getChildByTag(1));
     camera->setPosition3D(Vec3(0, -400, 300));
     camera->lookAt(Vec3::ZERO, Vec3::UNIT_Z);
-    std::vector<uint8_t> magenta(16 * 16 * 4);
-    for (std::size_t i = 0; i < magenta.size(); i += 4) {
-        magenta[i] = 255;
-        magenta[i + 2] = 255;
-        magenta[i + 3] = 255;
-    }
+    const std::vector<uint8_t> magenta = magentaPixels();
     const float xs[] = {-100.0f, 100.0f};
     for (const float x : xs) {
         BillBoard* board = BillBoard::create(Texture2D::create(magenta, 16, 16), Size(40, 40));
