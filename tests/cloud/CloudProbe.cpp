@@ -9,7 +9,8 @@
 
 #include <QCoreApplication>
 
-#include <sys/resource.h>
+#include "support/PeakMemory.h"
+
 
 #include <cstdio>
 
@@ -30,8 +31,6 @@ int main(int argc, char** argv)
                       QCoreApplication::quit();
                   });
     QCoreApplication::exec();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("maxrss %ld\n", usage.ru_maxrss);
+    std::printf("maxrss %ld\n", testsupport::peakMemoryKilobytes());
     return 0;
 }

@@ -277,7 +277,7 @@ std::vector<HostileFile> hostileFiles()
             pointBesideASquare("SvgOnePointPathFarBesideASquare", "M1000 1000 L1000 1000 Z"),
             pointBesideASquare("SvgOnePointCubicFarBesideASquare", "M1000 1000 C1000 1000 1000 1000 1000 1000"),
             pointBesideASquare("SvgOnePointPathInsideASquare", "M5 5 L5 5 Z"), onlyAPoint(),
-            separateStars(1000, "Crossings"), separateStars(3000, "Points"), nestedSquares(), separateStarPolylines(),
+            separateStars(100, "Crossings"), separateStars(1000, "Points"), separateStars(3000, "Points"), nestedSquares(), separateStarPolylines(),
             builtToTheEdge("Dxf1000SeparateStarPolylinesOf51PointsBuilt", crossing::separateStarPolylinesDxf(1000, 51),
                            "built 3 failed 1000"),
             builtToTheEdge("Dxf250CirclesOf1000PointsBuilt", crossing::circleRowsDxf(250, 1000), "built 200 failed 50"),

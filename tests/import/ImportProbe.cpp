@@ -14,7 +14,8 @@
 #include "import/OutlineFile.h"
 #include "import/SvgLoader.h"
 
-#include <sys/resource.h>
+#include "support/PeakMemory.h"
+
 
 #include <algorithm>
 #include <cmath>
@@ -152,8 +153,6 @@ int main(int argc, char** argv)
         else
             importDrawing(*file.loader(), path);
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("maxrss %ld\n", usage.ru_maxrss);
+    std::printf("maxrss %ld\n", testsupport::peakMemoryKilobytes());
     return 0;
 }

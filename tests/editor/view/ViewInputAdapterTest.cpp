@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using editor::EditorCamera;
 using editor::ViewGestures;
 using editor::ViewInputAdapter;
@@ -110,12 +112,13 @@ TEST_F(ViewInputAdapterTest, TouchScreenFingersPanWithTheFingers)
     adapter.install(&view);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    QPointingDevice* device = QTest::createTouchDevice();
-    QTest::touchEvent(&view, device).press(0, QPoint(810, 500)).press(1, QPoint(1110, 500));
+    // The test owns the device: Qt keeps the devices it is given registered until they are deleted.
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QTest::touchEvent(&view, device.get()).press(0, QPoint(810, 500)).press(1, QPoint(1110, 500));
     EXPECT_TRUE(gestures.panning);
-    QTest::touchEvent(&view, device).move(0, QPoint(810, 510)).move(1, QPoint(1110, 510));
+    QTest::touchEvent(&view, device.get()).move(0, QPoint(810, 510)).move(1, QPoint(1110, 510));
     EXPECT_EQ(camera.cameraTarget, Vec3(0, 60, 0));
-    QTest::touchEvent(&view, device).release(0, QPoint(810, 510)).release(1, QPoint(1110, 510));
+    QTest::touchEvent(&view, device.get()).release(0, QPoint(810, 510)).release(1, QPoint(1110, 510));
     EXPECT_TRUE(gestures.touchPoints.empty());
     EXPECT_FALSE(gestures.panning);
 }

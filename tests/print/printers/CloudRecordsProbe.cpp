@@ -13,7 +13,8 @@
 
 #include <QFile>
 
-#include <sys/resource.h>
+#include "support/PeakMemory.h"
+
 
 #include <cstdio>
 
@@ -25,8 +26,7 @@ int main(int argc, char** argv)
     if (!file.open(QIODevice::ReadOnly))
         return 2;
     const cloud::CloudReply received{200, file.readAll()};
-    rusage before{};
-    getrusage(RUSAGE_SELF, &before);
+    const long before = testsupport::peakMemoryKilobytes();
     const cloud::AcceptedReply reply(received);
     const std::vector<s_printer_info> printers = cloud::readPrinterList(reply);
     std::size_t shown = 0;
@@ -40,8 +40,7 @@ int main(int argc, char** argv)
     std::printf("volume %d %d %d grid %zu\n", plate.volumeX, plate.volumeY, plate.volumeZ,
                 volume.gridLines().size() / 2);
     std::printf("materials %zu\n", plate.materialCodes.size());
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("maxrss %ld growth %ld\n", usage.ru_maxrss, usage.ru_maxrss - before.ru_maxrss);
+    const long peak = testsupport::peakMemoryKilobytes();
+    std::printf("maxrss %ld growth %ld\n", peak, peak - before);
     return 0;
 }
