@@ -1,5 +1,6 @@
 // Small files made to hold the readers up: each import runs in a process of its own (the import probe), which
-// must end within two seconds of processor time with the expected outcome and a peak memory under 200 MB.
+// must end within two seconds of processor time (ten in the sanitizer tree) with the expected outcome and a
+// peak memory under 200 MB.
 #include "DxfTestFile.h"
 #include "support/CrossingDrawings.h"
 #include "support/Fixtures.h"
@@ -16,7 +17,13 @@
 
 namespace {
 
+// The sanitizer tree is unoptimised and checks every access: the same work takes about five times the
+// processor time there, and gets it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr rlim_t kCpuSeconds = 10;
+#else
 constexpr rlim_t kCpuSeconds = 2;
+#endif
 constexpr long kMaxRssKilobytes = 200 * 1024;
 
 struct HostileFile {
