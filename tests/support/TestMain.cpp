@@ -9,6 +9,9 @@
 #include "app/GuardedApplication.h"
 #include "engine/render/SurfaceFormat.h"
 #include "support/EscapedExceptions.h"
+#if defined(LUMARIX_TEST_GL) && defined(__SANITIZE_ADDRESS__)
+#include "support/GlDriverPin.h"
+#endif
 
 // The program's application object, except that an exception that reaches the event loop fails the test
 // that was running (or goes to the report a test of the guard set), where the program tells the user.
@@ -100,6 +103,9 @@ int main(int argc, char** argv)
     TestApplication app(argc, argv);
     TestApplication::setApplicationName("Lumarix");
     TestApplication::setOrganizationName("Lumarix");
+#if defined(LUMARIX_TEST_GL) && defined(__SANITIZE_ADDRESS__)
+    testsupport::keepGlDriverLoaded();
+#endif
     testing::UnitTest::GetInstance()->listeners().Append(new FreshProcessState);
     return RUN_ALL_TESTS();
 }
