@@ -90,14 +90,21 @@ std::vector<uint8_t> magentaPixels()
     return magenta;
 }
 
-TEST_F(GLViewTest, BillboardsAndLabelsFaceTheCamera)
+// The populated view, its camera looking down at the origin from the front and above.
+Camera* populateSeenFromFrontAbove(GLView& view)
 {
-    GLView view;
     view.resize(kWidth, kHeight);
     populate(view);
     auto* camera = static_cast<Camera*>(view.getRoot()->getChildByTag(1));
     camera->setPosition3D(Vec3(0, -400, 300));
     camera->lookAt(Vec3::ZERO, Vec3::UNIT_Z);
+    return camera;
+}
+
+TEST_F(GLViewTest, BillboardsAndLabelsFaceTheCamera)
+{
+    GLView view;
+    Camera* camera = populateSeenFromFrontAbove(view);
     const std::vector<uint8_t> magenta = magentaPixels();
     BillBoard* board = BillBoard::create(Texture2D::create(magenta, 16, 16), Size(40, 40));
     board->setPosition3D(Vec3(-100, 0, 50));
@@ -130,11 +137,7 @@ TEST_F(GLViewTest, BillboardsAndLabelsFaceTheCamera)
 TEST_F(GLViewTest, ABillboardThatDoesNotFaceTheCameraLiesInItsOwnPlane)
 {
     GLView view;
-    view.resize(kWidth, kHeight);
-    populate(view);
-    auto* camera = static_cast<Camera*>(view.getRoot()->getChildByTag(1));
-    camera->setPosition3D(Vec3(0, -400, 300));
-    camera->lookAt(Vec3::ZERO, Vec3::UNIT_Z);
+    Camera* camera = populateSeenFromFrontAbove(view);
     const std::vector<uint8_t> magenta = magentaPixels();
     const float xs[] = {-100.0f, 100.0f};
     for (const float x : xs) {
