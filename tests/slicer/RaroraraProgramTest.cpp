@@ -184,7 +184,8 @@ TEST_F(RaroraraProgramTest, RingContoursPrintInsideTheirRegionWithTheRightFilame
     EXPECT_GT(stats.metresT0 * 1000.0f, 0.9 * modelFilament);
 }
 
-TEST_F(RaroraraProgramTest, PlainLoopIsPrintedAsOneClosedLine)
+// A plain loop is the face of a wall too narrow for a ring: its one closed line lies half a path width inside.
+TEST_F(RaroraraProgramTest, PlainLoopIsAFacePrintedAsOneClosedLineInsideIt)
 {
     std::string text = ringContours(100, 100);
     const std::string lastHole = squareLoop(1, 105, 105, 10, true) + "\r\n";
@@ -192,24 +193,29 @@ TEST_F(RaroraraProgramTest, PlainLoopIsPrintedAsOneClosedLine)
     writeText(dir.file("ring.gp"), text);
     const ParsedLayers layers = sliceAndRead({modelToken(dir.file("ring.gp"), "gp")});
 
-    auto onSquare = [](const GcodeMove& m) {
+    // Distance to the square's outline, for points within a millimetre of it.
+    auto fromSquare = [](const GcodeMove& m) {
         const float x = m.position.x, y = m.position.y;
-        const bool onX = std::fabs(x - 95) < 1e-3f || std::fabs(x - 125) < 1e-3f;
-        const bool onY = std::fabs(y - 95) < 1e-3f || std::fabs(y - 125) < 1e-3f;
-        return (onX && y > 94.99f && y < 125.01f) || (onY && x > 94.99f && x < 125.01f);
+        return std::min({x - 95.0f, 125.0f - x, y - 95.0f, 125.0f - y});
     };
     std::vector<Extrusion> line;
     for (const Extrusion& extrusion : extrusions(layers))
-        if (onSquare(extrusion.from) && onSquare(extrusion.to))
+        if (fromSquare(extrusion.from) < 1.0f && fromSquare(extrusion.to) < 1.0f)
             line.push_back(extrusion);
-    ASSERT_EQ(line.size(), 4u);
+    ASSERT_GE(line.size(), 4u);
+    double length = 0.0;
     for (size_t i = 0; i < line.size(); ++i) {
         EXPECT_EQ(line[i].layer, 2u);
+        // Half a path width inside, farther only where the line rounds a corner.
+        EXPECT_NEAR(fromSquare(line[i].to), kPathWidth / 2, 0.1f);
         if (i > 0) {
             EXPECT_EQ(line[i].from.position, line[i - 1].to.position);
         }
+        length += std::hypot(line[i].to.position.x - line[i].from.position.x,
+                             line[i].to.position.y - line[i].from.position.y);
     }
     EXPECT_EQ(line.back().to.position, line.front().from.position);
+    EXPECT_NEAR(length, 4 * (30 - kPathWidth), 0.5);
 }
 
 TEST_F(RaroraraProgramTest, BinaryStlCubeGivesSquareLayersOfThePlannedHeights)

@@ -231,6 +231,11 @@ void GcodeBuilder::printLayer(int layerIndex, int topUm, int thicknessUm, const 
         _writer.setLineWidth(paths.perimeterWidthMm);
         for (const Path& loop : paths.perimeters)
             _writer.printLoop(loop, speed);
+        for (const WidthLines& strip : paths.strips) {
+            _writer.setLineWidth(strip.widthMm);
+            for (const Path& line : strip.lines)
+                _writer.printLine(line, speed);
+        }
         _writer.setLineWidth(_settings.pathWidth);
         for (const Path& line : paths.infill)
             _writer.printLine(line, speed);

@@ -92,9 +92,10 @@ Paths chainSegments(const std::vector<Segment>& segments)
 
 } // namespace
 
-std::vector<ModelLayer> layersFromContours(const std::vector<ContourLayer>& contours)
+std::vector<ModelLayer> layersFromContours(const std::vector<ContourLayer>& contours, double pathUm, bool brim)
 {
     std::vector<ModelLayer> layers;
+    std::vector<Paths> plainLoops;
     int previousTop = 0;
     for (const ContourLayer& contour : contours) {
         ModelLayer layer;
@@ -102,13 +103,34 @@ std::vector<ModelLayer> layersFromContours(const std::vector<ContourLayer>& cont
         layer.thicknessUm = contour.topUm - previousTop;
         previousTop = contour.topUm;
         Paths rings;
+        Paths& plain = plainLoops.emplace_back();
         for (const ContourLoop& loop : contour.loops) {
             if (loop.points.size() < 2)
                 continue;
-            (loop.flag == 1 ? rings : layer.lines).push_back(loop.points);
+            (loop.flag == 1 ? rings : plain).push_back(loop.points);
         }
         layer.region = evenOddUnion(rings);
         layers.push_back(std::move(layer));
+    }
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const bool brimLines = brim && i == 0;
+        const Paths& guide = brimLines ? (layers.size() > 1 ? plainLoops[1] : Paths{}) : layers[i].region;
+        const Paths near = guide.empty() ? Paths{} : roundOffset(evenOddUnion(guide), pathUm / (brimLines ? 1.0 : 4.0));
+        Paths faces;
+        for (const Path& loop : plainLoops[i]) {
+            const double outside = shareOutside(loop, near);
+            const bool face = brimLines ? outside < 0.5 : outside >= 0.5;
+            (face ? faces : layers[i].lines).push_back(loop);
+        }
+        if (faces.empty())
+            continue;
+        const Paths facesRegion = evenOddUnion(faces);
+        Paths region = layers[i].region;
+        for (const Path& path : facesRegion)
+            region.push_back(path);
+        for (const Path& path : roundOffset(facesRegion, -pathUm / 2.0))
+            region.push_back(path);
+        layers[i].region = evenOddUnion(region);
     }
     return layers;
 }

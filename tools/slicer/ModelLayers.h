@@ -19,8 +19,12 @@ struct ModelLayer {
     LayerWalls walls;  // the region as walls, when the model has walls
 };
 
-// Layers of a contour file: ring loops form the region, the other loops stay lines.
-std::vector<ModelLayer> layersFromContours(const std::vector<ContourLayer>& contours);
+// Layers of a contour file: ring loops form the region. Plain loops are the faces of walls too narrow for a
+// ring (the letter's surface, the wall inside it): each layer's faces become a ring half a path width wide,
+// as rings stop half a path width short of the wall's hollow side. Plain loops that run along the layer's
+// rings, and on a brimmed model's first layer those that leave the faces of the layer above (brim lines),
+// stay lines printed as they are.
+std::vector<ModelLayer> layersFromContours(const std::vector<ContourLayer>& contours, double pathUm, bool brim);
 
 // Finds the model's walls: the band most of its layers' ringed parts share, plus `narrowedUm` (what the
 // model's file took off the walls' hollow side). Fills every layer's walls and returns the walls' width (µm);

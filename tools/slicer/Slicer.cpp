@@ -20,7 +20,8 @@ SlicedModel loadModel(const ModelArgument& argument, const SliceSettings& settin
     // A contour file's rings stop half a path width short of the walls' hollow side.
     const bool contours = argument.format == ModelFormat::Contours;
     if (contours)
-        model.layers = layersFromContours(readContourFile(argument.file));
+        model.layers = layersFromContours(readContourFile(argument.file), settings.pathWidth * 1000.0,
+                                          argument.brimExtruder.has_value());
     else
         model.layers = layersFromMesh(readBinaryStl(argument.file), settings.firstLayerHeight, settings.layerHeight);
     model.wallUm = findModelWalls(model.layers, contours ? settings.pathWidth * 500.0 : 0.0);

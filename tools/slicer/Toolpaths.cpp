@@ -9,6 +9,7 @@ namespace rarorara {
 namespace {
 
 constexpr double kTieSlack = 0.01;  // of a path width
+constexpr double kLeastApart = 0.6;  // of a line width: the least distance between the two sides of a loop
 
 Paths offsetPaths(const Paths& paths, double distanceUm)
 {
@@ -39,24 +40,22 @@ std::vector<Paths> splitIntoParts(const Paths& region)
     return parts;
 }
 
-using Offsetter = Paths (*)(const Paths&, double);
-
 // `count` loops of `widthUm` inside the part, outermost first; a part too thin for the first is printed
 // along a quarter-width inset or its outline.
-void addPerimeters(const Paths& part, int count, double widthUm, Offsetter offset, Paths& perimeters)
+void addPerimeters(const Paths& part, int count, double widthUm, Paths& perimeters)
 {
     if (count <= 0)
         return;
-    const Paths first = offset(part, -widthUm / 2.0);
+    const Paths first = offsetPaths(part, -widthUm / 2.0);
     if (first.empty()) {
-        const Paths thin = offset(part, -widthUm / 4.0);
+        const Paths thin = offsetPaths(part, -widthUm / 4.0);
         const Paths& fallback = thin.empty() ? part : thin;
         perimeters.insert(perimeters.end(), fallback.begin(), fallback.end());
         return;
     }
     perimeters.insert(perimeters.end(), first.begin(), first.end());
     for (int shell = 1; shell < count; ++shell) {
-        const Paths inset = offset(part, -(widthUm / 2.0 + shell * widthUm));
+        const Paths inset = offsetPaths(part, -(widthUm / 2.0 + shell * widthUm));
         if (inset.empty())
             return;
         perimeters.insert(perimeters.end(), inset.begin(), inset.end());
@@ -135,15 +134,15 @@ Paths clipped(const Paths& subject, const Paths& clip, ClipperLibX::ClipType ope
     return out;
 }
 
-// Solid lines over the area in the direction (in steps of the bridge's angle) that makes them shortest.
-Paths bridgeLines(const Paths& area, const SliceSettings& settings)
+// Solid lines `spacingUm` apart over the area in the direction (in steps of `angleStep` degrees) that makes
+// them shortest.
+Paths shortestLines(const Paths& area, double spacingUm, int angleStep)
 {
-    const double spacing = settings.pathWidth * 1000.0;
-    const int step = std::max(1, settings.bridge.angleStep);
+    const int step = std::max(1, angleStep);
     Paths best;
     double bestMean = 0.0;
     for (int degrees = 0; degrees < 180; degrees += step) {
-        Paths lines = hatch(area, spacing, degrees * std::numbers::pi / 180.0);
+        Paths lines = hatch(area, spacingUm, degrees * std::numbers::pi / 180.0);
         if (lines.empty())
             continue;
         double length = 0.0;
@@ -157,6 +156,58 @@ Paths bridgeLines(const Paths& area, const SliceSettings& settings)
         }
     }
     return best;
+}
+
+Paths united(const std::vector<Paths>& regions)
+{
+    ClipperLibX::Clipper clipper;
+    for (const Paths& region : regions)
+        clipper.AddPaths(region, ClipperLibX::ptSubject, true);
+    Paths out;
+    clipper.Execute(ClipperLibX::ctUnion, out, ClipperLibX::pftNonZero, ClipperLibX::pftNonZero);
+    return out;
+}
+
+// Loops `widthUm` wide inside the part, outermost first, the k-th (k + 1/2) widths inside its outline; each
+// only where a line of its width passes without meeting the loop's other side, so no line folds onto
+// another. Returns what the loops' beads cover.
+Paths addWallLoops(const Paths& part, int count, double widthUm, Paths& perimeters)
+{
+    std::vector<Paths> beads;
+    for (int k = 0; k < count; ++k) {
+        const double opening = kLeastApart / 2.0 * widthUm;
+        const Paths centre = roundOffset(roundOffset(part, -(k + 0.5) * widthUm - opening), opening);
+        if (centre.empty())
+            break;
+        perimeters.insert(perimeters.end(), centre.begin(), centre.end());
+        beads.push_back(clipped(roundOffset(centre, widthUm / 2.0), roundOffset(centre, -widthUm / 2.0),
+                                ClipperLibX::ctDifference));
+    }
+    return united(beads);
+}
+
+// Solid lines over what the loops leave of the walls where a stroke is too narrow for them, side by side
+// across each such strip: a pen wide, narrower (down to half a pen) where the strip is, their round ends
+// inside the letter. Strips narrower than half a pen stay empty.
+void addStripLines(const Paths& strips, const Paths& outline, const SliceSettings& settings,
+                   std::vector<WidthLines>& out)
+{
+    const double penUm = settings.pathWidth * 1000.0;
+    const Paths wide = roundOffset(roundOffset(strips, -penUm / 4.0), penUm / 4.0);
+    for (const Paths& strip : splitIntoParts(wide)) {
+        double boundary = 0.0;
+        for (const Path& path : strip)
+            for (size_t i = 0; i < path.size(); ++i)
+                boundary += std::hypot(double(path[(i + 1) % path.size()].X - path[i].X),
+                                       double(path[(i + 1) % path.size()].Y - path[i].Y));
+        const double stripUm = boundary > 0.0 ? 2.0 * regionAreaMm2(strip) * 1.0e6 / boundary : 0.0;
+        const double widthUm = std::clamp(stripUm, penUm / 2.0, penUm);
+        const Paths area = clipped(roundOffset(strip, -widthUm / 8.0), roundOffset(outline, -widthUm / 2.0),
+                                   ClipperLibX::ctIntersection);
+        Paths lines = shortestLines(area, widthUm, settings.bridge.angleStep);
+        if (!lines.empty())
+            out.push_back({std::move(lines), widthUm / 1000.0});
+    }
 }
 
 } // namespace
@@ -173,7 +224,7 @@ RegionToolpaths buildToolpaths(const Paths& region, const SliceSettings& setting
     const double width = settings.pathWidth * 1000.0;
     paths.perimeterWidthMm = settings.pathWidth;
     for (const Paths& part : splitIntoParts(region))
-        addPerimeters(part, settings.shellCount, width, offsetPaths, paths.perimeters);
+        addPerimeters(part, settings.shellCount, width, paths.perimeters);
     const double inset = settings.shellCount > 0 ? settings.shellCount * width : width / 2.0;
     paths.infill = infillLines(offsetPaths(region, -inset), settings, layerIndex);
     return paths;
@@ -188,8 +239,9 @@ RegionToolpaths buildWallToolpaths(const LayerWalls& walls, double wallUm, const
     const int loops = std::max(1, static_cast<int>(std::floor(wallUm / pathUm + 0.5 + kTieSlack)));
     const double loopUm = wallUm / loops;
     paths.perimeterWidthMm = loopUm / 1000.0;
+    std::vector<Paths> beads;
     for (const Paths& part : splitIntoParts(walls.outline))
-        addPerimeters(part, loops, loopUm, roundOffset, paths.perimeters);
+        beads.push_back(addWallLoops(part, loops, loopUm, paths.perimeters));
 
     // Inside the walls, away from the hollow: faces and filled parts.
     ClipperLibX::Clipper clipper;
@@ -198,9 +250,13 @@ RegionToolpaths buildWallToolpaths(const LayerWalls& walls, double wallUm, const
     Paths area;
     clipper.Execute(ClipperLibX::ctDifference, area, ClipperLibX::pftEvenOdd, ClipperLibX::pftNonZero);
     removeNoise(area);
+    // The walls where the loops leave strips: strokes narrower than the loops that fit in them.
+    const Paths band = clipped(clipped(walls.outline, walls.hollow, ClipperLibX::ctDifference), area,
+                               ClipperLibX::ctDifference);
+    addStripLines(clipped(band, united(beads), ClipperLibX::ctDifference), walls.outline, settings, paths.strips);
     const Paths bridged = settings.bridge.enable ? clipped(area, hollowBelow, ClipperLibX::ctIntersection) : Paths{};
     if (regionAreaMm2(bridged) >= settings.bridge.minArea) {
-        paths.bridges = bridgeLines(bridged, settings);
+        paths.bridges = shortestLines(bridged, pathUm, settings.bridge.angleStep);
         area = clipped(area, bridged, ClipperLibX::ctDifference);
     }
     paths.infill = infillLines(area, settings, layerIndex);

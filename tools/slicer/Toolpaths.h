@@ -7,9 +7,16 @@
 
 namespace rarorara {
 
+// Open lines of one width (mm).
+struct WidthLines {
+    Paths lines;
+    double widthMm = 0.0;
+};
+
 // The extrusion paths of one region on one layer, micrometres.
 struct RegionToolpaths {
     Paths perimeters;  // closed, outermost first within each part
+    std::vector<WidthLines> strips;  // open lines across the parts of walls too narrow for their loops
     Paths infill;      // open lines
     Paths bridges;     // open lines over the hollow of the layer below
     double perimeterWidthMm = 0.0;  // the perimeters' line width; the infill's is the path width
@@ -27,10 +34,13 @@ void removeNoise(Paths& loops);
 RegionToolpaths buildToolpaths(const Paths& region, const SliceSettings& settings, int layerIndex);
 
 // Walls `wallUm` wide inside the outline, whatever the path width: n = max(1, round(wall / path width))
-// loops of wall / n each, their centres wall / n apart; what the walls leave of the outline outside the
-// hollow filled with lines as above. Where that fill lies over `hollowBelow` (a filled top over the
-// letter's hollow) and covers at least the bridge's least area, it is bridged: lines across the hollow's
-// narrowest direction, apart from the infill.
+// loops of wall / n each, their centres wall / n apart, the k-th (k + 1/2) loop widths inside the outline;
+// a loop goes only where it passes without meeting its own other side. Where a stroke is too narrow for the
+// loops that fit in it, the strip they leave gets lines across it side by side, a path width wide or
+// narrower (to half a path width) as the strip is; a strip narrower than that stays empty. What the walls
+// leave of the outline outside the hollow is filled with lines as above. Where that fill lies over
+// `hollowBelow` (a filled top over the letter's hollow) and covers at least the bridge's least area, it is
+// bridged: lines across the hollow's narrowest direction, apart from the infill.
 RegionToolpaths buildWallToolpaths(const LayerWalls& walls, double wallUm, const Paths& hollowBelow,
                                    const SliceSettings& settings, int layerIndex);
 

@@ -57,27 +57,6 @@ void collectBandWidths(const ClipperLibX::PolyTree& tree, std::vector<double>& w
     }
 }
 
-// The share of the loop's length that lies outside `inner`.
-double shareOutside(const Path& loop, const Paths& inner)
-{
-    const double total = loopLength(loop);
-    if (inner.empty() || total <= 0.0)
-        return 1.0;
-    Path line = loop;
-    line.push_back(loop.front());
-    ClipperLibX::Clipper clipper;
-    clipper.AddPath(line, ClipperLibX::ptSubject, false);
-    clipper.AddPaths(inner, ClipperLibX::ptClip, true);
-    ClipperLibX::PolyTree tree;
-    clipper.Execute(ClipperLibX::ctDifference, tree, ClipperLibX::pftNonZero, ClipperLibX::pftNonZero);
-    Paths outside;
-    ClipperLibX::OpenPathsFromPolyTree(tree, outside);
-    double length = 0.0;
-    for (const Path& piece : outside)
-        length += openLength(piece);
-    return length / total;
-}
-
 // The hollows among the holes of the tree's parts, even-odd. Parts lie in air or in a hollow; a hole across
 // one band from its part's outer contour is of the other kind, any other hole of the same kind.
 Paths findHollows(const ClipperLibX::PolyTree& tree, double bandUm)
@@ -105,6 +84,26 @@ Paths findHollows(const ClipperLibX::PolyTree& tree, double bandUm)
 }
 
 } // namespace
+
+double shareOutside(const Path& loop, const Paths& inner)
+{
+    const double total = loopLength(loop);
+    if (inner.empty() || total <= 0.0)
+        return 1.0;
+    Path line = loop;
+    line.push_back(loop.front());
+    ClipperLibX::Clipper clipper;
+    clipper.AddPath(line, ClipperLibX::ptSubject, false);
+    clipper.AddPaths(inner, ClipperLibX::ptClip, true);
+    ClipperLibX::PolyTree tree;
+    clipper.Execute(ClipperLibX::ctDifference, tree, ClipperLibX::pftNonZero, ClipperLibX::pftNonZero);
+    Paths outside;
+    ClipperLibX::OpenPathsFromPolyTree(tree, outside);
+    double length = 0.0;
+    for (const Path& piece : outside)
+        length += openLength(piece);
+    return length / total;
+}
 
 double regionAreaMm2(const Paths& region)
 {

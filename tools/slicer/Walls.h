@@ -24,6 +24,9 @@ std::optional<double> sharedBandWidth(const std::vector<const Paths*>& regions);
 // narrowed on their hollow side; the walls get it back.
 LayerWalls findWalls(const Paths& region, double bandUm, double narrowedUm);
 
+// The share of the closed loop's length that lies outside `inner` (all of it when `inner` is empty).
+double shareOutside(const Path& loop, const Paths& inner);
+
 // The region's area in mm² (even-odd, oriented paths).
 double regionAreaMm2(const Paths& region);
 

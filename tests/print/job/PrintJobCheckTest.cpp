@@ -25,9 +25,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <unordered_map>
 
 using namespace print;
@@ -50,6 +52,8 @@ struct LetterWalls {
     float height = 20.0f;
     int quality = 1;     // 0 low, 1 middle, 2 high
     float layer = 0.0f;  // the quality's own layer height when 0
+    const char* font = nullptr;  // a face of the test font's family, the test font when none
+    float em = 40.0f;            // mm
 };
 
 // "SIGN" at 40 mm in the middle of the plate; the upper half of every letter in the second colour.
@@ -60,7 +64,9 @@ std::vector<LetterModel> signLetters(bool twoColours, const LetterWalls& walls =
     params.wallWidth = walls.wall;
     params.penWidth = walls.pen;
     params.charHeight = walls.height;
-    LetterBuilder().build(testsupport::glyphOutlines(testsupport::glyphFontPath(), walls.text, 40.0f), letters, params);
+    const std::filesystem::path testFont = testsupport::glyphFontPath();
+    const std::string font = walls.font ? (testFont.parent_path() / walls.font).string() : testFont.string();
+    LetterBuilder().build(testsupport::glyphOutlines(font, walls.text, walls.em), letters, params);
     engine::AABB all;
     for (const LetterModel& letter : letters)
         all.merge(letter.body.getAABB());
@@ -531,56 +537,218 @@ private:
     double _along = 0.0;
 };
 
-class WallJobCheck : public PrintJobFixture, public ::testing::TestWithParam<WallCase> {};
+// Intervals along one scan line, sorted and merged.
+using Spans = std::vector<std::pair<double, double>>;
+
+void mergeSpans(Spans& spans)
+{
+    std::sort(spans.begin(), spans.end());
+    Spans merged;
+    for (const auto& span : spans) {
+        if (!merged.empty() && span.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, span.second);
+        else
+            merged.push_back(span);
+    }
+    spans = std::move(merged);
+}
+
+// The length of `a` that `b` does not cover; both merged.
+double uncoveredLength(const Spans& a, const Spans& b)
+{
+    double length = 0.0;
+    std::size_t j = 0;
+    for (const auto& [from, to] : a) {
+        double x = from;
+        while (j < b.size() && b[j].second <= x)
+            ++j;
+        for (std::size_t k = j; k < b.size() && b[k].first < to; ++k) {
+            length += std::max(0.0, b[k].first - x);
+            x = std::max(x, b[k].second);
+        }
+        length += std::max(0.0, to - x);
+    }
+    return length;
+}
+
+// Where a horizontal line at y crosses a bead: the segment a-b swept by a disc of the given width.
+std::optional<std::pair<double, double>> beadSpan(const engine::Vec2& a, const engine::Vec2& b, double width, double y)
+{
+    const double r = width / 2.0;
+    double low = 1e18, high = -1e18;
+    const auto take = [&](double x) { low = std::min(low, x), high = std::max(high, x); };
+    for (const engine::Vec2& end : {a, b})
+        if (std::fabs(y - end.y) <= r) {
+            const double half = std::sqrt(r * r - (y - end.y) * (y - end.y));
+            take(end.x - half);
+            take(end.x + half);
+        }
+    // The band between the ends: the segment's two sides offset by r.
+    const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+    if (length > 0.0) {
+        const double nx = -dy / length * r, ny = dx / length * r;
+        const engine::Vec2 corners[4] = {{float(a.x + nx), float(a.y + ny)},
+                                         {float(b.x + nx), float(b.y + ny)},
+                                         {float(b.x - nx), float(b.y - ny)},
+                                         {float(a.x - nx), float(a.y - ny)}};
+        for (int i = 0; i < 4; ++i) {
+            const engine::Vec2& p = corners[i];
+            const engine::Vec2& q = corners[(i + 1) % 4];
+            if ((p.y <= y) != (q.y <= y))
+                take(p.x + (y - p.y) / (q.y - p.y) * (q.x - p.x));
+        }
+    }
+    if (low > high)
+        return std::nullopt;
+    return std::make_pair(low, high);
+}
+
+// The letters' cross-section at height z against the beads laid there, scanned along lines 0.02 mm apart:
+// the section's area left without a bead and the beads' area outside the section, as shares of the section.
+struct Coverage {
+    double gap = 0.0;
+    double outside = 0.0;
+};
+
+struct Bead {
+    engine::Vec2 a;
+    engine::Vec2 b;
+    double width = 0.0;
+};
+
+Coverage sectionCoverage(const std::vector<LetterModel>& letters, double z, const std::vector<Bead>& beads)
+{
+    constexpr double kStep = 0.02;
+    std::vector<std::pair<engine::Vec2, engine::Vec2>> edges;  // the section's outline
+    double bottom = 1e18, top = -1e18;
+    for (const LetterModel& letter : letters)
+        for (const MeshFace& face : letter.body.faces) {
+            std::vector<engine::Vec2> points;
+            for (int i = 0; i < 3; ++i) {
+                const engine::Vec3& p = letter.body.vertices[face.v[i]].position;
+                const engine::Vec3& q = letter.body.vertices[face.v[(i + 1) % 3]].position;
+                if ((p.z >= z) != (q.z >= z)) {
+                    const double t = (z - p.z) / (double(q.z) - p.z);
+                    points.emplace_back(float(p.x + (q.x - p.x) * t), float(p.y + (q.y - p.y) * t));
+                }
+            }
+            if (points.size() == 2) {
+                edges.emplace_back(points[0], points[1]);
+                bottom = std::min({bottom, double(points[0].y), double(points[1].y)});
+                top = std::max({top, double(points[0].y), double(points[1].y)});
+            }
+        }
+    double area = 0.0, gap = 0.0, outside = 0.0;
+    for (double y = std::floor(bottom / kStep) * kStep + kStep / 2.0; y < top; y += kStep) {
+        std::vector<double> crossings;
+        for (const auto& [p, q] : edges)
+            if ((p.y <= y) != (q.y <= y))
+                crossings.push_back(p.x + (y - p.y) / (q.y - p.y) * (q.x - p.x));
+        std::sort(crossings.begin(), crossings.end());
+        Spans section;
+        for (std::size_t i = 0; i + 1 < crossings.size(); i += 2)
+            section.emplace_back(crossings[i], crossings[i + 1]);
+        Spans laid;
+        for (const Bead& bead : beads)
+            if (const auto span = beadSpan(bead.a, bead.b, bead.width, y))
+                laid.push_back(*span);
+        mergeSpans(laid);
+        for (const auto& [from, to] : section)
+            area += (to - from) * kStep;
+        gap += uncoveredLength(section, laid) * kStep;
+        outside += uncoveredLength(laid, section) * kStep;
+    }
+    return area > 0.0 ? Coverage{gap / area, outside / area} : Coverage{1.0, 1.0};
+}
+
+// What a job lays in its letters' walls.
+struct WallMeasures {
+    double crowded = 0.0;  // share of the line length within half a width of another line
+    std::vector<double> neighbourDistances;
+    double flow = 0.0;      // the filament's volume over the letters' volume
+    Coverage coverage;      // on the middle layer's section
+};
+
+class WallJobFixture : public PrintJobFixture {
+protected:
+    WallMeasures measureWalls() const
+    {
+        const double filamentArea = std::numbers::pi * config.filamentDiameter * config.filamentDiameter / 4.0;
+        double lettersVolume = 0.0;
+        for (const LetterModel& letter : letters)
+            lettersVolume += checkBody(letter.body).volume;
+        // The layer nearest the letters' half height.
+        const float middle = (taskBox._min.z + taskBox._max.z) / 2.0f;
+        std::size_t middleLayer = 0;
+        float middleTop = 0.0f, middleThickness = 0.0f;
+        const auto fromMiddle = [middle](float top, float thickness) { return std::fabs(top - thickness / 2.0f - middle); };
+        for (const Move& move : moves)
+            if (move.filament > 0.0 && !move.support &&
+                fromMiddle(move.to.z, move.thickness) < fromMiddle(middleTop, middleThickness)) {
+                middleLayer = move.layer;
+                middleTop = move.to.z;
+                middleThickness = move.thickness;
+            }
+        double extruded = 0.0;
+        std::map<std::size_t, LayerLines> layers;
+        std::vector<Bead> beads;
+        const Move* previous = nullptr;
+        for (const Move& move : moves) {
+            if (move.filament > 0.0 && !move.support) {
+                extruded += move.filament * filamentArea;
+                const double length = std::hypot(move.to.x - move.from.x, move.to.y - move.from.y);
+                const double flow = config.extrusionRatio * (move.layer == 0 ? config.shell.firstExtrusionRatio : 1.0f);
+                const double width = move.filament * filamentArea / (length * move.thickness * flow);
+                layers[move.layer].add(move, width, previous && previous->filament > 0.0 && previous->to == move.from);
+                if (move.layer == middleLayer)
+                    beads.push_back({{move.from.x, move.from.y}, {move.to.x, move.to.y}, width});
+            }
+            previous = &move;
+        }
+        LayerLines::Crowding crowding;
+        for (const auto& [layer, lines] : layers)
+            lines.measure(crowding);
+        WallMeasures measures;
+        measures.crowded = crowding.total > 0.0 ? crowding.crowded / crowding.total : 1.0;
+        measures.neighbourDistances = std::move(crowding.neighbourDistances);
+        measures.flow = extruded / lettersVolume;
+        measures.coverage = sectionCoverage(letters, middleTop - middleThickness / 2.0, beads);
+        return measures;
+    }
+};
+
+class WallJobCheck : public WallJobFixture, public ::testing::TestWithParam<WallCase> {};
 
 // Each wall's loops lie side by side across the letter's wall, whatever the wall and pen: no line lies over
-// another, and the filament is the letters' volume at the configured flow.
+// another, the beads cover the letter's section and stay inside it, and the filament is the letters'
+// volume at the configured flow.
 TEST_P(WallJobCheck, LoopsFillTheWallSideBySideWithTheConfiguredFlow)
 {
     const WallCase& c = GetParam();
     ASSERT_TRUE(slice(JobCase{"OneColour", SlicerCommandMode::PerTask, false, false}, {c.wall, c.pen, c.slicerMode}));
-
-    const double filamentArea = std::numbers::pi * config.filamentDiameter * config.filamentDiameter / 4.0;
-    double lettersVolume = 0.0;
-    for (const LetterModel& letter : letters)
-        lettersVolume += checkBody(letter.body).volume;
-    double extruded = 0.0;
-    std::map<std::size_t, LayerLines> layers;
-    const Move* previous = nullptr;
-    for (const Move& move : moves) {
-        if (move.filament > 0.0 && !move.support) {
-            extruded += move.filament * filamentArea;
-            const double length = std::hypot(move.to.x - move.from.x, move.to.y - move.from.y);
-            const double flow = config.extrusionRatio * (move.layer == 0 ? config.shell.firstExtrusionRatio : 1.0f);
-            const double width = move.filament * filamentArea / (length * move.thickness * flow);
-            layers[move.layer].add(move, width, previous && previous->filament > 0.0 && previous->to == move.from);
-        }
-        previous = &move;
-    }
-    LayerLines::Crowding crowding;
-    for (const auto& [layer, lines] : layers)
-        lines.measure(crowding);
-    ASSERT_GT(crowding.total, 0.0);
-    EXPECT_LT(crowding.crowded / crowding.total, 0.05)
-        << "share of the line length within half a width of another line";
+    WallMeasures measures = measureWalls();
+    EXPECT_EQ(measures.crowded, 0.0) << "share of the line length within half a width of another line";
     // Side by side: the loops' centres lie a loop's width apart (wall / loops), the infill's a pen apart.
     const int loops = std::max(1, int(std::lround(c.wall / c.pen)));
-    std::vector<double>& distances = crowding.neighbourDistances;
+    std::vector<double>& distances = measures.neighbourDistances;
     if (loops > 1) {
         ASSERT_FALSE(distances.empty());
         std::nth_element(distances.begin(), distances.begin() + distances.size() / 2, distances.end());
         EXPECT_NEAR(distances[distances.size() / 2], c.wall / loops, 0.1 * c.wall / loops);
     }
-    EXPECT_NEAR(extruded / lettersVolume, config.extrusionRatio, 0.1 * config.extrusionRatio)
-        << extruded << " mm3 extruded for letters of " << lettersVolume << " mm3";
+    EXPECT_NEAR(measures.flow, config.extrusionRatio, 0.03 * config.extrusionRatio);
+    EXPECT_LE(measures.coverage.gap, 0.01) << "share of the section without a bead";
+    EXPECT_LE(measures.coverage.outside, 0.01) << "beads outside the section, as a share of it";
     expectCleanEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(WallsAndPens, WallJobCheck,
                          ::testing::Values(WallCase{1.0f, 0.6f, 0}, WallCase{1.2f, 0.6f, 0}, WallCase{0.6f, 0.4f, 0},
                                            WallCase{1.5f, 0.6f, 0}, WallCase{1.0f, 0.4f, 0}, WallCase{0.6f, 0.6f, 0},
+                                           WallCase{0.8f, 0.4f, 0}, WallCase{2.0f, 0.6f, 0}, WallCase{1.2f, 0.8f, 0},
                                            WallCase{1.0f, 0.6f, 1}, WallCase{1.2f, 0.6f, 1}, WallCase{0.6f, 0.4f, 1},
-                                           WallCase{1.5f, 0.6f, 1}, WallCase{1.0f, 0.4f, 1}, WallCase{0.6f, 0.6f, 1}),
+                                           WallCase{1.5f, 0.6f, 1}, WallCase{1.0f, 0.4f, 1}, WallCase{0.6f, 0.6f, 1},
+                                           WallCase{0.8f, 0.4f, 1}, WallCase{2.0f, 0.6f, 1}, WallCase{1.2f, 0.8f, 1}),
                          [](const ::testing::TestParamInfo<WallCase>& info) {
                              const WallCase& c = info.param;
                              return std::string(c.slicerMode == 0 ? "Contours" : "Stl") + "Wall" +
