@@ -4,15 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace rarorara {
 
 namespace {
 
-constexpr double kNearBands = 1.5;    // a hole this many band widths from the outer contour is across one
+constexpr double kBandTolerance = 0.15;  // of a band width: a distance that far from it still keeps it
+constexpr double kAcrossShare = 0.25;    // of a hole's outline that keeps the band's width from another
 constexpr double kSameBand = 1.1;     // band widths within this factor count as one
 constexpr double kSharedShare = 0.2;  // share of the ringed parts that must agree on the wall's band
 constexpr double kArcToleranceUm = 5.0;
+constexpr size_t kBandSamples = 24;   // points of each hole's outline measured for the band's width
 
 double loopLength(const Path& loop)
 {
@@ -40,25 +43,97 @@ void regionTree(const Paths& region, ClipperLibX::PolyTree& tree)
     clipper.Execute(ClipperLibX::ctUnion, tree, ClipperLibX::pftEvenOdd, ClipperLibX::pftEvenOdd);
 }
 
-// Twice the area over the boundary's length of every part with holes: the width of a band.
+double distanceToLoop(const IntPoint& p, const Path& loop)
+{
+    double nearest = std::numeric_limits<double>::max();
+    for (size_t i = 0; i < loop.size(); ++i) {
+        const IntPoint& a = loop[i];
+        const IntPoint& b = loop[(i + 1) % loop.size()];
+        const double dx = double(b.X - a.X), dy = double(b.Y - a.Y), px = double(p.X - a.X), py = double(p.Y - a.Y);
+        const double length2 = dx * dx + dy * dy;
+        const double t = length2 > 0.0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
+        nearest = std::min(nearest, std::hypot(px - t * dx, py - t * dy));
+    }
+    return nearest;
+}
+
+// One point along the outline of a part's hole: the nearest of the part's other outlines (0 its outer
+// contour, i + 1 its i-th hole) and the distance to it.
+struct HoleSample {
+    size_t nearest = 0;
+    double distance = 0.0;
+};
+
+std::vector<HoleSample> sampleHole(const ClipperLibX::PolyNode& part, size_t holeIndex)
+{
+    const Path& hole = part.Childs[holeIndex]->Contour;
+    std::vector<HoleSample> samples;
+    const size_t step = std::max<size_t>(1, hole.size() / kBandSamples);
+    for (size_t i = 0; i < hole.size(); i += step) {
+        HoleSample sample{0, distanceToLoop(hole[i], part.Contour)};
+        for (size_t other = 0; other < part.Childs.size(); ++other) {
+            const double distance = other == holeIndex ? sample.distance
+                                                       : distanceToLoop(hole[i], part.Childs[other]->Contour);
+            if (distance < sample.distance)
+                sample = {other + 1, distance};
+        }
+        samples.push_back(sample);
+    }
+    return samples;
+}
+
+// The width of the band of every part with holes: the median distance from points of its holes' outlines
+// to its other outlines. A wall keeps its width all along, so the narrow or wide solid strokes a small
+// letter has around its counters move the median little.
 void collectBandWidths(const ClipperLibX::PolyTree& tree, std::vector<double>& widths)
 {
     for (const ClipperLibX::PolyNode* part = tree.GetFirst(); part; part = part->GetNext()) {
         if (part->IsHole() || part->Childs.empty())
             continue;
-        double area = std::fabs(ClipperLibX::Area(part->Contour));
-        double boundary = loopLength(part->Contour);
-        for (const ClipperLibX::PolyNode* hole : part->Childs) {
-            area -= std::fabs(ClipperLibX::Area(hole->Contour));
-            boundary += loopLength(hole->Contour);
-        }
-        if (boundary > 0.0 && area > 0.0)
-            widths.push_back(2.0 * area / boundary);
+        std::vector<double> distances;
+        for (size_t hole = 0; hole < part->Childs.size(); ++hole)
+            for (const HoleSample& sample : sampleHole(*part, hole))
+                distances.push_back(sample.distance);
+        std::nth_element(distances.begin(), distances.begin() + distances.size() / 2, distances.end());
+        widths.push_back(distances[distances.size() / 2]);
     }
 }
 
+// Which of the part's holes are of the other kind than the part's outside: outlines across one band from
+// each other (a good share of one's outline keeps the band's width from the other, as a wall does) are of
+// opposite kinds; a counter beside a solid stroke is not across a band from the outside. Holes reached
+// through no band are of the outside's kind.
+std::vector<bool> holesAcrossBands(const ClipperLibX::PolyNode& part, double bandUm)
+{
+    const size_t outlines = part.Childs.size() + 1;
+    std::vector<std::vector<bool>> across(outlines, std::vector<bool>(outlines, false));
+    for (size_t hole = 0; hole < part.Childs.size(); ++hole) {
+        const std::vector<HoleSample> samples = sampleHole(part, hole);
+        std::vector<size_t> counts(outlines, 0);
+        for (const HoleSample& sample : samples)
+            if (std::fabs(sample.distance - bandUm) <= kBandTolerance * bandUm)
+                ++counts[sample.nearest];
+        for (size_t other = 0; other < outlines; ++other)
+            if (static_cast<double>(counts[other]) >= kAcrossShare * static_cast<double>(samples.size()))
+                across[hole + 1][other] = across[other][hole + 1] = true;
+    }
+    std::vector<int> kind(outlines, -1);  // 0 the outside's kind, 1 the other
+    kind[0] = 0;
+    std::vector<size_t> queue{0};
+    for (size_t next = 0; next < queue.size(); ++next)
+        for (size_t other = 0; other < outlines; ++other)
+            if (across[queue[next]][other] && kind[other] < 0) {
+                kind[other] = 1 - kind[queue[next]];
+                queue.push_back(other);
+            }
+    std::vector<bool> flipped;
+    for (size_t hole = 1; hole < outlines; ++hole)
+        flipped.push_back(kind[hole] == 1);
+    return flipped;
+}
+
 // The hollows among the holes of the tree's parts, even-odd. Parts lie in air or in a hollow; a hole across
-// one band from its part's outer contour is of the other kind, any other hole of the same kind.
+// bands from the part's outside (see above) is of the other kind, any other hole of the same kind.
 Paths findHollows(const ClipperLibX::PolyTree& tree, double bandUm)
 {
     Paths hollows;
@@ -67,10 +142,10 @@ Paths findHollows(const ClipperLibX::PolyTree& tree, double bandUm)
         const auto [container, inHollow] = containers.back();
         containers.pop_back();
         for (const ClipperLibX::PolyNode* part : container->Childs) {
-            const Paths near = roundOffset({part->Contour}, -kNearBands * bandUm);
-            for (const ClipperLibX::PolyNode* hole : part->Childs) {
-                const bool acrossBand = shareOutside(hole->Contour, near) >= 0.5;
-                const bool hollow = acrossBand != inHollow;
+            const std::vector<bool> flipped = holesAcrossBands(*part, bandUm);
+            for (size_t index = 0; index < part->Childs.size(); ++index) {
+                const ClipperLibX::PolyNode* hole = part->Childs[index];
+                const bool hollow = flipped[index] != inHollow;
                 if (hollow) {
                     hollows.push_back(hole->Contour);
                     for (const ClipperLibX::PolyNode* island : hole->Childs)

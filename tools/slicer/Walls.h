@@ -13,14 +13,15 @@ struct LayerWalls {
     Paths hollow;   // the empty inside the walls leave, shrunk by what the region's walls were narrowed
 };
 
-// The width (µm) of the bands that most of the layers' ringed parts share, estimated per part as twice its
-// area over its boundary's length; none when no layer has a part with a hole. A hollow letter's wall is the
+// The width (µm) of the bands that most of the layers' ringed parts share, estimated per part as the median
+// distance from its holes' outlines to its other outlines; none when no layer has a part with a hole. A hollow letter's wall is the
 // narrowest band that many layers share; faces and filled parts come out wider.
 std::optional<double> sharedBandWidth(const std::vector<const Paths*>& regions);
 
-// Tells the hollows of a region from the holes that are open air: a hole mostly within 1.5 band widths of
-// the part's outer contour lies across one band from it, and so across a wall. The outside is air, and
-// each band crossed turns air into hollow and back. `narrowedUm`: how much the region's walls were
+// Tells the hollows of a region from the holes that are open air: a hole whose outline mostly keeps the
+// band's width (within 15 %) from its part's other outlines lies across one band from them, and so across
+// a wall; a counter beside a solid stroke does not. The outside is air, and each band crossed turns air
+// into hollow and back. `narrowedUm`: how much the region's walls were
 // narrowed on their hollow side; the walls get it back.
 LayerWalls findWalls(const Paths& region, double bandUm, double narrowedUm);
 
