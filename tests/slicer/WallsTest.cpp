@@ -26,6 +26,21 @@ const Paths hollowO{squareUm(0, 20), squareUm(1, 18, true), squareUm(5, 10), squ
 // The same "O" filled: its face with the counter.
 const Paths filledO{squareUm(0, 20), squareUm(6, 8, true)};
 
+// A rectangle in micrometres from its corners in millimetres; clockwise for a hole.
+Path rectangleUm(double x0, double y0, double x1, double y1, bool hole)
+{
+    auto u = [](double mm) { return static_cast<ClipperLibX::cInt>(std::llround(mm * 1000.0)); };
+    Path path{{u(x0), u(y0)}, {u(x1), u(y0)}, {u(x1), u(y1)}, {u(x0), u(y1)}};
+    if (hole)
+        std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// A small letter 7 mm wide walled 1 mm thick: its left stroke holds a hollow; the counter beside it lies
+// mostly within 1.3 mm of the outside, across solid strokes 1.2 and 1.3 mm wide, not across a wall.
+const Paths smallLetter{rectangleUm(0, 0, 7, 20, false), rectangleUm(1, 1, 3, 19, true),
+                        rectangleUm(4, 1.3, 5.8, 18.7, true)};
+
 } // namespace
 
 // The hollow between the walls is told from the counter, which is open air; walls narrowed on their hollow
@@ -43,6 +58,7 @@ TEST(WallsTest, HollowsAreToldFromCountersAndWallsGetTheirNarrowingBack)
         {"hollow letter", &hollowO, 0.0, 400.0 - 64.0, 18.0 * 18.0 - 10.0 * 10.0},
         {"hollow letter, narrowed walls", &hollowO, 300.0, 400.0 - 64.0, 17.4 * 17.4 - 10.6 * 10.6},
         {"filled letter", &filledO, 300.0, 400.0 - 64.0, 0.0},
+        {"small letter, counter beside solid strokes", &smallLetter, 0.0, 140.0 - 1.8 * 17.4, 2.0 * 18.0},
     };
     for (const Case& c : cases) {
         const rarorara::LayerWalls walls = findWalls(*c.region, 1000.0, c.narrowedUm);
