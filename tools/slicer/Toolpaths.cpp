@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace rarorara {
 
 namespace {
 
 constexpr double kTieSlack = 0.01;  // of a path width
+constexpr int kStripAngleStep = 15;   // degrees between the directions tried for a strip's lines
+constexpr double kStripApart = 0.05;  // of half a line's width: the margin kept beyond it from other lines
 constexpr double kLeastApart = 0.6;  // of a line width: the least distance between the two sides of a loop
 
 Paths offsetPaths(const Paths& paths, double distanceUm)
@@ -186,14 +189,80 @@ Paths addWallLoops(const Paths& part, int count, double widthUm, Paths& perimete
     return united(beads);
 }
 
+// A line already laid, for keeping others apart from it.
+struct LaidLine {
+    Path points;
+    bool closed = false;
+    double widthUm = 0.0;
+};
+
+double distanceToSegment(double x, double y, const IntPoint& a, const IntPoint& b)
+{
+    const double dx = double(b.X - a.X), dy = double(b.Y - a.Y), px = x - double(a.X), py = y - double(a.Y);
+    const double length2 = dx * dx + dy * dy;
+    const double t = length2 > 0.0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(px - t * dx, py - t * dy);
+}
+
+// Whether a point of a line `widthUm` wide keeps half of the wider width from every laid line.
+bool keepsApart(double x, double y, double widthUm, const std::vector<LaidLine>& laid)
+{
+    for (const LaidLine& line : laid) {
+        const double apart = std::max(widthUm, line.widthUm) / 2.0 * (1.0 + kStripApart);
+        const size_t segments = line.closed ? line.points.size() : line.points.size() - 1;
+        for (size_t i = 0; i < segments; ++i)
+            if (distanceToSegment(x, y, line.points[i], line.points[(i + 1) % line.points.size()]) < apart)
+                return false;
+    }
+    return true;
+}
+
+// The stretches of the open lines whose points keep apart from the laid lines (checked every quarter
+// width), without those shorter than a quarter width.
+Paths linesApart(const Paths& lines, double widthUm, const std::vector<LaidLine>& laid)
+{
+    Paths apart;
+    for (const Path& line : lines)
+        for (size_t i = 1; i < line.size(); ++i) {
+            const IntPoint& a = line[i - 1];
+            const IntPoint& b = line[i];
+            const double length = std::hypot(double(b.X - a.X), double(b.Y - a.Y));
+            const int steps = std::max(1, static_cast<int>(std::ceil(length / (widthUm / 4.0))));
+            std::optional<IntPoint> start;
+            IntPoint last = a;
+            auto close = [&] {
+                if (start && std::hypot(double(last.X - start->X), double(last.Y - start->Y)) >= widthUm / 4.0)
+                    apart.push_back({*start, last});
+                start.reset();
+            };
+            for (int k = 0; k <= steps; ++k) {
+                const double t = double(k) / steps;
+                const IntPoint p{std::llround(a.X + (b.X - a.X) * t), std::llround(a.Y + (b.Y - a.Y) * t)};
+                if (keepsApart(double(p.X), double(p.Y), widthUm, laid)) {
+                    if (!start)
+                        start = p;
+                    last = p;
+                } else {
+                    close();
+                }
+            }
+            close();
+        }
+    return apart;
+}
+
 // Solid lines over what the loops leave of the walls where a stroke is too narrow for them, side by side
 // across each such strip: a pen wide, narrower (down to half a pen) where the strip is, their round ends
-// inside the letter. Strips narrower than half a pen stay empty.
-void addStripLines(const Paths& strips, const Paths& outline, const SliceSettings& settings,
-                   std::vector<WidthLines>& out)
+// inside the letter, each kept at least half its width from every other line. Strips narrower than a
+// quarter pen stay empty.
+void addStripLines(const Paths& strips, const Paths& outline, const Paths& loops, double loopUm,
+                   const SliceSettings& settings, std::vector<WidthLines>& out)
 {
     const double penUm = settings.pathWidth * 1000.0;
-    const Paths wide = roundOffset(roundOffset(strips, -penUm / 4.0), penUm / 4.0);
+    const Paths wide = roundOffset(roundOffset(strips, -penUm / 8.0), penUm / 8.0);
+    std::vector<LaidLine> laid;
+    for (const Path& loop : loops)
+        laid.push_back({loop, true, loopUm});
     for (const Paths& strip : splitIntoParts(wide)) {
         double boundary = 0.0;
         for (const Path& path : strip)
@@ -204,9 +273,12 @@ void addStripLines(const Paths& strips, const Paths& outline, const SliceSetting
         const double widthUm = std::clamp(stripUm, penUm / 2.0, penUm);
         const Paths area = clipped(roundOffset(strip, -widthUm / 8.0), roundOffset(outline, -widthUm / 2.0),
                                    ClipperLibX::ctIntersection);
-        Paths lines = shortestLines(area, widthUm, settings.bridge.angleStep);
-        if (!lines.empty())
-            out.push_back({std::move(lines), widthUm / 1000.0});
+        Paths lines = linesApart(shortestLines(area, widthUm, kStripAngleStep), widthUm, laid);
+        if (lines.empty())
+            continue;
+        for (const Path& line : lines)
+            laid.push_back({line, false, widthUm});
+        out.push_back({std::move(lines), widthUm / 1000.0});
     }
 }
 
@@ -253,7 +325,8 @@ RegionToolpaths buildWallToolpaths(const LayerWalls& walls, double wallUm, const
     // The walls where the loops leave strips: strokes narrower than the loops that fit in them.
     const Paths band = clipped(clipped(walls.outline, walls.hollow, ClipperLibX::ctDifference), area,
                                ClipperLibX::ctDifference);
-    addStripLines(clipped(band, united(beads), ClipperLibX::ctDifference), walls.outline, settings, paths.strips);
+    addStripLines(clipped(band, united(beads), ClipperLibX::ctDifference), walls.outline, paths.perimeters, loopUm,
+                  settings, paths.strips);
     const Paths bridged = settings.bridge.enable ? clipped(area, hollowBelow, ClipperLibX::ctIntersection) : Paths{};
     if (regionAreaMm2(bridged) >= settings.bridge.minArea) {
         paths.bridges = shortestLines(bridged, pathUm, settings.bridge.angleStep);

@@ -37,7 +37,8 @@ RegionToolpaths buildToolpaths(const Paths& region, const SliceSettings& setting
 // loops of wall / n each, their centres wall / n apart, the k-th (k + 1/2) loop widths inside the outline;
 // a loop goes only where it passes without meeting its own other side. Where a stroke is too narrow for the
 // loops that fit in it, the strip they leave gets lines across it side by side, a path width wide or
-// narrower (to half a path width) as the strip is; a strip narrower than that stays empty. What the walls
+// narrower (to half a path width) as the strip is, each kept half its width from every other line; a strip
+// narrower than a quarter path width stays empty. What the walls
 // leave of the outline outside the hollow is filled with lines as above. Where that fill lies over
 // `hollowBelow` (a filled top over the letter's hollow) and covers at least the bridge's least area, it is
 // bridged: lines across the hollow's narrowest direction, apart from the infill.

@@ -756,6 +756,48 @@ INSTANTIATE_TEST_SUITE_P(WallsAndPens, WallJobCheck,
                                     std::to_string(int(std::lround(c.pen * 10)));
                          });
 
+struct SmallLetterCase {
+    const char* name;
+    const char* font;
+    const char* text;
+    float em;
+    int slicerMode;
+    double gap = 0.03;  // the largest share of the section left without a bead
+};
+
+class SmallLetterJobCheck : public WallJobFixture, public ::testing::TestWithParam<SmallLetterCase> {};
+
+// Small letters with thin strokes and serifs: where fewer loops fit than the wall asks for, the lines still
+// never fold onto each other, fill the stroke and stay inside it.
+TEST_P(SmallLetterJobCheck, ThinStrokesAreFilledWithoutFolds)
+{
+    const SmallLetterCase& c = GetParam();
+    LetterWalls walls;
+    walls.slicerMode = c.slicerMode;
+    walls.font = c.font;
+    walls.text = c.text;
+    walls.em = c.em;
+    ASSERT_TRUE(slice(JobCase{"Small", SlicerCommandMode::PerTask, false, false}, walls));
+    const WallMeasures measures = measureWalls();
+    SCOPED_TRACE(::testing::Message() << "gap " << measures.coverage.gap << ", outside " << measures.coverage.outside
+                                      << ", crowded " << measures.crowded << ", flow " << measures.flow);
+    EXPECT_EQ(measures.crowded, 0.0) << "share of the line length within half a width of another line";
+    EXPECT_LE(measures.coverage.gap, c.gap) << "share of the section without a bead";
+    EXPECT_LE(measures.coverage.outside, 0.01) << "beads outside the section, as a share of it";
+    EXPECT_NEAR(measures.flow, config.extrusionRatio, 0.05 * config.extrusionRatio);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallLetters, SmallLetterJobCheck,
+    ::testing::Values(SmallLetterCase{"ContoursSerifOAB8e", "DejaVuSerif.ttf", "OAB8e", 25.0f, 0},
+                      SmallLetterCase{"StlSerifOAB8e", "DejaVuSerif.ttf", "OAB8e", 25.0f, 1},
+                      // The serif tips and the joints of the stems leave a little more of these thinnest strokes.
+                      SmallLetterCase{"ContoursSerifIl1", "DejaVuSerif.ttf", "il1", 20.0f, 0, 0.035},
+                      SmallLetterCase{"StlSerifIl1", "DejaVuSerif.ttf", "il1", 20.0f, 1, 0.035},
+                      SmallLetterCase{"ContoursBoldO8ea", "DejaVuSans-Bold.ttf", "O8ea", 16.0f, 0},
+                      SmallLetterCase{"StlBoldO8ea", "DejaVuSans-Bold.ttf", "O8ea", 16.0f, 1}),
+    [](const ::testing::TestParamInfo<SmallLetterCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 
 namespace {
