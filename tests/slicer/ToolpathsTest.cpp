@@ -81,3 +81,35 @@ TEST(ToolpathsTest, NoisePointsWithinFiveMicrometresAreRemoved)
     std::rotate(square.begin(), start, square.end());
     EXPECT_EQ(square, (Path{{0, 0}, {10000, 0}, {10020, 5000}, {10000, 10000}, {0, 10000}}));
 }
+
+// A wall 1 mm wide at a 0.6 mm pen takes two loops of 0.5 mm. A solid stroke too narrow for the second loop
+// gets no loop folded onto itself: the first loop alone, the strip it leaves filled with lines across it,
+// each at least half a width from the loop. A stroke with room for both loops leaves no strip.
+TEST(ToolpathsTest, NarrowStrokesGetLinesAcrossNotFoldedLoops)
+{
+    SliceSettings settings;
+    settings.pathWidth = 0.6f;
+    settings.infillDensity = 0.2f;
+    struct Case {
+        double strokeMm;
+        size_t loops;
+        bool strips;
+    };
+    for (const Case& c : {Case{1.8, 1, true}, Case{3.0, 2, false}}) {
+        rarorara::LayerWalls walls;
+        walls.outline = {rectangleUm(0, 0, c.strokeMm, 20)};
+        const auto paths = rarorara::buildWallToolpaths(walls, 1000.0, {}, settings, 1);
+        EXPECT_EQ(paths.perimeters.size(), c.loops) << c.strokeMm;
+        EXPECT_EQ(!paths.strips.empty(), c.strips) << c.strokeMm;
+        for (const rarorara::WidthLines& strip : paths.strips) {
+            EXPECT_GE(strip.widthMm, 0.3 - 1e-6);
+            EXPECT_LE(strip.widthMm, 0.6 + 1e-6);
+            // Across the middle of the stroke, clear of the loop 0.25 mm inside its sides.
+            for (const Path& line : strip.lines)
+                for (const IntPoint& p : line) {
+                    EXPECT_GE(p.X / 1000.0, 0.25 + 0.25 - 1e-3) << c.strokeMm;
+                    EXPECT_LE(p.X / 1000.0, c.strokeMm - 0.5 + 1e-3) << c.strokeMm;
+                }
+        }
+    }
+}

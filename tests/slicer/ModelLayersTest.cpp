@@ -1,0 +1,60 @@
+#include "ModelLayers.h"
+
+#include "Walls.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using rarorara::ContourLayer;
+using rarorara::ContourLoop;
+
+namespace {
+
+constexpr double kPathUm = 600.0;
+
+// A square in micrometres from its corner and size in millimetres; clockwise for a hole.
+Path squareUm(double corner, double size, bool hole = false)
+{
+    auto u = [](double mm) { return static_cast<ClipperLibX::cInt>(std::llround(mm * 1000.0)); };
+    Path path{{u(corner), u(corner)}, {u(corner + size), u(corner)}, {u(corner + size), u(corner + size)},
+              {u(corner), u(corner + size)}};
+    if (hole)
+        std::reverse(path.begin(), path.end());
+    return path;
+}
+
+ContourLayer layerAt(int topUm, std::vector<ContourLoop> loops) { return {topUm, std::move(loops)}; }
+
+} // namespace
+
+// Plain loops are the faces of walls too narrow for a ring: they become a ring half a path width wide, as
+// contour rings are. Plain loops along the rings and a brimmed model's brim lines stay lines.
+TEST(ModelLayersTest, PlainLoopsAreWallFacesUnlessTheyFollowRingsOrAreBrimLines)
+{
+    const double faceRing = 100.0 - 9.4 * 9.4;  // a 10 mm face, a ring half a path width wide inside it
+    const ContourLoop face{0, squareUm(0, 10)};
+    struct Case {
+        const char* name;
+        std::vector<ContourLayer> contours;
+        bool brim;
+        size_t lines;      // of the first layer
+        double regionMm2;  // of the first layer
+    };
+    const Case cases[] = {
+        {"face", {layerAt(270, {face})}, false, 0, faceRing},
+        {"line along a ring's hollow side",
+         {layerAt(270, {{1, squareUm(0, 10)}, {1, squareUm(2, 6, true)}, {0, squareUm(2, 6)}})},
+         false, 1, 100.0 - 36.0},
+        {"brim line around the face of the layer above",
+         {layerAt(270, {face, {0, squareUm(-2, 14)}}), layerAt(450, {face})}, true, 1, faceRing},
+        {"brimmed, no brim line on the first layer", {layerAt(270, {face}), layerAt(450, {face})}, true, 0, faceRing},
+    };
+    for (const Case& c : cases) {
+        const std::vector<rarorara::ModelLayer> layers = rarorara::layersFromContours(c.contours, kPathUm, c.brim);
+        ASSERT_EQ(layers.size(), c.contours.size()) << c.name;
+        EXPECT_EQ(layers.front().lines.size(), c.lines) << c.name;
+        EXPECT_NEAR(rarorara::regionAreaMm2(layers.front().region), c.regionMm2, 0.01) << c.name;
+    }
+}
