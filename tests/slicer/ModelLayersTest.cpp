@@ -1,29 +1,17 @@
 #include "ModelLayers.h"
 
+#include "SlicerInputs.h"
 #include "Walls.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-
 using rarorara::ContourLayer;
 using rarorara::ContourLoop;
+using slicertest::squareUm;
 
 namespace {
 
 constexpr double kPathUm = 600.0;
-
-// A square in micrometres from its corner and size in millimetres; clockwise for a hole.
-Path squareUm(double corner, double size, bool hole = false)
-{
-    auto u = [](double mm) { return static_cast<ClipperLibX::cInt>(std::llround(mm * 1000.0)); };
-    Path path{{u(corner), u(corner)}, {u(corner + size), u(corner)}, {u(corner + size), u(corner + size)},
-              {u(corner), u(corner + size)}};
-    if (hole)
-        std::reverse(path.begin(), path.end());
-    return path;
-}
 
 ContourLayer layerAt(int topUm, std::vector<ContourLoop> loops) { return {topUm, std::move(loops)}; }
 

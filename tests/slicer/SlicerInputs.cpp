@@ -3,6 +3,8 @@
 #include "slicing/SlicerConfigFile.h"
 #include "slicing/SlicerProcess.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
@@ -120,5 +122,16 @@ std::string modelToken(const std::string& file, const std::string& format, int s
     return "file:" + file + "*extruder:0*type:model*format:" + format + "*sequence:" + std::to_string(sequence) +
            "*preExtrudeLen:300*decShellZ:17.5" + extra;
 }
+
+Path rectangleUm(double x0, double y0, double x1, double y1, bool hole)
+{
+    auto u = [](double mm) { return static_cast<ClipperLibX::cInt>(std::llround(mm * 1000.0)); };
+    Path path{{u(x0), u(y0)}, {u(x1), u(y0)}, {u(x1), u(y1)}, {u(x0), u(y1)}};
+    if (hole)
+        std::reverse(path.begin(), path.end());
+    return path;
+}
+
+Path squareUm(double corner, double size, bool hole) { return rectangleUm(corner, corner, corner + size, corner + size, hole); }
 
 } // namespace slicertest

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/OutlinePaths.h"
 #include "slicing/SlicerConfig.h"
 
 #include <functional>
@@ -31,6 +32,11 @@ void writeCubeStl(const std::string& path, float size, float x, float y);
 // A square of the given size at (x, y), in millimetres as a contour file writes it ("x,y;" per point, the
 // first point repeated). Counter-clockwise, or clockwise for a hole.
 std::string squareLoop(int flag, float x, float y, float size, bool clockwise = false);
+
+// A rectangle in micrometres from its corners in millimetres, counter-clockwise, or clockwise for a hole.
+Path rectangleUm(double x0, double y0, double x1, double y1, bool hole = false);
+// A square in micrometres from its corner and size in millimetres, as above.
+Path squareUm(double corner, double size, bool hole = false);
 
 // "--model" token of a file with the usual fields and `extra` fields behind them.
 std::string modelToken(const std::string& file, const std::string& format, int sequence = 0,

@@ -1,44 +1,24 @@
+#include "SlicerInputs.h"
 #include "Walls.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 
 using rarorara::findWalls;
 using rarorara::sharedBandWidth;
+using slicertest::rectangleUm;
+using slicertest::squareUm;
 
 namespace {
-
-// A square in micrometres from its corner and size in millimetres; clockwise for a hole.
-Path squareUm(double corner, double size, bool hole = false)
-{
-    auto u = [](double mm) { return static_cast<ClipperLibX::cInt>(std::llround(mm * 1000.0)); };
-    Path path{{u(corner), u(corner)}, {u(corner + size), u(corner)}, {u(corner + size), u(corner + size)},
-              {u(corner), u(corner + size)}};
-    if (hole)
-        std::reverse(path.begin(), path.end());
-    return path;
-}
 
 // A 20 mm "O" walled 1 mm thick: the outer wall, the hollow, the wall around the counter, the counter.
 const Paths hollowO{squareUm(0, 20), squareUm(1, 18, true), squareUm(5, 10), squareUm(6, 8, true)};
 // The same "O" filled: its face with the counter.
 const Paths filledO{squareUm(0, 20), squareUm(6, 8, true)};
 
-// A rectangle in micrometres from its corners in millimetres; clockwise for a hole.
-Path rectangleUm(double x0, double y0, double x1, double y1, bool hole)
-{
-    auto u = [](double mm) { return static_cast<ClipperLibX::cInt>(std::llround(mm * 1000.0)); };
-    Path path{{u(x0), u(y0)}, {u(x1), u(y0)}, {u(x1), u(y1)}, {u(x0), u(y1)}};
-    if (hole)
-        std::reverse(path.begin(), path.end());
-    return path;
-}
-
 // A small letter 7 mm wide walled 1 mm thick: its left stroke holds a hollow; the counter beside it lies
 // mostly within 1.3 mm of the outside, across solid strokes 1.2 and 1.3 mm wide, not across a wall.
-const Paths smallLetter{rectangleUm(0, 0, 7, 20, false), rectangleUm(1, 1, 3, 19, true),
+const Paths smallLetter{rectangleUm(0, 0, 7, 20), rectangleUm(1, 1, 3, 19, true),
                         rectangleUm(4, 1.3, 5.8, 18.7, true)};
 
 } // namespace
