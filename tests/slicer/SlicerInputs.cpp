@@ -132,6 +132,9 @@ Path rectangleUm(double x0, double y0, double x1, double y1, bool hole)
     return path;
 }
 
-Path squareUm(double corner, double size, bool hole) { return rectangleUm(corner, corner, corner + size, corner + size, hole); }
+Path squareUm(double corner, double size, bool hole)
+{
+    return rectangleUm(corner, corner, corner + size, corner + size, hole);
+}
 
 } // namespace slicertest

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 using rarorara::findWalls;
 using rarorara::sharedBandWidth;
 using slicertest::rectangleUm;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 
@@ -189,11 +190,20 @@ Paths addWallLoops(const Paths& part, int count, double widthUm, Paths& perimete
     return united(beads);
 }
 
-// A line already laid, for keeping others apart from it.
+// A line already laid, for keeping others apart from it, with its bounds.
 struct LaidLine {
+    LaidLine(Path line, bool isClosed, double width) : points(std::move(line)), closed(isClosed), widthUm(width)
+    {
+        for (const IntPoint& p : points) {
+            low.X = std::min(low.X, p.X), low.Y = std::min(low.Y, p.Y);
+            high.X = std::max(high.X, p.X), high.Y = std::max(high.Y, p.Y);
+        }
+    }
     Path points;
     bool closed = false;
     double widthUm = 0.0;
+    IntPoint low{std::numeric_limits<ClipperLibX::cInt>::max(), std::numeric_limits<ClipperLibX::cInt>::max()};
+    IntPoint high{std::numeric_limits<ClipperLibX::cInt>::min(), std::numeric_limits<ClipperLibX::cInt>::min()};
 };
 
 double distanceToSegment(double x, double y, const IntPoint& a, const IntPoint& b)
@@ -209,6 +219,9 @@ bool keepsApart(double x, double y, double widthUm, const std::vector<LaidLine>&
 {
     for (const LaidLine& line : laid) {
         const double apart = std::max(widthUm, line.widthUm) / 2.0 * (1.0 + kStripApart);
+        if (x < double(line.low.X) - apart || x > double(line.high.X) + apart || y < double(line.low.Y) - apart ||
+            y > double(line.high.Y) + apart)
+            continue;
         const size_t segments = line.closed ? line.points.size() : line.points.size() - 1;
         for (size_t i = 0; i < segments; ++i)
             if (distanceToSegment(x, y, line.points[i], line.points[(i + 1) % line.points.size()]) < apart)
@@ -262,7 +275,7 @@ void addStripLines(const Paths& strips, const Paths& outline, const Paths& loops
     const Paths wide = roundOffset(roundOffset(strips, -penUm / 8.0), penUm / 8.0);
     std::vector<LaidLine> laid;
     for (const Path& loop : loops)
-        laid.push_back({loop, true, loopUm});
+        laid.emplace_back(loop, true, loopUm);
     for (const Paths& strip : splitIntoParts(wide)) {
         double boundary = 0.0;
         for (const Path& path : strip)
@@ -277,7 +290,7 @@ void addStripLines(const Paths& strips, const Paths& outline, const Paths& loops
         if (lines.empty())
             continue;
         for (const Path& line : lines)
-            laid.push_back({line, false, widthUm});
+            laid.emplace_back(line, false, widthUm);
         out.push_back({std::move(lines), widthUm / 1000.0});
     }
 }

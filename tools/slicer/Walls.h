@@ -14,8 +14,8 @@ struct LayerWalls {
 };
 
 // The width (µm) of the bands that most of the layers' ringed parts share, estimated per part as the median
-// distance from its holes' outlines to its other outlines; none when no layer has a part with a hole. A hollow letter's wall is the
-// narrowest band that many layers share; faces and filled parts come out wider.
+// distance from its holes' outlines to its other outlines; none when no layer has a part with a hole. A
+// hollow letter's wall is the narrowest band that many layers share; faces and filled parts come out wider.
 std::optional<double> sharedBandWidth(const std::vector<const Paths*>& regions);
 
 // Tells the hollows of a region from the holes that are open air: a hole whose outline mostly keeps the

@@ -681,7 +681,9 @@ protected:
         const float middle = (taskBox._min.z + taskBox._max.z) / 2.0f;
         std::size_t middleLayer = 0;
         float middleTop = 0.0f, middleThickness = 0.0f;
-        const auto fromMiddle = [middle](float top, float thickness) { return std::fabs(top - thickness / 2.0f - middle); };
+        const auto fromMiddle = [middle](float top, float thickness) {
+            return std::fabs(top - thickness / 2.0f - middle);
+        };
         for (const Move& move : moves)
             if (move.filament > 0.0 && !move.support &&
                 fromMiddle(move.to.z, move.thickness) < fromMiddle(middleTop, middleThickness)) {
