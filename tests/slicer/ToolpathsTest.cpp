@@ -95,7 +95,7 @@ TEST(ToolpathsTest, NarrowStrokesGetLinesAcrossNotFoldedLoops)
         size_t loops;
         bool strips;
     };
-    for (const Case& c : {Case{1.8, 1, true}, Case{3.0, 2, false}}) {
+    for (const Case& c : {Case{1.7, 1, true}, Case{3.0, 2, false}}) {
         rarorara::LayerWalls walls;
         walls.outline = {rectangleUm(0, 0, c.strokeMm, 20)};
         const auto paths = rarorara::buildWallToolpaths(walls, 1000.0, {}, settings, 1);

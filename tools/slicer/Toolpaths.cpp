@@ -13,7 +13,7 @@ namespace {
 constexpr double kTieSlack = 0.01;  // of a path width
 constexpr int kStripAngleStep = 15;   // degrees between the directions tried for a strip's lines
 constexpr double kStripApart = 0.05;  // of half a line's width: the margin kept beyond it from other lines
-constexpr double kLeastApart = 0.6;  // of a line width: the least distance between the two sides of a loop
+constexpr double kLeastApart = 0.56; // of a line width: the least distance between the two sides of a loop
 
 Paths offsetPaths(const Paths& paths, double distanceUm)
 {

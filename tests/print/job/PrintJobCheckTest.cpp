@@ -764,7 +764,6 @@ struct SmallLetterCase {
     const char* text;
     float em;
     int slicerMode;
-    double gap = 0.03;  // the largest share of the section left without a bead
 };
 
 class SmallLetterJobCheck : public WallJobFixture, public ::testing::TestWithParam<SmallLetterCase> {};
@@ -784,7 +783,7 @@ TEST_P(SmallLetterJobCheck, ThinStrokesAreFilledWithoutFolds)
     SCOPED_TRACE(::testing::Message() << "gap " << measures.coverage.gap << ", outside " << measures.coverage.outside
                                       << ", crowded " << measures.crowded << ", flow " << measures.flow);
     EXPECT_EQ(measures.crowded, 0.0) << "share of the line length within half a width of another line";
-    EXPECT_LE(measures.coverage.gap, c.gap) << "share of the section without a bead";
+    EXPECT_LE(measures.coverage.gap, 0.03) << "share of the section without a bead";
     EXPECT_LE(measures.coverage.outside, 0.01) << "beads outside the section, as a share of it";
     EXPECT_NEAR(measures.flow, config.extrusionRatio, 0.05 * config.extrusionRatio);
 }
@@ -793,9 +792,8 @@ INSTANTIATE_TEST_SUITE_P(
     SmallLetters, SmallLetterJobCheck,
     ::testing::Values(SmallLetterCase{"ContoursSerifOAB8e", "DejaVuSerif.ttf", "OAB8e", 25.0f, 0},
                       SmallLetterCase{"StlSerifOAB8e", "DejaVuSerif.ttf", "OAB8e", 25.0f, 1},
-                      // The serif tips and the joints of the stems leave a little more of these thinnest strokes.
-                      SmallLetterCase{"ContoursSerifIl1", "DejaVuSerif.ttf", "il1", 20.0f, 0, 0.035},
-                      SmallLetterCase{"StlSerifIl1", "DejaVuSerif.ttf", "il1", 20.0f, 1, 0.035},
+                      SmallLetterCase{"ContoursSerifIl1", "DejaVuSerif.ttf", "il1", 20.0f, 0},
+                      SmallLetterCase{"StlSerifIl1", "DejaVuSerif.ttf", "il1", 20.0f, 1},
                       SmallLetterCase{"ContoursBoldO8ea", "DejaVuSans-Bold.ttf", "O8ea", 16.0f, 0},
                       SmallLetterCase{"StlBoldO8ea", "DejaVuSans-Bold.ttf", "O8ea", 16.0f, 1}),
     [](const ::testing::TestParamInfo<SmallLetterCase>& info) { return std::string(info.param.name); });
