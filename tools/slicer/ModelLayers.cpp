@@ -90,6 +90,30 @@ Paths chainSegments(const std::vector<Segment>& segments)
     return loops;
 }
 
+// Sorts a layer's plain loops into wall faces, which join its region as a ring half a path width wide, and
+// lines. `guide`: the layer's rings, whose plain loops along them are lines; for brim lines, the faces of
+// the layer above, whose loops that leave them are lines.
+void placePlainLoops(const Paths& plain, const Paths& guide, bool brimLines, double pathUm, ModelLayer& layer)
+{
+    if (plain.empty())
+        return;
+    const Paths near = guide.empty() ? Paths{} : roundOffset(evenOddUnion(guide), pathUm / (brimLines ? 1.0 : 4.0));
+    Paths faces;
+    for (const Path& loop : plain) {
+        const double outside = shareOutside(loop, near);
+        const bool face = brimLines ? outside < 0.5 : outside >= 0.5;
+        (face ? faces : layer.lines).push_back(loop);
+    }
+    if (faces.empty())
+        return;
+    const Paths facesRegion = evenOddUnion(faces);
+    Paths region = layer.region;
+    region.insert(region.end(), facesRegion.begin(), facesRegion.end());
+    const Paths inner = roundOffset(facesRegion, -pathUm / 2.0);
+    region.insert(region.end(), inner.begin(), inner.end());
+    layer.region = evenOddUnion(region);
+}
+
 } // namespace
 
 std::vector<ModelLayer> layersFromContours(const std::vector<ContourLayer>& contours, double pathUm, bool brim)
@@ -112,25 +136,11 @@ std::vector<ModelLayer> layersFromContours(const std::vector<ContourLayer>& cont
         layer.region = evenOddUnion(rings);
         layers.push_back(std::move(layer));
     }
+    const Paths none;
     for (size_t i = 0; i < layers.size(); ++i) {
         const bool brimLines = brim && i == 0;
-        const Paths& guide = brimLines ? (layers.size() > 1 ? plainLoops[1] : Paths{}) : layers[i].region;
-        const Paths near = guide.empty() ? Paths{} : roundOffset(evenOddUnion(guide), pathUm / (brimLines ? 1.0 : 4.0));
-        Paths faces;
-        for (const Path& loop : plainLoops[i]) {
-            const double outside = shareOutside(loop, near);
-            const bool face = brimLines ? outside < 0.5 : outside >= 0.5;
-            (face ? faces : layers[i].lines).push_back(loop);
-        }
-        if (faces.empty())
-            continue;
-        const Paths facesRegion = evenOddUnion(faces);
-        Paths region = layers[i].region;
-        for (const Path& path : facesRegion)
-            region.push_back(path);
-        for (const Path& path : roundOffset(facesRegion, -pathUm / 2.0))
-            region.push_back(path);
-        layers[i].region = evenOddUnion(region);
+        const Paths& above = layers.size() > 1 ? plainLoops[1] : none;
+        placePlainLoops(plainLoops[i], brimLines ? above : layers[i].region, brimLines, pathUm, layers[i]);
     }
     return layers;
 }
