@@ -397,7 +397,7 @@ TEST_F(RaroraraProgramTest, BadInputFailsWithoutOutput)
         std::string name;
         std::function<void()> prepare;
         std::vector<std::string> arguments;
-        std::string reason = {};  // what the error line names, for the reasons the program tells apart
+        std::string reason = "error: bad-input: ";  // the reason's code, and its words where the program names it
     };
     const std::string ring = dir.file("ring.gp");
     const std::string stl = dir.file("model.stl");
@@ -424,14 +424,14 @@ TEST_F(RaroraraProgramTest, BadInputFailsWithoutOutput)
         {"ascii stl", [&] { writeText(stl, "solid cube\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n"); }, standardStl},
         {"short stl", [&] { writeText(stl, cube.substr(0, cube.size() - 10)); }, standardStl},
         {"model off the plate", [&] { writeText(ring, ringContours(290, 0)); }, standard,
-         "error: the model lies off the plate"},
+         "error: off-plate: the model lies off the plate"},
         {"model above the volume", [] {},
          {"-G", gcode, "--config", config, "--maxsize", "600x600x0.5", "--model", modelToken(ring, "gp")},
-         "error: the model is taller than the build volume"},
+         "error: too-tall: the model is taller than the build volume (0.630 mm"},
         {"no room for the wall", [&] { writeCubeStl(stl, 580, -290, -290); },
          {"-G", gcode, "--config", config, "--maxsize", "600x600x600", "--model",
           modelToken(stl, "stl", 0, "*zExtruders:0,0;5,1;")},
-         "error: the waste wall finds no room on the plate"},
+         "error: no-wall-room: the waste wall finds no room on the plate"},
     };
     for (const Case& c : cases) {
         writeConfig(config, [](SlicerConfig& edit) { edit.wasteWall.enable = true; });
@@ -439,7 +439,7 @@ TEST_F(RaroraraProgramTest, BadInputFailsWithoutOutput)
         c.prepare();
         const ProgramRun run = runSlicerProgram(c.arguments, dir.path().string());
         EXPECT_NE(run.exitCode, 0) << c.name;
-        // One line: "error: " and the reason.
+        // One line: "error: ", the reason's code and the reason.
         EXPECT_TRUE(run.err.starts_with("error: ")) << c.name << ": " << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.name << ": " << run.err;
         EXPECT_TRUE(run.err.starts_with(c.reason)) << c.name << ": " << run.err;

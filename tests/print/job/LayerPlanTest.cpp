@@ -122,7 +122,7 @@ TEST(LayerPlan, VariableLayersFollowThePoints)
     ASSERT_TRUE(planLayerTops(0.1f, layers(0.2f, 0.27f), job, tops));
     EXPECT_TRUE(tops.empty());
     ASSERT_TRUE(planLayerTops(4.0f, layers(0.2f, 0.1f), job, tops));
-    EXPECT_EQ(tops.back(), total);
+    EXPECT_EQ(tops.back(), 4000) << "the last layer ends at the task's top, not at the layers' sum " << total;
 }
 
 TEST(LayerPlan, UnusablePointsAreRefused)

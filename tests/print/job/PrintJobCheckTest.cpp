@@ -28,6 +28,7 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <sstream>
 #include <unordered_map>
 
 using namespace print;
@@ -254,39 +255,73 @@ protected:
         return false;
     }
 
-    // The job ends as printers end: after the last extrusion the filament is drawn back, the head goes up
-    // clear of everything printed (or to the top of the build volume) and parks where the configuration
-    // says, away from the letters; the heaters and the fan are turned off.
+    // The job ends as printers end: after the last extrusion the filament is drawn back and the heaters and
+    // the fan are turned off. The head goes up clear of everything printed (at most to the top of the build
+    // volume); it parks where the configuration says, away from the letters, only when the volume leaves it
+    // room above the print, and on its way it passes over no line at or within 1 mm below the nozzle.
     void expectCleanEnd() const
     {
         std::size_t last = moves.size();
         float highest = 0.0f;
+        Heights printed(printer);
         for (std::size_t i = 0; i < moves.size(); ++i)
             if (moves[i].filament > 0.0) {
                 last = i;
                 highest = std::max(highest, moves[i].to.z);
+                for (const std::size_t cell : printed.cellsAlong(moves[i]))
+                    printed.raise(cell, moves[i].to.z, moves[i].layer);
             }
         ASSERT_LT(last, moves.size());
         std::size_t retract = last + 1;
         while (retract < moves.size() && moves[retract].eChange >= 0.0)
             ++retract;
         ASSERT_LT(retract, moves.size()) << "no retraction after the last extrusion";
-        std::size_t lift = retract;
         const float clear = std::min(highest + 1.0f, float(printer.volumeZ));
-        while (lift < moves.size() && moves[lift].to.z < clear)
-            ++lift;
-        ASSERT_LT(lift, moves.size()) << "no lift clear of the print";
+        EXPECT_GE(moves.back().to.z, clear) << "lifted clear of the print";
+        int dragged = 0;
+        for (std::size_t i = last + 1; i < moves.size(); ++i) {
+            EXPECT_EQ(moves[i].filament, 0.0);
+            if (moves[i].from.x == moves[i].to.x && moves[i].from.y == moves[i].to.y)
+                continue;
+            const float nozzle = std::min(moves[i].from.z, moves[i].to.z);
+            for (const std::size_t cell : printed.cellsAlong(moves[i]))
+                dragged += printed.topAround(cell) >= nozzle - 1.0f ? 1 : 0;
+        }
+        EXPECT_EQ(dragged, 0) << "quarter millimetres of the end's travel over a line at most 1 mm below the nozzle";
         const engine::Vec3& park = moves.back().to;
         ASSERT_EQ(config.stopPos, 1) << "the configuration homes";
-        EXPECT_FLOAT_EQ(park.x, -printer.volumeX / 2.0f);
-        EXPECT_FLOAT_EQ(park.y, -printer.volumeY / 2.0f);
-        EXPECT_GE(park.z, clear);
-        EXPECT_FALSE(overLetter(park.x, park.y));
-        for (std::size_t i = lift; i < moves.size(); ++i)
-            EXPECT_EQ(moves[i].filament, 0.0);
-        const std::string tail = gcodeText.substr(gcodeText.rfind("G0"));
+        if (highest + 2.0f <= float(printer.volumeZ)) {
+            EXPECT_FLOAT_EQ(park.x, -printer.volumeX / 2.0f);
+            EXPECT_FLOAT_EQ(park.y, -printer.volumeY / 2.0f);
+            EXPECT_FALSE(overLetter(park.x, park.y));
+        } else {
+            EXPECT_FLOAT_EQ(park.x, moves[last].to.x) << "no room above the print: the head stays";
+            EXPECT_FLOAT_EQ(park.y, moves[last].to.y) << "no room above the print: the head stays";
+        }
+        const std::string tail = gcodeText.substr(gcodeText.rfind("G"));
         for (const char* off : {"M104 S0 T0", "M104 S0 T1", "M140 S0", "M107"})
             EXPECT_NE(tail.find(off), std::string::npos) << off;
+    }
+
+    // What firmware keeps exact: E, written per tool and started again by "G92 E0", stays below 5,000 mm, and
+    // no extruding move is shorter than 0.05 mm.
+    void expectExactFigures() const
+    {
+        std::istringstream lines(gcodeText);
+        std::string line;
+        double largestE = 0.0;
+        while (std::getline(lines, line)) {
+            const std::size_t e = line.find(" E");
+            if (line.starts_with("G1") && e != std::string::npos)
+                largestE = std::max(largestE, std::fabs(std::stod(line.substr(e + 2))));
+        }
+        EXPECT_LT(largestE, 5000.0);
+        EXPECT_NE(gcodeText.find("\nG92 E0\n"), std::string::npos);
+        int shortMoves = 0;
+        for (const Move& move : moves)
+            if (move.filament > 0.0)
+                shortMoves += std::hypot(move.to.x - move.from.x, move.to.y - move.from.y) < 0.0499f ? 1 : 0;
+        EXPECT_EQ(shortMoves, 0) << "extruding moves shorter than 0.05 mm";
     }
 
     testsupport::TempDir dir;
@@ -362,6 +397,7 @@ TEST_P(PrintJobCheck, StaysOnThePlateWastesOnlyForColoursAndNeverPrintsInTheAirO
     EXPECT_EQ(inTheAir, 0);
 
     expectCleanEnd();
+    expectExactFigures();
 }
 
 // Prime lines and everything else on the first layer go at the first layer's speed; travels lift over the
@@ -375,6 +411,10 @@ TEST_P(PrintJobCheck, FirstLayerSpeedAndTravelLift)
     for (const Move& e : moves)
         if (e.filament > 0.0 && e.layer == 0) {
             ASSERT_LE(e.speed, float(config.speed.firstLayerMax) + 1e-3f) << e.to.x << "," << e.to.y;
+        }
+    for (const Move& e : moves)
+        if (e.filament == 0.0 && e.layer == 0 && (e.from.x != e.to.x || e.from.y != e.to.y)) {
+            ASSERT_LE(e.speed, float(config.speed.firstLayerMaxTravel) + 1e-3f) << "travel to " << e.to.x << "," << e.to.y;
         }
 
     // Travel length at a layer's printing height over what that layer printed, away from the travel's ends
@@ -574,6 +614,7 @@ TEST_P(WallJobCheck, LoopsFillTheWallSideBySideWithTheConfiguredFlow)
     EXPECT_NEAR(extruded / lettersVolume, config.extrusionRatio, 0.1 * config.extrusionRatio)
         << extruded << " mm3 extruded for letters of " << lettersVolume << " mm3";
     expectCleanEnd();
+    expectExactFigures();
 }
 
 INSTANTIATE_TEST_SUITE_P(WallsAndPens, WallJobCheck,
@@ -631,6 +672,7 @@ TEST_P(TallLetterJob, SlicesUpToTheBuildHeight)
         EXPECT_LE(highestPrinted, taskBox._max.z + 0.001f) << walls.height;
         EXPECT_GE(highestPrinted, taskBox._max.z - config.layerHeight / 2.0f) << walls.height;
         expectCleanEnd();
+        expectExactFigures();
     }
 }
 

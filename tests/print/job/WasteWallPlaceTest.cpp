@@ -56,7 +56,7 @@ TEST(WasteWallPlace, NearestFreePlaceAnywhereOnThePlate)
         expectPlace(place, c.expected);
         for (const PlateArea& footprint : c.footprints) {
             if (place) {
-                EXPECT_FALSE(place->overlaps(footprint.grown(kSlicerClearance))) << "clear for the slicer too";
+                EXPECT_FALSE(place->overlaps(footprint.grown(plateroom::kClearance))) << "clear for the slicer too";
             }
         }
     }
