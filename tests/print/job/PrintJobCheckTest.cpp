@@ -10,6 +10,7 @@
 #include "print/job/SlicerCommand.h"
 #include "print/job/SlicerConfigMapping.h"
 #include "print/params/PrinterContext.h"
+#include "print/plate/BuildVolume.h"
 
 #include "GlyphOutlines.h"
 #include "geometry/BodyCheck.h"
@@ -194,7 +195,11 @@ protected:
         float progress = 0.0f;
         while (slicer.poll() == 1)
             slicer.readProgress(progress);
-        EXPECT_EQ(slicer.exitCode(), 0) << walls.height << " mm, layers of " << config.layerHeight;
+        slicerExit = slicer.exitCode();
+        slicerMessage = slicer.message();
+        if (!mustSlice && slicerExit != 0)
+            return false;
+        EXPECT_EQ(slicerExit, 0) << walls.height << " mm, layers of " << config.layerHeight << ": " << slicerMessage;
         std::ifstream gcodeFile(files.gcode(), std::ios::binary);
         gcodeText.assign(std::istreambuf_iterator<char>(gcodeFile), std::istreambuf_iterator<char>());
         ParsedLayers layers;
@@ -331,6 +336,9 @@ protected:
     PrintTask task;
     float firstLayerTop = 0.0f;
     int toolChanges = 0;
+    bool mustSlice = true;  // a slicer that fails is a test failure
+    int slicerExit = 0;
+    std::string slicerMessage;
     std::vector<Move> moves;
     std::string gcodeText;
     SlicerConfig config;
@@ -673,6 +681,35 @@ TEST_P(TallLetterJob, SlicesUpToTheBuildHeight)
         EXPECT_GE(highestPrinted, taskBox._max.z - config.layerHeight / 2.0f) << walls.height;
         expectCleanEnd();
         expectExactFigures();
+    }
+}
+
+// Letters just below, at and just above the build height: the program warns about the very letters the
+// slicer refuses, whatever the layers, and the slicer's refusal names the letter's height. The program's
+// 100.00 mm letter reaches a few nanometres above 100 mm and is neither warned about nor refused.
+TEST_P(TallLetterJob, TheProgramAndTheSlicerAgreeOnTooTall)
+{
+    const TallCase& c = GetParam();
+    mustSlice = false;
+    for (const float height : {99.99f, 100.0f, 100.01f, 100.1f}) {
+        moves.clear();
+        LetterWalls walls;
+        walls.slicerMode = c.slicerMode;
+        walls.text = "I";
+        walls.height = height;
+        walls.quality = c.quality;
+        walls.layer = c.layer;
+        const bool sliced = slice(JobCase{"Tall", SlicerCommandMode::PerTask, false, false}, walls);
+        BuildVolume volume(printer.volumeX, printer.volumeY, printer.volumeZ);
+        const bool warned = volume.checkBounds(taskBox);
+        EXPECT_EQ(warned, height > 100.0f) << height;
+        EXPECT_EQ(sliced, !warned) << height << ": " << slicerMessage;
+        if (!sliced) {
+            char named[16];
+            std::snprintf(named, sizeof named, "(%.2f", double(height));
+            EXPECT_TRUE(slicerMessage.starts_with("too-tall: ")) << slicerMessage;
+            EXPECT_NE(slicerMessage.find(named), std::string::npos) << slicerMessage;
+        }
     }
 }
 
