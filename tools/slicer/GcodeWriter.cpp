@@ -69,7 +69,6 @@ void GcodeWriter::comment(const std::string& text) { _text += ";" + text + "\n";
 
 void GcodeWriter::beginLayer(float thicknessMm, float z, bool firstLayer)
 {
-    retract(_settings.travelRetractLength[_tool]);
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, thicknessMm);
     _text += ";layer:";

@@ -12,9 +12,9 @@
 namespace rarorara {
 
 // Writes the G-code dialect of the slicer into a text: ";layer:" comments, G0 travels, G1 extrusions with an
-// absolute E per tool, "M108 Tn" tool changes and support blocks. E starts again from 0 ("G92 E0") at every
-// layer change (after a retract), at every tool change and whenever it grows large, so that firmware
-// keeping E in single precision keeps it exact. Coordinates in millimetres, origin at the plate's centre.
+// absolute E per tool, "M108 Tn" tool changes and support blocks. E starts again from 0 ("G92 E0") first
+// thing on every layer (a retraction in force stays owed), at every tool change and whenever it grows
+// large, so that firmware keeping E in single precision keeps it exact. Coordinates in millimetres, origin at the plate's centre.
 // A move outside the build volume is never written: it throws SlicerError.
 class GcodeWriter {
 public:

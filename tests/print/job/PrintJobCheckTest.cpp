@@ -9,6 +9,8 @@
 #include "print/job/PrintCommand.h"
 #include "print/job/SlicerCommand.h"
 #include "print/job/SlicerConfigMapping.h"
+#include "print/job/SliceJobTypes.h"
+#include "print/job/SliceJobWorker.h"
 #include "print/params/PrinterContext.h"
 #include "print/plate/BuildVolume.h"
 
@@ -52,6 +54,7 @@ struct LetterWalls {
     float height = 20.0f;
     int quality = 1;     // 0 low, 1 middle, 2 high
     float layer = 0.0f;  // the quality's own layer height when 0
+    float em = 40.0f;    // the font's size, mm
 };
 
 // "SIGN" at 40 mm in the middle of the plate; the upper half of every letter in the second colour.
@@ -62,7 +65,7 @@ std::vector<LetterModel> signLetters(bool twoColours, const LetterWalls& walls =
     params.wallWidth = walls.wall;
     params.penWidth = walls.pen;
     params.charHeight = walls.height;
-    LetterBuilder().build(testsupport::glyphOutlines(testsupport::glyphFontPath(), walls.text, 40.0f), letters, params);
+    LetterBuilder().build(testsupport::glyphOutlines(testsupport::glyphFontPath(), walls.text, walls.em), letters, params);
     engine::AABB all;
     for (const LetterModel& letter : letters)
         all.merge(letter.body.getAABB());
@@ -718,5 +721,54 @@ INSTANTIATE_TEST_SUITE_P(Qualities, TallLetterJob,
                                            TallCase{1, 0.2f, 0}, TallCase{0, 0.0f, 1}, TallCase{1, 0.0f, 1},
                                            TallCase{2, 0.0f, 1}, TallCase{1, 0.2f, 1}),
                          tallCaseName);
+
+} // namespace
+
+namespace {
+
+class IgnoredReports final : public SliceJobReporter {
+public:
+    void report(SliceJobEvent::Kind, float, const std::string&) override {}
+};
+
+class CrowdedPlateJob : public PrintJobFixture, public ::testing::Test {};
+
+// A two-colour "L" 800 mm tall on a plate that leaves 83 mm beside it on each side and none in front or
+// behind, through the whole print road with the stand-in slicer: the program turns the waste wall into a
+// side strip, and the slicer finds room there for the prime line too, across the plate from where it asks.
+TEST_F(CrowdedPlateJob, TwoColourLetterSlicesAroundTheProgramsWasteWall)
+{
+    LetterWalls walls;
+    walls.text = "L";
+    walls.em = 1100.0f;
+    walls.height = 5.0f;
+    letters = signLetters(true, walls);
+    ASSERT_EQ(letters.size(), 1u);
+    const engine::AABB box = letters[0].body.getAABB();
+    ASSERT_NEAR(box._max.y - box._min.y, 800.0f, 50.0f);
+    printer.volumeX = int(std::ceil(box._max.x - box._min.x)) + 2 * 83;
+    printer.volumeY = int(std::ceil(box._max.y - box._min.y)) + 8;
+    PrintTask job = printtest::task(1, box._max.z);
+    for (std::size_t b = 0; b < COLOUR_BAND_COUNT; ++b) {
+        job.bandExtruders[b] = letters[0].bandExtruder[b];
+        job.bandHeights[b] = box._max.z * letters[0].bandFraction[b];
+    }
+    SliceJobInput input = snapshotTask(job, letters);
+    input.params = printtest::defaultParams();
+    input.params.wasteMode = 1;
+    const WasteWallPosition wall = wasteWallPosition(box, halfPlateSize(printer));
+    input.params.wasteWallX = wall.x;
+    input.params.wasteWallY = wall.y;
+    input.printer = printer;
+    input.taskBox = box;
+    input.folder = dir.path().string() + "/";
+    input.slicerProgram = SlicerProcess::defaultProgram();
+    IgnoredReports reports;
+    const std::atomic<bool> cancelled{false};
+    const SliceJobResult result = runSliceJob(input, reports, cancelled);
+    ASSERT_EQ(result.state, SliceJobState::Finished) << result.errorKey << " " << result.errorDetail;
+    EXPECT_LT(result.config.wasteWall.sizeX, result.config.wasteWall.sizeY) << "the wall stands beside the letter";
+    EXPECT_GT(result.filamentT1, 0.0f) << "both colours print";
+}
 
 } // namespace
