@@ -321,7 +321,8 @@ void GcodeBuilder::printPrimeLines(int tool, float lengthMm)
     clearWhatStands();
 }
 
-// Lines beside the model's left edge carrying the wasted filament.
+// Lines beside the model's left edge carrying the wasted filament, or beside its right edge when the plate
+// leaves them no room on the left.
 void GcodeBuilder::printWasteBesideModel(const ModelLayer& layer, float filamentMm)
 {
     Path all;
@@ -332,14 +333,16 @@ void GcodeBuilder::printWasteBesideModel(const ModelLayer& layer, float filament
     const auto byX = [](const IntPoint& a, const IntPoint& b) { return a.X < b.X; };
     const auto [minX, maxX] = std::minmax_element(all.begin(), all.end(), byX);
     const auto minY = std::min_element(all.begin(), all.end(), [](auto& a, auto& b) { return a.Y < b.Y; });
+    // Left of the model when all the lines fit there, else right of it.
+    const int lines = repeatsFor(filamentMm, kWasteLineLength, kMaxWasteLines);
+    const double width = (lines - 1) * _settings.pathWidth;
     double x = unitsToMm(minX->X) - _settings.wasteExtrude.distModel;
     double step = -_settings.pathWidth;
-    if (x < _space->usable().x0) {
+    if (x - width < _space->usable().x0) {
         x = unitsToMm(maxX->X) + _settings.wasteExtrude.distModel;
         step = -step;
     }
     const double y0 = unitsToMm(minY->Y);
-    const int lines = repeatsFor(filamentMm, kWasteLineLength, kMaxWasteLines);
     const float speed = layerSpeed(_settings.wasteExtrude.speed);
     clearWhatStands();
     _writer.beginSupport();

@@ -41,6 +41,20 @@ protected:
         return runSliceJob(input, reports, cancelled);
     }
 
+    // A two-colour job on a 120 mm plate with a sign of the given size in its middle, wasting as the mode
+    // says (1: on the waste wall, 0: in place), by a slicer that fails if it runs.
+    SliceJobInput twoColourJob(float size, int wasteMode)
+    {
+        SliceJobInput input = job("exit 1");
+        input.params.wasteMode = wasteMode;
+        input.params.wasteLength = 50.0f;
+        input.task.bandExtruders = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1};
+        input.task.bandHeights = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        input.printer.volumeX = input.printer.volumeY = 120;
+        placeLetter(input, -size / 2.0f, -size / 2.0f, size / 2.0f, size / 2.0f);
+        return input;
+    }
+
     static void placeLetter(SliceJobInput& input, float x0, float y0, float x1, float y1)
     {
         input.letters[0].body.vertices[0].position = engine::Vec3(x0, y0, 0.0f);
@@ -179,22 +193,25 @@ TEST_F(JobRefusalTest, ABrimOffThePlateIsRefusedBeforeSlicing)
 // A two-colour job on a plate its letters fill: no place for the waste wall, said before the slicer runs.
 TEST_F(JobRefusalTest, NoRoomForTheWasteWallIsRefusedBeforeSlicing)
 {
-    // A 120 mm plate with a sign of the given size in its middle.
-    const auto twoColourJob = [this](float size) {
-        SliceJobInput input = job("exit 1");
-        input.params.wasteMode = 1;
-        input.params.wasteLength = 50.0f;
-        input.task.bandExtruders = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1};
-        input.task.bandHeights = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-        input.printer.volumeX = input.printer.volumeY = 120;
-        placeLetter(input, -size / 2.0f, -size / 2.0f, size / 2.0f, size / 2.0f);
-        return input;
-    };
-    SliceJobResult result = run(twoColourJob(100.0f));
+    SliceJobResult result = run(twoColourJob(100.0f, 1));
     EXPECT_EQ(result.errorKey, kNoWallRoomKey);
     EXPECT_FALSE(slicerRan());
 
-    result = run(twoColourJob(60.0f));
+    result = run(twoColourJob(60.0f, 1));
+    EXPECT_EQ(result.errorKey, kSlicingErrorKey) << "room beside a smaller sign: the slicer runs";
+    EXPECT_TRUE(slicerRan());
+}
+
+// A two-colour job wasting in place (no wall) on a plate its sign nearly fills: no room for the prime line,
+// said before the slicer runs.
+TEST_F(JobRefusalTest, NoRoomForThePrimeLineIsRefusedBeforeSlicing)
+{
+    SliceJobResult result = run(twoColourJob(100.0f, 0));
+    EXPECT_EQ(result.errorKey, kNoPrimeRoomKey);
+    EXPECT_EQ(jobFailureText(result), getText(kNoPrimeRoomKey));
+    EXPECT_FALSE(slicerRan());
+
+    result = run(twoColourJob(60.0f, 0));
     EXPECT_EQ(result.errorKey, kSlicingErrorKey) << "room beside a smaller sign: the slicer runs";
     EXPECT_TRUE(slicerRan());
 }
