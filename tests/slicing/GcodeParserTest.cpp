@@ -179,7 +179,8 @@ TEST(GcodeParser, Dialect)
     }
 }
 
-// The slicer starts E again from 0 ("G92 E0") on every layer and at every tool change; the reader follows it,
+// The slicer starts E again from 0 ("G92 E0") after the first move of every layer and at every tool change;
+// the reader follows it (joining each layer to the one below as before),
 // so the same job read with and without the resets gives the same moves, filament and time.
 TEST(GcodeParser, EResetsLeaveTheJobAsItWas)
 {
@@ -187,12 +188,15 @@ TEST(GcodeParser, EResetsLeaveTheJobAsItWas)
                                  "G1 F1200 X10 Y10 E1001.25\n;layer:0.2\nG1 F1800 E999.95\nG0 F2400 Z0.47\n"
                                  "G0 F13200 X0 Y0\nG1 F1800 E1001.25\nG1 F3000 X10 Y0 E1002\nG1 F1800 E1000.7\n"
                                  "M108 T1\nG1 F3000 X10 Y10 E0.5\nG1 F3000 X0 Y10 E1.25\n"
-                                 "M108 T0\nG1 F1800 E1002\nG1 F3000 X0 Y0 E1003.5\n";
+                                 "M108 T0\nG1 F1800 E1002\nG1 F3000 X0 Y0 E1003.55\n"
+                                 ";layer:0.2\nG0 F2400 Z0.67\nG1 F3000 X10 Y0 E1004.3\n";
+    // E starts again after each layer's first move (a retract, a lift) and at each tool change.
     const std::string reset = "M108 T0\n;layer:0.27\nG0 F4200 X0 Y0 Z0.27\nG1 F1200 X10 Y0 E1000.5\n"
-                              "G1 F1200 X10 Y10 E1001.25\n;layer:0.2\nG92 E0\nG1 F1800 E-1.3\nG0 F2400 Z0.47\n"
-                              "G0 F13200 X0 Y0\nG1 F1800 E0\nG1 F3000 X10 Y0 E0.75\nG1 F1800 E-0.55\n"
+                              "G1 F1200 X10 Y10 E1001.25\n;layer:0.2\nG1 F1800 E999.95\nG92 E0\nG0 F2400 Z0.47\n"
+                              "G0 F13200 X0 Y0\nG1 F1800 E1.3\nG1 F3000 X10 Y0 E2.05\nG1 F1800 E0.75\n"
                               "M108 T1\nG92 E0\nG1 F3000 X10 Y10 E0.5\nG1 F3000 X0 Y10 E1.25\n"
-                              "M108 T0\nG92 E0\nG1 F1800 E1.3\nG1 F3000 X0 Y0 E2.8\n";
+                              "M108 T0\nG92 E0\nG1 F1800 E1.3\nG1 F3000 X0 Y0 E2.85\n"
+                              ";layer:0.2\nG0 F2400 Z0.67\nG92 E0\nG1 F3000 X10 Y0 E0.75\n";
     const Loaded withoutResets = load(absolute);
     const Loaded withResets = load(reset);
     ASSERT_EQ(withoutResets.result, 0);

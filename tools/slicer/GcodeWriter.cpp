@@ -74,7 +74,7 @@ void GcodeWriter::beginLayer(float thicknessMm, float z, bool firstLayer)
     _text += ";layer:";
     _text.append(buffer, result.ptr);
     _text += "\n";
-    resetE();
+    _resetPending = true;
     _firstLayer = firstLayer;
     _thickness = thicknessMm;
     _flowFactor = _settings.extrusionRatio * (firstLayer ? _settings.firstExtrusionRatio : 1.0f);
@@ -120,6 +120,8 @@ void GcodeWriter::writeMove(const char* command, float speedMmPerS, bool withXY,
     if (e)
         appendNumber(_text, 'E', *e, 5);
     _text += "\n";
+    if (std::exchange(_resetPending, false))
+        resetE();
 }
 
 float GcodeWriter::travelSpeed() const

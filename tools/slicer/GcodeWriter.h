@@ -12,9 +12,10 @@
 namespace rarorara {
 
 // Writes the G-code dialect of the slicer into a text: ";layer:" comments, G0 travels, G1 extrusions with an
-// absolute E per tool, "M108 Tn" tool changes and support blocks. E starts again from 0 ("G92 E0") first
-// thing on every layer (a retraction in force stays owed), at every tool change and whenever it grows
-// large, so that firmware keeping E in single precision keeps it exact. Coordinates in millimetres, origin at the plate's centre.
+// absolute E per tool, "M108 Tn" tool changes and support blocks. E starts again from 0 ("G92 E0") after
+// the first move of every layer (its retract, lift or travel), at every tool change and whenever it grows
+// large, so that firmware keeping E in single precision keeps it exact. The reader then joins the layer's
+// path to where the layer below ended, as it did when E was never reset. Coordinates in millimetres, origin at the plate's centre.
 // A move outside the build volume is never written: it throws SlicerError.
 class GcodeWriter {
 public:
@@ -97,6 +98,7 @@ private:
     float _layerZ = 0.0f;
     float _highestPrinted = 0.0f;
     bool _firstLayer = false;
+    bool _resetPending = false;  // E starts again after the layer's first move
     bool _fanOn = false;
     OutlineCrossings _outlines;
     bool _positioned = false;
