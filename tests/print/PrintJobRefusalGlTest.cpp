@@ -1,6 +1,7 @@
 // Jobs that cannot be printed, from the print button on: the result dialog shows them failed, with their
 // reason. A brim past the plate's edge and a two-colour sign without room for the waste wall are refused
-// before the slicer runs; letters taller than the printer fail in the slicer, which says why.
+// before the slicer runs; letters taller than the printer fail in the slicer, which says why and names
+// their height. With room on the plate, the two-colour sign slices around the waste wall the program placed.
 #include "PrintJobGlFixture.h"
 
 #include "print/PrintWorkspace.h"
@@ -10,12 +11,16 @@
 
 #include "base/LanguageTable.h"
 #include "engine/ui/WidgetHelpers.h"
+#include "print/job/JobFiles.h"
+#include "slicing/GcodeParser.h"
+#include "slicing/SlicerConfig.h"
 #include "slicing/SlicerProcess.h"
 #include "support/Fixtures.h"
 
 #include <QLabel>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
@@ -88,15 +93,16 @@ protected:
 
     bool slicerRan() const { return std::filesystem::exists(marker()); }
 
-    // The result dialog shows the job as failed for the reason of the key; Cancel closes it.
-    void expectFailedFor(const char* key)
+    // The result dialog shows the job as failed for the reason of the key (and the slicer's words after
+    // it, when given); Cancel closes it.
+    void expectFailedFor(const char* key, const std::string& slicerWords = {})
     {
         PrintSliceResultDlg* result = print->resultDialog();
         ASSERT_TRUE(result);
         EXPECT_EQ(print->jobSession().state(), print::SliceJobState::Failed);
         EXPECT_TRUE(result->isVisible());
         EXPECT_TRUE(result->showsFailure());
-        EXPECT_EQ(result->shownReason(), getText(key));
+        EXPECT_EQ(result->shownReason(), slicerWords.empty() ? getText(key) : getText(key) + " " + slicerWords);
         EXPECT_TRUE(result->finishImage()->isHidden()) << "no finish mark for a failed job";
         EXPECT_FALSE(result->sendButton()->isEnabled());
         EXPECT_EQ(view->getLastGlError(), 0u);
@@ -127,6 +133,18 @@ protected:
             next = sign._max.x + 1.0f;
         }
         return sign.getSize();
+    }
+
+    // The letters printed together (not word for word), side by side, their upper halves in the second
+    // colour; the size of the sign.
+    engine::Vec3 twoColourSignSideBySide()
+    {
+        print->workspace().onToggleWordLayout();
+        for (LetterModel& letter : print->workspace().models().letters()) {
+            letter.bandFraction = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f};
+            letter.bandExtruder = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1};
+        }
+        return closeUpSign();
     }
 
     // A printer of the given plate and height; the plate is laid out anew, the letters in its front left
@@ -163,13 +181,8 @@ TEST_F(PrintJobRefusalGlTest, FailedJobsShowTheFailureAndTheirReason)
 
     // Two colours on a plate the sign fills, the letters printed together side by side: no room for the
     // waste wall.
-    print->workspace().onToggleWordLayout();
+    const engine::Vec3 size = twoColourSignSideBySide();
     ASSERT_FALSE(print->workspace().wordForWord());
-    for (LetterModel& letter : print->workspace().models().letters()) {
-        letter.bandFraction = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f};
-        letter.bandExtruder = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1};
-    }
-    const engine::Vec3 size = closeUpSign();
     usePrinter(int(size.x) + 12, int(size.y) + 12, 100, 10);
     ASSERT_FALSE(print->workspace().volume().outOfVolume());
     ASSERT_TRUE(printUntilEnded(false));
@@ -181,8 +194,52 @@ TEST_F(PrintJobRefusalGlTest, FailedJobsShowTheFailureAndTheirReason)
     usePrinter(600, 600, int(size.z) - 2, 60);
     ASSERT_TRUE(print->workspace().volume().outOfVolume());
     ASSERT_TRUE(printUntilEnded(true));
-    expectFailedFor(print::kTooTallKey);
+    char tooTall[120];
+    std::snprintf(tooTall, sizeof tooTall, "the model is taller than the build volume (%.3f mm, the printer takes %d.000 mm)",
+                  double(print->workspace().models().currentTaskBox()._max.z), int(size.z) - 2);
+    expectFailedFor(print::kTooTallKey, tooTall);
     EXPECT_TRUE(slicerRan());
+    cancelJob();
+}
+
+// Two colours with room on the plate: the program places the waste wall, the stand-in slicer prints the
+// wall where the program put it, and the job ends finished.
+TEST_F(PrintJobRefusalGlTest, ATwoColourSignSlicesAroundTheWasteWallTheProgramPlaced)
+{
+    const engine::Vec3 size = twoColourSignSideBySide();
+    ASSERT_FALSE(print->workspace().wordForWord());
+    usePrinter(int(size.x) + 60, int(size.y) + 60, 100, 10);
+    ASSERT_TRUE(printUntilEnded(false));
+    ASSERT_EQ(print->jobSession().state(), print::SliceJobState::Finished) << print->resultDialog()->shownReason();
+    EXPECT_TRUE(slicerRan());
+    const print::SliceJobResult* result = print->jobSession().result();
+    ASSERT_TRUE(result);
+    const SlicerConfig::WasteWall& wall = result->config.wasteWall;
+    ASSERT_TRUE(wall.enable);
+
+    // The wall's loops (support extruded above the first layer) lie inside the place the program gave it.
+    const print::JobFiles files(print::writableFolder(), print->workspace().models().tasks().front());
+    ParsedLayers layers;
+    GcodeParser parser;
+    ASSERT_EQ(parser.loadFile(files.gcode(), layers), 0);
+    EXPECT_GT(parser.toolChanges(), 0);
+    int wallMoves = 0;
+    const GcodeMove* previous = nullptr;
+    for (std::size_t l = 0; l < layers.size(); ++l)
+        for (const GcodePath& path : layers[l])
+            for (const GcodeMove& move : path.moves) {
+                const bool extruded = previous && move.e > previous->e &&
+                                      (move.position.x != previous->position.x || move.position.y != previous->position.y);
+                previous = &move;
+                if (extruded && move.isModel == 0 && move.position.z > 1.0f) {
+                    ++wallMoves;
+                    EXPECT_GE(move.position.x, wall.posX - wall.sizeX / 2.0f - 0.01f);
+                    EXPECT_LE(move.position.x, wall.posX + wall.sizeX / 2.0f + 0.01f);
+                    EXPECT_GE(move.position.y, wall.posY - 0.01f);
+                    EXPECT_LE(move.position.y, wall.posY + wall.sizeY + 0.01f);
+                }
+            }
+    EXPECT_GT(wallMoves, 0);
     cancelJob();
 }
 

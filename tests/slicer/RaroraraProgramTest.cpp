@@ -403,7 +403,7 @@ TEST_F(RaroraraProgramTest, BadInputFailsWithoutOutput)
         std::string name;
         std::function<void()> prepare;
         std::vector<std::string> arguments;
-        std::string reason = {};  // what the error line names, for the reasons the program tells apart
+        std::string reason = "error: bad-input: ";  // the reason's code, and its words where the program names it
     };
     const std::string ring = dir.file("ring.gp");
     const std::string stl = dir.file("model.stl");
@@ -430,14 +430,14 @@ TEST_F(RaroraraProgramTest, BadInputFailsWithoutOutput)
         {"ascii stl", [&] { writeText(stl, "solid cube\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n"); }, standardStl},
         {"short stl", [&] { writeText(stl, cube.substr(0, cube.size() - 10)); }, standardStl},
         {"model off the plate", [&] { writeText(ring, ringContours(290, 0)); }, standard,
-         "error: the model lies off the plate"},
+         "error: off-plate: the model lies off the plate"},
         {"model above the volume", [] {},
          {"-G", gcode, "--config", config, "--maxsize", "600x600x0.5", "--model", modelToken(ring, "gp")},
-         "error: the model is taller than the build volume"},
+         "error: too-tall: the model is taller than the build volume (0.630 mm"},
         {"no room for the wall", [&] { writeCubeStl(stl, 580, -290, -290); },
          {"-G", gcode, "--config", config, "--maxsize", "600x600x600", "--model",
           modelToken(stl, "stl", 0, "*zExtruders:0,0;5,1;")},
-         "error: the waste wall finds no room on the plate"},
+         "error: no-wall-room: the waste wall finds no room on the plate"},
     };
     for (const Case& c : cases) {
         writeConfig(config, [](SlicerConfig& edit) { edit.wasteWall.enable = true; });
@@ -445,7 +445,7 @@ TEST_F(RaroraraProgramTest, BadInputFailsWithoutOutput)
         c.prepare();
         const ProgramRun run = runSlicerProgram(c.arguments, dir.path().string());
         EXPECT_NE(run.exitCode, 0) << c.name;
-        // One line: "error: " and the reason.
+        // One line: "error: ", the reason's code and the reason.
         EXPECT_TRUE(run.err.starts_with("error: ")) << c.name << ": " << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.name << ": " << run.err;
         EXPECT_TRUE(run.err.starts_with(c.reason)) << c.name << ": " << run.err;
@@ -489,6 +489,84 @@ TEST_F(RaroraraProgramTest, WasteWallAndPrimeLinesStayOnThePlateAndOnlyForColour
     }
     EXPECT_GT(wallTop, 5.0f) << "the wall reaches the change";
     EXPECT_LT(wallTop, 10.0f) << "and stops there";
+}
+
+// Two cubes leave the plate free only in columns beside them, narrower than a prime line is long: the line
+// turns to run along y in the column nearest to the plate's front left corner. Without any free strip the
+// job is refused with the prime line's reason.
+TEST_F(RaroraraProgramTest, PrimeLinesTakeAFreeStripAlongEitherAxis)
+{
+    writeConfig(config, [](SlicerConfig& c) {
+        c.wasteWall.enable = false;
+        c.infill.density = 0.1f;
+    });
+    const std::string front = dir.file("front.stl");
+    const std::string back = dir.file("back.stl");
+    writeCubeStl(front, 290, -280, -300, 6);
+    writeCubeStl(back, 290, -280, 0, 6);
+    const std::string colours = "*zExtruders:0,0;5,1;";
+    double primed = 0.0;
+    float lowY = 300.0f;
+    float highY = -300.0f;
+    for (const Extrusion& extrusion : extrusions(sliceAndRead({modelToken(front, "stl", 0, colours),
+                                                               modelToken(back, "stl", 0, colours)}))) {
+        if (extrusion.to.isModel || extrusion.layer != 0)
+            continue;
+        for (const GcodeMove* end : {&extrusion.from, &extrusion.to}) {
+            EXPECT_GE(end->position.x, -295.0f) << "in the column left of the cubes";
+            EXPECT_LE(end->position.x, -285.0f) << "in the column left of the cubes";
+            lowY = std::min(lowY, end->position.y);
+            highY = std::max(highY, end->position.y);
+        }
+        primed += std::hypot(extrusion.to.position.x - extrusion.from.position.x,
+                             extrusion.to.position.y - extrusion.from.position.y);
+    }
+    EXPECT_GE(primed, 300.0) << "the whole prime line";
+    EXPECT_GE(highY - lowY, 290.0f) << "along y";
+
+    writeCubeStl(front, 590, -295, -295, 6);
+    const ProgramRun run = slice({modelToken(front, "stl", 0, colours)}, gcode);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.err.starts_with("error: no-prime-room: the prime line of tool 0 finds no room")) << run.err;
+}
+
+// The job ends with the filament drawn back and the heaters off; the head parks in the home corner only
+// when the build volume leaves it 2 mm above the print, else it stays where it is rather than drag over
+// the top it cannot clear.
+TEST_F(RaroraraProgramTest, TheEndParksOnlyWhenItCanClearThePrint)
+{
+    writeCubeStl(dir.file("cube.stl"), 10, 0, 0);
+    struct Case {
+        const char* height;
+        bool parks;
+    };
+    for (const Case& c : {Case{"10", false}, Case{"11.5", false}, Case{"12", true}, Case{"100", true}}) {
+        SCOPED_TRACE(c.height);
+        const ProgramRun run = runSlicerProgram({"-G", gcode, "--config", config, "--maxsize",
+                                                 std::string("600x600x") + c.height, "--model",
+                                                 modelToken(dir.file("cube.stl"), "stl")},
+                                                dir.path().string());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ParsedLayers layers;
+        GcodeParser parser;
+        ASSERT_EQ(parser.loadFile(gcode, layers), 0);
+        const std::vector<Extrusion> printed = extrusions(layers);
+        ASSERT_FALSE(printed.empty());
+        const GcodeMove& lastPrinted = printed.back().to;
+        const GcodeMove& end = layers.back().back().moves.back();
+        EXPECT_LT(end.e, lastPrinted.e) << "drawn back";
+        EXPECT_LE(end.position.z, std::stof(c.height));
+        if (c.parks) {
+            EXPECT_FLOAT_EQ(end.position.x, -300.0f);
+            EXPECT_FLOAT_EQ(end.position.y, -300.0f);
+            EXPECT_GE(end.position.z, 12.0f);
+        } else {
+            EXPECT_EQ(end.position.x, lastPrinted.position.x);
+            EXPECT_EQ(end.position.y, lastPrinted.position.y);
+        }
+        const std::string text = readText(gcode);
+        EXPECT_TRUE(text.ends_with("M104 S0 T0\nM104 S0 T1\nM140 S0\nM107\n"));
+    }
 }
 
 // Letter by letter, the head passes above the first letter on its way to and from the wall, which stands

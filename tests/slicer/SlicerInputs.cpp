@@ -83,10 +83,11 @@ void putFloat(std::string& out, float value)
 
 } // namespace
 
-void writeCubeStl(const std::string& path, float size, float x, float y)
+void writeCubeStl(const std::string& path, float size, float x, float y, float height)
 {
-    const float c[8][3] = {{x, y, 0},        {x + size, y, 0},        {x + size, y + size, 0},        {x, y + size, 0},
-                           {x, y, size},     {x + size, y, size},     {x + size, y + size, size},     {x, y + size, size}};
+    const float z = height > 0.0f ? height : size;
+    const float c[8][3] = {{x, y, 0}, {x + size, y, 0}, {x + size, y + size, 0}, {x, y + size, 0},
+                           {x, y, z}, {x + size, y, z}, {x + size, y + size, z}, {x, y + size, z}};
     const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
                               {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
     std::string bytes(80, ' ');

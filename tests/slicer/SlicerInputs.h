@@ -26,8 +26,9 @@ void writeConfig(const std::string& path, const std::function<void(SlicerConfig&
 void writeText(const std::string& path, const std::string& text);
 std::string readText(const std::string& path);
 
-// A binary STL cube of the given size standing on the plate at (x, y).
-void writeCubeStl(const std::string& path, float size, float x, float y);
+// A binary STL cube of the given size standing on the plate at (x, y); a box of the given height when one
+// is given.
+void writeCubeStl(const std::string& path, float size, float x, float y, float height = 0.0f);
 
 // A square of the given size at (x, y), in millimetres as a contour file writes it ("x,y;" per point, the
 // first point repeated). Counter-clockwise, or clockwise for a hole.

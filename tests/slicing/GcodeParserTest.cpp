@@ -1,4 +1,5 @@
 #include "slicing/GcodeParser.h"
+#include "slicing/GcodeStats.h"
 #include "slicing/SlicerConfig.h"
 #include "slicing/XgcodeFile.h"
 
@@ -176,6 +177,52 @@ TEST(GcodeParser, Dialect)
         ASSERT_EQ(loaded.result, 0);
         test.check(loaded);
     }
+}
+
+// The slicer starts E again from 0 ("G92 E0") after the first move of every layer and at every tool change;
+// the reader follows it (joining each layer to the one below as before),
+// so the same job read with and without the resets gives the same moves, filament and time.
+TEST(GcodeParser, EResetsLeaveTheJobAsItWas)
+{
+    const std::string absolute = "M108 T0\n;layer:0.27\nG0 F4200 X0 Y0 Z0.27\nG1 F1200 X10 Y0 E1000.5\n"
+                                 "G1 F1200 X10 Y10 E1001.25\n;layer:0.2\nG1 F1800 E999.95\nG0 F2400 Z0.47\n"
+                                 "G0 F13200 X0 Y0\nG1 F1800 E1001.25\nG1 F3000 X10 Y0 E1002\nG1 F1800 E1000.7\n"
+                                 "M108 T1\nG1 F3000 X10 Y10 E0.5\nG1 F3000 X0 Y10 E1.25\n"
+                                 "M108 T0\nG1 F1800 E1002\nG1 F3000 X0 Y0 E1003.55\n"
+                                 ";layer:0.2\nG0 F2400 Z0.67\nG1 F3000 X10 Y0 E1004.3\n";
+    // E starts again after each layer's first move (a retract, a lift) and at each tool change.
+    const std::string reset = "M108 T0\n;layer:0.27\nG0 F4200 X0 Y0 Z0.27\nG1 F1200 X10 Y0 E1000.5\n"
+                              "G1 F1200 X10 Y10 E1001.25\n;layer:0.2\nG1 F1800 E999.95\nG92 E0\nG0 F2400 Z0.47\n"
+                              "G0 F13200 X0 Y0\nG1 F1800 E1.3\nG1 F3000 X10 Y0 E2.05\nG1 F1800 E0.75\n"
+                              "M108 T1\nG92 E0\nG1 F3000 X10 Y10 E0.5\nG1 F3000 X0 Y10 E1.25\n"
+                              "M108 T0\nG92 E0\nG1 F1800 E1.3\nG1 F3000 X0 Y0 E2.85\n"
+                              ";layer:0.2\nG0 F2400 Z0.67\nG92 E0\nG1 F3000 X10 Y0 E0.75\n";
+    const Loaded withoutResets = load(absolute);
+    const Loaded withResets = load(reset);
+    ASSERT_EQ(withoutResets.result, 0);
+    ASSERT_EQ(withResets.result, 0);
+    ASSERT_EQ(withResets.layers.size(), withoutResets.layers.size());
+    for (std::size_t l = 0; l < withResets.layers.size(); ++l) {
+        ASSERT_EQ(withResets.layers[l].size(), withoutResets.layers[l].size()) << "layer " << l;
+        for (std::size_t p = 0; p < withResets.layers[l].size(); ++p) {
+            const std::vector<GcodeMove>& moves = withResets.layers[l][p].moves;
+            const std::vector<GcodeMove>& expected = withoutResets.layers[l][p].moves;
+            ASSERT_EQ(moves.size(), expected.size()) << "layer " << l << ", path " << p;
+            for (std::size_t m = 0; m < moves.size(); ++m) {
+                EXPECT_NEAR(moves[m].e, expected[m].e, 1e-9) << "layer " << l << ", move " << m;
+                EXPECT_EQ(moves[m].position, expected[m].position) << "layer " << l << ", move " << m;
+                EXPECT_EQ(moves[m].extruderCode, expected[m].extruderCode);
+            }
+        }
+    }
+    GcodeStats statsWithResets;
+    GcodeStats statsWithout;
+    statsWithResets.compute(withResets.layers);
+    statsWithout.compute(withoutResets.layers);
+    EXPECT_GT(statsWithout.minutes, 0.0f);
+    EXPECT_FLOAT_EQ(statsWithResets.minutes, statsWithout.minutes);
+    EXPECT_FLOAT_EQ(statsWithResets.metresT0, statsWithout.metresT0);
+    EXPECT_FLOAT_EQ(statsWithResets.metresT1, statsWithout.metresT1);
 }
 
 TEST(GcodeParser, CrLfReadsAsLf)

@@ -145,6 +145,7 @@ SliceSettings sliceSettingsFrom(const SlicerConfig& config)
     s.travelSpeed = config.travelSpeed;
     s.travelZSpeed = config.travelZSpeed;
     s.firstLayerMaxSpeed = config.speed.firstLayerMax;
+    s.firstLayerMaxTravelSpeed = config.speed.firstLayerMaxTravel;
     s.shellCount = config.shell.count;
     s.firstExtrusionRatio = config.shell.firstExtrusionRatio;
     s.infillDensity = config.infill.density;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace rarorara {
 
@@ -46,18 +47,18 @@ int bodyTool(const ModelArgument& model, const ModelLayer& layer, int topUm)
 }
 
 // The box around everything a model prints, none for a model without paths.
-std::optional<PlateRect> footprint(const SlicedModel& model)
+std::optional<PlateArea> footprint(const SlicedModel& model)
 {
-    std::optional<PlateRect> box;
+    std::optional<PlateArea> box;
     for (const ModelLayer& layer : model.layers)
         for (const Paths* paths : {&layer.region, &layer.lines})
             for (const Path& path : *paths)
                 for (const IntPoint& p : path) {
-                    const double x = unitsToMm(p.X);
-                    const double y = unitsToMm(p.Y);
+                    const auto x = static_cast<float>(unitsToMm(p.X));
+                    const auto y = static_cast<float>(unitsToMm(p.Y));
                     if (!box)
-                        box = PlateRect{x, y, x, y};
-                    box = PlateRect{std::min(box->x0, x), std::min(box->y0, y), std::max(box->x1, x),
+                        box = PlateArea{x, y, x, y};
+                    box = PlateArea{std::min(box->x0, x), std::min(box->y0, y), std::max(box->x1, x),
                                     std::max(box->y1, y)};
                 }
     return box;
@@ -113,27 +114,28 @@ std::string GcodeBuilder::build(const std::vector<SlicedModel>& models)
     return _writer.text();
 }
 
-// Refuses models that cannot be printed as they stand: taller than the build volume or reaching off the
-// plate (their brim lines included).
+// Refuses models that cannot be printed as they stand: taller than the build volume (their own top, whatever
+// the layers) or reaching off the plate (their brim lines included).
 void GcodeBuilder::checkModelsFit(const std::vector<SlicedModel>& models) const
 {
     char reason[160];
     for (const SlicedModel& model : models) {
-        const double top = model.layers.empty() ? 0.0 : model.layers.back().topUm / 1000.0;
-        if (top > _line.maxZ + 1e-6) {
+        if (slicerreason::tallerThanVolume(model.topMm, _line.maxZ)) {
             std::snprintf(reason, sizeof reason,
-                          "the model is taller than the build volume (%.2f mm, the printer takes %.2f mm)", top,
-                          static_cast<double>(_line.maxZ));
-            throw SlicerError(reason);
+                          "the model is taller than the build volume (%.3f mm, the printer takes %.3f mm)",
+                          model.topMm, static_cast<double>(_line.maxZ));
+            throw SlicerError(slicerreason::kTooTall, reason);
         }
-        const std::optional<PlateRect> box = footprint(model);
-        if (box && (box->x0 < -_line.maxX / 2.0 - 1e-6 || box->x1 > _line.maxX / 2.0 + 1e-6 ||
-                    box->y0 < -_line.maxY / 2.0 - 1e-6 || box->y1 > _line.maxY / 2.0 + 1e-6)) {
+        const std::optional<PlateArea> box = footprint(model);
+        const float halfX = _line.maxX / 2.0f + 1e-6f;
+        const float halfY = _line.maxY / 2.0f + 1e-6f;
+        if (box && (box->x0 < -halfX || box->x1 > halfX || box->y0 < -halfY || box->y1 > halfY)) {
             std::snprintf(reason, sizeof reason,
                           "the model lies off the plate (X %.2f to %.2f, Y %.2f to %.2f; the plate is %.0f x %.0f mm)",
-                          box->x0, box->x1, box->y0, box->y1, static_cast<double>(_line.maxX),
+                          static_cast<double>(box->x0), static_cast<double>(box->x1), static_cast<double>(box->y0),
+                          static_cast<double>(box->y1), static_cast<double>(_line.maxX),
                           static_cast<double>(_line.maxY));
-            throw SlicerError(reason);
+            throw SlicerError(slicerreason::kOffPlate, reason);
         }
     }
 }
@@ -167,22 +169,21 @@ GcodeBuilder::ToolPlan GcodeBuilder::planTools(const std::vector<GroupLayers>& g
     return plan;
 }
 
-// The wall only stands in a job that changes tools: where the settings put it, moved inside the plate and
-// along y clear of the models.
+// The wall only stands in a job that changes tools: where the settings put it, or at the free place nearest
+// to it.
 void GcodeBuilder::placeWasteWall(const std::vector<SlicedModel>& models)
 {
-    std::vector<PlateRect> footprints;
+    std::vector<PlateArea> footprints;
     for (const SlicedModel& model : models)
-        if (const std::optional<PlateRect> box = footprint(model))
+        if (const std::optional<PlateArea> box = footprint(model))
             footprints.push_back(*box);
-    _space.emplace(_line.maxX, _line.maxY, std::move(footprints));
+    _space.emplace(_line.maxX, _line.maxY, footprints);
     if (!_settings.wasteWall.enable || !_plan.changes)
         return;
     const auto& wall = _settings.wasteWall;
-    const double width = std::min<double>(wall.sizeX, _space->usable().width());
-    _wall = _space->take(wall.posX - width / 2.0, wall.posY, width, wall.sizeY);
+    _wall = _space->take({wall.posX, wall.posY, wall.sizeX, wall.sizeY});
     if (!_wall)
-        throw SlicerError("the waste wall finds no room on the plate beside the models");
+        throw SlicerError(slicerreason::kNoWallRoom, "the waste wall finds no room on the plate beside the models");
 }
 
 // How many paths of the given length carry `filamentMm`: at least one, at most `limit`.
@@ -288,35 +289,45 @@ void GcodeBuilder::useTool(int tool, const ModelArgument& model, const ModelLaye
 }
 
 // A zigzag on the plate in a strip of its own, clear of the models and of what else is printed beside
-// them, at the first layer's speed. Only a job that changes tools primes: one tool needs no colour cleared
-// from its nozzle.
+// them, at the first layer's speed: rows along the strip's length, a path width apart. Only a job that
+// changes tools primes: one tool needs no colour cleared from its nozzle.
 void GcodeBuilder::printPrimeLines(int tool, float lengthMm)
 {
     if (lengthMm <= 0.0f || !_plan.changes)
         return;
-    const double width = _settings.pathWidth;
-    const double rowLength = std::max(1.0, std::min<double>(lengthMm, _space->usable().width()));
-    const int rows = static_cast<int>(std::ceil(lengthMm / rowLength));
-    const std::optional<PlateRect> strip =
-        _space->take(_space->usable().x0, _space->usable().y0, rowLength, rows * 2.0 * width);
+    const plateroom::PrimeStrip prime = plateroom::primeStrip(lengthMm, _settings.pathWidth, _space->usable());
+    const std::optional<PlateArea> strip = _space->take(plateroom::primeStripRequest(prime, _space->usable()));
     if (!strip)
-        throw SlicerError("the prime line of tool " + std::to_string(tool) + " finds no room on the plate");
-    const double y0 = strip->y0 + width / 2.0;
+        throw SlicerError(slicerreason::kNoPrimeRoom,
+                          "the prime line of tool " + std::to_string(tool) + " finds no room on the plate");
+    // Rows run along x in a strip lying along x, else along y; (along, across) in plate coordinates.
+    const bool alongX = strip->width() >= strip->height();
+    const auto at = [alongX](double along, double across) {
+        return alongX ? std::pair{along, across} : std::pair{across, along};
+    };
+    const double start = alongX ? strip->x0 : strip->y0;
+    const double end = alongX ? strip->x1 : strip->y1;
+    const double firstRow = (alongX ? strip->y0 : strip->x0) + _settings.pathWidth / 2.0;
     const float speed = layerSpeed(_settings.baseSpeed);
     clearWhatStands();
     _writer.beginSupport();
-    _writer.travelTo(strip->x0, y0);
-    for (int row = 0; row < rows; ++row) {
-        const double y = y0 + row * 2.0 * width;
-        if (row > 0)
-            _writer.extrudeTo(_writer.x(), y, speed);
-        _writer.extrudeTo(row % 2 == 0 ? strip->x1 : strip->x0, y, speed);
+    const auto [x0, y0] = at(start, firstRow);
+    _writer.travelTo(x0, y0);
+    for (int row = 0; row < prime.rows; ++row) {
+        const double across = firstRow + row * 2.0 * _settings.pathWidth;
+        if (row > 0) {
+            const auto [x, y] = at(row % 2 == 0 ? start : end, across);
+            _writer.extrudeTo(x, y, speed);
+        }
+        const auto [x, y] = at(row % 2 == 0 ? end : start, across);
+        _writer.extrudeTo(x, y, speed);
     }
     _writer.endSupport();
     clearWhatStands();
 }
 
-// Lines beside the model's left edge carrying the wasted filament.
+// Lines beside the model's left edge carrying the wasted filament, or beside its right edge when the plate
+// leaves them no room on the left.
 void GcodeBuilder::printWasteBesideModel(const ModelLayer& layer, float filamentMm)
 {
     Path all;
@@ -327,14 +338,16 @@ void GcodeBuilder::printWasteBesideModel(const ModelLayer& layer, float filament
     const auto byX = [](const IntPoint& a, const IntPoint& b) { return a.X < b.X; };
     const auto [minX, maxX] = std::minmax_element(all.begin(), all.end(), byX);
     const auto minY = std::min_element(all.begin(), all.end(), [](auto& a, auto& b) { return a.Y < b.Y; });
+    // Left of the model when all the lines fit there, else right of it.
+    const int lines = repeatsFor(filamentMm, kWasteLineLength, kMaxWasteLines);
+    const double width = (lines - 1) * _settings.pathWidth;
     double x = unitsToMm(minX->X) - _settings.wasteExtrude.distModel;
     double step = -_settings.pathWidth;
-    if (x < _space->usable().x0) {
+    if (x - width < _space->usable().x0) {
         x = unitsToMm(maxX->X) + _settings.wasteExtrude.distModel;
         step = -step;
     }
     const double y0 = unitsToMm(minY->Y);
-    const int lines = repeatsFor(filamentMm, kWasteLineLength, kMaxWasteLines);
     const float speed = layerSpeed(_settings.wasteExtrude.speed);
     clearWhatStands();
     _writer.beginSupport();
@@ -361,11 +374,12 @@ void GcodeBuilder::printWasteWall(int topUm, double filamentMm)
     if (!grows && filamentMm <= 0.0)
         return;
     const double inset = _settings.pathWidth / 2.0;
-    const PlateRect loop{_wall->x0 + inset, _wall->y0 + inset, _wall->x1 - inset, std::max(_wall->y1 - inset,
-                                                                                            _wall->y0 + inset)};
-    const Path path{toUnits(loop.x0, loop.y0), toUnits(loop.x1, loop.y0), toUnits(loop.x1, loop.y1),
-                    toUnits(loop.x0, loop.y1)};
-    const double loopLength = 2.0 * (loop.width() + loop.height());
+    const double x0 = _wall->x0 + inset;
+    const double y0 = _wall->y0 + inset;
+    const double x1 = _wall->x1 - inset;
+    const double y1 = std::max(_wall->y1 - inset, y0);
+    const Path path{toUnits(x0, y0), toUnits(x1, y0), toUnits(x1, y1), toUnits(x0, y1)};
+    const double loopLength = 2.0 * ((x1 - x0) + (y1 - y0));
     const int layerUm = static_cast<int>(std::lround(_settings.layerHeight * 1000.0f));
     const float layerZ = _writer.layerZ();
     const float layerThickness = _writer.thickness();

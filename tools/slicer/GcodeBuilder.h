@@ -19,6 +19,7 @@ struct SlicedModel {
     const ModelArgument* argument = nullptr;
     std::vector<ModelLayer> layers;
     std::optional<double> wallUm;  // the width of its walls, for a model with walls
+    double topMm = 0.0;            // the model's top: its mesh's highest point, or its contour file's top
 };
 
 // Turns the layers of the models into G-code: sequence groups one after the other, within a group layer by
@@ -68,7 +69,7 @@ private:
     GcodeWriter _writer;
     ToolPlan _plan;
     std::optional<PlateSpace> _space;
-    std::optional<PlateRect> _wall;
+    std::optional<PlateArea> _wall;
     int _wallTopUm = 0;
     int _earlierGroupsTopUm = 0;  // the highest top of the sequences printed before this one
     bool _primed[2] = {false, false};

@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace rarorara {
 
 namespace {
 
 constexpr double kRetractTravel = 2.0;  // mm
+constexpr double kLargestE = 1000.0;    // mm of filament before E starts again from 0
 
 // Half of the last written digit's unit for 0 to 6 decimals: smaller values are written as zero.
 constexpr double kHalfLastDigit[] = {0.5, 0.05, 0.005, 0.0005, 0.00005, 0.000005, 0.0000005};
@@ -26,6 +29,31 @@ void appendNumber(std::string& out, char letter, double value, int decimals)
         value = 0.0;  // no "-0.000"
     const auto result = std::to_chars(buffer + 2, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     out.append(buffer, result.ptr);
+}
+
+// The path's points in millimetres without those closer than kShortestExtrusion to the point kept before
+// them (their segments merge into the next); its ends stay where they are, a closed path ending at its
+// start. Nothing for a path shorter than that.
+std::vector<std::pair<double, double>> withoutShortSegments(const Path& path, bool closed)
+{
+    using Point = std::pair<double, double>;
+    if (path.empty())
+        return {};
+    const auto mm = [](const IntPoint& p) { return Point{unitsToMm(p.X), unitsToMm(p.Y)}; };
+    const auto farEnough = [](const Point& a, const Point& b) {
+        return std::hypot(a.first - b.first, a.second - b.second) >= GcodeWriter::kShortestExtrusion;
+    };
+    const Point end = mm(closed ? path.front() : path.back());
+    std::vector<Point> kept{mm(path.front())};
+    for (size_t i = 1; i + (closed ? 0 : 1) < path.size(); ++i)
+        if (farEnough(kept.back(), mm(path[i])))
+            kept.push_back(mm(path[i]));
+    while (kept.size() > 1 && !farEnough(kept.back(), end))
+        kept.pop_back();
+    if (!farEnough(kept.back(), end))
+        return {};
+    kept.push_back(end);
+    return kept;
 }
 
 } // namespace
@@ -46,6 +74,8 @@ void GcodeWriter::beginLayer(float thicknessMm, float z, bool firstLayer)
     _text += ";layer:";
     _text.append(buffer, result.ptr);
     _text += "\n";
+    _resetPending = true;
+    _firstLayer = firstLayer;
     _thickness = thicknessMm;
     _flowFactor = _settings.extrusionRatio * (firstLayer ? _settings.firstExtrusionRatio : 1.0f);
     _layerZ = z;
@@ -71,7 +101,7 @@ void GcodeWriter::checkInsideVolume() const
         char where[160];
         std::snprintf(where, sizeof where, "a move lies outside the build volume (X %.3f Y %.3f Z %.3f)", _x, _y,
                       static_cast<double>(_z));
-        throw SlicerError(where);
+        throw SlicerError(slicerreason::kOutsideVolume, where);
     }
 }
 
@@ -90,6 +120,23 @@ void GcodeWriter::writeMove(const char* command, float speedMmPerS, bool withXY,
     if (e)
         appendNumber(_text, 'E', *e, 5);
     _text += "\n";
+    if (std::exchange(_resetPending, false))
+        resetE();
+}
+
+float GcodeWriter::travelSpeed() const
+{
+    return static_cast<float>(_firstLayer ? std::min(_settings.travelSpeed, _settings.firstLayerMaxTravelSpeed)
+                                          : _settings.travelSpeed);
+}
+
+// E of the current tool starts again from 0; a retraction in force stays owed.
+void GcodeWriter::resetE()
+{
+    if (_e[_tool] == 0.0)
+        return;
+    _e[_tool] = 0.0;
+    _text += "G92 E0\n";
 }
 
 void GcodeWriter::retract(float length)
@@ -118,7 +165,7 @@ void GcodeWriter::travelTo(double x, double y)
         _x = x;
         _y = y;
         _z = _layerZ;
-        writeMove("G0", static_cast<float>(_settings.travelSpeed), true, true, nullptr);
+        writeMove("G0", travelSpeed(), true, true, nullptr);
         _positioned = true;
         return;
     }
@@ -138,7 +185,7 @@ void GcodeWriter::travelTo(double x, double y)
     if (x != _x || y != _y) {
         _x = x;
         _y = y;
-        writeMove("G0", static_cast<float>(_settings.travelSpeed), true, false, nullptr);
+        writeMove("G0", travelSpeed(), true, false, nullptr);
     }
     if (descend && _z != _layerZ) {
         _z = _layerZ;
@@ -150,6 +197,8 @@ void GcodeWriter::extrudeTo(double x, double y, float speed)
 {
     if (_z != _layerZ)
         travelTo(_x, _y);
+    if (_e[_tool] > kLargestE)
+        resetE();
     prime();
     _e[_tool] += filamentFor(std::hypot(x - _x, y - _y));
     _x = x;
@@ -165,28 +214,29 @@ double GcodeWriter::filamentFor(double pathLengthMm) const
 
 void GcodeWriter::printLoop(const Path& loop, float speed)
 {
-    if (loop.size() < 2)
-        return;
-    travelTo(unitsToMm(loop.front().X), unitsToMm(loop.front().Y));
-    for (size_t i = 1; i <= loop.size(); ++i) {
-        const IntPoint& p = loop[i % loop.size()];
-        extrudeTo(unitsToMm(p.X), unitsToMm(p.Y), speed);
-    }
+    printPath(loop, true, speed);
 }
 
 void GcodeWriter::printLine(const Path& line, float speed)
 {
-    if (line.size() < 2)
+    printPath(line, false, speed);
+}
+
+void GcodeWriter::printPath(const Path& path, bool closed, float speed)
+{
+    const std::vector<std::pair<double, double>> points = withoutShortSegments(path, closed);
+    if (points.size() < 2)
         return;
-    travelTo(unitsToMm(line.front().X), unitsToMm(line.front().Y));
-    for (size_t i = 1; i < line.size(); ++i)
-        extrudeTo(unitsToMm(line[i].X), unitsToMm(line[i].Y), speed);
+    travelTo(points.front().first, points.front().second);
+    for (size_t i = 1; i < points.size(); ++i)
+        extrudeTo(points[i].first, points[i].second, speed);
 }
 
 void GcodeWriter::selectTool(int tool)
 {
     _tool = tool;
     _text += tool == 1 ? "M108 T1\n" : "M108 T0\n";
+    resetE();
 }
 
 void GcodeWriter::changeTool(int tool)
@@ -223,10 +273,10 @@ void GcodeWriter::finish(float clearanceMm, double x, double y)
             _z = clearZ;
             writeMove("G0", _settings.travelZSpeed, false, true, nullptr);
         }
-        if (x != _x || y != _y) {
+        if ((x != _x || y != _y) && _z >= _highestPrinted + kParkClearance) {
             _x = x;
             _y = y;
-            writeMove("G0", static_cast<float>(_settings.travelSpeed), true, false, nullptr);
+            writeMove("G0", travelSpeed(), true, false, nullptr);
         }
     }
     _text += "M104 S0 T0\nM104 S0 T1\nM140 S0\nM107\n";

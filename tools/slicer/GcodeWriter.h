@@ -12,15 +12,22 @@
 namespace rarorara {
 
 // Writes the G-code dialect of the slicer into a text: ";layer:" comments, G0 travels, G1 extrusions with an
-// absolute E per tool, "M108 Tn" tool changes and support blocks. Coordinates in millimetres, origin at the
-// plate's centre. A move outside the build volume is never written: it throws SlicerError.
+// absolute E per tool, "M108 Tn" tool changes and support blocks. E starts again from 0 ("G92 E0") after
+// the first move of every layer (its retract, lift or travel), at every tool change and whenever it grows
+// large, so that firmware keeping E in single precision keeps it exact. The reader then joins the layer's
+// path to where the layer below ended, as it did when E was never reset. Coordinates in millimetres, origin at the plate's centre.
+// A move outside the build volume is never written: it throws SlicerError.
 class GcodeWriter {
 public:
+    static constexpr double kShortestExtrusion = 0.05;  // mm
+    static constexpr float kParkClearance = 2.0f;       // mm
+
     // The build volume: sizeX by sizeY around the plate's centre, sizeZ high.
     GcodeWriter(const SliceSettings& settings, float sizeX, float sizeY, float sizeZ);
 
     void comment(const std::string& text);
-    // Starts a layer of the given thickness whose moves run at z (mm).
+    // Starts a layer of the given thickness whose moves run at z (mm); travels on the first layer keep its
+    // travel limit.
     void beginLayer(float thicknessMm, float z, bool firstLayer);
     // Works at another height and thickness within the layer (waste on a taller wall), until called again.
     void setWorkingHeight(float thicknessMm, float z);
@@ -36,7 +43,9 @@ public:
     void travelTo(double x, double y);
     // Extrudes a straight line to (x, y) with the given feed (mm/s).
     void extrudeTo(double x, double y, float speed);
-    // Extrudes along a closed loop or an open line, travelling to its start first.
+    // Extrudes along a closed loop or an open line, travelling to its start first. Points closer than
+    // kShortestExtrusion to the last one kept are left out (their segments merge into the next), and a
+    // path shorter than that is not printed.
     void printLoop(const Path& loop, float speed);
     void printLine(const Path& line, float speed);
 
@@ -51,7 +60,8 @@ public:
     void liftTo(float z);
     // Ends the job: retracts, lifts `clearanceMm` above the highest point printed (at most to the build
     // volume's top), moves to (x, y) (these three only after a first move), and turns the heaters and
-    // the fan off.
+    // the fan off. When the build volume leaves less than kParkClearance above the highest point printed,
+    // the head stays where it is: the park travel would drag over the print.
     void finish(float clearanceMm, double x, double y);
 
     // The width of the lines extruded from now on; the path width at the start.
@@ -65,6 +75,9 @@ public:
     const std::string& text() const { return _text; }
 
 private:
+    void printPath(const Path& path, bool closed, float speed);
+    float travelSpeed() const;
+    void resetE();
     void retract(float length);
     void prime();
     void writeMove(const char* command, float speedMmPerS, bool withXY, bool withZ, const double* e);
@@ -84,6 +97,8 @@ private:
     float _z = 0.0f;
     float _layerZ = 0.0f;
     float _highestPrinted = 0.0f;
+    bool _firstLayer = false;
+    bool _resetPending = false;  // E starts again after the layer's first move
     bool _fanOn = false;
     OutlineCrossings _outlines;
     bool _positioned = false;

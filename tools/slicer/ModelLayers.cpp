@@ -177,11 +177,7 @@ std::vector<int> planLayerTops(float heightMm, float firstLayerHeight, float lay
 std::vector<ModelLayer> layersFromMesh(const std::vector<Triangle>& triangles, float firstLayerHeight,
                                        float layerHeight)
 {
-    float top = 0.0f;
-    for (const Triangle& triangle : triangles)
-        for (const engine::Vec3& v : triangle)
-            top = std::max(top, v.z);
-    const std::vector<int> tops = planLayerTops(top, firstLayerHeight, layerHeight);
+    const std::vector<int> tops = planLayerTops(highestPoint(triangles), firstLayerHeight, layerHeight);
     if (tops.empty())
         throw SlicerError("the STL model has no height above the plate");
 

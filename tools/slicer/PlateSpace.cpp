@@ -1,54 +1,20 @@
 #include "PlateSpace.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 namespace rarorara {
 
-namespace {
-
-constexpr double kPlateMargin = 5.0;  // mm kept free along the plate's edges
-constexpr double kClearance = 5.0;    // mm between the models and what is printed beside them
-
-} // namespace
-
-PlateSpace::PlateSpace(double plateSizeX, double plateSizeY, std::vector<PlateRect> footprints)
-    : _usable{-plateSizeX / 2.0 + kPlateMargin, -plateSizeY / 2.0 + kPlateMargin, plateSizeX / 2.0 - kPlateMargin,
-              plateSizeY / 2.0 - kPlateMargin}
+PlateSpace::PlateSpace(float plateSizeX, float plateSizeY, const std::vector<PlateArea>& footprints)
+    : _usable(plateroom::usablePlate(plateSizeX, plateSizeY, plateroom::kPlateMargin))
 {
-    for (const PlateRect& footprint : footprints)
-        _taken.push_back(footprint.grown(kClearance));
+    for (const PlateArea& footprint : footprints)
+        _taken.push_back(footprint.grown(plateroom::kClearance));
 }
 
-std::optional<PlateRect> PlateSpace::take(double x0, double y0, double width, double height)
+std::optional<PlateArea> PlateSpace::take(const plateroom::StripRequest& strip)
 {
-    if (width > _usable.width() || height > _usable.height() || width <= 0.0 || height <= 0.0)
-        return std::nullopt;
-    x0 = std::clamp(x0, _usable.x0, _usable.x1 - width);
-    const double wanted = std::clamp(y0, _usable.y0, _usable.y1 - height);
-    // The free places along y start at the plate's edge or at the far side of something taken.
-    std::vector<double> starts{wanted, _usable.y0, _usable.y1 - height};
-    for (const PlateRect& taken : _taken) {
-        starts.push_back(taken.y1);
-        starts.push_back(taken.y0 - height);
-    }
-    std::optional<PlateRect> best;
-    double bestDistance = std::numeric_limits<double>::infinity();
-    for (const double start : starts) {
-        if (start < _usable.y0 || start + height > _usable.y1)
-            continue;
-        const PlateRect place{x0, start, x0 + width, start + height};
-        const bool free = std::none_of(_taken.begin(), _taken.end(),
-                                       [&place](const PlateRect& taken) { return taken.overlaps(place); });
-        if (free && std::fabs(start - wanted) < bestDistance) {
-            bestDistance = std::fabs(start - wanted);
-            best = place;
-        }
-    }
-    if (best)
-        _taken.push_back(best->grown(kClearance));
-    return best;
+    const std::optional<PlateArea> place = plateroom::nearestFreeStrip(_usable, strip, _taken);
+    if (place)
+        _taken.push_back(place->grown(plateroom::kClearance));
+    return place;
 }
 
 } // namespace rarorara

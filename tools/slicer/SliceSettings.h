@@ -15,6 +15,7 @@ struct SliceSettings {
     int travelSpeed = 120;       // mm/s
     float travelZSpeed = 7.0f;   // mm/s
     int firstLayerMaxSpeed = 20; // mm/s
+    int firstLayerMaxTravelSpeed = 70; // mm/s, travels on the first layer
     int shellCount = 2;
     float firstExtrusionRatio = 1.0f;
     float infillDensity = 0.15f;

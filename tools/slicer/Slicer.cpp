@@ -16,14 +16,18 @@ namespace {
 
 SlicedModel loadModel(const ModelArgument& argument, const SliceSettings& settings)
 {
-    SlicedModel model{&argument, {}, {}};
+    SlicedModel model{&argument, {}, {}, 0.0};
     // A contour file's rings stop half a path width short of the walls' hollow side.
     const bool contours = argument.format == ModelFormat::Contours;
-    if (contours)
+    if (contours) {
         model.layers = layersFromContours(readContourFile(argument.file), settings.pathWidth * 1000.0,
                                           argument.brimExtruder.has_value());
-    else
-        model.layers = layersFromMesh(readBinaryStl(argument.file), settings.firstLayerHeight, settings.layerHeight);
+        model.topMm = model.layers.empty() ? 0.0 : model.layers.back().topUm / 1000.0;
+    } else {
+        const std::vector<Triangle> triangles = readBinaryStl(argument.file);
+        model.topMm = highestPoint(triangles);
+        model.layers = layersFromMesh(triangles, settings.firstLayerHeight, settings.layerHeight);
+    }
     model.wallUm = findModelWalls(model.layers, contours ? settings.pathWidth * 500.0 : 0.0);
     return model;
 }
@@ -33,7 +37,7 @@ void writeFileAtomically(const std::string& path, const std::string& text)
     const std::string partPath = path + ".part";
     std::FILE* file = std::fopen(partPath.c_str(), "wb");
     if (!file)
-        throw SlicerError("cannot create " + partPath);
+        throw SlicerError(slicerreason::kCannotWrite, "cannot create " + partPath);
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     const bool closed = std::fclose(file) == 0;
     std::error_code error;
@@ -41,7 +45,7 @@ void writeFileAtomically(const std::string& path, const std::string& text)
         std::filesystem::rename(partPath, path, error);
     if (!written || !closed || error) {
         std::filesystem::remove(partPath, error);
-        throw SlicerError("cannot write the G-code file " + path);
+        throw SlicerError(slicerreason::kCannotWrite, "cannot write the G-code file " + path);
     }
 }
 

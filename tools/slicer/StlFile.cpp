@@ -2,6 +2,7 @@
 
 #include "SlicerError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -52,6 +53,15 @@ std::vector<Triangle> readBinaryStl(const std::string& path)
         }
     }
     return triangles;
+}
+
+float highestPoint(const std::vector<Triangle>& triangles)
+{
+    float top = 0.0f;
+    for (const Triangle& triangle : triangles)
+        for (const engine::Vec3& v : triangle)
+            top = std::max(top, v.z);
+    return top;
 }
 
 } // namespace rarorara

@@ -14,4 +14,7 @@ using Triangle = std::array<engine::Vec3, 3>;
 // or truncated file included) and for coordinates that are not finite.
 std::vector<Triangle> readBinaryStl(const std::string& path);
 
+// The highest z of the triangles, at least 0 (the plate).
+float highestPoint(const std::vector<Triangle>& triangles);
+
 } // namespace rarorara

@@ -3,25 +3,28 @@
 #include "print/job/SliceJobTypes.h"
 #include "print/plate/BuildVolume.h"
 
+#include "slicing/SlicerReasons.h"
+
 #include <algorithm>
-#include <cctype>
-#include <initializer_list>
+#include <string_view>
 
 namespace print {
 
 namespace {
 
-std::string lowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
+struct CodedMessage {
+    std::string_view code;  // empty when the message starts with none
+    std::string_view text;
+};
 
-bool mentionsAny(const std::string& text, std::initializer_list<const char*> words)
+// A reason code is a word of lower-case letters and hyphens ended by ": ".
+CodedMessage splitReasonCode(std::string_view message)
 {
-    return std::any_of(words.begin(), words.end(),
-                       [&text](const char* word) { return text.find(word) != std::string::npos; });
+    const std::size_t colon = message.find(": ");
+    const std::string_view code = message.substr(0, colon);
+    const bool coded = colon != std::string_view::npos && colon > 0 &&
+                       std::all_of(code.begin(), code.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
+    return coded ? CodedMessage{code, message.substr(colon + 2)} : CodedMessage{{}, message};
 }
 
 bool leavesPlate(const engine::AABB& box, const engine::AABB& volume)
@@ -34,16 +37,18 @@ bool leavesPlate(const engine::AABB& box, const engine::AABB& volume)
 
 JobFailureReason slicerFailureReason(const std::string& message, bool tallerThanVolume)
 {
-    const std::string text = lowerCase(message);
-    if (mentionsAny(text, {"waste wall", "purge wall"}))
+    const auto [code, text] = splitReasonCode(message);
+    if (code == slicerreason::kTooTall)
+        return {kTooTallKey, std::string(text)};
+    if (code == slicerreason::kNoWallRoom)
         return {kNoWallRoomKey, {}};
-    if (mentionsAny(text, {"too tall", "taller", "build height"}) ||
-        (tallerThanVolume && mentionsAny(text, {"tall", "height", "above", "build volume", "outside"})))
-        return {kTooTallKey, {}};
-    if (mentionsAny(text, {"off the plate", "outside the plate", "beyond the plate", "leaves the plate",
-                           "off the bed", "outside the bed", "build volume"}))
+    if (code == slicerreason::kNoPrimeRoom)
+        return {kNoPrimeRoomKey, {}};
+    if (code == slicerreason::kOffPlate)
         return {kOffPlateKey, {}};
-    return {kSlicingErrorKey, message};
+    if (code == slicerreason::kOutsideVolume)
+        return {tallerThanVolume ? kTooTallKey : kOffPlateKey, {}};
+    return {kSlicingErrorKey, std::string(text)};
 }
 
 std::string brimRefusal(const SliceJobInput& input)

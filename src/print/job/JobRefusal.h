@@ -10,6 +10,7 @@ struct SliceJobInput;
 inline constexpr const char* kOffPlateKey = "SLICING_OFF_PLATE";
 inline constexpr const char* kTooTallKey = "SLICING_TOO_TALL";
 inline constexpr const char* kNoWallRoomKey = "SLICING_NO_WALL_ROOM";
+inline constexpr const char* kNoPrimeRoomKey = "SLICING_NO_PRIME_ROOM";
 inline constexpr const char* kBrimOffPlateKey = "PRINT_BRIM_OUT";
 
 // Why a job failed as the user reads it: a language key, and text from outside shown after it as it
@@ -19,10 +20,11 @@ struct JobFailureReason {
     std::string detail;
 };
 
-// The reason of a slicer that ended with an error, from its message: what the program can name gets its
-// key (the slicer's message then adds nothing); anything else is "SLICING_ERR" with the message after
-// it. `tallerThanVolume`: the task's top lies above the build height, so a move the slicer finds outside
-// the volume is the letters' height.
+// The reason of a slicer that ended with an error, from the reason code its message starts with
+// ("<code>: <text>", slicing/SlicerReasons.h), never from its words: a code the program can name gets its
+// key (a model too tall keeps the slicer's text, which names the model's height); any other code, or a
+// message without one, is "SLICING_ERR" with the slicer's text after it. `tallerThanVolume`: the task's
+// top lies above the build height, so a move the slicer finds outside the volume is the letters' height.
 JobFailureReason slicerFailureReason(const std::string& message, bool tallerThanVolume);
 
 // Why the job must not be sliced as set up, found before the slicer runs; empty when nothing stands in

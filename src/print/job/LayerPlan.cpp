@@ -47,6 +47,20 @@ std::optional<ControlPoints> controlPoints(const SlicerConfig& config,
     return control;
 }
 
+// The plan's last layer ends at the task's top, so that the slicer sees the task's own height: a top
+// above it comes down to it; a small gap below it is closed by the last layer, a gap of a layer's least
+// thickness or more gets a thin layer of its own.
+void endAtTheTop(int heightUm, std::vector<int>& topsUm)
+{
+    if (topsUm.empty())
+        return;
+    while (topsUm.size() > 1 && topsUm[topsUm.size() - 2] >= heightUm)
+        topsUm.pop_back();
+    if (heightUm - topsUm.back() >= static_cast<int>(kMinVariableThickness * 1000.0))
+        topsUm.push_back(heightUm);
+    topsUm.back() = heightUm;
+}
+
 } // namespace
 
 bool planUniformLayers(const SlicerConfig& config, int heightUm, std::vector<int>& thicknesses)
@@ -146,6 +160,7 @@ bool planLayerTops(float taskHeightMm, const SlicerConfig& config, const SliceJo
     int top = 0;
     for (int thickness : thicknesses)
         topsUm.push_back(top += thickness);
+    endAtTheTop(*heightUm, topsUm);
     return true;
 }
 

@@ -25,7 +25,8 @@ bool planUniformLayers(const SlicerConfig& config, int heightUm, std::vector<int
 // rounded to 0.01 mm (at least 0.05 mm). The points' heights must rise.
 bool planVariableLayers(const SlicerConfig& config, const std::vector<std::pair<float, float>>& points,
                         float heightMm, std::vector<int>& thicknesses);
-// The layer tops (µm) of a task of the given height: even, or variable when the job has points.
+// The layer tops (µm) of a task of the given height: even, or variable when the job has points; the last
+// ends at the task's top (its height in whole micrometres), never above it.
 bool planLayerTops(float taskHeightMm, const SlicerConfig& config, const SliceJob& job, std::vector<int>& topsUm);
 
 } // namespace print

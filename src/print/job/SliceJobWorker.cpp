@@ -13,6 +13,7 @@
 #include "slicing/SlicerConfig.h"
 #include "slicing/SlicerConfigFile.h"
 #include "slicing/SlicerProcess.h"
+#include "slicing/SlicerReasons.h"
 #include "slicing/XgcodeFile.h"
 
 #include <chrono>
@@ -91,13 +92,15 @@ private:
             throw JobStop{true, {}, {}};
     }
 
-    // The waste wall finds its place here, before anything is sliced.
+    // The waste wall finds its place here, and the prime lines their room, before anything is sliced.
     void writeConfig()
     {
         if (!fillSlicerConfig(_input.task, _input.params, _input.printer, _input.taskBox, _input.penWidth, _config))
             throw JobStop{false, kSlicingErrorKey, {}};
         if (!placeWasteWall(_input, _config))
             throw JobStop{false, kNoWallRoomKey, {}};
+        if (!primeLinesFit(_input, _config))
+            throw JobStop{false, kNoPrimeRoomKey, {}};
         _result.config = _config;
         // A configuration file that cannot be written throws.
         SlicerConfig::write(std::make_shared<slicerConfig::DiskFile>(_files.config()), _config);
@@ -123,7 +126,7 @@ private:
             throw JobStop{false, kSlicerStartErrorKey, {}};
         followSlicer(slicer);
         if (slicer.exitCode() != 0) {
-            const bool tall = _input.taskBox._max.z > static_cast<float>(_input.printer.volumeZ);
+            const bool tall = slicerreason::tallerThanVolume(_input.taskBox._max.z, _input.printer.volumeZ);
             const JobFailureReason reason = slicerFailureReason(slicer.message(), tall);
             throw JobStop{false, reason.key, {}, reason.detail};
         }

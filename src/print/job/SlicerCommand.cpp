@@ -18,7 +18,6 @@ namespace print {
 
 namespace {
 
-constexpr int kPreExtrudeLength = 300;
 constexpr std::size_t kLastBand = COLOUR_BAND_COUNT - 1;
 
 // The start extruder of a letter and its colour changes: one extruder throughout gives no list.

@@ -16,6 +16,9 @@ struct PrintParams;
 struct PrintTask;
 struct PrinterContext;
 
+// The path (mm) each letter asks the slicer to prime a tool with before its first use.
+inline constexpr int kPreExtrudeLength = 300;
+
 // Word for word: every letter is its own sequence with its own colour bands. Task: the letters share
 // sequence 0 and the task's colour bands.
 enum class SlicerCommandMode { PerModel, PerTask };

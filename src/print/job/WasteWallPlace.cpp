@@ -16,69 +16,14 @@ namespace print {
 
 namespace {
 
-// Where the wall's left side may start: where it is asked (kept on the plate), at the plate's edges, and
-// just past each side of what is taken. The nearest free place starts at one of them.
-std::vector<float> wallStartsAlongX(float wanted, const PlateArea& usable, float width,
-                                    const std::vector<PlateArea>& taken)
+// The plate as the program searches it: the slicer's margin and a little more.
+PlateArea searchedPlate(float plateX, float plateY)
 {
-    std::vector<float> starts{std::clamp(wanted, usable.x0, usable.x1 - width), usable.x0, usable.x1 - width};
-    for (const PlateArea& area : taken) {
-        starts.push_back(area.x1);
-        starts.push_back(area.x0 - width);
-    }
-    std::erase_if(starts, [&](float start) { return start < usable.x0 || start > usable.x1 - width; });
-    std::sort(starts.begin(), starts.end());
-    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-    return starts;
+    return plateroom::usablePlate(plateX, plateY, plateroom::kPlateMargin + kWallSafety);
 }
 
-// In the column of the plate from x to x + width: the free start nearest to `wantedY` of a wall `height`
-// deep, between what the column holds.
-std::optional<float> nearestFreeStartInColumn(float x, float width, float height, float wantedY,
-                                              const PlateArea& usable, const std::vector<PlateArea>& taken)
-{
-    std::vector<std::pair<float, float>> held;
-    for (const PlateArea& area : taken)
-        if (area.x0 < x + width && x < area.x1)
-            held.emplace_back(area.y0, area.y1);
-    std::sort(held.begin(), held.end());
-    held.emplace_back(usable.y1, usable.y1); // the gap up to the plate's far edge
-    std::optional<float> best;
-    float gapStart = usable.y0;
-    for (const auto& [low, high] : held) {
-        if (std::min(low, usable.y1) - gapStart >= height) {
-            const float y = std::clamp(wantedY, gapStart, std::min(low, usable.y1) - height);
-            if (!best || std::fabs(y - wantedY) < std::fabs(*best - wantedY))
-                best = y;
-        }
-        gapStart = std::max(gapStart, high);
-    }
-    return best;
-}
-
-// The free place of the given size nearest to the asked one; each column of candidate starts is looked
-// at once, so the work grows with the square of the footprints, not their cube.
-std::optional<PlateArea> nearestFreePlace(const PlateArea& usable, float wantedX0, float wantedY0, float width,
-                                          float height, const std::vector<PlateArea>& taken)
-{
-    if (width <= 0.0f || height <= 0.0f || width > usable.width() || height > usable.height())
-        return std::nullopt;
-    std::optional<PlateArea> best;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (const float x : wallStartsAlongX(wantedX0, usable, width, taken)) {
-        if (std::fabs(x - wantedX0) >= bestDistance)
-            continue;
-        const std::optional<float> y = nearestFreeStartInColumn(x, width, height, wantedY0, usable, taken);
-        if (!y)
-            continue;
-        const float distance = std::hypot(x - wantedX0, *y - wantedY0);
-        if (distance < bestDistance) {
-            best = PlateArea{x, *y, x + width, *y + height};
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
+// What a place keeps clear of, as the program searches: the slicer's clearance and a little more.
+PlateArea keptClear(const PlateArea& area) { return area.grown(plateroom::kClearance + kWallSafety); }
 
 // The extruders a list of colour changes uses below `top` (extruder 0 or 1 from each z up).
 void addUsedExtruders(const ZExtruders& changes, float top, std::set<int>& used)
@@ -91,6 +36,41 @@ void addUsedExtruders(const ZExtruders& changes, float top, std::set<int>& used)
     }
 }
 
+// The box of each task letter's body on the plate, grown by the contour mode's brim.
+std::vector<PlateArea> letterFootprints(const SliceJobInput& input)
+{
+    std::vector<PlateArea> footprints;
+    const bool brim = input.params.slicerMode == 0 && input.params.brim;
+    for (const LetterModel& letter : input.letters) {
+        const engine::AABB box = brim ? brimBounds(letter.body.getAABB()) : letter.body.getAABB();
+        if (!box.isEmpty())
+            footprints.push_back({box._min.x, box._min.y, box._max.x, box._max.y});
+    }
+    return footprints;
+}
+
+// The tools the letters start with: the slicer primes these on the plate, on the first layer of the
+// letters that start with them.
+std::set<int> startTools(const SliceJobInput& input)
+{
+    std::set<int> tools;
+    const auto addStart = [&tools](const ZExtruders& changes) {
+        if (!changes.empty() && (changes.front().second == 0 || changes.front().second == 1))
+            tools.insert(changes.front().second);
+    };
+    ZExtruders changes;
+    if (input.commandMode == SlicerCommandMode::PerTask) {
+        listTaskZExtruders(input.task, changes);
+        addStart(changes);
+    } else {
+        for (const LetterModel& letter : input.letters) {
+            listModelZExtruders(letter, changes);
+            addStart(changes);
+        }
+    }
+    return tools;
+}
+
 float bodyHeight(const LetterModel& letter)
 {
     const engine::AABB& box = letter.body.getAABB();
@@ -101,22 +81,11 @@ float bodyHeight(const LetterModel& letter)
 
 std::optional<PlateArea> findWasteWallPlace(const WasteWallRequest& request)
 {
-    const float inset = kSlicerPlateMargin + kWallSafety;
-    const PlateArea usable{-request.plateX / 2.0f + inset, -request.plateY / 2.0f + inset,
-                           request.plateX / 2.0f - inset, request.plateY / 2.0f - inset};
     std::vector<PlateArea> taken;
     for (const PlateArea& footprint : request.footprints)
-        taken.push_back(footprint.grown(kSlicerClearance + kWallSafety));
-
-    const float lengthX = std::min(request.length, usable.width());
-    if (const auto along = nearestFreePlace(usable, request.centreX - lengthX / 2.0f, request.frontY, lengthX,
-                                            request.thickness, taken))
-        return along;
-    // Turned about the middle of the asked place.
-    const float lengthY = std::min(request.length, usable.height());
-    return nearestFreePlace(usable, request.centreX - request.thickness / 2.0f,
-                            request.frontY + request.thickness / 2.0f - lengthY / 2.0f, request.thickness, lengthY,
-                            taken);
+        taken.push_back(keptClear(footprint));
+    return plateroom::nearestFreeStrip(searchedPlate(request.plateX, request.plateY),
+                                       {request.centreX, request.frontY, request.length, request.thickness}, taken);
 }
 
 bool jobChangesTools(const SliceJobInput& input)
@@ -140,15 +109,9 @@ bool placeWasteWall(const SliceJobInput& input, SlicerConfig& config)
 {
     if (!config.wasteWall.enable || !jobChangesTools(input))
         return true;
-    WasteWallRequest request{float(input.printer.volumeX), float(input.printer.volumeY), config.wasteWall.posX,
-                             config.wasteWall.posY,        config.wasteWall.sizeX,      config.wasteWall.sizeY,
-                             {}};
-    const bool brim = input.params.slicerMode == 0 && input.params.brim;
-    for (const LetterModel& letter : input.letters) {
-        const engine::AABB box = brim ? brimBounds(letter.body.getAABB()) : letter.body.getAABB();
-        if (!box.isEmpty())
-            request.footprints.push_back({box._min.x, box._min.y, box._max.x, box._max.y});
-    }
+    const WasteWallRequest request{float(input.printer.volumeX), float(input.printer.volumeY), config.wasteWall.posX,
+                                   config.wasteWall.posY,        config.wasteWall.sizeX,      config.wasteWall.sizeY,
+                                   letterFootprints(input)};
     const std::optional<PlateArea> place = findWasteWallPlace(request);
     if (!place)
         return false;
@@ -156,6 +119,30 @@ bool placeWasteWall(const SliceJobInput& input, SlicerConfig& config)
     config.wasteWall.posY = place->y0;
     config.wasteWall.sizeX = place->width();
     config.wasteWall.sizeY = place->height();
+    return true;
+}
+
+bool primeLinesFit(const SliceJobInput& input, const SlicerConfig& config)
+{
+    if (!jobChangesTools(input))
+        return true;
+    const PlateArea usable = searchedPlate(float(input.printer.volumeX), float(input.printer.volumeY));
+    std::vector<PlateArea> taken;
+    for (const PlateArea& footprint : letterFootprints(input))
+        taken.push_back(keptClear(footprint));
+    if (config.wasteWall.enable) {
+        const float x0 = config.wasteWall.posX - config.wasteWall.sizeX / 2.0f;
+        taken.push_back(keptClear({x0, config.wasteWall.posY, x0 + config.wasteWall.sizeX,
+                                   config.wasteWall.posY + config.wasteWall.sizeY}));
+    }
+    const plateroom::PrimeStrip prime = plateroom::primeStrip(float(kPreExtrudeLength), config.pathWidth, usable);
+    for (std::size_t tool = 0; tool < startTools(input).size(); ++tool) {
+        const std::optional<PlateArea> place =
+            plateroom::nearestFreeStrip(usable, plateroom::primeStripRequest(prime, usable), taken);
+        if (!place)
+            return false;
+        taken.push_back(keptClear(*place));
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "slicing/PlateRoom.h"
+
 #include <optional>
 #include <vector>
 
@@ -9,26 +11,10 @@ namespace print {
 
 struct SliceJobInput;
 
-// A rectangle on the plate, mm, in the frame whose origin is the plate's centre.
-struct PlateArea {
-    float x0 = 0.0f;
-    float y0 = 0.0f;
-    float x1 = 0.0f;
-    float y1 = 0.0f;
+using plateroom::PlateArea;
 
-    float width() const { return x1 - x0; }
-    float height() const { return y1 - y0; }
-    PlateArea grown(float by) const { return {x0 - by, y0 - by, x1 + by, y1 + by}; }
-    bool overlaps(const PlateArea& other) const
-    {
-        return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
-    }
-};
-
-// The slicer keeps what it prints beside the models this far inside the plate's edges and this far from
-// the models, mm; the program keeps a little more, so that a place it finds is free for the slicer too.
-inline constexpr float kSlicerPlateMargin = 5.0f;
-inline constexpr float kSlicerClearance = 5.0f;
+// The program keeps a little more room than the slicer (along the plate's edges and around the letters and
+// what it places), so that a place it finds is free for the slicer too.
 inline constexpr float kWallSafety = 1.0f;
 
 // Where the waste wall should stand: the wall the settings ask for (its middle x, its front y, its length
@@ -56,5 +42,10 @@ bool jobChangesTools(const SliceJobInput& input);
 // puts it (clear of each task letter's box, grown by the contour mode's brim). False, with the
 // configuration unchanged, when it fits nowhere.
 bool placeWasteWall(const SliceJobInput& input, SlicerConfig& config);
+
+// For a job that changes tools: whether the prime line of every tool the slicer primes on the plate (the
+// tools letters start with) finds a free place there, as the slicer looks for it, beside the letters and
+// the waste wall the configuration places.
+bool primeLinesFit(const SliceJobInput& input, const SlicerConfig& config);
 
 } // namespace print

@@ -1,5 +1,7 @@
 #include "print/plate/BuildVolume.h"
 
+#include "slicing/SlicerReasons.h"
+
 #include <cmath>
 
 using engine::Color4B;
@@ -139,7 +141,7 @@ bool BuildVolume::checkBounds(const engine::AABB& box)
     const Vec3& low = box._min;
     const Vec3& high = box._max;
     const bool out[FACE_COUNT] = {
-        high.z > _box._max.z,
+        slicerreason::tallerThanVolume(high.z, _box._max.z),
         !(std::fabs(low.z - _box._min.z) < BED_TOLERANCE) && low.z < _box._min.z,
         high.y > _box._max.y,
         low.y < _box._min.y,

@@ -63,8 +63,8 @@ public:
     const std::array<BuildVolumeLabel, 3>& labels() const { return _labels; }
 
     // Colours the faces on whose side the box sticks out of the volume and returns whether any did. A
-    // box up to BED_TOLERANCE below the bed, floating above it, or touching a side exactly is inside;
-    // an empty box is inside.
+    // box up to BED_TOLERANCE below the bed, floating above it, touching a side exactly, or reaching above
+    // the top by no more than the slicer's height tolerance is inside; an empty box is inside.
     bool checkBounds(const engine::AABB& box);
     // Whether the last checked box stuck out.
     bool outOfVolume() const { return _outOfVolume; }

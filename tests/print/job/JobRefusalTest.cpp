@@ -41,6 +41,20 @@ protected:
         return runSliceJob(input, reports, cancelled);
     }
 
+    // A two-colour job on a 120 mm plate with a sign of the given size in its middle, wasting as the mode
+    // says (1: on the waste wall, 0: in place), by a slicer that fails if it runs.
+    SliceJobInput twoColourJob(float size, int wasteMode)
+    {
+        SliceJobInput input = job("exit 1");
+        input.params.wasteMode = wasteMode;
+        input.params.wasteLength = 50.0f;
+        input.task.bandExtruders = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1};
+        input.task.bandHeights = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        input.printer.volumeX = input.printer.volumeY = 120;
+        placeLetter(input, -size / 2.0f, -size / 2.0f, size / 2.0f, size / 2.0f);
+        return input;
+    }
+
     static void placeLetter(SliceJobInput& input, float x0, float y0, float x1, float y1)
     {
         input.letters[0].body.vertices[0].position = engine::Vec3(x0, y0, 0.0f);
@@ -54,7 +68,9 @@ protected:
     IgnoredReports reports;
 };
 
-TEST(SlicerFailureReason, NamedWherePossibleElseTheSlicersWords)
+// The slicer's reason code decides, never its words: paths and texts that hold the words of other reasons
+// change nothing, and whatever the program cannot name is shown in the slicer's words.
+TEST(SlicerFailureReason, ReasonCodesDecideNeverWords)
 {
     struct Case {
         std::string message;
@@ -62,16 +78,28 @@ TEST(SlicerFailureReason, NamedWherePossibleElseTheSlicersWords)
         const char* key;
         std::string detail;
     };
+    const std::string tooTall = "the model is taller than the build volume (100.100 mm, the printer takes 100.000 mm)";
     const Case cases[] = {
-        {"the waste wall finds no room on the plate beside the models", false, kNoWallRoomKey, ""},
-        {"The model is too tall for the printer", false, kTooTallKey, ""},
-        {"a layer at Z 100.020 lies above the build height", false, kTooTallKey, ""},
-        {"a move to X 0.000 Y 0.000 Z 100.250 lies outside the build volume", true, kTooTallKey, ""},
-        {"the model is 120.0 mm tall, the printer prints 100.0", true, kTooTallKey, ""},
-        {"no room for the purge wall", false, kNoWallRoomKey, ""},
-        {"a move to X 301.000 Y 0.000 Z 0.270 lies outside the build volume", false, kOffPlateKey, ""},
-        {"the brim leaves the plate", false, kOffPlateKey, ""},
-        {"cannot open the STL file /tmp/x.stl", true, kSlicingErrorKey, "cannot open the STL file /tmp/x.stl"},
+        {"no-wall-room: the waste wall finds no room on the plate beside the models", false, kNoWallRoomKey, ""},
+        {"no-prime-room: the prime line of tool 1 finds no room on the plate", false, kNoPrimeRoomKey, ""},
+        {"too-tall: " + tooTall, false, kTooTallKey, tooTall},
+        {"off-plate: the model lies off the plate (X 290.00 to 310.00)", true, kOffPlateKey, ""},
+        {"outside-volume: a move lies outside the build volume (X 0.000 Y 0.000 Z 100.250)", true, kTooTallKey, ""},
+        {"outside-volume: a move lies outside the build volume (X 301.000 Y 0.000 Z 0.270)", false, kOffPlateKey, ""},
+        // Known codes the program has no words for, whose paths hold the words of other reasons.
+        {"bad-input: cannot open the STL file /home/sign/taller signs/A.stl", true, kSlicingErrorKey,
+         "cannot open the STL file /home/sign/taller signs/A.stl"},
+        {"bad-input: contour file /jobs/build height/B.gp, line 3: a layer does not rise", true, kSlicingErrorKey,
+         "contour file /jobs/build height/B.gp, line 3: a layer does not rise"},
+        {"cannot-write: cannot write the G-code file /signs/waste wall beside the models/off the plate.gcode", false,
+         kSlicingErrorKey, "cannot write the G-code file /signs/waste wall beside the models/off the plate.gcode"},
+        // A code the program does not know, and messages without one.
+        {"out-of-memory: the layers need more memory", false, kSlicingErrorKey, "the layers need more memory"},
+        {"The model is too tall for the printer", true, kSlicingErrorKey, "The model is too tall for the printer"},
+        {"a move to X 0 Y 0 Z 100.25 lies outside the build volume", true, kSlicingErrorKey,
+         "a move to X 0 Y 0 Z 100.25 lies outside the build volume"},
+        {"Too-Tall: shouting", true, kSlicingErrorKey, "Too-Tall: shouting"},
+        {"part 3: no room", false, kSlicingErrorKey, "part 3: no room"},
         {"", false, kSlicingErrorKey, ""},
     };
     for (const Case& c : cases) {
@@ -93,11 +121,14 @@ TEST_F(JobRefusalTest, TheSlicersReasonEndsInTheFailureText)
         std::string text;
     };
     const Case cases[] = {
-        {"named", "echo progress:0.4\necho 'error: the waste wall finds no room on the plate' >&2\nexit 1", 10.0f,
-         kNoWallRoomKey, getText(kNoWallRoomKey)},
+        {"named", "echo progress:0.4\necho 'error: no-wall-room: the waste wall finds no room on the plate' >&2\nexit 1",
+         10.0f, kNoWallRoomKey, getText(kNoWallRoomKey)},
         {"too tall by the letters' height",
-         "echo 'error: a move to X 0 Y 0 Z 100.250 lies outside the build volume' >&2\nexit 1", 120.0f, kTooTallKey,
-         getText(kTooTallKey)},
+         "echo 'error: outside-volume: a move lies outside the build volume (Z 100.250)' >&2\nexit 1", 120.0f,
+         kTooTallKey, getText(kTooTallKey)},
+        {"too tall, named by the slicer with the model's height",
+         "echo 'error: too-tall: the model is taller than the build volume (120.000 mm)' >&2\nexit 1", 120.0f,
+         kTooTallKey, getText(kTooTallKey) + " the model is taller than the build volume (120.000 mm)"},
         {"not named", "echo 'error: <b>part</b> 3 cannot be read' >&2\nexit 2", 10.0f, kSlicingErrorKey,
          getText(kSlicingErrorKey) + " <b>part</b> 3 cannot be read"},
         {"said on standard output", "echo 'something broke'\nexit 1", 10.0f, kSlicingErrorKey,
@@ -162,22 +193,25 @@ TEST_F(JobRefusalTest, ABrimOffThePlateIsRefusedBeforeSlicing)
 // A two-colour job on a plate its letters fill: no place for the waste wall, said before the slicer runs.
 TEST_F(JobRefusalTest, NoRoomForTheWasteWallIsRefusedBeforeSlicing)
 {
-    // A 120 mm plate with a sign of the given size in its middle.
-    const auto twoColourJob = [this](float size) {
-        SliceJobInput input = job("exit 1");
-        input.params.wasteMode = 1;
-        input.params.wasteLength = 50.0f;
-        input.task.bandExtruders = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1};
-        input.task.bandHeights = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-        input.printer.volumeX = input.printer.volumeY = 120;
-        placeLetter(input, -size / 2.0f, -size / 2.0f, size / 2.0f, size / 2.0f);
-        return input;
-    };
-    SliceJobResult result = run(twoColourJob(100.0f));
+    SliceJobResult result = run(twoColourJob(100.0f, 1));
     EXPECT_EQ(result.errorKey, kNoWallRoomKey);
     EXPECT_FALSE(slicerRan());
 
-    result = run(twoColourJob(60.0f));
+    result = run(twoColourJob(60.0f, 1));
+    EXPECT_EQ(result.errorKey, kSlicingErrorKey) << "room beside a smaller sign: the slicer runs";
+    EXPECT_TRUE(slicerRan());
+}
+
+// A two-colour job wasting in place (no wall) on a plate its sign nearly fills: no room for the prime line,
+// said before the slicer runs.
+TEST_F(JobRefusalTest, NoRoomForThePrimeLineIsRefusedBeforeSlicing)
+{
+    SliceJobResult result = run(twoColourJob(100.0f, 0));
+    EXPECT_EQ(result.errorKey, kNoPrimeRoomKey);
+    EXPECT_EQ(jobFailureText(result), getText(kNoPrimeRoomKey));
+    EXPECT_FALSE(slicerRan());
+
+    result = run(twoColourJob(60.0f, 0));
     EXPECT_EQ(result.errorKey, kSlicingErrorKey) << "room beside a smaller sign: the slicer runs";
     EXPECT_TRUE(slicerRan());
 }

@@ -90,6 +90,30 @@ TEST(LayerPlan, TopsAreRunningSums)
     EXPECT_FALSE(planLayerTops(std::numeric_limits<float>::infinity(), layers(0.18f, 0.27f), SliceJob(), tops));
 }
 
+// Whatever the layers, the plan ends at the task's own top (its height in whole micrometres): the slicer
+// judges the height it is given, so a plan ending above the top makes a letter too tall that is not, and
+// one ending below lets through one that is.
+TEST(LayerPlan, TheLastLayerEndsAtTheTasksTop)
+{
+    SliceJob ramp;
+    ramp.layerPoints = {{0.0f, 0.1f}, {50.0f, 0.3f}};
+    const std::pair<float, float> qualities[] = {{0.1f, 0.2f}, {0.18f, 0.27f}, {0.2f, 0.27f}, {0.27f, 0.27f},
+                                                  {0.3f, 0.3f}, {0.25f, 0.27f}};
+    for (const float height : {99.99f, 100.0f, 100.000008f, 100.01f, 100.1f, 1.0f, 20.0f}) {
+        for (const auto& [layer, first] : qualities)
+            for (const SliceJob& job : {SliceJob(), ramp}) {
+                std::vector<int> tops;
+                ASSERT_TRUE(planLayerTops(height, layers(layer, first), job, tops));
+                ASSERT_FALSE(tops.empty());
+                EXPECT_EQ(tops.back(), int(height * 1000.0f)) << height << " mm, layers of " << layer;
+                for (std::size_t i = 1; i < tops.size(); ++i)
+                    ASSERT_GT(tops[i], tops[i - 1]) << height << " mm, layers of " << layer;
+                const int last = tops.size() > 1 ? tops.back() - tops[tops.size() - 2] : tops.back();
+                EXPECT_GE(last, 50) << height << " mm, layers of " << layer;
+            }
+    }
+}
+
 TEST(LayerPlan, VariableLayersFollowThePoints)
 {
     std::vector<int> thicknesses;
@@ -122,7 +146,7 @@ TEST(LayerPlan, VariableLayersFollowThePoints)
     ASSERT_TRUE(planLayerTops(0.1f, layers(0.2f, 0.27f), job, tops));
     EXPECT_TRUE(tops.empty());
     ASSERT_TRUE(planLayerTops(4.0f, layers(0.2f, 0.1f), job, tops));
-    EXPECT_EQ(tops.back(), total);
+    EXPECT_EQ(tops.back(), 4000) << "the last layer ends at the task's top, not at the layers' sum " << total;
 }
 
 TEST(LayerPlan, UnusablePointsAreRefused)

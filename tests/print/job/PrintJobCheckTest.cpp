@@ -9,7 +9,10 @@
 #include "print/job/PrintCommand.h"
 #include "print/job/SlicerCommand.h"
 #include "print/job/SlicerConfigMapping.h"
+#include "print/job/SliceJobTypes.h"
+#include "print/job/SliceJobWorker.h"
 #include "print/params/PrinterContext.h"
+#include "print/plate/BuildVolume.h"
 
 #include "GlyphOutlines.h"
 #include "geometry/BodyCheck.h"
@@ -30,6 +33,7 @@
 #include <map>
 #include <numbers>
 #include <optional>
+#include <sstream>
 #include <unordered_map>
 
 using namespace print;
@@ -199,7 +203,11 @@ protected:
         float progress = 0.0f;
         while (slicer.poll() == 1)
             slicer.readProgress(progress);
-        EXPECT_EQ(slicer.exitCode(), 0) << walls.height << " mm, layers of " << config.layerHeight;
+        slicerExit = slicer.exitCode();
+        slicerMessage = slicer.message();
+        if (!mustSlice && slicerExit != 0)
+            return false;
+        EXPECT_EQ(slicerExit, 0) << walls.height << " mm, layers of " << config.layerHeight << ": " << slicerMessage;
         std::ifstream gcodeFile(files.gcode(), std::ios::binary);
         gcodeText.assign(std::istreambuf_iterator<char>(gcodeFile), std::istreambuf_iterator<char>());
         ParsedLayers layers;
@@ -260,39 +268,73 @@ protected:
         return false;
     }
 
-    // The job ends as printers end: after the last extrusion the filament is drawn back, the head goes up
-    // clear of everything printed (or to the top of the build volume) and parks where the configuration
-    // says, away from the letters; the heaters and the fan are turned off.
+    // The job ends as printers end: after the last extrusion the filament is drawn back and the heaters and
+    // the fan are turned off. The head goes up clear of everything printed (at most to the top of the build
+    // volume); it parks where the configuration says, away from the letters, only when the volume leaves it
+    // room above the print, and on its way it passes over no line at or within 1 mm below the nozzle.
     void expectCleanEnd() const
     {
         std::size_t last = moves.size();
         float highest = 0.0f;
+        Heights printed(printer);
         for (std::size_t i = 0; i < moves.size(); ++i)
             if (moves[i].filament > 0.0) {
                 last = i;
                 highest = std::max(highest, moves[i].to.z);
+                for (const std::size_t cell : printed.cellsAlong(moves[i]))
+                    printed.raise(cell, moves[i].to.z, moves[i].layer);
             }
         ASSERT_LT(last, moves.size());
         std::size_t retract = last + 1;
         while (retract < moves.size() && moves[retract].eChange >= 0.0)
             ++retract;
         ASSERT_LT(retract, moves.size()) << "no retraction after the last extrusion";
-        std::size_t lift = retract;
         const float clear = std::min(highest + 1.0f, float(printer.volumeZ));
-        while (lift < moves.size() && moves[lift].to.z < clear)
-            ++lift;
-        ASSERT_LT(lift, moves.size()) << "no lift clear of the print";
+        EXPECT_GE(moves.back().to.z, clear) << "lifted clear of the print";
+        int dragged = 0;
+        for (std::size_t i = last + 1; i < moves.size(); ++i) {
+            EXPECT_EQ(moves[i].filament, 0.0);
+            if (moves[i].from.x == moves[i].to.x && moves[i].from.y == moves[i].to.y)
+                continue;
+            const float nozzle = std::min(moves[i].from.z, moves[i].to.z);
+            for (const std::size_t cell : printed.cellsAlong(moves[i]))
+                dragged += printed.topAround(cell) >= nozzle - 1.0f ? 1 : 0;
+        }
+        EXPECT_EQ(dragged, 0) << "quarter millimetres of the end's travel over a line at most 1 mm below the nozzle";
         const engine::Vec3& park = moves.back().to;
         ASSERT_EQ(config.stopPos, 1) << "the configuration homes";
-        EXPECT_FLOAT_EQ(park.x, -printer.volumeX / 2.0f);
-        EXPECT_FLOAT_EQ(park.y, -printer.volumeY / 2.0f);
-        EXPECT_GE(park.z, clear);
-        EXPECT_FALSE(overLetter(park.x, park.y));
-        for (std::size_t i = lift; i < moves.size(); ++i)
-            EXPECT_EQ(moves[i].filament, 0.0);
-        const std::string tail = gcodeText.substr(gcodeText.rfind("G0"));
+        if (highest + 2.0f <= float(printer.volumeZ)) {
+            EXPECT_FLOAT_EQ(park.x, -printer.volumeX / 2.0f);
+            EXPECT_FLOAT_EQ(park.y, -printer.volumeY / 2.0f);
+            EXPECT_FALSE(overLetter(park.x, park.y));
+        } else {
+            EXPECT_FLOAT_EQ(park.x, moves[last].to.x) << "no room above the print: the head stays";
+            EXPECT_FLOAT_EQ(park.y, moves[last].to.y) << "no room above the print: the head stays";
+        }
+        const std::string tail = gcodeText.substr(gcodeText.rfind("G"));
         for (const char* off : {"M104 S0 T0", "M104 S0 T1", "M140 S0", "M107"})
             EXPECT_NE(tail.find(off), std::string::npos) << off;
+    }
+
+    // What firmware keeps exact: E, written per tool and started again by "G92 E0", stays below 5,000 mm, and
+    // no extruding move is shorter than 0.05 mm.
+    void expectExactFigures() const
+    {
+        std::istringstream lines(gcodeText);
+        std::string line;
+        double largestE = 0.0;
+        while (std::getline(lines, line)) {
+            const std::size_t e = line.find(" E");
+            if (line.starts_with("G1") && e != std::string::npos)
+                largestE = std::max(largestE, std::fabs(std::stod(line.substr(e + 2))));
+        }
+        EXPECT_LT(largestE, 5000.0);
+        EXPECT_NE(gcodeText.find("\nG92 E0\n"), std::string::npos);
+        int shortMoves = 0;
+        for (const Move& move : moves)
+            if (move.filament > 0.0)
+                shortMoves += std::hypot(move.to.x - move.from.x, move.to.y - move.from.y) < 0.0499f ? 1 : 0;
+        EXPECT_EQ(shortMoves, 0) << "extruding moves shorter than 0.05 mm";
     }
 
     testsupport::TempDir dir;
@@ -302,6 +344,9 @@ protected:
     PrintTask task;
     float firstLayerTop = 0.0f;
     int toolChanges = 0;
+    bool mustSlice = true;  // a slicer that fails is a test failure
+    int slicerExit = 0;
+    std::string slicerMessage;
     std::vector<Move> moves;
     std::string gcodeText;
     SlicerConfig config;
@@ -368,6 +413,7 @@ TEST_P(PrintJobCheck, StaysOnThePlateWastesOnlyForColoursAndNeverPrintsInTheAirO
     EXPECT_EQ(inTheAir, 0);
 
     expectCleanEnd();
+    expectExactFigures();
 }
 
 // Prime lines and everything else on the first layer go at the first layer's speed; travels lift over the
@@ -381,6 +427,10 @@ TEST_P(PrintJobCheck, FirstLayerSpeedAndTravelLift)
     for (const Move& e : moves)
         if (e.filament > 0.0 && e.layer == 0) {
             ASSERT_LE(e.speed, float(config.speed.firstLayerMax) + 1e-3f) << e.to.x << "," << e.to.y;
+        }
+    for (const Move& e : moves)
+        if (e.filament == 0.0 && e.layer == 0 && (e.from.x != e.to.x || e.from.y != e.to.y)) {
+            ASSERT_LE(e.speed, float(config.speed.firstLayerMaxTravel) + 1e-3f) << "travel to " << e.to.x << "," << e.to.y;
         }
 
     // Travel length at a layer's printing height over what that layer printed, away from the travel's ends
@@ -742,6 +792,7 @@ TEST_P(WallJobCheck, LoopsFillTheWallSideBySideWithTheConfiguredFlow)
     EXPECT_LE(measures.coverage.gap, 0.01) << "share of the section without a bead";
     EXPECT_LE(measures.coverage.outside, 0.01) << "beads outside the section, as a share of it";
     expectCleanEnd();
+    expectExactFigures();
 }
 
 INSTANTIATE_TEST_SUITE_P(WallsAndPens, WallJobCheck,
@@ -841,6 +892,36 @@ TEST_P(TallLetterJob, SlicesUpToTheBuildHeight)
         EXPECT_LE(highestPrinted, taskBox._max.z + 0.001f) << walls.height;
         EXPECT_GE(highestPrinted, taskBox._max.z - config.layerHeight / 2.0f) << walls.height;
         expectCleanEnd();
+        expectExactFigures();
+    }
+}
+
+// Letters just below, at and just above the build height: the program warns about the very letters the
+// slicer refuses, whatever the layers, and the slicer's refusal names the letter's height. The program's
+// 100.00 mm letter reaches a few nanometres above 100 mm and is neither warned about nor refused.
+TEST_P(TallLetterJob, TheProgramAndTheSlicerAgreeOnTooTall)
+{
+    const TallCase& c = GetParam();
+    mustSlice = false;
+    for (const float height : {99.99f, 100.0f, 100.01f, 100.1f}) {
+        moves.clear();
+        LetterWalls walls;
+        walls.slicerMode = c.slicerMode;
+        walls.text = "I";
+        walls.height = height;
+        walls.quality = c.quality;
+        walls.layer = c.layer;
+        const bool sliced = slice(JobCase{"Tall", SlicerCommandMode::PerTask, false, false}, walls);
+        BuildVolume volume(printer.volumeX, printer.volumeY, printer.volumeZ);
+        const bool warned = volume.checkBounds(taskBox);
+        EXPECT_EQ(warned, height > 100.0f) << height;
+        EXPECT_EQ(sliced, !warned) << height << ": " << slicerMessage;
+        if (!sliced) {
+            char named[16];
+            std::snprintf(named, sizeof named, "(%.2f", double(height));
+            EXPECT_TRUE(slicerMessage.starts_with("too-tall: ")) << slicerMessage;
+            EXPECT_NE(slicerMessage.find(named), std::string::npos) << slicerMessage;
+        }
     }
 }
 
@@ -849,5 +930,54 @@ INSTANTIATE_TEST_SUITE_P(Qualities, TallLetterJob,
                                            TallCase{1, 0.2f, 0}, TallCase{0, 0.0f, 1}, TallCase{1, 0.0f, 1},
                                            TallCase{2, 0.0f, 1}, TallCase{1, 0.2f, 1}),
                          tallCaseName);
+
+} // namespace
+
+namespace {
+
+class IgnoredReports final : public SliceJobReporter {
+public:
+    void report(SliceJobEvent::Kind, float, const std::string&) override {}
+};
+
+class CrowdedPlateJob : public PrintJobFixture, public ::testing::Test {};
+
+// A two-colour "L" 800 mm tall on a plate that leaves 83 mm beside it on each side and none in front or
+// behind, through the whole print road with the stand-in slicer: the program turns the waste wall into a
+// side strip, and the slicer finds room there for the prime line too, across the plate from where it asks.
+TEST_F(CrowdedPlateJob, TwoColourLetterSlicesAroundTheProgramsWasteWall)
+{
+    LetterWalls walls;
+    walls.text = "L";
+    walls.em = 1100.0f;
+    walls.height = 5.0f;
+    letters = signLetters(true, walls);
+    ASSERT_EQ(letters.size(), 1u);
+    const engine::AABB box = letters[0].body.getAABB();
+    ASSERT_NEAR(box._max.y - box._min.y, 800.0f, 50.0f);
+    printer.volumeX = int(std::ceil(box._max.x - box._min.x)) + 2 * 83;
+    printer.volumeY = int(std::ceil(box._max.y - box._min.y)) + 8;
+    PrintTask job = printtest::task(1, box._max.z);
+    for (std::size_t b = 0; b < COLOUR_BAND_COUNT; ++b) {
+        job.bandExtruders[b] = letters[0].bandExtruder[b];
+        job.bandHeights[b] = box._max.z * letters[0].bandFraction[b];
+    }
+    SliceJobInput input = snapshotTask(job, letters);
+    input.params = printtest::defaultParams();
+    input.params.wasteMode = 1;
+    const WasteWallPosition wall = wasteWallPosition(box, halfPlateSize(printer));
+    input.params.wasteWallX = wall.x;
+    input.params.wasteWallY = wall.y;
+    input.printer = printer;
+    input.taskBox = box;
+    input.folder = dir.path().string() + "/";
+    input.slicerProgram = SlicerProcess::defaultProgram();
+    IgnoredReports reports;
+    const std::atomic<bool> cancelled{false};
+    const SliceJobResult result = runSliceJob(input, reports, cancelled);
+    ASSERT_EQ(result.state, SliceJobState::Finished) << result.errorKey << " " << result.errorDetail;
+    EXPECT_LT(result.config.wasteWall.sizeX, result.config.wasteWall.sizeY) << "the wall stands beside the letter";
+    EXPECT_GT(result.filamentT1, 0.0f) << "both colours print";
+}
 
 } // namespace

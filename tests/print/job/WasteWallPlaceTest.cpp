@@ -56,7 +56,7 @@ TEST(WasteWallPlace, NearestFreePlaceAnywhereOnThePlate)
         expectPlace(place, c.expected);
         for (const PlateArea& footprint : c.footprints) {
             if (place) {
-                EXPECT_FALSE(place->overlaps(footprint.grown(kSlicerClearance))) << "clear for the slicer too";
+                EXPECT_FALSE(place->overlaps(footprint.grown(plateroom::kClearance))) << "clear for the slicer too";
             }
         }
     }
@@ -115,4 +115,59 @@ TEST(WasteWallPlace, TheConfigurationGetsTheFreePlace)
     const SlicerConfig before = config;
     EXPECT_FALSE(placeWasteWall(input, config));
     EXPECT_FLOAT_EQ(config.wasteWall.posY, before.wasteWall.posY);
+}
+
+// The prime line of each tool the letters start with needs a free strip on the plate, clear of the letters
+// and of the waste wall: a 300 mm line on a 300 mm plate (288 mm usable) goes in rows of 288 mm, or turned
+// along y beside the letters.
+TEST(WasteWallPlace, PrimeLinesNeedAFreeStripPerStartingTool)
+{
+    struct Case {
+        const char* name;
+        PlateArea letters;
+        bool wall;
+        bool letterByLetter;  // each letter its own colours: both tools start on the plate
+        bool fits;
+    };
+    const Case cases[] = {
+        {"a small sign", {-20, -20, 20, 20}, false, false, true},
+        {"the sign across the plate's middle: rows in front of it", {-150, -100, 150, 100}, false, false, true},
+        {"the sign across the whole depth: a column beside it", {-100, -150, 100, 150}, false, false, true},
+        {"the whole plate", {-140, -140, 140, 140}, false, false, false},
+        {"a narrow column beside the sign, taken by the wall", {-150, -150, 126, 150}, true, false, false},
+        {"the same column without a wall", {-150, -150, 126, 150}, false, false, true},
+        {"a column with room for one line", {-150, -150, 131, 150}, false, false, true},
+        {"the same column for two tools", {-150, -150, 131, 150}, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SliceJobInput input = snapshotTask(printtest::task(2, 20.0f), {printtest::boxLetter("A", 20.0f, 20.0f),
+                                                                        printtest::boxLetter("B", 20.0f, 20.0f)});
+        input.printer.volumeX = input.printer.volumeY = 300;
+        input.params.slicerMode = 1;
+        for (LetterModel& letter : input.letters) {
+            letter.body.vertices[0].position = engine::Vec3(c.letters.x0, c.letters.y0, 0.0f);
+            letter.body.vertices[1].position = engine::Vec3(c.letters.x1, c.letters.y1, 20.0f);
+            letter.body.boxValid = false;
+        }
+        input.task.bandExtruders = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1};
+        input.task.bandHeights = {2, 4, 6, 8, 10, 12, 14, 16, 18, 20};
+        if (c.letterByLetter) {
+            input.commandMode = SlicerCommandMode::PerModel;
+            input.letters[0].bandExtruder = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1};
+            input.letters[1].bandExtruder = {1, 1, 1, 1, 1, 0, 0, 0, 0, 0};
+        }
+        SlicerConfig config;
+        config.pathWidth = 0.4f;
+        config.wasteWall.enable = c.wall;
+        config.wasteWall.posX = 138.0f;
+        config.wasteWall.posY = -144.0f;
+        config.wasteWall.sizeX = 2.0f;
+        config.wasteWall.sizeY = 288.0f;
+        EXPECT_EQ(primeLinesFit(input, config), c.fits);
+
+        input.task.bandExtruders.fill(0);
+        input.letters[1].bandExtruder.fill(0);
+        EXPECT_TRUE(primeLinesFit(input, config)) << "one colour primes nothing";
+    }
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+// The reason codes the slicer writes at the start of its error line ("error: <code>: <text>"), for the
+// failures a program may tell apart. Any other failure has a code of its own or none.
+namespace slicerreason {
+
+// A model's top lies above the build height.
+inline constexpr const char* kTooTall = "too-tall";
+// A model's paths (brim lines included) reach beyond the plate.
+inline constexpr const char* kOffPlate = "off-plate";
+// The waste wall finds no free place on the plate.
+inline constexpr const char* kNoWallRoom = "no-wall-room";
+// A tool's prime line finds no free place on the plate.
+inline constexpr const char* kNoPrimeRoom = "no-prime-room";
+// Anything else printed beyond the build volume.
+inline constexpr const char* kOutsideVolume = "outside-volume";
+// Bad arguments or settings, unreadable or malformed model files.
+inline constexpr const char* kBadInput = "bad-input";
+// The G-code file cannot be written.
+inline constexpr const char* kCannotWrite = "cannot-write";
+
+// A model is too tall when its top lies more than this above the build height, mm.
+inline constexpr double kHeightTolerance = 0.001;
+inline bool tallerThanVolume(double topMm, double buildHeightMm) { return topMm > buildHeightMm + kHeightTolerance; }
+
+} // namespace slicerreason
