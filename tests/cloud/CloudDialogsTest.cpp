@@ -2,6 +2,7 @@
 // time, what a login keeps, what closing drops, and the registration table. The update dialog's texts and
 // buttons.
 #include "support/CloudTestService.h"
+#include "support/FormInput.h"
 #include "support/LoginEvents.h"
 #include "support/ScreenChecks.h"
 #include "support/ShellTestSupport.h"
@@ -43,16 +44,8 @@ protected:
         dialog->show();
         return dialog;
     }
-    static void type(QWidget* root, const char* field, const QString& text)
-    {
-        auto* edit = engine::findWidget<QLineEdit>(root, field);
-        edit->clear();
-        QTest::keyClicks(edit, text);
-    }
-    static void click(QWidget* root, const char* button)
-    {
-        QTest::mouseClick(engine::findWidget<QPushButton>(root, button), Qt::LeftButton);
-    }
+    static void type(QWidget* root, const char* field, const QString& text) { testsupport::typeInto(root, field, text); }
+    static void click(QWidget* root, const char* button) { testsupport::clickButton(root, button); }
     static std::string tip(QWidget* root) { return engine::findWidget<QLabel>(root, "Text_Tip")->text().toStdString(); }
     // Runs the loop until every request sent so far has been answered and its reply handled.
     static void settle() { ASSERT_TRUE(cloudtest::waitFor(cloudtest::noReplyInFlight)); }
@@ -147,6 +140,36 @@ TEST_F(UserLoginDlgTest, ASuccessfulLoginKeepsTheAccountButNeverThePasswordInThe
     ASSERT_TRUE(waitFor([&] { return !events.events.empty(); }));
     EXPECT_TRUE(events.events[0].data.ok);
     EXPECT_TRUE(preferences().getBoolForKey("UserLogin"));
+}
+
+// A nick name of 3 MB is kept and announced cleaned and bounded like a name, by the dialog's login and by
+// the automatic one: the settings file stays small.
+TEST_F(UserLoginDlgTest, AHugeNickNameLeavesTheSettingsSmall)
+{
+    const std::string huge = "Eve\xE2\x80\xAE\n" + std::string(3'000'000, 'e');
+    const std::string kept = "Eve" + std::string(61, 'e');
+    service->addAccount("eve@example.com", "secret1", huge);
+    const auto settingsBytes = [&] {
+        preferences().flush();
+        return QFile(QString::fromStdString(folder.file("preferences.ini"))).size();
+    };
+    logIn("eve@example.com", "secret1");
+    ASSERT_TRUE(waitFor([&] { return closed(dialog); }));
+    settle();
+    ASSERT_EQ(events.events.size(), 1u);
+    EXPECT_EQ(events.events[0].data.text, kept);
+    EXPECT_EQ(preferences().getStringForKey("NickName"), kept);
+    EXPECT_LT(settingsBytes(), 10'000);
+
+    cloud::clearSession();
+    preferences().setBoolForKey("UserLogin", false);
+    preferences().setStringForKey("NickName", "");
+    events.events.clear();
+    UserLogin().autoLogin();
+    ASSERT_TRUE(waitFor([&] { return !events.events.empty(); }));
+    EXPECT_EQ(events.events[0].data.text, kept);
+    EXPECT_EQ(preferences().getStringForKey("NickName"), kept);
+    EXPECT_LT(settingsBytes(), 10'000);
 }
 
 // Broken and hostile answers: the button shows the wait, and each answer ends with the button usable again
@@ -421,6 +444,7 @@ protected:
     {
         g_updatePackageUrl = "https://" + service->host() + "/app/Lumarix-1.3.html";
         g_updateIntroText = "<b>Lumarix 1.3</b>\r\nVersion 1.3.0.0\r\nFaster letters\r\n<a href=\"x\">New fonts</a>";
+        g_updateIntroCut = false;
         engine::setLinkOpener([this](const std::string& url) { opened.push_back(url); return true; });
         dialog = open(UpdateDlg::create());
     }
@@ -449,6 +473,16 @@ TEST_F(UpdateDlgTest, TheIntroductionIsShownInItsThreePartsAsPlainText)
     }
     EXPECT_EQ(engine::findWidget<QPushButton>(dialog, "ButtonOK")->text().toStdString(), getText("UPDATE_BTN"));
     EXPECT_EQ(engine::findWidget<QPushButton>(dialog, "ButtonCancel")->text().toStdString(), getText("TIP_CANCEL"));
+}
+
+// An introduction the download cut at its limit says so at the end of its details.
+TEST_F(UpdateDlgTest, ACutIntroductionSaysSo)
+{
+    g_updateIntroCut = true;
+    QPointer<UpdateDlg> cut = open(UpdateDlg::create());
+    auto* scroll = engine::findWidget<QScrollArea>(cut, "ScrollView_1");
+    EXPECT_EQ(text(scroll, "TextLogDetail"), "Faster letters\n<a href=\"x\">New fonts</a>\n" + getText("UPDATE_INTRO_CUT"));
+    delete cut.data();
 }
 
 // Direction controls and zero-width characters leave the introduction; a long line without blanks is broken
