@@ -240,7 +240,8 @@ void keepStart(QNetworkReply* reply, qint64 maxBytes)
     reply->setProperty(kKeptStart, kept);
     if (reply->bytesAvailable() > 0 && !reply->property(kBodyCut).toBool()) {
         reply->setProperty(kBodyCut, true);
-        reply->abort();
+        if (!reply->isFinished())
+            reply->abort();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/platform/LinkOpener.h"
 #include "engine/ui/Layout.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -229,7 +230,8 @@ TEST_F(UserLoginDlgTest, AServiceWithABadCertificateIsNamedAsSuch)
 }
 
 // A message of the service's own loses direction controls and zero-width characters and is bounded: however
-// long, and whatever its lines, the dialog and its tip stay where they are, inside the window.
+// long, and whatever its lines, the dialog and its tip's place stay where they are, inside the window (the
+// text scrolls in that place).
 TEST_F(UserLoginDlgTest, HostileMessagesAreCleanedAndStayInsideTheDialog)
 {
     std::string lines;
@@ -247,7 +249,8 @@ TEST_F(UserLoginDlgTest, HostileMessagesAreCleanedAndStayInsideTheDialog)
     };
     auto* button = engine::findWidget<QPushButton>(dialog, "Button_Login");
     auto* tipLabel = engine::findWidget<QLabel>(dialog, "Text_Tip");
-    const QRect tipBefore = tipLabel->geometry();
+    auto* tipPlace = engine::findWidget<QScrollArea>(dialog, "Text_Tip_Scroll");
+    const QRect tipBefore = tipPlace->geometry();
     const QRect dialogBefore = dialog->geometry();
     for (const auto& c : cases) {
         service->setFault("/user/login", fakecloud::Fault{std::nullopt,
@@ -264,9 +267,10 @@ TEST_F(UserLoginDlgTest, HostileMessagesAreCleanedAndStayInsideTheDialog)
         }
         EXPECT_LE(shown.size(), qsizetype(MAX_MESSAGE_CHARACTERS)) << c.name;
         EXPECT_LE(shown.count('\n'), qsizetype(MAX_MESSAGE_LINES) - 1) << c.name;
-        EXPECT_EQ(tipLabel->geometry(), tipBefore) << c.name;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tipPlace->geometry(), tipBefore) << c.name;
         EXPECT_EQ(dialog->geometry(), dialogBefore) << c.name;
-        EXPECT_LE(tipLabel->geometry().bottom(), button->geometry().top()) << c.name;
+        EXPECT_LE(tipPlace->geometry().bottom(), button->geometry().top()) << c.name;
         EXPECT_TRUE(scene.window->rect().contains(dialog->geometry())) << c.name;
     }
 }
