@@ -136,6 +136,8 @@ QScrollArea* scrollInPlace(QLabel* label)
     area->setObjectName(label->objectName() + QStringLiteral("_Scroll"));
     area->setGeometry(label->geometry());
     area->setFrameShape(QFrame::NoFrame);
+    // The dialog's keys and tab order stay as they were: the wheel and the scroll bars scroll.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setAutoFillBackground(false);
     area->viewport()->setAutoFillBackground(false);
     area->setWidgetResizable(true);
