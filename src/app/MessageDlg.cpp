@@ -2,6 +2,7 @@
 
 #include "base/LanguageTable.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/WidgetHelpers.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -25,6 +26,8 @@ bool MessageDlg::initWithText(const std::string& title, const std::string& conte
     engine::findWidget<QLabel>(panel, "TextTitle")->setText(QString::fromStdString(title));
     auto* text = engine::findWidget<QLabel>(panel, "TextContent");
     text->setText(QString::fromStdString(content));
+    // A message may be longer or wider than its place (a text of the cloud service): it is read by scrolling.
+    engine::scrollInPlace(text);
     // A path or an address in a message can be copied.
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     auto* ok = engine::findWidget<QPushButton>(panel, "ButtonOK");

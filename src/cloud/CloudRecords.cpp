@@ -86,8 +86,10 @@ bool isDuplicate(const std::vector<Record>& records, const Record& record)
 
 template <typename Record>
 std::vector<Record> readRecords(const AcceptedReply& reply, const char* name,
-                                Record (*readRecord)(const rapidjson::Value&), std::size_t* duplicates = nullptr)
+                                Record (*readRecord)(const rapidjson::Value&), DroppedRecords* dropped)
 {
+    DroppedRecords ignored;
+    dropped = dropped ? dropped : &ignored;
     std::vector<Record> records;
     const rapidjson::Value* list = reply.member(name);
     if (!list || !list->IsArray())
@@ -97,10 +99,12 @@ std::vector<Record> readRecords(const AcceptedReply& reply, const char* name,
         if (!(*list)[i].IsObject())
             continue;
         Record record = readRecord((*list)[i]);
-        if (!isDuplicate(records, record))
+        if (!hasServiceIds(record))
+            ++dropped->badIds;
+        else if (isDuplicate(records, record))
+            ++dropped->duplicates;
+        else
             records.push_back(std::move(record));
-        else if (duplicates)
-            ++*duplicates;
     }
     return records;
 }
@@ -171,6 +175,8 @@ s_printer_info readPrinterInfo(const rapidjson::Value& object)
     readString(object, "FirstJobID", printer.FirstJobID);
     readString(object, "FirstJobStatus", printer.FirstJobStatus);
     readMaterials(object, printer.MaterialList);
+    if (printer.PrinterName.empty())
+        printer.PrinterName = printer.RegistrationCode;
     return printer;
 }
 
@@ -189,14 +195,21 @@ s_job_info readJobInfo(const rapidjson::Value& object)
     return job;
 }
 
-std::vector<s_printer_info> readPrinterList(const AcceptedReply& reply, std::size_t* duplicates)
+bool hasServiceIds(const s_printer_info& printer)
 {
-    return readRecords<s_printer_info>(reply, "PrinterList", &readPrinterInfo, duplicates);
+    return isServiceId(printer.RegistrationCode) && isServiceId(printer.JobID) && isServiceId(printer.FirstJobID);
 }
 
-std::vector<s_job_info> readJobList(const AcceptedReply& reply)
+bool hasServiceIds(const s_job_info& job) { return isServiceId(job.JobID); }
+
+std::vector<s_printer_info> readPrinterList(const AcceptedReply& reply, DroppedRecords* dropped)
 {
-    return readRecords<s_job_info>(reply, "JobList", &readJobInfo);
+    return readRecords<s_printer_info>(reply, "PrinterList", &readPrinterInfo, dropped);
+}
+
+std::vector<s_job_info> readJobList(const AcceptedReply& reply, DroppedRecords* dropped)
+{
+    return readRecords<s_job_info>(reply, "JobList", &readJobInfo, dropped);
 }
 
 bool listIsCut(const AcceptedReply& reply, const char* name)

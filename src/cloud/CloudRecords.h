@@ -65,8 +65,8 @@ namespace cloud {
 
 // A printer from one object of "PrinterList"; members missing or of another type keep their defaults. Names
 // that are shown or kept ("PrinterName", "GcodeName", "ModelName", "PrinterType", the materials) are kept
-// cleaned (`cleanName`); floats beyond float range are kept as NaN and integers beyond int32 saturated, so
-// that they show as out of range.
+// cleaned (`cleanName`), and a printer name left empty is its registration code; floats beyond float range
+// are kept as NaN and integers beyond int32 saturated, so that they show as out of range.
 s_printer_info readPrinterInfo(const rapidjson::Value& object);
 s_job_info readJobInfo(const rapidjson::Value& object);
 
@@ -77,11 +77,21 @@ void applyMeasure(const std::string& measure, s_printer_info& printer);
 // sizes of 0 ... MAX_EXTRUDER_SIZE only and keep the margin within the plate (RecordBounds.h).
 int32_t marginFromExtruderSize(double size);
 
+// Whether every id of the record (registration code, job ids) is one the service may be sent back
+// (`isServiceId`).
+bool hasServiceIds(const s_printer_info& printer);
+bool hasServiceIds(const s_job_info& job);
+
+// Records of a list that were left out.
+struct DroppedRecords {
+    std::size_t duplicates = 0;  // a printer whose registration code an earlier one has
+    std::size_t badIds = 0;      // a record with an id that is no id of the service (`hasServiceIds`)
+};
+
 // The objects among the first MAX_LISTED_RECORDS elements of the reply's "PrinterList" or "JobList" array;
-// empty when it is missing or not an array. A printer whose registration code an earlier one has is
-// dropped and counted in `duplicates`.
-std::vector<s_printer_info> readPrinterList(const AcceptedReply& reply, std::size_t* duplicates = nullptr);
-std::vector<s_job_info> readJobList(const AcceptedReply& reply);
+// empty when it is missing or not an array. Records left out are counted in `dropped`.
+std::vector<s_printer_info> readPrinterList(const AcceptedReply& reply, DroppedRecords* dropped = nullptr);
+std::vector<s_job_info> readJobList(const AcceptedReply& reply, DroppedRecords* dropped = nullptr);
 // The reply's array `name` holds more than MAX_LISTED_RECORDS elements: the rest is not read.
 bool listIsCut(const AcceptedReply& reply, const char* name);
 

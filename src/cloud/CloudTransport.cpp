@@ -28,6 +28,9 @@ constexpr const char* kDefaultHost = "cloud.example.com";
 constexpr const char* kEndedBecause = "lumarixEndedBecause";
 // The connection of a request was made (TLS done): what was sent may have reached the service.
 constexpr const char* kConnected = "lumarixConnected";
+// The start of a body kept up to its limit, and whether more came, for a download that keeps its start.
+constexpr const char* kKeptStart = "lumarixKeptStart";
+constexpr const char* kBodyCut = "lumarixBodyCut";
 
 // The jar of the process's one session; cookies live in memory only.
 class SessionCookieJar : public QNetworkCookieJar {
@@ -191,14 +194,14 @@ void CloudRequests::postForm(const std::string& path, const std::vector<FormPart
     track(reply, std::move(onReply), MAX_REPLY_BYTES, uploadDeadline());
 }
 
-void CloudRequests::get(const std::string& url, ReplyHandler onReply, qint64 maxBytes)
+void CloudRequests::get(const std::string& url, ReplyHandler onReply, qint64 maxBytes, LongerBody longer)
 {
     const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
     if (!address.isValid() || address.scheme() != "https" || address.host().isEmpty()) {
         deliverLater(std::move(onReply), CloudReply{0, {}, 0, "not an https address"});
         return;
     }
-    track(networkManager().get(makeRequest(url, {}, {})), std::move(onReply), maxBytes, requestDeadline());
+    track(networkManager().get(makeRequest(url, {}, {})), std::move(onReply), maxBytes, requestDeadline(), longer);
 }
 
 void CloudRequests::abortAll()
@@ -229,6 +232,31 @@ void endReply(QNetworkReply* reply, const std::string& because)
     reply->abort();
 }
 
+// Reads what came of the body into the kept start; once more than `maxBytes` came, ends the transfer.
+void keepStart(QNetworkReply* reply, qint64 maxBytes)
+{
+    QByteArray kept = reply->property(kKeptStart).toByteArray();
+    kept += reply->read(maxBytes - kept.size());
+    reply->setProperty(kKeptStart, kept);
+    if (reply->bytesAvailable() > 0 && !reply->property(kBodyCut).toBool()) {
+        reply->setProperty(kBodyCut, true);
+        if (!reply->isFinished())
+            reply->abort();
+    }
+}
+
+// Keeps the start of the body up to `maxBytes` as it comes, ending the transfer when more comes; and ends
+// a reply still running at its deadline.
+void boundKeepingStart(QNetworkReply* reply, qint64 maxBytes, std::chrono::milliseconds deadline)
+{
+    reply->setProperty(kKeptStart, QByteArray());
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, maxBytes] { keepStart(reply, maxBytes); });
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply] { endReply(reply, "deadline passed"); });
+    timer->start(deadline);
+}
+
 // Ends a reply whose body is announced or grows past `maxBytes`, before more of it is held, and one still
 // running at its deadline.
 void bound(QNetworkReply* reply, qint64 maxBytes, std::chrono::milliseconds deadline)
@@ -254,9 +282,12 @@ void bound(QNetworkReply* reply, qint64 maxBytes, std::chrono::milliseconds dead
 } // namespace
 
 void CloudRequests::track(QNetworkReply* reply, ReplyHandler onReply, qint64 maxBytes,
-                          std::chrono::milliseconds deadline)
+                          std::chrono::milliseconds deadline, LongerBody longer)
 {
-    bound(reply, maxBytes, deadline);
+    if (longer == LongerBody::IsCut)
+        boundKeepingStart(reply, maxBytes, deadline);
+    else
+        bound(reply, maxBytes, deadline);
     connect(reply, &QNetworkReply::encrypted, reply, [reply] { reply->setProperty(kConnected, true); });
     _pending.insert(reply);
     // An ending transport deletes its replies, answered or not.
@@ -276,15 +307,21 @@ void CloudRequests::finish(QNetworkReply* reply, const ReplyHandler& onReply, qi
         result.httpStatus = status.toInt();
     result.networkError = reply->error();
     result.certificateRejected = reply->error() == QNetworkReply::SslHandshakeFailedError;
+    const bool keepsStart = reply->property(kKeptStart).isValid();
+    if (keepsStart && reply->error() == QNetworkReply::NoError)
+        keepStart(reply, maxBytes);
+    const bool cut = reply->property(kBodyCut).toBool();
     if (const QVariant because = reply->property(kEndedBecause); because.isValid())
         result.errorText = because.toString().toStdString();
+    else if (cut)
+        result.tooLarge = true;
     else if (reply->error() != QNetworkReply::NoError)
         result.errorText = reply->errorString().toStdString();
     else if (reply->bytesAvailable() > maxBytes)
         result.errorText = tooLargeText(maxBytes);
-    result.tooLarge = result.errorText == tooLargeText(maxBytes);
+    result.tooLarge = result.tooLarge || result.errorText == tooLargeText(maxBytes);
     if (result.httpStatus == 200 && result.errorText.empty())
-        result.body = reply->readAll();
+        result.body = keepsStart ? reply->property(kKeptStart).toByteArray() : reply->readAll();
     else if (result.httpStatus == 200)
         result.httpStatus = 0;  // the reply broke off after its status line, or outgrew its limit
     result.maybeDelivered = result.httpStatus == 0 && reply->property(kConnected).toBool();

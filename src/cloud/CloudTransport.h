@@ -28,9 +28,12 @@ struct CloudReply {
     bool certificateRejected = false;
     // No reply came, but the connection to the service was made: the request may have reached it.
     bool maybeDelivered = false;
-    // The reply was longer than its limit.
+    // The reply was longer than its limit (a download that keeps its start: `body` is that start).
     bool tooLarge = false;
 };
+
+// What a download does with a body longer than its limit: fail, or keep the start up to the limit.
+enum class LongerBody { Fails, IsCut };
 
 // The largest reply body of the service taken; a longer one ends its request as a failure.
 inline constexpr qint64 MAX_REPLY_BYTES = 4 * 1024 * 1024;
@@ -89,14 +92,17 @@ public:
     void postForm(const std::string& path, const std::vector<FormPart>& parts, ReplyHandler onReply,
                   ProgressHandler onProgress = {});
     // GETs a whole "https://" address (the caller decides which hosts it trusts) under the same rules;
-    // any other address fails without a request. A body growing past `maxBytes` ends it as a failure.
-    void get(const std::string& url, ReplyHandler onReply, qint64 maxBytes);
+    // any other address fails without a request. A body growing past `maxBytes` ends it as a failure, or,
+    // with `LongerBody::IsCut`, ends the transfer there and arrives as its first `maxBytes` bytes with
+    // `tooLarge` set.
+    void get(const std::string& url, ReplyHandler onReply, qint64 maxBytes, LongerBody longer = LongerBody::Fails);
     void abortAll();
     bool hasPending() const { return !_pending.empty(); }
 
 private:
     void deliverLater(ReplyHandler onReply, CloudReply reply);
-    void track(QNetworkReply* reply, ReplyHandler onReply, qint64 maxBytes, std::chrono::milliseconds deadline);
+    void track(QNetworkReply* reply, ReplyHandler onReply, qint64 maxBytes, std::chrono::milliseconds deadline,
+               LongerBody longer = LongerBody::Fails);
     void finish(QNetworkReply* reply, const ReplyHandler& onReply, qint64 maxBytes);
 
     std::set<QNetworkReply*> _pending;

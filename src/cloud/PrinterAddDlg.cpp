@@ -39,6 +39,8 @@ bool PrinterAddDlg::init()
     _tip = engine::findWidget<QLabel>(panel, "Text_Tip");
     _tip->setTextFormat(Qt::PlainText);
     _tip->clear();
+    // A message of the service may have ten lines and long runs: it is read whole by scrolling.
+    engine::scrollInPlace(_tip);
     _codeField = engine::findWidget<QLineEdit>(panel, "TextField_RegName");
     _codeField->setPlaceholderText(qText(getText("ADDPRINT_REGPLACE")));
     _codeField->setMaxLength(kCodeLength);

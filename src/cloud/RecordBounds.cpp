@@ -20,13 +20,28 @@ bool within(Number value, Number low, Number high)
 
 bool isLineBreak(char32_t c) { return c == '\n' || c == '\r' || c == 0x85 || c == 0x2028 || c == 0x2029; }
 
-// Controls, line and paragraph separators, and the format characters: zero-width ones and the
-// bidirectional embeddings, overrides and isolates among them.
+// Letters and marks that draw nothing: the Hangul fillers, the Braille blank, the combining grapheme
+// joiner and the variation selectors (Mongolian, standard and supplementary).
+bool isBlankFiller(char32_t c)
+{
+    return c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0 || c == 0x2800 || c == 0x034F ||
+           (c >= 0x180B && c <= 0x180F) || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
+}
+
+// Controls, line and paragraph separators, the format characters (zero-width ones and the bidirectional
+// embeddings, overrides and isolates among them) and the blank fillers.
 bool isDropped(char32_t c)
 {
     const QChar::Category category = QChar::category(c);
     return category == QChar::Other_Control || category == QChar::Other_Format ||
-           category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
+           category == QChar::Separator_Line || category == QChar::Separator_Paragraph || isBlankFiller(c);
+}
+
+// Marks drawn over or around the character before them, which stack when repeated.
+bool isStackingMark(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
 }
 
 // Cuts `text` to at most `units` UTF-16 units, where a character ends: back to the start of a surrogate
@@ -60,6 +75,13 @@ bool isExtruderSize(double millimetres) { return within(millimetres, 0.0, MAX_EX
 
 int32_t marginWithinPlate(int32_t margin, int32_t buildSide) { return std::clamp(margin, 0, std::max(buildSide, 0) / 4); }
 
+bool isServiceId(const std::string& id)
+{
+    return id.size() <= MAX_ID_CHARACTERS && std::all_of(id.begin(), id.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+           });
+}
+
 namespace {
 
 // How much of a text is kept: characters, lines, and the longest run without a blank before a line break
@@ -79,12 +101,14 @@ std::string keepVisible(const std::string& source, const TextLimits& limits)
     std::size_t characters = 0;
     std::size_t lines = 1;
     std::size_t run = 0;
+    std::size_t marks = 0;
     qsizetype limitEnd = -1;
     const auto breakLine = [&] {
         if (++lines > limits.lines || limitEnd >= 0)
             return false;
         kept.append(QChar('\n'));
         run = 0;
+        marks = 0;
         if (++characters == limits.characters)
             limitEnd = kept.size();
         return true;
@@ -102,6 +126,9 @@ std::string keepVisible(const std::string& source, const TextLimits& limits)
             continue;
         }
         if (isDropped(c))
+            continue;
+        marks = isStackingMark(c) ? marks + 1 : 0;
+        if (marks > MAX_MARKS_PER_CHARACTER)
             continue;
         const bool blank = QChar::isSpace(c);
         if (limits.run > 0 && !blank && run >= limits.run && !QChar::isMark(c) && !breakLine())

@@ -15,6 +15,10 @@ inline constexpr int32_t MAX_BUILD_SIZE = 2000;
 inline constexpr std::size_t MAX_LISTED_RECORDS = 1000;
 // Characters (code points) of a name after its control and direction characters are taken out.
 inline constexpr std::size_t MAX_NAME_CHARACTERS = 64;
+// Combining marks kept on one character; more would stack over the lines around it.
+inline constexpr std::size_t MAX_MARKS_PER_CHARACTER = 4;
+// Characters of an id the service gives and gets back (a registration code, a job id).
+inline constexpr std::size_t MAX_ID_CHARACTERS = 64;
 // Materials a printer offers; the rest of a longer list is dropped.
 inline constexpr std::size_t MAX_MATERIALS = 64;
 // An extruder's length or width, millimetres; a size outside keeps the record's default margin.
@@ -44,9 +48,15 @@ bool isExtruderSize(double millimetres);
 // A margin kept within the plate: 0 to a quarter of the build volume's side.
 int32_t marginWithinPlate(int32_t margin, int32_t buildSide);
 
+// An id of the service as it may be kept and sent back: at most MAX_ID_CHARACTERS of the characters the
+// service's ids are made of (ASCII letters, digits, "-" and "_"); empty counts as no id, which is valid.
+bool isServiceId(const std::string& id);
+
 // A name as the program keeps and shows it: invalid UTF-8 replaced, control characters (line breaks
 // included), the zero-width and other format characters (bidirectional embeddings, overrides and isolates
-// among them) taken out, and at most MAX_NAME_CHARACTERS code points, cut where a character ends.
+// among them) and the fillers that draw nothing (Hangul fillers, the Braille blank, the grapheme joiner,
+// variation selectors) taken out, at most MAX_MARKS_PER_CHARACTER combining marks on one character, and at
+// most MAX_NAME_CHARACTERS code points, cut where a character ends.
 std::string cleanName(const std::string& name);
 // A text of the service as a message shows it: cleaned like a name but keeping its line breaks (as "\n"),
 // a line break put in after MAX_MESSAGE_RUN characters without a blank, at most MAX_MESSAGE_LINES lines and

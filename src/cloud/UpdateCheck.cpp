@@ -16,6 +16,7 @@
 std::string g_updatePackageUrl;
 std::string g_updateIntroUrl;
 std::string g_updateIntroText;
+bool g_updateIntroCut = false;
 bool g_updateDialogShown = false;
 
 namespace {
@@ -48,28 +49,35 @@ void logFailure(const std::string& url, const char* identifier, const cloud::Clo
              url.c_str(), identifier, reply.httpStatus, reply.networkError, reply.errorText.c_str());
 }
 
-// Downloads `url` and hands its body to `onData`; a failure is logged under `identifier`.
-void download(const std::string& url, const char* identifier, std::function<void(const std::string&)> onData)
+// Downloads `url` and hands its body (and whether it was cut at the limit) to `onData`; a failure is logged
+// under `identifier`.
+void download(const std::string& url, const char* identifier, cloud::LongerBody longer,
+              std::function<void(const std::string& data, bool cut)> onData)
 {
     updateDownloader()->get(
         url,
         [url, identifier, onData = std::move(onData)](const cloud::CloudReply& reply) {
             if (reply.httpStatus == 200)
-                onData(reply.body.toStdString());
+                onData(reply.body.toStdString(), reply.tooLarge);
             else
                 logFailure(url, identifier, reply);
         },
-        kMaxUpdateFileBytes);
+        kMaxUpdateFileBytes, longer);
 }
 
-void onUpdateIntroDownloaded(const std::string& data)
+void onUpdateIntroDownloaded(const std::string& data, bool cut)
 {
     g_updateIntroText = data;
+    g_updateIntroCut = cut;
     g_updateAvailable = true;
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(EVENT_UPDATE_AVAILABLE);
 }
 
-void downloadUpdateIntro() { download(g_updateIntroUrl, kIntroIdentifier, &onUpdateIntroDownloaded); }
+// A longer introduction is still shown, cut at the limit.
+void downloadUpdateIntro()
+{
+    download(g_updateIntroUrl, kIntroIdentifier, cloud::LongerBody::IsCut, &onUpdateIntroDownloaded);
+}
 
 // `host` is the update host the file came from.
 void onAppInfoDownloaded(const std::string& data, const std::string& host)
@@ -115,7 +123,7 @@ int checkUpdateOnline()
         qWarning("Update check skipped: the setting UPDATE_HOST is not a host name");
         return 0;
     }
-    download("https://" + *host + kAppInfoPath, kAppInfoIdentifier,
-             [host = *host](const std::string& data) { onAppInfoDownloaded(data, host); });
+    download("https://" + *host + kAppInfoPath, kAppInfoIdentifier, cloud::LongerBody::Fails,
+             [host = *host](const std::string& data, bool) { onAppInfoDownloaded(data, host); });
     return 0;
 }

@@ -10,6 +10,8 @@ inline constexpr const char* EVENT_UPDATE_AVAILABLE = "UPDATE_AVAILABLE";
 extern std::string g_updatePackageUrl;
 extern std::string g_updateIntroUrl;
 extern std::string g_updateIntroText;
+// The introduction was longer than the download takes: `g_updateIntroText` is its start.
+extern bool g_updateIntroCut;
 // The update dialog has been shown this run.
 extern bool g_updateDialogShown;
 

@@ -47,7 +47,10 @@ bool UpdateDlg::init()
     const cloud::UpdateIntro intro = cloud::splitUpdateIntro(g_updateIntroText);
     showPlain(scroll, "TextLog", cloud::cleanMessage(intro.title));
     showPlain(scroll, "TextLogVer", cloud::cleanMessage(intro.version));
-    showPlain(scroll, "TextLogDetail", cloud::cleanLongText(intro.details));
+    std::string details = cloud::cleanLongText(intro.details);
+    if (g_updateIntroCut)
+        details += "\n" + getText("UPDATE_INTRO_CUT");
+    showPlain(scroll, "TextLogDetail", details);
 
     auto* ok = engine::findWidget<QPushButton>(panel, "ButtonOK");
     ok->setText(qText(getText("UPDATE_BTN")));

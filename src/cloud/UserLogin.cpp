@@ -26,12 +26,15 @@ void dispatch(const char* eventName, LoginEventData data)
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName, &data);
 }
 
+// The nick name of a successful login reply, cleaned and bounded like a name: it is stored and shown.
+std::string nickNameOf(const AcceptedReply& reply) { return cleanName(reply.stringMember("NickName")); }
+
 void onAutoLoginResponse(const CloudReply& reply)
 {
     const AcceptedReply accepted(reply);
     if (!accepted.isSuccess())
         return;
-    const std::string nickName = accepted.stringMember("NickName");
+    const std::string nickName = nickNameOf(accepted);
     preferences().setStringForKey("NickName", nickName);
     preferences().setBoolForKey("UserLogin", true);
     dispatch(EVENT_USER_LOGIN, LoginEventData{true, nickName});
@@ -66,7 +69,7 @@ LoginEventData loginOutcome(const CloudReply& reply)
             return LoginEventData{false, accepted.failureText()};
         return LoginEventData{false, getText("server_user_err6")};
     case ReplyOutcome::Success:
-        return LoginEventData{true, accepted.stringMember("NickName")};
+        return LoginEventData{true, nickNameOf(accepted)};
     case ReplyOutcome::Refused:
         // A message of the service's own that is no key is shown as sent.
         if (const std::string message = accepted.stringMember("Message");
@@ -83,9 +86,7 @@ LoginEventData loginOutcome(const CloudReply& reply)
 LoginEventData logoutOutcome(const CloudReply& reply)
 {
     const AcceptedReply accepted(reply);
-    if (accepted.outcome() == ReplyOutcome::HttpFailure)
-        return LoginEventData{false, "\nerror:" + std::to_string(accepted.httpStatus())};
-    return LoginEventData{accepted.isSuccess(), {}};
+    return LoginEventData{accepted.isSuccess(), accepted.failureText()};
 }
 
 CloudRequests& sharedRequests()
@@ -142,7 +143,7 @@ void rememberLogin(const std::string& name, const std::string& password, const s
 {
     const std::string previousName = preferences().getStringForKey("UserName");
     preferences().setStringForKey("UserName", name);
-    preferences().setStringForKey("NickName", nickName);
+    preferences().setStringForKey("NickName", cleanName(nickName));
     // The previous account's secret goes only once the new one is kept: a failed write loses nothing.
     secretStore().writeSecret(
         secretAccount(name), password, [previousName, name, onNotice = std::move(onNotice)](bool stored) {

@@ -10,7 +10,8 @@ namespace cloud {
 // Payload of the custom events "USER_LOGIN" and "USER_LOGOUT"; it lives only during the dispatch.
 struct LoginEventData {
     bool ok = false;
-    // After a successful login the account's nick name; otherwise a message for the user, or empty.
+    // After a successful login the account's nick name (cleaned and bounded like a name); after a failed
+    // login or an unconfirmed logout the message for the user; otherwise empty.
     std::string text;
 };
 
@@ -29,7 +30,8 @@ bool isAcceptedPassword(const std::string& password);
 // service's refusal (its message key's text, or its own message as sent), or else the text of
 // "server_failed" (a malformed reply or "ErrorCode"); never a bare key.
 LoginEventData loginOutcome(const CloudReply& reply);
-// What a logout reply tells the scenes: ok only for a confirmed logout.
+// What a logout reply tells the scenes: ok only for a confirmed logout, else why it was not confirmed, read
+// like every other request's failure (a redirect as an unreachable server).
 LoginEventData logoutOutcome(const CloudReply& reply);
 
 // The account requests: login, logout and the automatic login at start. Outcomes reach the scenes as the
@@ -54,7 +56,7 @@ private:
     CloudRequests& _owner;
 };
 
-// Keeps a successful dialog login: the name and nick name in the preferences, the password in the secret
+// Keeps a successful dialog login: the name and the nick name (cleaned and bounded) in the preferences, the password in the secret
 // store; a previous account's password is removed once the new one is stored. `onNotice` hears, once per
 // run, a text telling why the password could not be kept.
 void rememberLogin(const std::string& name, const std::string& password, const std::string& nickName,

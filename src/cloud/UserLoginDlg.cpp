@@ -42,6 +42,8 @@ bool UserLoginDlg::init()
     _tip = engine::findWidget<QLabel>(panel, "Text_Tip");
     _tip->setTextFormat(Qt::PlainText);
     _tip->clear();
+    // A message of the service may have ten lines and long runs: it is read whole by scrolling.
+    engine::scrollInPlace(_tip);
 
     _nameField = engine::findWidget<QLineEdit>(panel, "TextField_Name");
     _nameField->setText(qText(engine::UserDefault::getInstance()->getStringForKey("UserName")));

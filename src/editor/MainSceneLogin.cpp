@@ -45,7 +45,7 @@ void MainScene::onUserLogin(const cloud::LoginEventData& data)
 void MainScene::onUserLogout(const cloud::LoginEventData& data)
 {
     if (!data.ok)
-        showMessageDlg(getText("TIP_TIP"), getText("server_failed"));
+        showMessageDlg(getText("TIP_TIP"), data.text);
     engine::UserDefault::getInstance()->setBoolForKey("UserLogin", false);
     cloud::showAccount(_loginButton, _userNameText, nullptr);
     AppDocument::getInstance()->autoLogin = false;

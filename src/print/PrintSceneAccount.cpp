@@ -70,7 +70,7 @@ void PrintScene::onUserLogout(const cloud::LoginEventData& data)
     preferences().setBoolForKey("UserLogin", false);
     AppDocument::getInstance()->autoLogin = false;
     showLoggedOut();
-    _printerPanel->onUserLogout(data.ok);
+    _printerPanel->onUserLogout(data.ok, data.text);
 }
 
 void PrintScene::showLoggedIn()

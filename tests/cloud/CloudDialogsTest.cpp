@@ -2,6 +2,7 @@
 // time, what a login keeps, what closing drops, and the registration table. The update dialog's texts and
 // buttons.
 #include "support/CloudTestService.h"
+#include "support/FormInput.h"
 #include "support/LoginEvents.h"
 #include "support/ScreenChecks.h"
 #include "support/ShellTestSupport.h"
@@ -16,6 +17,7 @@
 #include "engine/platform/LinkOpener.h"
 #include "engine/ui/Layout.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,16 +45,8 @@ protected:
         dialog->show();
         return dialog;
     }
-    static void type(QWidget* root, const char* field, const QString& text)
-    {
-        auto* edit = engine::findWidget<QLineEdit>(root, field);
-        edit->clear();
-        QTest::keyClicks(edit, text);
-    }
-    static void click(QWidget* root, const char* button)
-    {
-        QTest::mouseClick(engine::findWidget<QPushButton>(root, button), Qt::LeftButton);
-    }
+    static void type(QWidget* root, const char* field, const QString& text) { testsupport::typeInto(root, field, text); }
+    static void click(QWidget* root, const char* button) { testsupport::clickButton(root, button); }
     static std::string tip(QWidget* root) { return engine::findWidget<QLabel>(root, "Text_Tip")->text().toStdString(); }
     // Runs the loop until every request sent so far has been answered and its reply handled.
     static void settle() { ASSERT_TRUE(cloudtest::waitFor(cloudtest::noReplyInFlight)); }
@@ -149,6 +143,36 @@ TEST_F(UserLoginDlgTest, ASuccessfulLoginKeepsTheAccountButNeverThePasswordInThe
     EXPECT_TRUE(preferences().getBoolForKey("UserLogin"));
 }
 
+// A nick name of 3 MB is kept and announced cleaned and bounded like a name, by the dialog's login and by
+// the automatic one: the settings file stays small.
+TEST_F(UserLoginDlgTest, AHugeNickNameLeavesTheSettingsSmall)
+{
+    const std::string huge = "Eve\xE2\x80\xAE\n" + std::string(3'000'000, 'e');
+    const std::string kept = "Eve" + std::string(61, 'e');
+    service->addAccount("eve@example.com", "secret1", huge);
+    const auto settingsBytes = [&] {
+        preferences().flush();
+        return QFile(QString::fromStdString(folder.file("preferences.ini"))).size();
+    };
+    logIn("eve@example.com", "secret1");
+    ASSERT_TRUE(waitFor([&] { return closed(dialog); }));
+    settle();
+    ASSERT_EQ(events.events.size(), 1u);
+    EXPECT_EQ(events.events[0].data.text, kept);
+    EXPECT_EQ(preferences().getStringForKey("NickName"), kept);
+    EXPECT_LT(settingsBytes(), 10'000);
+
+    cloud::clearSession();
+    preferences().setBoolForKey("UserLogin", false);
+    preferences().setStringForKey("NickName", "");
+    events.events.clear();
+    UserLogin().autoLogin();
+    ASSERT_TRUE(waitFor([&] { return !events.events.empty(); }));
+    EXPECT_EQ(events.events[0].data.text, kept);
+    EXPECT_EQ(preferences().getStringForKey("NickName"), kept);
+    EXPECT_LT(settingsBytes(), 10'000);
+}
+
 // Broken and hostile answers: the button shows the wait, and each answer ends with the button usable again
 // and a tip saying why, in plain text.
 TEST_F(UserLoginDlgTest, FailuresShowTheirTextAsPlainText)
@@ -206,7 +230,8 @@ TEST_F(UserLoginDlgTest, AServiceWithABadCertificateIsNamedAsSuch)
 }
 
 // A message of the service's own loses direction controls and zero-width characters and is bounded: however
-// long, and whatever its lines, the dialog and its tip stay where they are, inside the window.
+// long, and whatever its lines, the dialog and its tip's place stay where they are, inside the window (the
+// text scrolls in that place).
 TEST_F(UserLoginDlgTest, HostileMessagesAreCleanedAndStayInsideTheDialog)
 {
     std::string lines;
@@ -224,7 +249,8 @@ TEST_F(UserLoginDlgTest, HostileMessagesAreCleanedAndStayInsideTheDialog)
     };
     auto* button = engine::findWidget<QPushButton>(dialog, "Button_Login");
     auto* tipLabel = engine::findWidget<QLabel>(dialog, "Text_Tip");
-    const QRect tipBefore = tipLabel->geometry();
+    auto* tipPlace = engine::findWidget<QScrollArea>(dialog, "Text_Tip_Scroll");
+    const QRect tipBefore = tipPlace->geometry();
     const QRect dialogBefore = dialog->geometry();
     for (const auto& c : cases) {
         service->setFault("/user/login", fakecloud::Fault{std::nullopt,
@@ -241,9 +267,10 @@ TEST_F(UserLoginDlgTest, HostileMessagesAreCleanedAndStayInsideTheDialog)
         }
         EXPECT_LE(shown.size(), qsizetype(MAX_MESSAGE_CHARACTERS)) << c.name;
         EXPECT_LE(shown.count('\n'), qsizetype(MAX_MESSAGE_LINES) - 1) << c.name;
-        EXPECT_EQ(tipLabel->geometry(), tipBefore) << c.name;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tipPlace->geometry(), tipBefore) << c.name;
         EXPECT_EQ(dialog->geometry(), dialogBefore) << c.name;
-        EXPECT_LE(tipLabel->geometry().bottom(), button->geometry().top()) << c.name;
+        EXPECT_LE(tipPlace->geometry().bottom(), button->geometry().top()) << c.name;
         EXPECT_TRUE(scene.window->rect().contains(dialog->geometry())) << c.name;
     }
 }
@@ -421,6 +448,7 @@ protected:
     {
         g_updatePackageUrl = "https://" + service->host() + "/app/Lumarix-1.3.html";
         g_updateIntroText = "<b>Lumarix 1.3</b>\r\nVersion 1.3.0.0\r\nFaster letters\r\n<a href=\"x\">New fonts</a>";
+        g_updateIntroCut = false;
         engine::setLinkOpener([this](const std::string& url) { opened.push_back(url); return true; });
         dialog = open(UpdateDlg::create());
     }
@@ -449,6 +477,16 @@ TEST_F(UpdateDlgTest, TheIntroductionIsShownInItsThreePartsAsPlainText)
     }
     EXPECT_EQ(engine::findWidget<QPushButton>(dialog, "ButtonOK")->text().toStdString(), getText("UPDATE_BTN"));
     EXPECT_EQ(engine::findWidget<QPushButton>(dialog, "ButtonCancel")->text().toStdString(), getText("TIP_CANCEL"));
+}
+
+// An introduction the download cut at its limit says so at the end of its details.
+TEST_F(UpdateDlgTest, ACutIntroductionSaysSo)
+{
+    g_updateIntroCut = true;
+    QPointer<UpdateDlg> cut = open(UpdateDlg::create());
+    auto* scroll = engine::findWidget<QScrollArea>(cut, "ScrollView_1");
+    EXPECT_EQ(text(scroll, "TextLogDetail"), "Faster letters\n<a href=\"x\">New fonts</a>\n" + getText("UPDATE_INTRO_CUT"));
+    delete cut.data();
 }
 
 // Direction controls and zero-width characters leave the introduction; a long line without blanks is broken

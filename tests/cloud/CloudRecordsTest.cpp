@@ -141,17 +141,20 @@ TEST(PrinterRecord, ListsSkipWhatIsNoObject)
     EXPECT_TRUE(readJobList(AcceptedReply(CloudReply{200, "[]"})).empty());
 }
 
-// Shown names lose line breaks and direction overrides and are bounded; codes and states stay as sent,
-// since they go back to the service.
+// Shown names lose line breaks and direction overrides and are bounded; states stay as sent. A name left
+// empty is the printer's registration code.
 TEST(PrinterRecord, ShownNamesAreCleanedAndBounded)
 {
     const std::string longName(5000, 'n');
     const s_printer_info printer = printerFrom(R"({"PrinterName":"Shop\n1\u202e","GcodeName":")" + longName +
-                                               R"(","RegistrationCode":"A\nB","JobID":"J\u202e1"})");
+                                               R"(","RegistrationCode":"AB12CD","JobStatus":"x\u202ey"})");
     EXPECT_EQ(printer.PrinterName, "Shop1");
     EXPECT_EQ(printer.GcodeName, std::string(64, 'n'));
-    EXPECT_EQ(printer.RegistrationCode, "A\nB");
-    EXPECT_EQ(printer.JobID, "J\xE2\x80\xAE" "1");
+    EXPECT_EQ(printer.JobStatus, "x\xE2\x80\xAE" "y");
+    for (const char* blank : {"", "\u3164\u2800", "\u200b\ufe0f"})
+        EXPECT_EQ(printerFrom(std::string(R"({"RegistrationCode":"AB12CD","PrinterName":")") + blank + "\"}").PrinterName,
+                  "AB12CD")
+            << blank;
     const std::vector<s_job_info> jobs = readJobList(AcceptedReply(
         CloudReply{200, R"({"ErrorCode":200,"JobList":[{"ModelName":"\u202eevil.exe\u202c txt"}]})"}));
     ASSERT_EQ(jobs.size(), 1u);
@@ -239,10 +242,56 @@ TEST(PrinterRecord, RegistrationCodesAreUniqueInAList)
     const AcceptedReply reply(CloudReply{200, R"({"ErrorCode":200,"PrinterList":[{"RegistrationCode":"A","PrinterName":"1"},
         {"RegistrationCode":"B","PrinterName":"2"},{"RegistrationCode":"A","PrinterName":"3"},
         {"RegistrationCode":"A","PrinterName":"4"}]})"});
-    std::size_t duplicates = 0;
-    const std::vector<s_printer_info> printers = readPrinterList(reply, &duplicates);
+    DroppedRecords dropped;
+    const std::vector<s_printer_info> printers = readPrinterList(reply, &dropped);
     ASSERT_EQ(printers.size(), 2u);
     EXPECT_EQ(printers[0].PrinterName, "1");
     EXPECT_EQ(printers[1].PrinterName, "2");
-    EXPECT_EQ(duplicates, 2u);
+    EXPECT_EQ(dropped.duplicates, 2u);
+    EXPECT_EQ(dropped.badIds, 0u);
+}
+
+// Ids go back to the service: a printer or a job with an id longer than 64 characters, or with a character
+// the service's ids do not use, is dropped and counted, never kept.
+TEST(PrinterRecord, RecordsWithIdsTheServiceCouldNotHaveGivenAreDropped)
+{
+    // Ids as they stand in the reply's JSON text.
+    const std::string longest(64, 'A');
+    const struct {
+        const char* what;
+        std::string id;
+        bool kept;
+    } ids[] = {
+        {"letters, digits, - and _", "Ab-9_z", true},
+        {"none", "", true},
+        {"64 characters", longest, true},
+        {"65 characters", longest + "A", false},
+        {"a megabyte", std::string(1'000'000, 'A'), false},
+        {"a line break", R"(A\nB)", false},
+        {"a direction override", R"(J\u202e1)", false},
+        {"a quote", R"(A\"B)", false},
+        {"a blank", "A B", false},
+        {"a non-ASCII letter", R"(\u00c41)", false},
+    };
+    for (const auto& c : ids) {
+        SCOPED_TRACE(c.what);
+        for (const char* field : {"RegistrationCode", "JobID", "FirstJobID"}) {
+            const std::string code = field == std::string("RegistrationCode") ? "" : R"("RegistrationCode":"OK1",)";
+            const std::string object = "{" + code + "\"" + field + R"(":")" + c.id + R"("})";
+            DroppedRecords dropped;
+            const std::vector<s_printer_info> printers = readPrinterList(
+                AcceptedReply(CloudReply{200, QByteArray::fromStdString(R"({"ErrorCode":200,"PrinterList":[)" + object + "]}")}),
+                &dropped);
+            EXPECT_EQ(printers.size(), c.kept ? 1u : 0u) << field;
+            EXPECT_EQ(dropped.badIds, c.kept ? 0u : 1u) << field;
+        }
+        DroppedRecords dropped;
+        const std::vector<s_job_info> jobs = readJobList(
+            AcceptedReply(CloudReply{200, QByteArray::fromStdString(R"({"ErrorCode":200,"JobList":[{"JobID":")" + c.id +
+                                                                    R"("},{"JobID":"J2"}]})")}),
+            &dropped);
+        ASSERT_EQ(jobs.size(), c.kept ? 2u : 1u);
+        EXPECT_EQ(jobs.back().JobID, "J2");
+        EXPECT_EQ(dropped.badIds, c.kept ? 0u : 1u);
+    }
 }

@@ -29,6 +29,11 @@ TEST(RecordBounds, NamesLoseControlAndDirectionCharacters)
         {"Sh\xE2\x80\x8Bo\xE2\x80\x8Cp\xE2\x80\x8D\xEF\xBB\xBF", "Shop"},                 // zero-width characters
         {"\xE2\x80\x8B\xE2\x80\x8C\xE2\x80\x8D\xEF\xBB\xBF", ""},                       // nothing visible: empty
         {"soft\xC2\xADhyphen\xE2\x81\xA0", "softhyphen"},                         // other format characters
+        // Hangul fillers U+3164, U+115F, U+1160, U+FFA0 and the Braille blank: nothing drawn, nothing kept
+        {"\xE3\x85\xA4\xE1\x85\x9F\xE1\x85\xA0\xEF\xBE\xA0\xE2\xA0\x80", ""},
+        // the grapheme joiner U+034F and variation selectors U+FE0F, U+180B, U+E0100: no look-alike names
+        {"Printer\xCD\x8F 1\xEF\xB8\x8F\xE1\xA0\x8B\xF3\xA0\x84\x80", "Printer 1"},
+        {"\xE2\x9D\xA4\xEF\xB8\x8F", "\xE2\x9D\xA4"},                                 // the heart stays
     };
     for (const auto& c : cases)
         EXPECT_EQ(cleanName(c.name), c.kept) << c.name;
@@ -50,7 +55,10 @@ TEST(RecordBounds, NamesKeepSixtyFourCharactersCutWhereACharacterEnds)
             marks += accent;
         return marks;
     }();
-    EXPECT_EQ(cleanName(zalgo).size(), 1 + 63 * accent.size()) << "one letter with endless marks is cut anyway";
+    EXPECT_EQ(cleanName(zalgo), "z" + accent + accent + accent + accent) << "a letter keeps a few of its marks";
+    const std::string vietnamese = "\xE1\xBB\x87\xCC\x81";  // e with dot below and circumflex, and an acute
+    EXPECT_EQ(cleanName(zalgo + vietnamese + "x" + accent), "z" + accent + accent + accent + accent + vietnamese + "x" + accent);
+    EXPECT_EQ(cleanMessage(zalgo + "\n" + accent + accent), "z" + accent + accent + accent + accent + "\n" + accent + accent);
 }
 
 TEST(RecordBounds, NumbersWithinTheirRanges)

@@ -20,6 +20,7 @@ protected:
         g_updateAvailable = false;
         g_updatePackageUrl.clear();
         g_updateIntroText.clear();
+        g_updateIntroCut = false;
     }
 
     std::string url(const std::string& path) const { return "https://" + service->host() + path; }
@@ -59,6 +60,35 @@ TEST_F(UpdateCheckTest, ANewerVersionIsAvailableOnceBothFilesAreIn)
     EXPECT_EQ(service->requests()[0].method, "GET");
     EXPECT_EQ(service->requests()[0].path, kAppInfoPath);
     EXPECT_EQ(service->requests()[1].path, "/app/intro.txt");
+}
+
+// An introduction over the 64 KB the download takes is still offered, cut there and marked as cut; one of
+// exactly 64 KB is whole.
+TEST_F(UpdateCheckTest, AnIntroductionOverTheLimitIsOfferedCut)
+{
+    std::string lines;
+    for (int i = 0; lines.size() < 1'000'000; ++i)
+        lines += "line " + std::to_string(i) + " of the introduction\r\n";
+    const std::string exact = "Lumarix 1.3\r\nVersion 1.3.0.0\r\n" + std::string(65536 - 30, 'x');
+    ASSERT_EQ(exact.size(), 65536u);
+    const struct {
+        const char* name;
+        std::string intro;
+        bool cut;
+    } cases[] = {
+        {"1 MB of 20,000 lines", kIntro + "\r\n" + lines, true},
+        {"exactly 64 KB", exact, false},
+    };
+    serveAppInfo("1.3.0.0", url("/app/pkg.html"), url("/app/intro.txt"));
+    for (const auto& c : cases) {
+        serve("/app/intro.txt", c.intro);
+        g_updateAvailable = false;
+        checkUpdateOnline();
+        ASSERT_TRUE(waitFor([] { return g_updateAvailable; })) << c.name;
+        EXPECT_EQ(g_updateIntroText, c.intro.substr(0, 65536)) << c.name;
+        EXPECT_EQ(g_updateIntroCut, c.cut) << c.name;
+        ASSERT_TRUE(waitFor(cloudtest::noReplyInFlight));
+    }
 }
 
 TEST_F(UpdateCheckTest, EveryStartChecksAndKeepsItsTime)

@@ -125,7 +125,7 @@ TEST_F(UserLoginTest, AFailedLogoutStillEndsTheSessionHere)
     ASSERT_TRUE(waitFor([&] { return !events.events.empty(); }));
     EXPECT_EQ(events.events[0].name, EVENT_USER_LOGOUT);
     EXPECT_FALSE(events.events[0].data.ok);
-    EXPECT_EQ(events.events[0].data.text, "\nerror:500");
+    EXPECT_EQ(events.events[0].data.text, getText("server_failed") + "\nerror:500");
     EXPECT_FALSE(AppDocument::getInstance()->autoLogin);
     EXPECT_EQ(sessionCookieCount(), 0);
     EXPECT_EQ(printerListErrorCode(), 401);
@@ -160,7 +160,7 @@ TEST_F(UserLoginTest, LogoutRepliesAndWhatTheyLeave)
         ASSERT_EQ(events.events.size(), c.sendsEvent ? 1u : 0u);
         if (c.sendsEvent) {
             EXPECT_EQ(events.events[0].data.ok, c.ok);
-            EXPECT_EQ(events.events[0].data.text, "");
+            EXPECT_EQ(events.events[0].data.text, c.ok ? "" : getText("server_failed"));
         }
         EXPECT_EQ(preferences().getBoolForKey("UserLogin"), c.userLoginAfter);
         EXPECT_EQ(AppDocument::getInstance()->autoLogin, c.autoLoginAfter);

@@ -81,7 +81,7 @@ TEST_F(MainSceneLoginTest, AnUnconfirmedLogoutStillEndsTheLoggedInState)
     EXPECT_TRUE(loginHighlighted());
     EXPECT_NE(userNameText(), "");
     ASSERT_TRUE(cloudtest::waitFor([&] { return !shownMessages.empty(); }));
-    EXPECT_EQ(shownMessages[0], getText("TIP_TIP") + "|" + getText("server_failed"));
+    EXPECT_EQ(shownMessages[0], getText("TIP_TIP") + "|" + getText("server_failed") + "\nerror:500");
     EXPECT_EQ(userNameText(), "");
     EXPECT_FALSE(loginHighlighted());
     EXPECT_FALSE(preferences().getBoolForKey("UserLogin"));

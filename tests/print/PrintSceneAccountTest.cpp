@@ -159,7 +159,8 @@ TEST_F(PrintSceneAccountTest, AStoredLoginShowsAtEntryAndAnUnconfirmedLogoutStil
     service->setFault("/user/logout", failure);
     click("Button_Login");
     ASSERT_TRUE(waitFor([&] { return !shownMessages.empty(); }));
-    EXPECT_EQ(shownMessages, std::vector<std::string>{getText("TIP_TIP") + "|" + getText("server_failed")});
+    EXPECT_EQ(shownMessages,
+              std::vector<std::string>{getText("TIP_TIP") + "|" + getText("server_failed") + "\nerror:500"});
     EXPECT_EQ(userNameText(), "");
     EXPECT_FALSE(addEnabled());
     EXPECT_FALSE(preferences().getBoolForKey("UserLogin"));

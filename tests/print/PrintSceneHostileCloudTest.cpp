@@ -53,10 +53,10 @@ QJsonObject everyStringField(const QString& text, const std::vector<const char*>
     return object;
 }
 
-const std::vector<const char*> PRINTER_STRINGS{"RegistrationCode", "PrinterName", "Measure", "PrinterType",
-                                               "PrinterStatus", "JobID", "JobStatus", "GcodeName",
-                                               "FirstJobID", "FirstJobStatus"};
-const std::vector<const char*> JOB_STRINGS{"JobID", "ModelName", "JobStatus", "CreateTime"};
+// The string members other than ids: a record whose id is no id of the service is left out whole.
+const std::vector<const char*> PRINTER_STRINGS{"PrinterName", "Measure", "PrinterType", "PrinterStatus",
+                                               "JobStatus", "GcodeName", "FirstJobStatus"};
+const std::vector<const char*> JOB_STRINGS{"ModelName", "JobStatus", "CreateTime"};
 
 class PrintSceneHostileCloudTest : public cloudtest::CloudServiceTest {
 protected:
@@ -150,8 +150,8 @@ std::vector<std::string> richTextWidgets()
 
 } // namespace
 
-// Markup in every field of printers and jobs, and in the nick name, is shown as it is: by the printer and
-// job rows, the current job, the welcome line and the parameter dialog's printer name.
+// Markup in every field of printers and jobs but their ids, and in the nick name, is shown as it is: by the
+// printer and job rows, the current job, the welcome line and the parameter dialog's printer name.
 TEST_F(PrintSceneHostileCloudTest, MarkupInEveryRecordFieldIsShownAsText)
 {
     for (const QString& markup : {BOLD, IMAGE}) {
@@ -159,8 +159,8 @@ TEST_F(PrintSceneHostileCloudTest, MarkupInEveryRecordFieldIsShownAsText)
         preferences().setStringForKey("NickName", markup.toStdString());
         fakecloud::FakePrinter& printer = service->addPrinter(ANN, "PRN001", "Shop");
         printer.overrides = everyStringField(markup, PRINTER_STRINGS);
-        printer.overrides.insert("RegistrationCode", "PRN001");
         printer.overrides.insert("PrinterStatus", "busy");
+        printer.overrides.insert("JobID", "J1");
         printer.overrides.insert("MaterialList", QJsonArray{markup});
         fakecloud::FakeJob job;
         job.id = "J1";

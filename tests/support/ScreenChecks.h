@@ -53,8 +53,9 @@ inline bool labelClipped(const QLabel* label)
 {
     if (label->text().isEmpty() || !label->pixmap().isNull())
         return false;
+    // A wrapped text is cut below its last line, or at the right where a run it cannot break is wider.
     if (label->wordWrap())
-        return label->heightForWidth(label->width()) > label->height();
+        return label->heightForWidth(label->width()) > label->height() || label->minimumSizeHint().width() > label->width();
     const QMargins margins = label->contentsMargins();
     const int room = label->width() - margins.left() - margins.right() - 2 * label->margin() - std::max(0, label->indent());
     // A label with a buddy shows its mnemonic underlined, not as "&".

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <algorithm>
@@ -127,6 +128,23 @@ void removeWithCleanup(QWidget* widget)
 {
     widget->hide();
     widget->deleteLater();
+}
+
+QScrollArea* scrollInPlace(QLabel* label)
+{
+    auto* area = new QScrollArea(label->parentWidget());
+    area->setObjectName(label->objectName() + QStringLiteral("_Scroll"));
+    area->setGeometry(label->geometry());
+    area->setFrameShape(QFrame::NoFrame);
+    // The dialog's keys and tab order stay as they were: the wheel and the scroll bars scroll.
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+    area->setWidgetResizable(true);
+    area->stackUnder(label);
+    area->setWidget(label);
+    label->setAutoFillBackground(false);
+    return area;
 }
 
 } // namespace engine

@@ -9,7 +9,9 @@
 
 #include <string>
 
+class QLabel;
 class QLineEdit;
+class QScrollArea;
 
 class QWidget;
 
@@ -44,5 +46,9 @@ float visibleHeight();
 void greyTextWhenDisabled(QWidget* root);
 // The engine's "remove from parent with clean-up" for a widget: hidden at once, deleted by the event loop.
 void removeWithCleanup(QWidget* widget);
+// Puts a label that shows texts of any length into a scroll area in its place: the area takes the label's
+// geometry and look (no frame, no background of its own), the label grows with its text, and a text taller
+// or wider than the place is read by scrolling. The area is named after the label with "_Scroll".
+QScrollArea* scrollInPlace(QLabel* label);
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "base/LanguageTable.h"
 #include "cloud/CloudMessages.h"
+#include "cloud/RecordBounds.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -77,8 +78,11 @@ void JobUpload::onReply(const cloud::CloudReply& reply, const Handlers& handlers
 {
     _sending = false;
     const cloud::AcceptedReply accepted(reply);
-    if (accepted.isSuccess())
-        handlers.sent(accepted.stringMember("JobID"));
+    if (accepted.isSuccess()) {
+        // An id the service could not have given is never sent back: the job is sent, but not started.
+        const std::string jobId = accepted.stringMember("JobID");
+        handlers.sent(cloud::isServiceId(jobId) ? jobId : std::string());
+    }
     else
         handlers.failed(accepted.failureText());
 }

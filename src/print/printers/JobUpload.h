@@ -29,7 +29,7 @@ public:
     struct Handlers {
         // The fraction sent, 0 to 1, while there is something to send.
         std::function<void(float fraction)> progress;
-        // The service took the job: its id (empty when the reply names none).
+        // The service took the job: its id (empty when the reply names none, or no id of the service).
         std::function<void(const std::string& jobId)> sent;
         // The job was not taken: the text to show.
         std::function<void(const std::string& message)> failed;

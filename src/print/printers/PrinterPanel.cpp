@@ -55,10 +55,10 @@ void PrinterPanel::onUserLogin(bool ok)
     }
 }
 
-void PrinterPanel::onUserLogout(bool ok)
+void PrinterPanel::onUserLogout(bool ok, const std::string& why)
 {
     if (!ok)
-        _host.showMessage(getText("server_failed"));
+        _host.showMessage(why);
     _loggedIn = false;
     requestPrinterList();
     _jobs.setVisible(false);
@@ -117,10 +117,11 @@ void PrinterPanel::onPrinterListReply(unsigned serial, const cloud::CloudReply& 
     if (accepted.outcome() == cloud::ReplyOutcome::Refused)
         printers.emplace();
     else if (accepted.isSuccess() && list && list->IsArray()) {
-        std::size_t duplicates = 0;
-        printers = cloud::readPrinterList(accepted, &duplicates);
+        cloud::DroppedRecords dropped;
+        printers = cloud::readPrinterList(accepted, &dropped);
         noticeCutList(cloud::listIsCut(accepted, "PrinterList"), _printerListCutTold, getText("PRINTER_LIST_CUT"));
-        noticeCutList(duplicates > 0, _printerListDuplicateTold, getText("PRINTER_LIST_DUPLICATE"));
+        noticeCutList(dropped.duplicates > 0, _printerListDuplicateTold, getText("PRINTER_LIST_DUPLICATE"));
+        noticeCutList(dropped.badIds > 0, _printerListBadIdTold, getText("PRINTER_LIST_BAD_ID"));
     }
     if (printers || reply.tooLarge)
         noticeCutList(reply.tooLarge, _printerListTooLargeTold, getText("PRINTER_LIST_TOO_LARGE"));

@@ -74,8 +74,8 @@ public:
     // The login event: the login state, then a fresh printer list; a failed login hides the job list.
     void onUserLogin(bool ok);
     // The logout event: logged out, a fresh printer list (the service's refusal empties it), the job list
-    // hidden; a failed logout is reported first.
-    void onUserLogout(bool ok);
+    // hidden; a logout not confirmed is reported first, with `why`.
+    void onUserLogout(bool ok, const std::string& why);
 
     // --- Printers ---
     // Asks for the printer list. While a request is in flight a second is sent once it is back, and
@@ -181,6 +181,8 @@ private:
     bool _printerListCutTold = false;
     bool _jobListCutTold = false;
     bool _printerListDuplicateTold = false;
+    bool _printerListBadIdTold = false;
+    bool _jobListBadIdTold = false;
     bool _printerListTooLargeTold = false;
     bool _jobListTooLargeTold = false;
 

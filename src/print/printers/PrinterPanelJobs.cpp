@@ -86,8 +86,11 @@ void PrinterPanel::scheduleJobList(const std::string& registrationCode, unsigned
     if (!list || !list->IsArray())
         return;
     noticeCutList(cloud::listIsCut(reply, "JobList"), _jobListCutTold, getText("JOB_LIST_CUT"));
+    cloud::DroppedRecords dropped;
+    std::vector<s_job_info> jobs = cloud::readJobList(reply, &dropped);
+    noticeCutList(dropped.badIds > 0, _jobListBadIdTold, getText("JOB_LIST_BAD_ID"));
     _scheduler.schedule(
-        [this, registrationCode, serial, pinned, jobs = cloud::readJobList(reply)](float) {
+        [this, registrationCode, serial, pinned, jobs = std::move(jobs)](float) {
             updateJobListView(registrationCode, serial, pinned, jobs);
         },
         this, 0.0f, 0, 0.0f, false, JOB_LIST_UPDATE_KEY);

@@ -79,8 +79,9 @@ const std::string LONG_NAMES = R"({"RegistrationCode":"P%d","PrinterStatus":"bus
 INSTANTIATE_TEST_SUITE_P(
     HostileLists, CloudRecordsMemoryTest,
     testing::Values(
+        // A printer without a name shows its registration code.
         HostileList{"HugeMeasure", HUGE_MEASURE, 1,
-                    "printers 1 cut 0 texts 0\nvolume 600 600 100 grid 122\nmaterials 0"},
+                    "printers 1 cut 0 texts 2\nvolume 600 600 100 grid 122\nmaterials 0"},
         HostileList{"TenThousandPrinters", TYPICAL, 10000,
                     "printers 1000 cut 1 texts 17000\nvolume 300 200 150 grid 52\nmaterials 2"},
         // 64 characters of each name in its row, 7 and "..." of each job name in the panel.
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "printers 300 cut 0 texts 22200\nvolume 600 600 100 grid 122\nmaterials 0"},
         // 3.6 MB, under the reply limit: the first 64 are kept.
         HostileList{"NineHundredThousandMaterials", MANY_MATERIALS, 1,
-                    "printers 1 cut 0 texts 0\nvolume 600 600 100 grid 122\nmaterials 64"}),
+                    "printers 1 cut 0 texts 2\nvolume 600 600 100 grid 122\nmaterials 64"}),
     [](const testing::TestParamInfo<HostileList>& info) { return std::string(info.param.name); });
 
 } // namespace

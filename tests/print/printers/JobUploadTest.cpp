@@ -165,6 +165,28 @@ TEST_F(JobUploadTest, EveryFailureEndsInAMessage)
     }
 }
 
+// A job taken under an id the service could not have given is sent, but its id is not kept to be sent back.
+TEST_F(JobUploadTest, AJobIdTheServiceCouldNotHaveGivenIsNotKept)
+{
+    const struct {
+        const char* name;
+        std::string jobId;
+        std::string kept;
+    } cases[] = {
+        {"an id", "J-42_a", "J-42_a"},
+        {"a megabyte", std::string(1'000'000, 'J'), ""},
+        {"markup", "<b>J1</b>", ""},
+    };
+    for (const auto& c : cases) {
+        fakecloud::Fault fault;
+        fault.body = QByteArray::fromStdString(R"({"ErrorCode":200,"JobID":")" + c.jobId + "\"}");
+        service->setFault("/job/create4gcode", fault);
+        sentId.reset();
+        sendAndWait(content());
+        EXPECT_EQ(sentId.value_or("(failed)"), c.kept) << c.name;
+    }
+}
+
 TEST_F(JobUploadTest, AnUploadDroppedWhileTheServiceDelaysItRunsNoHandler)
 {
     fakecloud::Fault slow;

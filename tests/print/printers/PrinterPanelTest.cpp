@@ -707,6 +707,76 @@ TEST_F(PrinterPanelTest, StopDropsRepliesOnTheirWay)
     EXPECT_FALSE(panel.printerListPending());
 }
 
+// Names that draw nothing or that stack marks over the rows around them: a name of blank fillers shows as
+// the printer's registration code, look-alike marks leave, and a letter keeps a few of its marks.
+TEST_F(PrinterPanelTest, NamesOfFillersAndStackedMarksOnTheRows)
+{
+    std::string accents;
+    for (int i = 0; i < 63; ++i)
+        accents += "\xCC\x81";
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"\xE3\x85\xA4\xE2\xA0\x80\xE1\x85\x9F\xE1\x85\xA0\xEF\xBE\xA0", code(1)},  // Hangul fillers, Braille blank
+        {"Printer\xCD\x8F 1\xEF\xB8\x8F", "Printer 1"},                                   // U+034F, U+FE0F
+        {"e" + accents, "e\xCC\x81\xCC\x81\xCC\x81\xCC\x81"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        service->addPrinter(ANN, code(int(i) + 1), cases[i].name);
+    refreshPrinters();
+    ASSERT_EQ(panel.printerRows().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(panel.printerRows()[i].name, print::shortenedName(cases[i].shown)) << i;
+}
+
+// Registration codes and job ids go back to the service: a printer or a job whose id is a megabyte, or holds
+// characters the service's ids do not use, is left out with one notice, and no request the user's clicks
+// send comes near the size of such an id.
+TEST_F(PrinterPanelTest, IdsTheServiceCouldNotHaveGivenAreNeverSentBack)
+{
+    const QString megabyte(1'000'000, 'A');
+    fakecloud::FakePrinter& good = service->addPrinter(ANN, code(1), "Printer 1");
+    good.overrides.insert("PrinterStatus", "busy");
+    fakecloud::FakeJob printing;
+    printing.id = "J1";
+    printing.status = "printing";
+    fakecloud::FakeJob hugeJob;
+    hugeJob.id = "J2";
+    hugeJob.overrides.insert("JobID", megabyte);
+    fakecloud::FakeJob markupJob;
+    markupJob.id = "J3";
+    markupJob.overrides.insert("JobID", "<b>J3</b>");
+    good.jobs = {printing, hugeJob, markupJob};
+    service->addPrinter(ANN, megabyte.toStdString(), "Huge code");
+    service->addPrinter(ANN, code(3), "Huge job").overrides.insert("JobID", megabyte);
+    service->addPrinter(ANN, code(4), "Huge first job").overrides.insert("FirstJobID", megabyte);
+
+    refreshPrinters();
+    scheduler.update(0.0f);
+    ASSERT_EQ(panel.printers().size(), 1u);
+    EXPECT_EQ(panel.printers()[0].RegistrationCode, code(1));
+    showJobList();
+    EXPECT_EQ(jobIds(), std::vector<std::string>{"J1"});
+    EXPECT_EQ(host.messages, (std::vector<std::string>{getText("PRINTER_LIST_BAD_ID"), getText("JOB_LIST_BAD_ID")}));
+    refreshPrinters();
+    panel.requestJobList();
+    settleRequests();
+    EXPECT_EQ(host.messages.size(), 2u) << "told once while the lists stay so";
+
+    panel.onStopButton();
+    panel.onCancelButton();
+    panel.selectJobRow(1);
+    panel.pinSelectedJob();
+    panel.startJobWhenWaiting(code(1), megabyte.toStdString());
+    settleRequests();
+    ASSERT_GT(jobCommands("Pause") + jobCommands("resume"), 0) << "the clicks reached the service";
+    qsizetype longest = 0;
+    for (const fakecloud::HttpRequest& request : service->requests())
+        longest = std::max(longest, request.body.size() + request.path.size());
+    EXPECT_LT(longest, 4096);
+}
+
 TEST_F(PrinterPanelTest, LogoutEmptiesTheListAndHidesTheJobs)
 {
     addPrinters(1);
@@ -715,13 +785,13 @@ TEST_F(PrinterPanelTest, LogoutEmptiesTheListAndHidesTheJobs)
     EXPECT_TRUE(panel.loggedIn());
     showJobList();
     cloud::clearSession();
-    panel.onUserLogout(true);
+    panel.onUserLogout(true, {});
     ASSERT_TRUE(settle([&] { return panel.printers().empty(); }));
     EXPECT_FALSE(panel.loggedIn());
     EXPECT_FALSE(panel.jobListVisible());
     EXPECT_TRUE(host.messages.empty());
-    panel.onUserLogout(false);
-    EXPECT_EQ(host.messages, std::vector<std::string>{getText("server_failed")});
+    panel.onUserLogout(false, getText("server_user_err6"));
+    EXPECT_EQ(host.messages, std::vector<std::string>{getText("server_user_err6")});
 }
 
 // A job list too large to read keeps the jobs shown, with one notice however often it comes; after a list

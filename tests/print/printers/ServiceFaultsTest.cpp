@@ -190,7 +190,7 @@ TEST_F(ServiceFaultsTest, EveryClickReachesTheServiceOnceAndSaysWhyItFailed)
 }
 
 // A logout whose connection breaks or that is redirected goes once, ends the logged-in state here and tells
-// the scenes it was not confirmed.
+// the scenes it was not confirmed, in the words every other request uses.
 TEST_F(ServiceFaultsTest, ABrokenLogoutGoesOnceAndStillLogsOut)
 {
     for (const Fault& fault : faults()) {
@@ -205,6 +205,7 @@ TEST_F(ServiceFaultsTest, ABrokenLogoutGoesOnceAndStillLogsOut)
         EXPECT_EQ(service->requestCount("/user/logout"), 1);
         EXPECT_EQ(events.events[0].name, cloud::EVENT_USER_LOGOUT);
         EXPECT_FALSE(events.events[0].data.ok);
+        EXPECT_EQ(events.events[0].data.text, fault.message);
         EXPECT_FALSE(preferences().getBoolForKey("UserLogin"));
         EXPECT_FALSE(AppDocument::getInstance()->autoLogin);
         EXPECT_EQ(cloud::sessionCookieCount(), 0);
