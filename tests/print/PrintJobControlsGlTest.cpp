@@ -6,7 +6,6 @@
 #include "print/PrintWorkspace.h"
 #include "print/job/PrintSliceResultDlg.h"
 #include "print/job/SliceJobSession.h"
-#include "slicing/SlicerProcess.h"
 #include "support/Fixtures.h"
 #include "support/ScreenChecks.h"
 
@@ -14,7 +13,6 @@
 #include <QSlider>
 #include <QTest>
 
-#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -37,16 +35,13 @@ protected:
         scale = std::make_unique<testsupport::ScreenSizeScale>(GetParam());
         printtest::PrintJobGlTest::SetUp();
         // The stand-in slicer waits for a word: "ok" runs it, anything else fails the job.
-        slicer = folder.file("slicer.sh");
-        std::ofstream(slicer) << "#!/bin/sh\nwhile [ ! -s '" << word() << "' ]; do sleep 0.02; done\n"
-                              << "grep -q ok '" << word() << "' || exit 3\nexec '" << SlicerProcess::defaultProgram()
-                              << "' \"$@\"\n";
-        std::filesystem::permissions(slicer, std::filesystem::perms::owner_all);
-        print::userPreferences().setString("SLICER_PROGRAM", slicer);
+        slicer = std::make_unique<printtest::SlicerScript>(
+            folder.file("slicer.sh"), "while [ ! -s '" + word() + "' ]; do sleep 0.02; done\ngrep -q ok '" + word() +
+                                          "' || exit 3\n");
     }
     void TearDown() override
     {
-        print::userPreferences().setString("SLICER_PROGRAM", "");
+        slicer.reset();
         printtest::PrintJobGlTest::TearDown();
         scale.reset();
     }
@@ -115,7 +110,7 @@ protected:
 
     std::unique_ptr<testsupport::ScreenSizeScale> scale;
     testsupport::TempDir folder;
-    std::string slicer;
+    std::unique_ptr<printtest::SlicerScript> slicer;
     PrintSliceResultDlg* result = nullptr;
 };
 
