@@ -50,6 +50,7 @@ protected:
     void expectEveryLayoutFits(const std::string& where)
     {
         build();
+        scene->setGeometry(testsupport::ScreenSizeScale::windowRect());
         expectFits("mainlayer", scene.get(), where);
         testsupport::MemoryPreferences store;
         LayerColorTable table;
@@ -86,6 +87,8 @@ protected:
         const QWidget* window = root->parentWidget() ? root->parentWidget() : root;
         for (const std::string& outside : testsupport::widgetsOutside(window, testsupport::ScreenSizeScale::windowRect()))
             ADD_FAILURE() << where << ", " << layout << ": " << outside << " is outside the window";
+        for (const std::string& covered : testsupport::controlsOutOfReach(window))
+            ADD_FAILURE() << where << ", " << layout << ": " << covered << " is not wholly reached by a click";
     }
 };
 
