@@ -15,6 +15,7 @@
 #include "editor/dialogs/OutlineExportSetting.h"
 #include "editor/dialogs/Text3DDlg.h"
 #include "engine/core/QtTranslations.h"
+#include "engine/ui/ControlStepper.h"
 #include "support/ScreenChecks.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,7 @@ protected:
     void expectEveryLayoutFits(const std::string& where)
     {
         build();
+        scene->setGeometry(testsupport::ScreenSizeScale::windowRect());
         expectFits("mainlayer", scene.get(), where);
         testsupport::MemoryPreferences store;
         LayerColorTable table;
@@ -85,6 +87,8 @@ protected:
         const QWidget* window = root->parentWidget() ? root->parentWidget() : root;
         for (const std::string& outside : testsupport::widgetsOutside(window, testsupport::ScreenSizeScale::windowRect()))
             ADD_FAILURE() << where << ", " << layout << ": " << outside << " is outside the window";
+        for (const std::string& covered : testsupport::controlsOutOfReach(window))
+            ADD_FAILURE() << where << ", " << layout << ": " << covered << " is not wholly reached by a click";
     }
 };
 
@@ -99,6 +103,52 @@ TEST_F(TextFitTest, EveryTextFitsAndEveryWidgetIsInsideTheWindowAtEachSizeInEach
             loadLanguageTable(table);
             engine::useQtTranslations(LanguageTable::localeForLanguage(language));
             expectEveryLayoutFits(std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + ", " + table);
+        }
+    }
+}
+
+// Every split of the colour band dialog at its lowest, or at its highest, value.
+void pushSplits(const QWidget* dialog, bool lowest)
+{
+    for (int n = 0; n < 9; ++n) {
+        const int k = lowest ? n : 8 - n;
+        auto* stepper = engine::findWidget<engine::ControlStepper>(dialog, "stepper" + std::to_string(k));
+        if (stepper->isVisibleTo(dialog))
+            stepper->setValue(lowest ? stepper->getMinimumValue() : stepper->getMaximumValue());
+    }
+}
+
+// The colour band dialog in each of its presets, one band to ten, with the splits as the preset puts them
+// and crowded at the bottom and at the top: the band bars, the split fields and their steppers keep to their
+// panel, and a click reaches every control it shows.
+TEST_F(TextFitTest, TheColourBandDialogFitsInEachPresetAtEachSizeInEachLanguage)
+{
+    for (const QSize& screen : testsupport::kScreenSizes) {
+        const testsupport::ScreenSizeScale scale(screen);
+        for (int language : {0, 1, 2}) {
+            const std::string table = LanguageTable::fileForLanguage(language);
+            loadLanguageTable(table);
+            testsupport::MemoryPreferences store;
+            LayerColorTable bands;
+            bands.modelHeight = 40.0f;
+            QWidget window;
+            window.setGeometry(testsupport::ScreenSizeScale::windowRect());
+            LayerColorSetting* dialog = LayerColorSetting::create(bands, store);
+            ASSERT_NE(dialog, nullptr);
+            dialog->setParent(&window);
+            window.show();
+            for (int preset = 1; preset <= 5; ++preset) {
+                engine::findWidget<QPushButton>(dialog, "Button_" + std::to_string(preset))->click();
+                for (const char* splits : {"as preset", "lowest", "highest"}) {
+                    if (splits != std::string("as preset"))
+                        pushSplits(dialog, splits == std::string("lowest"));
+                    const std::string where = std::to_string(screen.width()) + "x" + std::to_string(screen.height()) +
+                                              ", " + table + ", preset " + std::to_string(preset) + ", splits " + splits;
+                    expectFits("layerSetting", dialog, where);
+                    for (const std::string& covered : testsupport::controlsOutOfReach(&window))
+                        ADD_FAILURE() << where << ": " << covered << " is not wholly reached by a click";
+                }
+            }
         }
     }
 }

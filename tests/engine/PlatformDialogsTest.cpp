@@ -156,4 +156,23 @@ TEST(MessageBoxMessagesTest, MessageShowsTitleAndTextUntilOk)
     EXPECT_EQ(answer.met, 1);
 }
 
+// A box with a short text is still wide enough to show its title in full (in bold, as title bars set it)
+// beside a title bar's icon and three buttons, about 32 pixels each.
+TEST(MessageBoxMessagesTest, AShortMessageLeavesItsTitleRoomInTheTitleBar)
+{
+    engine::MessageBoxMessages messages(nullptr, buttonText);
+    for (const char* title : {"Notice", "\u63d0\u793a", "\u304a\u77e5\u3089\u305b", "A rather long notice title"}) {
+        int spare = -1;
+        ModalAnswer<QMessageBox> answer([&](QMessageBox* box) {
+            QFont bold = box->font();
+            bold.setBold(true);
+            spare = box->width() - QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+            clickButton("TIP_OK")(box);
+        });
+        messages.showMessage(title, "Saved.");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.met == 1; }, 5000));
+        EXPECT_GE(spare, 4 * 32) << title;
+    }
+}
+
 } // namespace

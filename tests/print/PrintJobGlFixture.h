@@ -14,6 +14,8 @@
 #include "geometry/builder/LetterBuilder.h"
 #include "print/PrintScene.h"
 #include "print/params/PrintParaSettingDlg.h"
+#include "print/params/PrintPreferences.h"
+#include "slicing/SlicerProcess.h"
 #include "support/EditorFakes.h"
 
 #include <QCoreApplication>
@@ -22,6 +24,9 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace printtest {
 
@@ -39,6 +44,24 @@ inline std::vector<LetterModel> signLetters()
     }
     return letters;
 }
+
+// The stand-in slicer behind a shell script: the script's lines run first, then the slicer with the job's
+// arguments. The workspace runs it while this lives.
+class SlicerScript {
+public:
+    SlicerScript(const std::string& path, const std::string& lines)
+    {
+        std::ofstream(path) << "#!/bin/sh\n" << lines << "exec '" << SlicerProcess::defaultProgram() << "' \"$@\"\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        print::userPreferences().setString(kProgramKey, path);
+    }
+    ~SlicerScript() { print::userPreferences().setString(kProgramKey, ""); }
+    SlicerScript(const SlicerScript&) = delete;
+    SlicerScript& operator=(const SlicerScript&) = delete;
+
+private:
+    static constexpr const char* kProgramKey = "SLICER_PROGRAM";
+};
 
 class PrintJobGlTest : public scenetest::EditorGlSceneTest {
 protected:

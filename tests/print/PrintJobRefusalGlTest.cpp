@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -45,15 +46,11 @@ protected:
     {
         printtest::PrintJobGlTest::SetUp();
         // The stand-in slicer behind a script that leaves a mark when it runs.
-        slicer = folder.file("slicer.sh");
-        std::ofstream(slicer) << "#!/bin/sh\ntouch '" << marker() << "'\nexec '" << SlicerProcess::defaultProgram()
-                              << "' \"$@\"\n";
-        std::filesystem::permissions(slicer, std::filesystem::perms::owner_all);
-        print::userPreferences().setString("SLICER_PROGRAM", slicer);
+        slicer = std::make_unique<printtest::SlicerScript>(folder.file("slicer.sh"), "touch '" + marker() + "'\n");
     }
     void TearDown() override
     {
-        print::userPreferences().setString("SLICER_PROGRAM", "");
+        slicer.reset();
         printtest::PrintJobGlTest::TearDown();
     }
 
@@ -163,7 +160,7 @@ protected:
     }
 
     testsupport::TempDir folder;
-    std::string slicer;
+    std::unique_ptr<printtest::SlicerScript> slicer;
 };
 
 TEST_F(PrintJobRefusalGlTest, FailedJobsShowTheFailureAndTheirReason)

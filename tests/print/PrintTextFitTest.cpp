@@ -42,6 +42,8 @@ protected:
             ADD_FAILURE() << where << ", " << what << ": " << clipped;
         for (const std::string& outside : testsupport::widgetsOutside(window, ScreenSizeScale::windowRect()))
             ADD_FAILURE() << where << ", " << what << ": " << outside << " is outside the window";
+        for (const std::string& covered : testsupport::controlsOutOfReach(window))
+            ADD_FAILURE() << where << ", " << what << ": " << covered << " is not wholly reached by a click";
     }
 
     // The rows of the printer panel's lists and of the model tree lie inside their list: nothing of them is

@@ -4,10 +4,13 @@
 // outside the window or are cut off by the widget they lie in.
 #include "engine/ui/ScreenFit.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
@@ -134,6 +137,33 @@ inline std::vector<std::string> widgetsOutside(const QWidget* root, const QRect&
                               std::to_string(box.width()) + "x" + std::to_string(box.height()));
     }
     return outside;
+}
+
+// The controls under root that are shown but that a click does not reach everywhere: a widget drawn over
+// them (a later sibling, or one of an ancestor's) or the edge of a widget they lie in takes part of them.
+// Each is tried at nine points spread over it.
+inline std::vector<std::string> controlsOutOfReach(const QWidget* root)
+{
+    std::vector<std::string> covered;
+    for (const QWidget* widget : root->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+                             qobject_cast<const QAbstractSlider*>(widget);
+        if (!control || !widget->isVisibleTo(root) || widget->width() <= 0 || widget->height() <= 0 ||
+            inScrolledContents(root, widget))
+            continue;
+        for (int point = 0; point < 9; ++point) {
+            const QPoint inside(widget->width() * (1 + 2 * (point % 3)) / 6, widget->height() * (1 + 2 * (point / 3)) / 6);
+            const QWidget* hit = root->childAt(widget->mapTo(root, inside));
+            if (hit != widget && !widget->isAncestorOf(hit)) {
+                covered.push_back(std::string(widget->metaObject()->className()) + " " +
+                                  widget->objectName().toStdString() + " under " +
+                                  (hit ? std::string(hit->metaObject()->className()) + " " + hit->objectName().toStdString()
+                                       : std::string("nothing")));
+                break;
+            }
+        }
+    }
+    return covered;
 }
 
 } // namespace testsupport

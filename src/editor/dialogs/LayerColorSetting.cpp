@@ -30,7 +30,8 @@ constexpr int kBandTag = 100;
 constexpr int kStepperTag = 300;
 constexpr int kFieldTag = 400;
 constexpr float kPanelMargin = 10.0f;
-constexpr float kFieldGap = 14.0f;
+constexpr float kFieldGap = 2.0f;
+constexpr float kStepperGap = 4.0f;
 
 QString name(const char* pattern, int number) { return QString::asprintf(pattern, number); }
 
@@ -321,22 +322,33 @@ void LayerColorSetting::layoutBands()
     }
 }
 
-// A split's field stands at the top of its band, at least a gap below the field above it and never
-// above the height field.
+// A split's field stands at the top of its band's bar, moved where it would overlap the height field or
+// the split field above it, and then where the split fields below it would not find room in the panel;
+// its stepper stands beside it, as high as the field and two fields wide.
 void LayerColorSetting::placeSplitFields()
 {
-    int lowestTop = _heightField->geometry().center().y();
-    for (int k = kSplits - 1; k >= 0; --k) {
-        QLineEdit* field = _splitFields[k];
-        QRect geometry = _fieldRows[k];
-        if (_bands->mode() != 4 && _bands->splitVisible(k)) {
-            const int centre = std::max(_bandButtons[k]->geometry().top(), lowestTop + windowPixels(kFieldGap));
-            geometry.moveTop(centre - geometry.height() / 2);
-            lowestTop = centre;
-        }
-        field->setGeometry(geometry);
-        engine::ControlStepper* stepper = _splitSteppers[k];
-        stepper->move(geometry.right() + windowPixels(4.0f), geometry.center().y() - stepper->height() / 2);
+    std::array<QRect, kSplits> places = _fieldRows;
+    if (_bands->mode() != 4) {
+        const int spacing = _heightField->height() + windowPixels(kFieldGap);
+        int above = _heightField->geometry().top();
+        for (int k = kSplits - 1; k >= 0; --k)
+            if (_bands->splitVisible(k)) {
+                const int top = std::max(_bandButtons[k]->geometry().top() - places[k].height() / 2, above + spacing);
+                places[k].moveTop(top);
+                above = top;
+            }
+        int lowestTop = _bandPanel->height() - _heightField->height();
+        for (int k = 0; k < kSplits; ++k)
+            if (_bands->splitVisible(k)) {
+                places[k].moveTop(std::min(places[k].top(), lowestTop));
+                lowestTop = places[k].top() - spacing;
+            }
+    }
+    for (int k = 0; k < kSplits; ++k) {
+        const QRect& field = places[k];
+        _splitFields[k]->setGeometry(field);
+        _splitSteppers[k]->setGeometry(field.right() + 1 + windowPixels(kStepperGap), field.top(), 2 * field.height(),
+                                       field.height());
     }
 }
 

@@ -40,6 +40,36 @@ void standOnGround(MeshData& mesh)
     mesh.boxValid = false;
 }
 
+// The extensions of the files the import reads: drawings, and STL models that become letters.
+const char* const kDrawingExtensions[] = {"cdr", "nc", "dxf"};
+constexpr const char* kStlExtension = "stl";
+
+bool readsDrawing(const std::string& extension)
+{
+    return std::find(std::begin(kDrawingExtensions), std::end(kDrawingExtensions), extension) !=
+           std::end(kDrawingExtensions);
+}
+
+// ".cdr, .nc, .dxf, .stl"
+std::string importedExtensions()
+{
+    std::string list;
+    for (const char* extension : kDrawingExtensions)
+        list += "." + std::string(extension) + ", ";
+    return list + "." + kStlExtension;
+}
+
+// The refusal of a file under an extension the import does not read: it names the file and the
+// extensions it reads.
+std::string unreadExtensionText(const std::string& path)
+{
+    std::string text = textNamingFile("IMPORT_UNREAD_EXTENSION", path);
+    const std::size_t marker = text.find("%s");
+    if (marker != std::string::npos)
+        text.replace(marker, 2, importedExtensions());
+    return text;
+}
+
 } // namespace
 
 const char* const FileCommands::kImportFilter = "*.cdr,*.stl,*.nc,*dxf (*.cdr *.stl *.nc *.dxf);;CDR File(*.cdr);;"
@@ -61,12 +91,12 @@ void FileCommands::onBtnImport()
         return;
     _lastImportPath = absoluteFromWritable(*chosen);
     const std::string extension = getFileExtension(_lastImportPath);
-    if (extension == "stl")
+    if (extension == kStlExtension)
         startImport(_lastImportPath, true);
-    else if (extension == "cdr" || extension == "nc" || extension == "dxf")
+    else if (readsDrawing(extension))
         startImport(_lastImportPath, false);
     else
-        refuseImport(_lastImportPath);
+        _ports.messages.showMessage(getText("TIP_TIP"), unreadExtensionText(_lastImportPath));
 }
 
 void FileCommands::startImport(const std::string& path, bool stl)

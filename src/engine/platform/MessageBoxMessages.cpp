@@ -4,6 +4,7 @@
 #include "engine/ui/WidgetHelpers.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -11,10 +12,26 @@
 namespace engine {
 namespace {
 
+// Room a title bar takes beside its title: the window's icon and its three buttons, with their margins.
+constexpr int kTitleBarControls = 160;
+
+// A short message makes a narrow box, whose title bar would elide the title: the box keeps the width of
+// its title, set in bold as title bars do, beside the title bar's controls.
+void keepTitleWidth(QMessageBox& box)
+{
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarControls;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
 // Messages name files and carry the service's words: their text is never read as markup.
 void showPlain(QMessageBox& box)
 {
     box.setTextFormat(Qt::PlainText);
+    keepTitleWidth(box);
     box.exec();
 }
 

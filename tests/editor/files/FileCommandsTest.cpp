@@ -162,20 +162,39 @@ INSTANTIATE_TEST_SUITE_P(Drawings, DrawingImportTest,
                                            DrawingCase{"letter_l.nc", 1, "30.000 50.000"}),
                          [](const auto& info) { return nameOf(info.param.file); });
 
-class RefusedImportTest : public FileCommandsTest, public ::testing::WithParamInterface<const char*> {};
+// A file to import, and whether its extension is one the import reads.
+struct RefusalCase {
+    const char* file;
+    bool extensionRead;
+};
 
-// Unusable files name themselves in a message and change nothing.
+class RefusedImportTest : public FileCommandsTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+// Unusable files name themselves in a message and change nothing; a file under an extension the import
+// does not read is told, in each language, which extensions it reads.
 TEST_P(RefusedImportTest, ShowsAMessageAndKeepsTheDocument)
 {
     giveOutlines();
     document.letters.letters.push_back(triangleLetter(0));
-    const std::string path = editorFixture(GetParam());
-    dialogs.answers.push_back(path);
-    commands().onBtnImport();
+    const std::string path = editorFixture(GetParam().file);
+    for (int language = 0; language < 3; ++language) {
+        loadLanguageTable(LanguageTable::fileForLanguage(language));
+        messages.shown.clear();
+        dialogs.answers.push_back(path);
+        commands().onBtnImport();
 
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0], getText("TIP_TIP") + "|" + editor::textNamingFile("IMPORT_FAIL", path));
-    EXPECT_NE(messages.shown[0].find(path), std::string::npos);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        const std::string& shown = messages.shown[0];
+        EXPECT_NE(shown.find(path), std::string::npos);
+        if (GetParam().extensionRead) {
+            EXPECT_EQ(shown, getText("TIP_TIP") + "|" + editor::textNamingFile("IMPORT_FAIL", path));
+        } else {
+            for (const char* extension : {".cdr", ".nc", ".dxf", ".stl"})
+                EXPECT_NE(shown.find(extension), std::string::npos) << language << ": " << shown;
+            EXPECT_EQ(shown.find("%s"), std::string::npos) << shown;
+        }
+    }
+    loadLanguageTable(LanguageTable::fileForLanguage(0));
     expectOutlinesUntouched();
     EXPECT_EQ(document.letters.letters.size(), 1u);
     EXPECT_TRUE(host.calls.empty());
@@ -183,9 +202,11 @@ TEST_P(RefusedImportTest, ShowsAMessageAndKeepsTheDocument)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RefusedImportTest,
-                         ::testing::Values("unreadable.nc", "missing.dxf", "missing.stl", "beyond_float_range.stl",
-                                           "box.txt", "LOGO"),
-                         [](const auto& info) { return nameOf(info.param); });
+                         ::testing::Values(RefusalCase{"unreadable.nc", true}, RefusalCase{"missing.dxf", true},
+                                           RefusalCase{"missing.stl", true}, RefusalCase{"beyond_float_range.stl", true},
+                                           RefusalCase{"box.txt", false}, RefusalCase{"LOGO", false},
+                                           RefusalCase{"drawing.svg", false}),
+                         [](const auto& info) { return nameOf(info.param.file); });
 
 TEST_F(FileCommandsTest, StlLetterStandsCentredOnTheGroundWithTheNextIdAndOpaqueBands)
 {

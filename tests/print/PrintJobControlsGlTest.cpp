@@ -1,0 +1,151 @@
+// Send, Export and Preview of the slice result dialog while the slicer works and after a failed job, on a
+// 1366 x 768 and a 1920 x 1080 screen: disabled, greyed unlike their look once a job is done, and a click
+// on them does nothing and shows nothing; the dialog fits the window in each state.
+#include "PrintJobGlFixture.h"
+
+#include "print/PrintWorkspace.h"
+#include "print/job/PrintSliceResultDlg.h"
+#include "print/job/SliceJobSession.h"
+#include "support/Fixtures.h"
+#include "support/ScreenChecks.h"
+
+#include <QColor>
+#include <QSlider>
+#include <QTest>
+
+#include <fstream>
+#include <memory>
+
+namespace {
+
+// How coloured a picture is: the mean HSV saturation of its pixels, 0 to 255.
+int meanSaturation(const QImage& image)
+{
+    long long sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += image.pixelColor(x, y).hsvSaturation();
+    return int(sum / std::max(1LL, (long long)image.width() * image.height()));
+}
+
+class PrintJobControlsGlTest : public printtest::PrintJobGlTest, public testing::WithParamInterface<QSize> {
+protected:
+    void SetUp() override
+    {
+        scale = std::make_unique<testsupport::ScreenSizeScale>(GetParam());
+        printtest::PrintJobGlTest::SetUp();
+        // The stand-in slicer waits for a word: "ok" runs it, anything else fails the job.
+        slicer = std::make_unique<printtest::SlicerScript>(
+            folder.file("slicer.sh"), "while [ ! -s '" + word() + "' ]; do sleep 0.02; done\ngrep -q ok '" + word() +
+                                          "' || exit 3\n");
+    }
+    void TearDown() override
+    {
+        slicer.reset();
+        printtest::PrintJobGlTest::TearDown();
+        scale.reset();
+    }
+
+    std::string word() const { return folder.file("word"); }
+    void say(const char* text) const { std::ofstream(word()) << text << "\n"; }
+
+    void startJob()
+    {
+        PrintParaSettingDlg* parameters = pressPrint();
+        ASSERT_TRUE(parameters);
+        engine::findWidget<QPushButton>(parameters, "BtnOK")->click();
+        result = print->resultDialog();
+        ASSERT_TRUE(result);
+        ASSERT_TRUE(result->isVisible());
+    }
+    bool runUntilEnded()
+    {
+        return runUntil([&] { return print->jobSession().state() != print::SliceJobState::Running; });
+    }
+
+    std::vector<QPushButton*> jobButtons() const
+    {
+        return {result->sendButton(), result->exportButton(), result->previewButton()};
+    }
+    QImage shotOf(const QWidget* widget) const
+    {
+        return window->grab(QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size())).toImage();
+    }
+
+    // The three buttons are disabled and greyed, and clicks on them leave everything as it was.
+    void expectInert(const std::string& when)
+    {
+        SCOPED_TRACE(when);
+        const print::SliceJobState state = print->jobSession().state();
+        for (QPushButton* button : jobButtons()) {
+            EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+            EXPECT_LT(meanSaturation(shotOf(button)), kGreyed) << button->objectName().toStdString() << " looks active";
+            QTest::mouseClick(button, Qt::LeftButton);
+            nextFrame();
+        }
+        EXPECT_EQ(print->jobSession().state(), state);
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_TRUE(dialogs.asked.empty());
+        EXPECT_FALSE(result->layerSlider()->isVisible());
+        for (QWidget* child : print->findChildren<QWidget*>())
+            if (dynamic_cast<DialogLayer*>(child) && child != result) {
+                EXPECT_FALSE(child->isVisible()) << "a click showed " << child->metaObject()->className();
+            }
+        expectFits(when);
+    }
+
+    void expectFits(const std::string& when)
+    {
+        const QRect inside = testsupport::ScreenSizeScale::windowRect();
+        for (const std::string& clipped : testsupport::clippedTexts(result))
+            ADD_FAILURE() << when << ": " << clipped;
+        for (const std::string& outside : testsupport::widgetsOutside(result, inside))
+            ADD_FAILURE() << when << ": " << outside << " is outside the window";
+        for (const std::string& covered : testsupport::controlsOutOfReach(result))
+            ADD_FAILURE() << when << ": " << covered << " is not wholly reached by a click";
+    }
+
+    // Saturation below which a button looks grey.
+    static constexpr int kGreyed = 60;
+
+    std::unique_ptr<testsupport::ScreenSizeScale> scale;
+    testsupport::TempDir folder;
+    std::unique_ptr<printtest::SlicerScript> slicer;
+    PrintSliceResultDlg* result = nullptr;
+};
+
+TEST_P(PrintJobControlsGlTest, SendExportAndPreviewAreGreyedAndInertWhileSlicingAndAfterAFailure)
+{
+    startJob();
+    ASSERT_EQ(print->jobSession().state(), print::SliceJobState::Running);
+    expectInert("while slicing");
+
+    say("ok");
+    ASSERT_TRUE(runUntilEnded());
+    ASSERT_EQ(print->jobSession().state(), print::SliceJobState::Finished);
+    for (QPushButton* button : jobButtons()) {
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        EXPECT_GT(meanSaturation(shotOf(button)), kGreyed) << button->objectName().toStdString() << " looks greyed";
+    }
+    expectFits("finished");
+    engine::findWidget<QPushButton>(result, "ButtonCancel")->click();
+
+    // The plate laid out anew for another printer, with every letter in the next task.
+    print::PrinterContext other = print->workspace().models().printer();
+    other.typeCode += "-2";
+    print->workspace().usePrinter(other);
+    print->workspace().updateSceneBounds();
+    print->refreshView();
+    say("fail");
+    startJob();
+    ASSERT_TRUE(runUntilEnded());
+    ASSERT_EQ(print->jobSession().state(), print::SliceJobState::Failed);
+    expectInert("after a failure");
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, PrintJobControlsGlTest, testing::ValuesIn(testsupport::kScreenSizes),
+                         [](const testing::TestParamInfo<QSize>& size) {
+                             return std::to_string(size.param.width()) + "x" + std::to_string(size.param.height());
+                         });
+
+} // namespace
