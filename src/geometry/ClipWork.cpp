@@ -1,6 +1,7 @@
 #include "geometry/ClipWork.h"
 
 #include <algorithm>
+#include <cmath>
 
 using ClipperLibX::cInt;
 
@@ -40,6 +41,23 @@ struct Active {
 };
 
 bool lowerFirst(const Active& a, const Active& b) { return a.xLow < b.xLow; }
+
+// The square of the edges under an edge laid on them, summed over a pile of `edges` laid one by one (0 + 1 +
+// 4 + ...). Saturates far beyond any limit.
+long long pileSquares(long long edges)
+{
+    const long long n = std::min(edges, 1'000'000LL);
+    return n <= 1 ? 0 : (n - 1) * n * (2 * n - 1) / 6;
+}
+
+// The crossings that piling up edges on one another is worth: the clipping spends about as much on a crossing
+// as on eight of those squares.
+constexpr long long kPileSquaresPerCrossing = 8;
+
+long long pileCrossings(long long under, long long laid)
+{
+    return (pileSquares(under + laid) - pileSquares(under)) / kPileSquaresPerCrossing;
+}
 
 class ClipWorkSweep {
 public:
@@ -108,6 +126,7 @@ private:
     // x lies strictly between its ends.
     void countHorizontalsAt(cInt y)
     {
+        const size_t first = _nextHorizontal;
         for (; _nextHorizontal < _horizontals.size() && _horizontals[_nextHorizontal].y == y; ++_nextHorizontal) {
             const Horizontal& horizontal = _horizontals[_nextHorizontal];
             const auto from = std::upper_bound(_active.begin(), _active.end(), static_cast<double>(horizontal.xLow),
@@ -117,6 +136,33 @@ private:
             addCrossings(to - from);
             addSteps(1);
         }
+        countHorizontalOverlaps(first, _nextHorizontal);
+    }
+
+    // The horizontal edges [from, to) at one height that lie on one another over a length.
+    void countHorizontalOverlaps(size_t from, size_t to)
+    {
+        if (to - from < 2)
+            return;
+        std::vector<cInt>& starts = _horizontalStarts;
+        std::vector<cInt>& ends = _horizontalEnds;
+        starts.clear();
+        ends.clear();
+        for (size_t k = from; k < to; ++k)
+            if (_horizontals[k].xLow < _horizontals[k].xHigh) {
+                starts.push_back(_horizontals[k].xLow);
+                ends.push_back(_horizontals[k].xHigh);
+            }
+        std::sort(starts.begin(), starts.end());
+        std::sort(ends.begin(), ends.end());
+        // In order of their starts, each edge lies on those started before it that have not ended by its start.
+        long long squares = 0;
+        for (size_t k = 0; k < starts.size(); ++k) {
+            const long long apart = std::upper_bound(ends.begin(), ends.end(), starts[k]) - ends.begin();
+            const long long under = std::min(static_cast<long long>(k) - apart, 1'000'000LL);
+            squares += under * under;
+        }
+        addCrossings(squares / kPileSquaresPerCrossing);
     }
 
     // Takes the active edges from `low` to `high`: those starting at `low` join in order of their x there,
@@ -141,6 +187,31 @@ private:
         }
         addSteps(static_cast<long long>(_active.size()));
         sortByHigh();
+        if (!fresh.empty() && _work.withinLimits)
+            countOverlapsOfFresh(low);
+    }
+
+    // Edges lying on one another through the band are next to each other now (in order of their x at the top,
+    // then at the bottom): each edge starting at `low` is laid on the pile of those already there.
+    void countOverlapsOfFresh(cInt low)
+    {
+        const Active* active = _active.data();
+        const size_t count = _active.size();
+        for (size_t from = 0; from < count && _work.withinLimits;) {
+            size_t to = from + 1;
+            long long started = active[from].edge->yBottom == low ? 1 : 0;
+            for (; to < count && liesOn(active[to], active[from]); ++to)
+                started += active[to].edge->yBottom == low ? 1 : 0;
+            const long long all = static_cast<long long>(to - from);
+            addCrossings(pileCrossings(all - started, started));
+            from = to;
+        }
+    }
+
+    // Within half a unit at both heights, where the clipping rounds to the same point.
+    static bool liesOn(const Active& a, const Active& b)
+    {
+        return std::abs(a.xHigh - b.xHigh) <= 0.5 && std::abs(a.xLow - b.xLow) <= 0.5;
     }
 
     // The active edges in their order, less those ending at `y`.
@@ -223,6 +294,8 @@ private:
     // The edges starting at the bottom of the band being swept, and room to merge them into the active ones.
     std::vector<Active> _fresh;
     std::vector<Active> _merged;
+    std::vector<cInt> _horizontalEnds;
+    std::vector<cInt> _horizontalStarts;
     size_t _nextEdge = 0;
     size_t _nextHorizontal = 0;
     ClipWork _work;

@@ -23,7 +23,11 @@ inline constexpr long long kMaxDrawingClipSteps = 20'000'000;
 
 struct ClipWork {
     // Crossings found: every proper crossing of two edges that are not horizontal, and for each horizontal
-    // edge the edges passing through or ending strictly between its ends. Counting stops once a limit is
+    // edge the edges passing through or ending strictly between its ends; and edges lying on one another over
+    // a length (outlines pasted in place, shapes sharing a side), though they do not cross: the clipping cuts
+    // and joins an edge with each one under it and walks that pile again for every join, so an edge laid on d
+    // others counts d^2 / 8 crossings (a pile of n edges about n^3 / 24; the union of a hundred copies of a
+    // four-point outline, each a little apart, takes a second and a half). Counting stops once a limit is
     // passed, so both counts are lower bounds then.
     long long crossings = 0;
     long long sweepSteps = 0;

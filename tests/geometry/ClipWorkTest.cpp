@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 using crossing::nestedDiamondOutlines;
@@ -37,6 +38,44 @@ TEST(ClipWorkTest, AHorizontalEdgeCountsTheEdgesItPassesOver)
         paths.push_back({{1000 * i, 0}, {1000 * i + 100, 0}, {1000 * i + 50, 3000}});
     paths.push_back({{-500, 1000}, {5500, 1000}, {5500, 1500}, {-500, 1500}});
     EXPECT_EQ(measureClipWork(paths).crossings, 20);
+}
+
+// Edges lying on one another count the square of the edges under each, over eight: a side shared by two
+// outlines counts nothing, a pile of ten copies of an edge 285 / 8, whether upright, sloped or flat.
+TEST(ClipWorkTest, EdgesLyingOnOneAnotherCountAsTheirPileGrows)
+{
+    const Path square{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
+    const Path diamond{{500, 0}, {1000, 500}, {500, 1000}, {0, 500}};
+    const auto copies = [](const Path& path, int count, ClipperLibX::cInt apart) {
+        Paths paths;
+        for (int i = 0; i < count; ++i) {
+            Path copy = path;
+            copy.front().X += apart * i;
+            paths.push_back(copy);
+        }
+        return paths;
+    };
+    Paths pastedEitherWay = copies(square, 10, 0);
+    for (size_t i = 0; i < pastedEitherWay.size(); i += 2)
+        std::reverse(pastedEitherWay[i].begin(), pastedEitherWay[i].end());
+    const struct {
+        const char* name;
+        Paths paths;
+        long long crossings;
+    } cases[] = {
+        {"squares sharing a side", {square, {{1000, 0}, {2000, 0}, {2000, 1000}, {1000, 1000}}}, 0},
+        {"a square pasted in place ten times", copies(square, 10, 0), 4 * 35},
+        {"turning either way", pastedEitherWay, 4 * 35},
+        {"a diamond pasted in place ten times", copies(diamond, 10, 0), 4 * 35},
+        // The bottom sides from points 1 unit apart, and the sloped sides that meet them there, lie apart.
+        {"copies of a square a little apart", copies(square, 10, 1), 3 * 35},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(measureClipWork(c.paths).crossings, c.crossings) << c.name;
+
+    EXPECT_TRUE(measureClipWork(copies(square, 40, 0)).withinLimits);
+    EXPECT_FALSE(measureClipWork(copies(square, 60, 0)).withinLimits);
+    EXPECT_FALSE(measureClipWork(copies(square, 60, 1)).withinLimits);
 }
 
 TEST(ClipWorkTest, StopsOnceALimitIsPassed)
