@@ -160,7 +160,7 @@ bool OutlineBuilder::uniteWithinBudget(const Paths& outlines, ClipperLibX::PolyF
         _failure = LoaderBase::Failure::TooComplex;
         return false;
     }
-    if (!spendClipWork(subject, *_budget)) {
+    if (!spendClipWork(subject, *_budget, fillType)) {
         _failure = LoaderBase::Failure::TooComplex;
         return false;
     }
