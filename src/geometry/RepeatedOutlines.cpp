@@ -45,6 +45,8 @@ long long mostWinding(size_t points) { return static_cast<long long>(points / 2)
 Paths withoutRepeatedOutlines(const Paths& paths, ClipperLibX::PolyFillType fillType)
 {
     const bool evenOdd = fillType == ClipperLibX::pftEvenOdd;
+    if (paths.size() < 2)
+        return paths;
     std::vector<Path> keys;
     keys.reserve(paths.size());
     long long allWinding = 0;
