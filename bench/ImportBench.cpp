@@ -183,6 +183,16 @@ void BM_HostileFile(benchmark::State& state)
 }
 BENCHMARK(BM_HostileFile)->DenseRange(0, 21)->Unit(benchmark::kMillisecond);
 
+// A page of one thin outline pasted in place `copies` times on a square: the copies cancel in pairs before the
+// union, and cost no more than reading them.
+void BM_SvgOutlinePastedInPlace(benchmark::State& state)
+{
+    const std::string page = svgPage(crossing::pastedInPlaceElements(static_cast<int>(state.range(0))));
+    measureImports(state, "SvgOutlinePastedInPlace", writeBenchFile("lumarix_bench_pasted.xhtml", page),
+                   [] { return std::make_unique<SvgFileLoader>(); });
+}
+BENCHMARK(BM_SvgOutlinePastedInPlace)->Arg(640)->Arg(2000)->Unit(benchmark::kMillisecond);
+
 // A sign drawing as CAD programs export it: 50 letters on layers of their own, each an outline and a hole of
 // 200 LINE entities, written in runs that start anywhere and are partly reversed; 20,000 lines in all.
 std::string realLineDrawing()

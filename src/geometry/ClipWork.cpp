@@ -1,6 +1,9 @@
 #include "geometry/ClipWork.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <queue>
 
 using ClipperLibX::cInt;
 
@@ -11,9 +14,11 @@ struct Edge {
     cInt yBottom, yTop, xBottom, xTop;
     double slope; // x per y
 
-    Edge(cInt y0, cInt y1, cInt x0, cInt x1)
+    bool upward; // the outline runs from its lower end to its upper end
+
+    Edge(cInt y0, cInt y1, cInt x0, cInt x1, bool up)
         : yBottom(y0), yTop(y1), xBottom(x0), xTop(x1),
-          slope(static_cast<double>(x1 - x0) / static_cast<double>(y1 - y0))
+          slope(static_cast<double>(x1 - x0) / static_cast<double>(y1 - y0)), upward(up)
     {
     }
 
@@ -31,6 +36,7 @@ constexpr size_t kFewFresh = 4;
 
 struct Horizontal {
     cInt y, xLow, xHigh;
+    bool rightward; // the outline runs from its left end to its right end
 };
 
 // An edge the sweep line meets between two heights, with its x at both.
@@ -41,10 +47,23 @@ struct Active {
 
 bool lowerFirst(const Active& a, const Active& b) { return a.xLow < b.xLow; }
 
+// The edges lying on one another in one place, counted by the way their outlines run along them.
+struct Pile {
+    long long one = 0, other = 0;
+
+    long long size() const { return one + other; }
+    void add(bool oneWay) { ++(oneWay ? one : other); }
+};
+
+// The clipping spends about as much on a crossing as on eight edges laid on a pile of output edges, per
+// edge under the one laid.
+constexpr long long kPileSquaresPerCrossing = 8;
+
 class ClipWorkSweep {
 public:
-    ClipWorkSweep(const Paths& paths, long long crossingLimit, long long stepLimit)
-        : _crossingLimit(crossingLimit), _stepLimit(stepLimit)
+    ClipWorkSweep(const Paths& paths, long long crossingLimit, long long stepLimit,
+                  ClipperLibX::PolyFillType fillType)
+        : _crossingLimit(crossingLimit), _stepLimit(stepLimit), _evenOdd(fillType == ClipperLibX::pftEvenOdd)
     {
         collectEdges(paths);
     }
@@ -79,11 +98,11 @@ private:
                 const IntPoint& a = path[i];
                 const IntPoint& b = path[(i + 1) % path.size()];
                 if (a.Y == b.Y)
-                    _horizontals.push_back({a.Y, std::min(a.X, b.X), std::max(a.X, b.X)});
+                    _horizontals.push_back({a.Y, std::min(a.X, b.X), std::max(a.X, b.X), a.X < b.X});
                 else if (a.Y < b.Y)
-                    _edges.emplace_back(a.Y, b.Y, a.X, b.X);
+                    _edges.emplace_back(a.Y, b.Y, a.X, b.X, true);
                 else
-                    _edges.emplace_back(b.Y, a.Y, b.X, a.X);
+                    _edges.emplace_back(b.Y, a.Y, b.X, a.X, false);
             }
         }
     }
@@ -108,6 +127,7 @@ private:
     // x lies strictly between its ends.
     void countHorizontalsAt(cInt y)
     {
+        const size_t first = _nextHorizontal;
         for (; _nextHorizontal < _horizontals.size() && _horizontals[_nextHorizontal].y == y; ++_nextHorizontal) {
             const Horizontal& horizontal = _horizontals[_nextHorizontal];
             const auto from = std::upper_bound(_active.begin(), _active.end(), static_cast<double>(horizontal.xLow),
@@ -117,6 +137,52 @@ private:
             addCrossings(to - from);
             addSteps(1);
         }
+        countHorizontalOverlaps(first, _nextHorizontal);
+    }
+
+    // The horizontal edges [from, to) at one height that lie on one another over a length: in order of their
+    // starts, each is laid on those started before it that have not ended by its start.
+    void countHorizontalOverlaps(size_t from, size_t to)
+    {
+        if (to - from < 2)
+            return;
+        std::vector<const Horizontal*>& order = _horizontalOrder;
+        order.clear();
+        for (size_t k = from; k < to; ++k)
+            if (_horizontals[k].xLow < _horizontals[k].xHigh)
+                order.push_back(&_horizontals[k]);
+        std::sort(order.begin(), order.end(),
+                  [](const Horizontal* a, const Horizontal* b) { return a->xLow < b->xLow; });
+        // The ends of the edges in the pile, each way round, soonest first.
+        std::priority_queue<cInt, std::vector<cInt>, std::greater<>> rightEnds, leftEnds;
+        for (const Horizontal* horizontal : order) {
+            while (!rightEnds.empty() && rightEnds.top() <= horizontal->xLow)
+                rightEnds.pop();
+            while (!leftEnds.empty() && leftEnds.top() <= horizontal->xLow)
+                leftEnds.pop();
+            Pile pile{static_cast<long long>(rightEnds.size()), static_cast<long long>(leftEnds.size())};
+            layOnPile(pile, horizontal->rightward);
+            (horizontal->rightward ? rightEnds : leftEnds).push(horizontal->xHigh);
+        }
+        takePiledSquares();
+    }
+
+    // One edge laid on a pile: the clipping passes it along each edge there, and where their outlines leave
+    // their output edges on one another (every edge under even-odd filling, under the others only where
+    // outlines run both ways) it cuts and joins it with each output edge, walking their pile again for every
+    // join.
+    void layOnPile(Pile& pile, bool oneWay)
+    {
+        addSteps(pile.size());
+        const long long output = _evenOdd ? pile.size() : 2 * std::min(pile.one, pile.other) + (pile.one != pile.other);
+        _piledSquares += output * output;
+        pile.add(oneWay);
+    }
+
+    void takePiledSquares()
+    {
+        addCrossings(_piledSquares / kPileSquaresPerCrossing);
+        _piledSquares = 0;
     }
 
     // Takes the active edges from `low` to `high`: those starting at `low` join in order of their x there,
@@ -141,6 +207,42 @@ private:
         }
         addSteps(static_cast<long long>(_active.size()));
         sortByHigh();
+        if (!fresh.empty() && _work.withinLimits)
+            countOverlapsOfFresh(low);
+    }
+
+    // Edges lying on one another through the band are next to each other now (in order of their x at the top,
+    // then at the bottom): each edge starting at `low` is laid on the pile of those already there.
+    void countOverlapsOfFresh(cInt low)
+    {
+        const Active* active = _active.data();
+        const size_t count = _active.size();
+        for (size_t from = 0; from < count;) {
+            size_t to = from + 1;
+            while (to < count && liesOn(active[to], active[from]))
+                ++to;
+            if (to - from > 1)
+                countPile(from, to, low);
+            from = to;
+        }
+        takePiledSquares();
+    }
+
+    void countPile(size_t from, size_t to, cInt low)
+    {
+        Pile pile;
+        for (size_t k = from; k < to; ++k)
+            if (_active[k].edge->yBottom != low)
+                pile.add(_active[k].edge->upward);
+        for (size_t k = from; k < to; ++k)
+            if (_active[k].edge->yBottom == low)
+                layOnPile(pile, _active[k].edge->upward);
+    }
+
+    // Within half a unit at both heights, where the clipping rounds to the same point.
+    static bool liesOn(const Active& a, const Active& b)
+    {
+        return std::abs(a.xHigh - b.xHigh) <= 0.5 && std::abs(a.xLow - b.xLow) <= 0.5;
     }
 
     // The active edges in their order, less those ending at `y`.
@@ -217,12 +319,16 @@ private:
 
     long long _crossingLimit;
     long long _stepLimit;
+    bool _evenOdd;
+    // Squares of the output edges under edges laid on piles, not yet taken as crossings.
+    long long _piledSquares = 0;
     std::vector<Edge> _edges;
     std::vector<Horizontal> _horizontals;
     std::vector<Active> _active;
     // The edges starting at the bottom of the band being swept, and room to merge them into the active ones.
     std::vector<Active> _fresh;
     std::vector<Active> _merged;
+    std::vector<const Horizontal*> _horizontalOrder;
     size_t _nextEdge = 0;
     size_t _nextHorizontal = 0;
     ClipWork _work;
@@ -230,20 +336,21 @@ private:
 
 } // namespace
 
-ClipWork measureClipWork(const Paths& paths, long long crossingLimit, long long sweepStepLimit)
+ClipWork measureClipWork(const Paths& paths, long long crossingLimit, long long sweepStepLimit,
+                         ClipperLibX::PolyFillType fillType)
 {
-    return ClipWorkSweep(paths, crossingLimit, sweepStepLimit).run();
+    return ClipWorkSweep(paths, crossingLimit, sweepStepLimit, fillType).run();
 }
 
 bool clipWorkWithinBudget(const Paths& paths) { return measureClipWork(paths).withinLimits; }
 
-ClipSpending spendSetClipWork(const Paths& paths, PointBudget& budget)
+ClipSpending spendSetClipWork(const Paths& paths, PointBudget& budget, ClipperLibX::PolyFillType fillType)
 {
     if (budget.exhausted())
         return ClipSpending::OverBudget;
     const long long crossingLimit = std::min(kMaxClipCrossings, budget.crossingsLeft());
     const long long stepLimit = std::min(kMaxClipSweepSteps, budget.clipStepsLeft());
-    const ClipWork work = measureClipWork(paths, crossingLimit, stepLimit);
+    const ClipWork work = measureClipWork(paths, crossingLimit, stepLimit, fillType);
     const bool tooManyCrossings = work.crossings > crossingLimit;
     if (work.withinLimits)
         return budget.spendClipping(work.crossings, work.sweepSteps) ? ClipSpending::Spent : ClipSpending::OverBudget;
@@ -254,9 +361,9 @@ ClipSpending spendSetClipWork(const Paths& paths, PointBudget& budget)
     return ClipSpending::OverBudget;
 }
 
-bool spendClipWork(const Paths& paths, PointBudget& budget)
+bool spendClipWork(const Paths& paths, PointBudget& budget, ClipperLibX::PolyFillType fillType)
 {
-    switch (spendSetClipWork(paths, budget)) {
+    switch (spendSetClipWork(paths, budget, fillType)) {
     case ClipSpending::Spent: return true;
     case ClipSpending::TooManyCrossingsInSet: budget.refuse(BudgetLimit::Crossings); return false;
     case ClipSpending::TooManyStepsInSet: budget.refuse(BudgetLimit::ClipSteps); return false;

@@ -23,17 +23,25 @@ inline constexpr long long kMaxDrawingClipSteps = 20'000'000;
 
 struct ClipWork {
     // Crossings found: every proper crossing of two edges that are not horizontal, and for each horizontal
-    // edge the edges passing through or ending strictly between its ends. Counting stops once a limit is
-    // passed, so both counts are lower bounds then.
+    // edge the edges passing through or ending strictly between its ends. Edges lying on one another over a
+    // length (outlines pasted in place, shapes sharing a side) count too, though they do not cross: the
+    // clipping passes an edge laid on others along each of them (a sweep step each), and where that leaves
+    // output edges on one another (always under even-odd filling, under the others where outlines on the
+    // pile run both ways) it cuts and joins the edge with each of them and walks their pile again for every
+    // join: an edge laid on d output edges counts d^2 / 8 crossings, a pile of n about n^3 / 24 (the even-odd
+    // union of a hundred copies of a four-point outline, each a little apart, takes a second and a half).
+    // Counting stops once a limit is passed, so both counts are lower bounds then.
     long long crossings = 0;
     long long sweepSteps = 0;
     bool withinLimits = true;
 };
 
-// Sweeps the closed paths' edges from the lowest point up, in time linear in the sweep steps plus the
-// crossings found (and n log n in the edges to sort them), stopping as soon as a count passes its limit.
+// Sweeps the closed paths' edges from the lowest point up, for their union under the filling, in time linear in
+// the sweep steps plus the crossings found (and n log n in the edges to sort them), stopping as soon as a count
+// passes its limit.
 ClipWork measureClipWork(const Paths& paths, long long crossingLimit = kMaxClipCrossings,
-                         long long sweepStepLimit = kMaxClipSweepSteps);
+                         long long sweepStepLimit = kMaxClipSweepSteps,
+                         ClipperLibX::PolyFillType fillType = ClipperLibX::pftEvenOdd);
 
 // True when clipping the set stays within both limits.
 bool clipWorkWithinBudget(const Paths& paths);
@@ -51,7 +59,9 @@ enum class ClipSpending {
 
 // Counts the clipping of the set, within both the limits of one set and what the budget has left, and takes
 // it from the budget. The count stops at the lower limit, so it costs at most what the budget has left.
-ClipSpending spendSetClipWork(const Paths& paths, PointBudget& budget);
+ClipSpending spendSetClipWork(const Paths& paths, PointBudget& budget,
+                              ClipperLibX::PolyFillType fillType = ClipperLibX::pftEvenOdd);
 // As spendSetClipWork, where a set over a limit of one set also ends the budget (with that limit): true
 // when the clipping was taken.
-bool spendClipWork(const Paths& paths, PointBudget& budget);
+bool spendClipWork(const Paths& paths, PointBudget& budget,
+                   ClipperLibX::PolyFillType fillType = ClipperLibX::pftEvenOdd);

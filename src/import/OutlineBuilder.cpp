@@ -1,6 +1,7 @@
 #include "import/OutlineBuilder.h"
 
 #include "geometry/ClipWork.h"
+#include "geometry/RepeatedOutlines.h"
 #include "geometry/SeparateOutlines.h"
 
 #include <algorithm>
@@ -148,8 +149,9 @@ bool OutlineBuilder::flattenPath(const ContourSet& subpaths, int32_t fillRule, P
     return uniteWithinBudget(subject, fillTypeOf(fillRule), out);
 }
 
-bool OutlineBuilder::uniteWithinBudget(const Paths& subject, ClipperLibX::PolyFillType fillType, Paths& out)
+bool OutlineBuilder::uniteWithinBudget(const Paths& outlines, ClipperLibX::PolyFillType fillType, Paths& out)
 {
+    const Paths subject = withoutRepeatedOutlines(outlines, fillType);
     _unitedApart = uniteApart(subject, fillType, out);
     if (_unitedApart) {
         if (_budget->spendClipping(0, static_cast<long long>(edgeCount(subject))))
@@ -158,7 +160,7 @@ bool OutlineBuilder::uniteWithinBudget(const Paths& subject, ClipperLibX::PolyFi
         _failure = LoaderBase::Failure::TooComplex;
         return false;
     }
-    if (!spendClipWork(subject, *_budget)) {
+    if (!spendClipWork(subject, *_budget, fillType)) {
         _failure = LoaderBase::Failure::TooComplex;
         return false;
     }

@@ -32,8 +32,9 @@ private:
     void computeCentre(const GroupPolylines& flattened);
     bool unionPaths(const std::vector<ContourSet>& paths, const ShapeGroup& shape, Paths& out);
     bool flattenPath(const ContourSet& subpaths, int32_t fillRule, Paths& out);
-    // The union with the given filling, unless its clipping is not left in the budget.
-    bool uniteWithinBudget(const Paths& subject, ClipperLibX::PolyFillType fillType, Paths& out);
+    // The union with the given filling, unless its clipping is not left in the budget. Copies of outlines that
+    // cannot change the union are left out first (outlines pasted in place).
+    bool uniteWithinBudget(const Paths& outlines, ClipperLibX::PolyFillType fillType, Paths& out);
     // The union with the given filling; false (Corrupt) when the clipping fails.
     bool uniteOrFail(const Paths& subject, ClipperLibX::PolyFillType fillType, Paths& out);
 

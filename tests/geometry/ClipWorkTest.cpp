@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 using crossing::nestedDiamondOutlines;
@@ -37,6 +38,51 @@ TEST(ClipWorkTest, AHorizontalEdgeCountsTheEdgesItPassesOver)
         paths.push_back({{1000 * i, 0}, {1000 * i + 100, 0}, {1000 * i + 50, 3000}});
     paths.push_back({{-500, 1000}, {5500, 1000}, {5500, 1500}, {-500, 1500}});
     EXPECT_EQ(measureClipWork(paths).crossings, 20);
+}
+
+// Edges lying on one another count the square of the edges under each, over eight: a side shared by two
+// outlines next to nothing, a pile of ten copies of an edge (0 + 1 + 4 + ... + 81) / 8, whether upright,
+// sloped or flat. Under nonzero filling only outlines running both ways along a pile leave its edges on one
+// another in the union.
+TEST(ClipWorkTest, EdgesLyingOnOneAnotherCountAsTheirPileGrows)
+{
+    const Path square{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
+    const Path diamond{{500, 0}, {1000, 500}, {500, 1000}, {0, 500}};
+    const auto copies = [](const Path& path, int count, ClipperLibX::cInt apart, bool eitherWay = false) {
+        Paths paths;
+        for (int i = 0; i < count; ++i) {
+            Path copy = path;
+            copy.front().X += apart * i;
+            if (eitherWay && i % 2)
+                std::reverse(copy.begin(), copy.end());
+            paths.push_back(copy);
+        }
+        return paths;
+    };
+    constexpr double kPileOfTen = 285.0 / 8.0;
+    const struct {
+        const char* name;
+        Paths paths;
+        double crossings;
+    } cases[] = {
+        {"squares sharing a side", {square, {{1000, 0}, {2000, 0}, {2000, 1000}, {1000, 1000}}}, 0.0},
+        {"a square pasted in place ten times", copies(square, 10, 0), 4 * kPileOfTen},
+        {"turning either way", copies(square, 10, 0, true), 4 * kPileOfTen},
+        {"a diamond pasted in place ten times", copies(diamond, 10, 0), 4 * kPileOfTen},
+        // The bottom sides from points 1 unit apart lie on one another; the sloped sides from there lie apart.
+        {"copies of a square a little apart", copies(square, 10, 1), 3 * kPileOfTen},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(static_cast<double>(measureClipWork(c.paths).crossings), c.crossings, 2.0) << c.name;
+
+    EXPECT_TRUE(measureClipWork(copies(square, 40, 0)).withinLimits);
+    EXPECT_FALSE(measureClipWork(copies(square, 60, 0)).withinLimits);
+    EXPECT_FALSE(measureClipWork(copies(square, 60, 1)).withinLimits);
+    const auto nonzeroWithinLimits = [](const Paths& paths) {
+        return measureClipWork(paths, kMaxClipCrossings, kMaxClipSweepSteps, ClipperLibX::pftNonZero).withinLimits;
+    };
+    EXPECT_TRUE(nonzeroWithinLimits(copies(square, 1000, 0)));
+    EXPECT_FALSE(nonzeroWithinLimits(copies(square, 60, 0, true)));
 }
 
 TEST(ClipWorkTest, StopsOnceALimitIsPassed)

@@ -6,6 +6,16 @@
 
 namespace testcontours {
 
+// The clipping module's own union of the paths under the filling.
+inline Paths clipperUnion(const Paths& paths, ClipperLibX::PolyFillType fillType)
+{
+    ClipperLibX::Clipper clipper;
+    clipper.AddPaths(paths, ClipperLibX::ptSubject, true);
+    Paths out;
+    clipper.Execute(ClipperLibX::ctUnion, out, fillType, fillType);
+    return out;
+}
+
 // Axis-aligned rectangle in millimetres as a counter-clockwise path in units (clockwise when hole).
 inline Path rectangle(double minX, double minY, double maxX, double maxY, bool hole = false)
 {

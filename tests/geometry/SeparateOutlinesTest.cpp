@@ -1,5 +1,6 @@
 // The union of outlines that stay apart, against the clipping module's union of the same outlines.
 #include "geometry/SeparateOutlines.h"
+#include "ContourFixtures.h"
 #include "support/CrossingDrawings.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <random>
 
 namespace {
+
+using testcontours::clipperUnion;
 
 Path squareOutline(ClipperLibX::cInt x, ClipperLibX::cInt y, ClipperLibX::cInt size, bool clockwise = false)
 {
@@ -42,15 +45,6 @@ Paths normalised(Paths paths)
                                             });
     });
     return paths;
-}
-
-Paths clipperUnion(const Paths& paths, ClipperLibX::PolyFillType fillType)
-{
-    ClipperLibX::Clipper clipper;
-    clipper.AddPaths(paths, ClipperLibX::ptSubject, true);
-    Paths out;
-    clipper.Execute(ClipperLibX::ctUnion, out, fillType, fillType);
-    return out;
 }
 
 // Squares and diamonds inside one another and side by side, turning either way at random: a square holds a

@@ -241,6 +241,16 @@ HostileFile builtToTheEdge(const std::string& name, std::string drawing, const s
     return {name, "edge.dxf", "build", std::move(drawing), outcome};
 }
 
+// The copies of an outline pasted in place cancel in pairs in the drawing's even-odd union: the square is left.
+// Copies a little apart are not the same: their edges lie on one another, and the clipping they would cost
+// refuses them.
+HostileFile pastedInPlace(int copies, double apart, const std::string& outcome)
+{
+    const char* kind = apart > 0.0 ? "CopiesOfAnOutlineALittleApart" : "CopiesOfAnOutlinePastedInPlace";
+    return {"Svg" + std::to_string(copies) + kind, "pasted.xhtml", "svg",
+            page(crossing::pastedInPlaceElements(copies, apart)), outcome, 40.0f, 40.0f};
+}
+
 HostileFile written(std::string name, std::string fileName, const char* kind, std::string outcome,
                     std::function<void(std::ostream&)> write)
 {
@@ -288,7 +298,9 @@ std::vector<HostileFile> hostileFiles()
             builtToTheEdge("Dxf1000SeparateStarPolylinesOf51PointsBuilt", crossing::separateStarPolylinesDxf(1000, 51),
                            "built 3 failed 1000"),
             builtToTheEdge("Dxf250CirclesOf1000PointsBuilt", crossing::circleRowsDxf(250, 1000), "built 200 failed 50"),
-            builtToTheEdge("Dxf2000NestedSquaresBuilt", crossing::nestedSquaresDxf(2000), "built 0 failed 1")};
+            builtToTheEdge("Dxf2000NestedSquaresBuilt", crossing::nestedSquaresDxf(2000), "built 0 failed 1"),
+            pastedInPlace(640, 0.0, "ok 1 2564"), pastedInPlace(2000, 0.0, "ok 1 8004"),
+            pastedInPlace(150, 0.01, "fail TooComplex 0 Crossings")};
 }
 
 std::vector<HostileFile> allHostileFiles()

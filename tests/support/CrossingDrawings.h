@@ -198,4 +198,16 @@ inline std::string linesFromOnePointDxf(int count)
     return text + "0\nENDSEC\n0\nEOF\n";
 }
 
+// A square of 40 mm holding one thin outline (70 by 1 points) pasted in place `copies` times, filled even-odd
+// and nonzero by turns. With `apart` each copy starts that many points right of the one before: the copies
+// then lie on one another over nearly their whole length without being the same.
+inline std::string pastedInPlaceElements(int copies, double apart = 0.0)
+{
+    std::string elements = "<svg:path d=\"M0 0 L113.4 0 L113.4 113.4 L0 113.4 Z\"/>\n";
+    for (int i = 0; i < copies; ++i)
+        elements += std::string("<svg:path fill-rule=\"") + (i % 2 ? "nonzero" : "evenodd") + "\" d=\"M" +
+                    std::to_string(20.0 + apart * i) + " 60 L90 60 L90 61 L20 61 Z\"/>\n";
+    return elements;
+}
+
 } // namespace crossing
