@@ -105,6 +105,7 @@ const char* FileCommands::tooComplexTextKey(BudgetLimit limit)
     switch (limit) {
     case BudgetLimit::Crossings: return "IMPORT_TOO_MANY_CROSSINGS";
     case BudgetLimit::ClipSteps: return "IMPORT_TOO_MANY_OVERLAPS";
+    case BudgetLimit::UnpackedBytes: return "IMPORT_TOO_MUCH_PACKED";
     default: return "IMPORT_TOO_COMPLEX";
     }
 }

@@ -12,6 +12,7 @@
 #include "editor/files/FileCommands.h"
 #include "editor/files/NewLetters.h"
 #include "geometry/ClipWork.h"
+#include "import/CdrFileLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -322,7 +323,8 @@ TEST(TooComplexMessageTest, NamesTheLimitHitWithItsNumberInEveryLanguage)
         long long number;
     } cases[] = {{BudgetLimit::Points, kMaxDrawingPoints},
                  {BudgetLimit::Crossings, kMaxDrawingClipCrossings},
-                 {BudgetLimit::ClipSteps, kMaxDrawingClipSteps}};
+                 {BudgetLimit::ClipSteps, kMaxDrawingClipSteps},
+                 {BudgetLimit::UnpackedBytes, static_cast<long long>(CdrFileLoader::kMaxInflatedBytes >> 20)}};
     for (int language = 0; language < 3; ++language) {
         loadLanguageTable(LanguageTable::fileForLanguage(language));
         std::set<std::string> texts;
