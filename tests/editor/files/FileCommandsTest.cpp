@@ -391,6 +391,17 @@ TEST_F(FileCommandsTest, AnImportWaitingOnAStalledPipeIsCalledOffWhenTheWorkEnds
     expectOutlinesUntouched();
 }
 
+TEST(ReadStlTest, AModelFromAPipeIsNotRead)
+{
+    testsupport::TempDir folder;
+    const std::string path = folder.file("stalled.stl");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const int writer = open(path.c_str(), O_RDWR); // holds the pipe open and never writes
+    ASSERT_GE(writer, 0);
+    EXPECT_FALSE(editor::FileCommands::readStl(path).has_value());
+    close(writer);
+}
+
 TEST(ReadDrawingTest, ACalledOffReadingIsToldApartFromARefusal)
 {
     for (const char* drawing : {"editor/files/letter_l.nc", "editor/files/LOGO.DXF"}) {
