@@ -25,7 +25,7 @@ inline constexpr long long kMaxDrawingPoints = 1'000'000;
 // What each shape of a drawing (a polyline, a shape placed from a block) costs of the budget besides its
 // points: reading, filing and joining it, so that very many tiny shapes are bounded too. A shape of a few points
 // costs about as much time as four points more (a line of a DXF drawing: reading and filing its record take
-// what reading four more points of a polyline takes), so 250,000 squares fit a drawing.
+// what reading four more points of a polyline takes), so 125,000 separate squares fit a drawing.
 inline constexpr std::size_t kShapePointCost = 4;
 
 // The one conversion of a number taken from a file (or computed from one) into a count or an index:

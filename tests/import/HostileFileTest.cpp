@@ -34,7 +34,7 @@ struct HostileFile {
     std::string name;
     std::string fileName;
     const char* kind; // how the probe imports it: drawing, svg or stl; letters: circles it builds; build: a
-                      // drawing it imports and builds
+                      // drawing it imports and builds; cancel: a drawing whose import it calls off
     std::string content;
     // "fail <reason> <line> <limit hit>", "ok <groups>" for a file that imports, "built <letters> failed <characters>"
     std::string outcome;
