@@ -336,6 +336,21 @@ HostileFile rationalSplineOfDegree25WithManySpans()
             DxfTestFile().spline("0", 25, knots, points).text(), "ok 1", 10000.0f};
 }
 
+// Bezier spans of the highest degree, each bent enough for the most chords a span gets.
+HostileFile splineOfDegree25WithBentBezierSpans()
+{
+    constexpr int kSpans = 4000;
+    std::vector<double> knots(26, 0.0);
+    for (int span = 1; span < kSpans; ++span)
+        knots.insert(knots.end(), 25, span);
+    knots.insert(knots.end(), 26, kSpans);
+    std::vector<DxfTestFile::ControlPoint> points;
+    for (int i = 0; i <= 25 * kSpans; ++i)
+        points.push_back({0.1 * i, 40.0 * (i % 2)});
+    return {"DxfSplineOfDegree25With4000BentBezierSpans", "spline.dxf", "drawing",
+            DxfTestFile().spline("0", 25, knots, points).text(), "ok 1 800001", 10000.0f};
+}
+
 // A member that declares more than a document may unpack to is refused before it is inflated.
 HostileFile memberDeclaredAs4GiB()
 {
@@ -358,6 +373,7 @@ std::vector<HostileFile> signMakerFiles()
             separateSmallSquares(),
             splineOfDegree25OverALongKnotRange(),
             rationalSplineOfDegree25WithManySpans(),
+            splineOfDegree25WithBentBezierSpans(),
             memberDeclaredAs4GiB(),
             stalledPipeCalledOff("DxfFromAStalledPipeCalledOff", "stalled.dxf", "fail TooComplex 0 Cancelled"),
             stalledPipeCalledOff("NcFromAStalledPipeCalledOff", "stalled.nc", "fail TooComplex 0 Cancelled"),
