@@ -448,7 +448,7 @@ TEST(BSplineCurveTest, BadRecordsGiveFalseOrFiniteOutput)
     EXPECT_NEAR(out.back().x, 2.5f, 1e-5f);
 }
 
-// Drawing programs stop far below degree 25; every point of a higher degree costs its square.
+// Drawing programs stop far below degree 25; a span of a higher degree costs the square of it to cut.
 TEST(BSplineCurveTest, DegreeAboveTwentyFiveIsRefused)
 {
     for (const int degree : {25, 26}) {
