@@ -8,6 +8,7 @@
 #include "import/SvgLoader.h"
 #include "support/CrossingDrawings.h"
 #include "support/HostileDrawings.h"
+#include "support/SignDrawings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -126,7 +127,7 @@ std::vector<HostileBenchFile> hostileBenchFiles()
          svgPage("<svg:path d=\"M0 0 L10 0 L10 10 L0 10 Z\"/>\n"
                  "<svg:path d=\"M-50 -50 A4294967295 10 0 1 1 -50 60 Z\"/>\n")},
         {"SvgHugeCubics", "lumarix_bench_cubics.xhtml", svg, svgPage("<svg:path d=\"" + cubics + " Z\"/>\n")},
-        // The highest degree read, over a knot range that gives the most samples a curve gets.
+        // The highest degree read, over a long knot range.
         {"DxfSplineOfDegree25", "lumarix_bench_spline.dxf", dxf, spline.str()},
         // Outlines crossing themselves: the count of their crossings refuses them before the union.
         {"SvgStarOf1001Points", "lumarix_bench_star.xhtml", svg, svgPath(crossing::starPathData(1001))},
@@ -419,5 +420,21 @@ void BM_ReaderBudgetFile(benchmark::State& state)
     measureImports(state, file.name, path, file.loader);
 }
 BENCHMARK(BM_ReaderBudgetFile)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
+
+// Large drawings of a sign maker that must import: a logo exported as DXF splines beside the same logo as SVG
+// curves, and many small closed shapes.
+void BM_SignDrawing(benchmark::State& state)
+{
+    const auto dxf = [] { return std::make_unique<DxfFileLoader>(); };
+    const HostileBenchFile files[] = {
+        {"DxfLogoOf500Flowers", "lumarix_bench_logo.dxf", dxf, sign::flowerLogoDxf(500)},
+        {"SvgLogoOf500Flowers", "lumarix_bench_logo.xhtml", [] { return std::make_unique<SvgFileLoader>(); },
+         svgPage(sign::flowerLogoSvgElements(500))},
+        {"Dxf51000SeparateSquares", "lumarix_bench_squares.dxf", dxf, sign::separateSquaresDxf(51000, 2.5)},
+    };
+    const HostileBenchFile& file = files[state.range(0)];
+    measureImports(state, file.name, writeBenchFile(file.fileName, file.content), file.loader);
+}
+BENCHMARK(BM_SignDrawing)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -17,23 +17,26 @@ public:
     // As declared by the entity header; the tessellation uses the points actually given.
     int32_t controlPointCount = 0;
 
-    // Highest degree read: drawing programs stay far below it, and a point costs the square of the degree.
+    // Highest degree read: drawing programs stay far below it.
     static constexpr int32_t kMaxDegree = 25;
+    // How far a chord may stray from the curve, in drawing units (millimetres): far below what can be printed
+    // or seen, and about the points per length that the other curves of a drawing get.
+    static constexpr double kChordTolerance = 0.01;
+    // Chords of one span: at least two (one for a straight span of degree 1), at most this many, beyond which a
+    // span very large or very bent gets longer chords.
+    static constexpr int kMinSpanChords = 2;
+    static constexpr int kMaxSpanChords = 200;
 
     BSplineCurve(int32_t degree, int32_t controlPointCount, int32_t knotCount);
 
-    // Appends points along every span whose control points exist (one every 0.005 of the parameter, at
-    // least 20 a span, the spacing widened so that the whole curve stays near kMaxCurvePoints), then the
-    // curve's end point; every point is spent from `budget` first. False with nothing appended when the
-    // degree is below 1 or above kMaxDegree or the knot count is not points + degree + 1; false when the
-    // budget runs out.
+    // Appends points along every span whose control points exist, then the curve's end point: each span is cut
+    // into as many chords of equal parameter steps as keep within kChordTolerance of it, by the second
+    // differences of its Bezier form. Every point is spent from `budget` first, and so are the span's Bezier
+    // points. False with nothing appended when the degree is below 1 or above kMaxDegree or the knot count is
+    // not points + degree + 1; false when the budget runs out.
     bool tessellate(std::vector<engine::Vec2>& out, PointBudget& budget) const;
-    // De Boor point of span i at level r for degree p at parameter u (rational when weights differ from 1);
-    // the zero vector for a level above kMaxDegree.
-    engine::Vec2 evaluate(int i, int r, int p, float u) const;
 
 private:
-    engine::Vec2 deBoor(int i, int r, int p, float u, bool rational) const;
     bool usesWeights() const;
     float weightAt(int index) const;
 };

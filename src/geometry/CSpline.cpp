@@ -163,19 +163,15 @@ namespace {
 constexpr int MIN_SAMPLES = 10;
 
 // Chords of a Bezier curve too long for the cap at the usual step: enough for each to stay within
-// kHugeCurveTolerance of `length` (its control polygon's) from the curve, at most the cap. Chords at equal steps
-// of the parameter, n of them, stray from a curve of degree d at most d (d - 1) M / (8 n^2), M the longest second
-// difference of its control points.
+// kHugeCurveTolerance of `length` (its control polygon's) from the curve, at most the cap.
 int hugeBezierPointCount(const std::vector<Vec3>& P, float length)
 {
-    const double degree = static_cast<double>(P.size()) - 1.0;
     double secondDifference = 0.0;
     for (size_t i = 0; i + 2 < P.size(); ++i)
         secondDifference = std::max(
             secondDifference, static_cast<double>((P[i] - P[i + 1] * 2.0f + P[i + 2]).length()));
-    const double tolerance = kHugeCurveTolerance * static_cast<double>(length);
-    const double chords = std::sqrt(degree * (degree - 1.0) * secondDifference / (8.0 * tolerance));
-    return clampedCount(std::ceil(chords), MIN_SAMPLES, kMaxClippedCurvePoints);
+    return bezierChordCount(static_cast<int>(P.size()) - 1, secondDifference,
+                            kHugeCurveTolerance * static_cast<double>(length), MIN_SAMPLES, kMaxClippedCurvePoints);
 }
 
 class Flattener {
@@ -326,6 +322,12 @@ CentreArc toCentreForm(const std::vector<Vec3>& P, double rx, double ry)
 }
 
 } // namespace
+
+int bezierChordCount(int degree, double secondDifference, double tolerance, int minimum, int maximum)
+{
+    const double d = static_cast<double>(degree);
+    return clampedCount(std::ceil(std::sqrt(d * (d - 1.0) * secondDifference / (8.0 * tolerance))), minimum, maximum);
+}
 
 bool sampleArcSegment(const std::vector<Vec3>& P, float step, int maxSamples, PointBudget& budget,
                       std::vector<Vec2>& out)

@@ -41,6 +41,11 @@ public:
     void eraseSecondPoint();
 };
 
+// Chords at equal steps of the parameter that keep a Bezier curve of the given degree within `tolerance` of
+// it: n chords stray at most d (d - 1) M / (8 n^2) from a curve of degree d, M the longest second difference of
+// its control points. Clamped to [minimum, maximum].
+int bezierChordCount(int degree, double secondDifference, double tolerance, int minimum, int maximum);
+
 // Appends the flattened segments to `out`: a point is taken when out is empty or it lies farther than
 // minDist from the last point. Types 1, 2 and 3 are skipped. A curve gets at most kMaxClippedCurvePoints
 // samples.

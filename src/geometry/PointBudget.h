@@ -23,8 +23,10 @@ inline constexpr double kHugeCurveTolerance = 1.0 / 65536.0;
 // (bench_import).
 inline constexpr long long kMaxDrawingPoints = 1'000'000;
 // What each shape of a drawing (a polyline, a shape placed from a block) costs of the budget besides its
-// points: filing and joining it, so that very many tiny shapes are bounded too.
-inline constexpr std::size_t kShapePointCost = 16;
+// points: reading, filing and joining it, so that very many tiny shapes are bounded too. A shape of a few points
+// costs about as much time as four points more (a line of a DXF drawing: reading and filing its record take
+// what reading four more points of a polyline takes), so 125,000 separate squares fit a drawing.
+inline constexpr std::size_t kShapePointCost = 4;
 
 // The one conversion of a number taken from a file (or computed from one) into a count or an index:
 // truncated toward zero and clamped to [low, high]; NaN gives low.
@@ -44,6 +46,8 @@ enum class BudgetLimit {
     ClipSteps,
     // The work was called off from outside.
     Cancelled,
+    // Bytes that the parts of a packed document declare or inflate to (CdrFileLoader::kMaxInflatedBytes).
+    UnpackedBytes,
 };
 
 // The work one drawing has left: points, and the clipping of every outline set it unites (ClipWork.h). Readers

@@ -1,5 +1,6 @@
 #include "import/CdrFileLoader.h"
 
+#include "base/CancellableFile.h"
 #include "import/BudgetedSvgPainter.h"
 
 #include <libcdr/libcdr.h>
@@ -10,17 +11,20 @@
 #include <zlib.h>
 
 #include <array>
+#include <atomic>
 #include <exception>
 #include <memory>
 
 namespace {
 
-// What the members of a zip archive (a CorelDRAW document since version X4) inflate to.
-enum class MemberSizes { NotAnArchive, Within, TooLarge, Corrupt };
+// What the members of a zip archive (a CorelDRAW document since version X4) inflate to; CalledOff when the
+// check was called off before it ended.
+enum class MemberSizes { NotAnArchive, Within, TooLarge, Corrupt, CalledOff };
 
 // Inflates the open member's raw data, counting what it gives: Corrupt when it gives more than it declared,
-// TooLarge when it passes `limit`.
-MemberSizes inflatedMemberSize(unzFile zip, std::uint64_t declared, std::uint64_t limit)
+// TooLarge when it passes `limit`. Once `*cancelled` is set, ends with CalledOff.
+MemberSizes inflatedMemberSize(unzFile zip, std::uint64_t declared, std::uint64_t limit,
+                               const std::atomic<bool>* cancelled)
 {
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
@@ -30,6 +34,10 @@ MemberSizes inflatedMemberSize(unzFile zip, std::uint64_t declared, std::uint64_
     MemberSizes result = MemberSizes::Within;
     int status = Z_OK;
     while (status != Z_STREAM_END && result == MemberSizes::Within) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed)) {
+            result = MemberSizes::CalledOff;
+            break;
+        }
         const int read = unzReadCurrentFile(zip, in.data(), static_cast<unsigned>(in.size()));
         if (read <= 0)
             break; // the end of the raw data, or data the document reader will refuse itself
@@ -55,7 +63,7 @@ MemberSizes inflatedMemberSize(unzFile zip, std::uint64_t declared, std::uint64_
 // Checks every member of the archive at `path` before anything inflates it whole: together they may declare and
 // inflate to at most `limit` bytes, and none may inflate to more than it declares. Costs one pass of inflating
 // at most `limit` bytes, in a small buffer.
-MemberSizes checkMemberSizes(const std::string& path, std::uint64_t limit)
+MemberSizes checkMemberSizes(const std::string& path, std::uint64_t limit, const std::atomic<bool>* cancelled)
 {
     const std::unique_ptr<void, int (*)(unzFile)> zip(unzOpen64(path.c_str()), unzClose);
     if (!zip)
@@ -74,7 +82,7 @@ MemberSizes checkMemberSizes(const std::string& path, std::uint64_t limit)
         int method = 0, level = 0;
         if (unzOpenCurrentFile2(zip.get(), &method, &level, 1) != UNZ_OK)
             return MemberSizes::Corrupt;
-        const MemberSizes member = inflatedMemberSize(zip.get(), info.uncompressed_size, limit - total);
+        const MemberSizes member = inflatedMemberSize(zip.get(), info.uncompressed_size, limit - total, cancelled);
         unzCloseCurrentFile(zip.get());
         if (member != MemberSizes::Within)
             return member;
@@ -123,10 +131,17 @@ CdrFileLoader::CdrFileLoader(std::vector<std::unique_ptr<DrawingDocumentParser>>
 
 bool CdrFileLoader::load(std::string path)
 {
+    restartPointBudget();
+    // A document is read by seeking in it, which a pipe or a device cannot give; and one whose writer sends
+    // nothing would keep the reading waiting.
+    if (base::isSpecialFile(path))
+        return fail(Failure::CannotRead);
     // The document reader inflates each member it reads whole, as large as it says it is.
-    const MemberSizes members = checkMemberSizes(path, kMaxInflatedBytes);
+    const MemberSizes members = checkMemberSizes(path, kMaxInflatedBytes, cancelFlag());
+    if (members == MemberSizes::CalledOff)
+        return refuse(BudgetLimit::Cancelled);
     if (members == MemberSizes::TooLarge)
-        return fail(Failure::TooComplex);
+        return refuse(BudgetLimit::UnpackedBytes);
     if (members == MemberSizes::Corrupt)
         return fail(Failure::Corrupt);
     librevenge::RVNGStringVector pages;
@@ -143,7 +158,6 @@ bool CdrFileLoader::load(std::string path)
         if (!chosen)
             return fail(Failure::CannotRead);
         input.seek(0, librevenge::RVNG_SEEK_SET);
-        restartPointBudget();
         BudgetedSvgPainter painter(pages, pointBudget(), kElementPointCost, kPathPointCost);
         const bool parsed = chosen->parse(input, painter);
         if (pointBudget().exhausted())

@@ -28,10 +28,10 @@ engine::Vec2 DxfBlockTable::Affine::apply(engine::Vec2 point) const
     return {static_cast<float>(a * point.x + b * point.y + tx), static_cast<float>(c * point.x + d * point.y + ty)};
 }
 
-bool DxfBlockTable::expand(const DxfInsert& insert, long long& placementsLeft, PointBudget& budget,
+bool DxfBlockTable::expand(const DxfInsert& insert, PointBudget& budget,
                            const std::function<bool(DxfShape&&)>& deliver) const
 {
-    Expansion expansion{placementsLeft, budget, deliver};
+    Expansion expansion{budget, deliver};
     return expandAt(insert, Affine{}, insert.layer, 1, expansion);
 }
 
@@ -41,8 +41,7 @@ bool DxfBlockTable::expandAt(const DxfInsert& insert, const Affine& outer, const
     // Every placement an insert asks for is paid before anything is looked up, also by an insert of a block
     // that is not defined or one nested too deep, which then places nothing.
     const long long placements = static_cast<long long>(std::max(1, insert.rows)) * std::max(1, insert.columns);
-    expansion.placementsLeft -= placements;
-    if (expansion.placementsLeft < 0 || !expansion.budget.spend(static_cast<size_t>(placements)))
+    if (!expansion.budget.spend(static_cast<size_t>(placements)))
         return false;
     const auto found = _blocks.find(insert.block);
     if (found == _blocks.end() || depth > kMaxDepth)

@@ -51,12 +51,11 @@ public:
     void addInsert(DxfInsert insert);
 
     // Hands every shape the insert places to `deliver`, in drawing coordinates; entities on layer "0" take the
-    // layer of the insert that places them. Every placement an insert asks for (rows x columns) uses one of
-    // `placementsLeft` and one point of `budget`, also when its block is undefined or lies too deep to be
-    // placed; a copy's points are spent from `budget` before the copy is made. Stops with false when either
-    // runs out or as soon as `deliver` returns false.
-    bool expand(const DxfInsert& insert, long long& placementsLeft, PointBudget& budget,
-                const std::function<bool(DxfShape&&)>& deliver) const;
+    // layer of the insert that places them. Every placement an insert asks for (rows x columns) costs one point
+    // of `budget`, also when its block is undefined or lies too deep to be placed; a copy's points are spent
+    // from `budget` before the copy is made. Stops with false when the budget runs out or as soon as `deliver`
+    // returns false.
+    bool expand(const DxfInsert& insert, PointBudget& budget, const std::function<bool(DxfShape&&)>& deliver) const;
 
 private:
     struct Block {
@@ -71,7 +70,6 @@ private:
     };
 
     struct Expansion {
-        long long& placementsLeft;
         PointBudget& budget;
         const std::function<bool(DxfShape&&)>& deliver;
     };

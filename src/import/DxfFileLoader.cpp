@@ -1,5 +1,6 @@
 #include "import/DxfFileLoader.h"
 
+#include "base/CancellableFile.h"
 #include "geometry/BSplineCurve.h"
 #include "import/ArcPoints.h"
 #include "import/DxfPolylineJoin.h"
@@ -8,10 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
 
-void DxfFileLoader::resetState()
+void DxfFileLoader::clearDrawing()
 {
     polylines.clear();
     _pending.clear();
@@ -20,19 +20,19 @@ void DxfFileLoader::resetState()
     _pendingClosed = false;
     _gathering = Gathering::None;
     _blocks.clear();
-    restartPointBudget();
-    _placementsLeft = kMaxPlacements;
-    _rejection = Failure::None;
-    clearFailure();
 }
 
 bool DxfFileLoader::load(std::string path)
 {
-    resetState();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    clearDrawing();
+    restartPointBudget();
+    _rejection = Failure::None;
+    clearFailure();
+    base::CancellableFile file(path, cancelFlag());
+    if (!file.isOpen())
         return fail(Failure::CannotRead);
     bool read = false;
+    std::istream in(&file);
     DxfReaderInput input(in);
     _input = &input;
     try {
@@ -45,19 +45,21 @@ bool DxfFileLoader::load(std::string path)
         read = false;
     }
     _input = nullptr;
-    if (in.bad()) {
-        resetState();
+    if (file.calledOff() || pointBudget().limitHit() == BudgetLimit::Cancelled) {
+        clearDrawing();
+        return refuse(BudgetLimit::Cancelled);
+    }
+    if (file.failed()) {
+        clearDrawing();
         return fail(Failure::CannotRead);
     }
     if (!input.check().ok) {
-        const int line = input.check().line;
-        resetState();
-        return fail(Failure::Corrupt, line);
+        clearDrawing();
+        return fail(Failure::Corrupt, input.check().line);
     }
     if (!read || rejected()) {
-        const Failure failure = read ? _rejection : Failure::Corrupt;
-        resetState();
-        return fail(failure);
+        clearDrawing();
+        return fail(read ? _rejection : Failure::Corrupt);
     }
     return true;
 }
@@ -66,6 +68,11 @@ void DxfFileLoader::beginEntity()
 {
     finishGathered();
     finishPolyline();
+    // Every entity starts here: a load called off reads no further.
+    if (calledOff() && !rejected()) {
+        pointBudget().refuse(BudgetLimit::Cancelled);
+        reject(Failure::TooComplex);
+    }
 }
 
 void DxfFileLoader::addLine(const DL_LineData& data)
@@ -188,8 +195,7 @@ void DxfFileLoader::addInsert(const DL_InsertData& data)
         _blocks.addInsert(std::move(insert));
         return;
     }
-    if (!_blocks.expand(insert, _placementsLeft, pointBudget(),
-                        [this](DxfShape&& shape) { return addToDrawing(std::move(shape)); })
+    if (!_blocks.expand(insert, pointBudget(), [this](DxfShape&& shape) { return addToDrawing(std::move(shape)); })
         && !rejected())
         reject(Failure::TooComplex);
 }

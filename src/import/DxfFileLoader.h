@@ -15,9 +15,6 @@
 // one letter group.
 class DxfFileLoader : public LoaderBase, public DL_CreationAdapter {
 public:
-    // Most copies of blocks that inserts may place in one drawing.
-    static constexpr long long kMaxPlacements = 10'000'000;
-
     bool load(std::string path) override;
     bool getOutlines(OutlineGroups& groups) override;
 
@@ -53,7 +50,8 @@ private:
     };
     enum class Gathering { None, Polyline, Spline };
 
-    void resetState();
+    // Empties what a load has read; the budget stays as the load left it.
+    void clearDrawing();
     // Starts a new entity: whatever the previous one left pending is finished first.
     void beginEntity();
     void finishGathered();
@@ -83,7 +81,6 @@ private:
     GatheredSpline _spline;
 
     DxfBlockTable _blocks;
-    long long _placementsLeft = kMaxPlacements;
     Failure _rejection = Failure::None;
     // The file as the reader reads it, while a load runs.
     DxfReaderInput* _input = nullptr;

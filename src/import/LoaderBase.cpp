@@ -10,6 +10,12 @@ bool LoaderBase::fail(Failure failure, int line)
     return false;
 }
 
+bool LoaderBase::refuse(BudgetLimit limit)
+{
+    _pointBudget.refuse(limit);
+    return fail(Failure::TooComplex);
+}
+
 void LoaderBase::restartPointBudget()
 {
     _pointBudget = PointBudget(_pointLimit);

@@ -12,8 +12,8 @@ class LoaderBase {
 public:
     // Why the last load or getOutlines failed, for the import command's message.
     // TooComplex: the drawing would give more points than a drawing may have, or uniting its outlines would
-    // cost more clipping than one outline set or one drawing may (ClipWork.h), or the load was called off;
-    // budgetLimit() tells which.
+    // cost more clipping than one outline set or one drawing may (ClipWork.h), or its packed parts would unpack
+    // to too many bytes, or the load was called off; budgetLimit() tells which.
     enum class Failure { None, CannotRead, Corrupt, NothingToImport, TooComplex };
 
     virtual ~LoaderBase() = default;
@@ -47,9 +47,14 @@ public:
     engine::Vec3 centre;
 
 protected:
-    // Records the reason and returns false.
+    // Records the reason and returns false. A drawing refused as TooComplex names the limit it met: the one
+    // that ended the budget, or the one given to refuse().
     bool fail(Failure failure, int line = 0);
+    bool refuse(BudgetLimit limit);
     void clearFailure() { fail(Failure::None); }
+    // The flag that calls the load off, or null.
+    const std::atomic<bool>* cancelFlag() const { return _cancelled; }
+    bool calledOff() const { return _cancelled && _cancelled->load(std::memory_order_relaxed); }
 
     // A full point budget for a new load.
     void restartPointBudget();

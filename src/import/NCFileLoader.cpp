@@ -1,5 +1,6 @@
 #include "import/NCFileLoader.h"
 
+#include "base/CancellableFile.h"
 #include "base/Numbers.h"
 #include "import/ArcPoints.h"
 
@@ -7,7 +8,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -253,10 +253,10 @@ bool NCFileLoader::load(std::string path)
     _enabled = false;
     _drawn = false;
     _current = {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    base::CancellableFile file(path, cancelFlag());
+    if (!file.isOpen())
         return fail(Failure::CannotRead);
-    NcLineReader reader(*in.rdbuf(), pointBudget());
+    NcLineReader reader(file, pointBudget());
     std::vector<NcWord> words;
     int lineNumber = 0;
     for (NcLineReader::Read read; (read = reader.next(words)) != NcLineReader::Read::End;) {
@@ -266,6 +266,10 @@ bool NCFileLoader::load(std::string path)
             polylines.clear();
             return fail(failure, failure == Failure::Corrupt ? lineNumber : 0);
         }
+    }
+    if (file.calledOff() || file.failed()) {
+        polylines.clear();
+        return file.calledOff() ? refuse(BudgetLimit::Cancelled) : fail(Failure::CannotRead);
     }
     if (!polylines.empty() && polylines.back().empty())
         polylines.pop_back();

@@ -44,8 +44,8 @@ public:
 protected:
     // What each element of a document costs of the drawing's budget before the document is parsed: the parsed
     // element costs memory and time whether it is read or not, so a page of a million empty groups is refused
-    // before it is parsed.
-    static constexpr std::size_t kElementPointCost = kShapePointCost;
+    // before it is parsed. Parsing an element into the document tree costs more than filing a polyline.
+    static constexpr std::size_t kElementPointCost = 16;
     // What filing a path costs of the drawing's budget besides its points, its element included: reading it
     // and finding its group, so the paths of a drawing are bounded to 10,000.
     static constexpr std::size_t kPathPointCost = 100;

@@ -289,22 +289,109 @@ TEST(PointBudgetTest, CountsFromFileNumbersAreClamped)
     EXPECT_FALSE(budget.spend(0)); // once out, it stays out
 }
 
-TEST(BSplineCurveTest, ClampedCubicSamplesInteriorSpansAndReachesItsEnd)
+// The curve at u by the Cox-de Boor recursion of its basis functions (rational when weights are given): a
+// reference computed another way than the tessellation's knot insertion.
+Vec2 curvePoint(const BSplineCurve& curve, double u)
 {
-    BSplineCurve curve(3, 5, 9);
-    curve.controlPoints = {Vec2(0, 0), Vec2(1, 2), Vec2(3, 3), Vec2(5, 1), Vec2(6, 0)};
-    curve.weights.assign(5, 1.0f);
-    curve.knots = {0, 0, 0, 0, 0.5f, 1, 1, 1, 1};
-    std::vector<Vec2> out;
-    PointBudget budget;
-    ASSERT_TRUE(curve.tessellate(out, budget));
-    // Two interior spans of 0.5: 100 samples each, plus the end point.
-    EXPECT_GE(out.size(), 2u * 20u + 1u);
-    EXPECT_EQ(out.front(), Vec2(0, 0));
-    EXPECT_NEAR(out.back().x, 6.0f, 1e-6f);
-    EXPECT_NEAR(out.back().y, 0.0f, 1e-6f);
+    const int p = curve.degree;
+    const auto& t = curve.knots;
+    const int n = static_cast<int>(curve.controlPoints.size());
+    // The span holding u, the last one for its end.
+    int span = p;
+    while (span + 1 < n && !(u < t[span + 1]))
+        ++span;
+    std::vector<double> basis(static_cast<size_t>(n) + static_cast<size_t>(p) + 1, 0.0);
+    basis[span] = 1.0;
+    for (int degree = 1; degree <= p; ++degree)
+        for (int i = 0; i + degree < static_cast<int>(t.size()) - 1; ++i) {
+            const double left = t[i + degree] > t[i] ? (u - t[i]) / (t[i + degree] - t[i]) * basis[i] : 0.0;
+            const double right = t[i + degree + 1] > t[i + 1]
+                                     ? (t[i + degree + 1] - u) / (t[i + degree + 1] - t[i + 1]) * basis[i + 1]
+                                     : 0.0;
+            basis[i] = left + right;
+        }
+    double x = 0.0, y = 0.0, w = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double weight = curve.weights.empty() ? 1.0 : curve.weights[i];
+        x += basis[i] * weight * curve.controlPoints[i].x;
+        y += basis[i] * weight * curve.controlPoints[i].y;
+        w += basis[i] * weight;
+    }
+    return {static_cast<float>(x / w), static_cast<float>(y / w)};
 }
 
+double distanceToSegment(Vec2 point, Vec2 a, Vec2 b)
+{
+    const Vec2 ab = b - a;
+    const double lengthSquared = ab.lengthSquared();
+    const double along = lengthSquared > 0.0 ? std::clamp((point - a).dot(ab) / lengthSquared, 0.0, 1.0) : 0.0;
+    return (a + ab * static_cast<float>(along)).distance(point);
+}
+
+// How far the curve strays from the polyline, over a dense sampling of its clamped range.
+double farthestFromPolyline(const BSplineCurve& curve, const std::vector<Vec2>& polyline)
+{
+    const double from = curve.knots[curve.degree];
+    const double to = curve.knots[curve.controlPoints.size()];
+    double farthest = 0.0;
+    for (int i = 0; i <= 4000; ++i) {
+        const Vec2 point = curvePoint(curve, from + (to - from) * i / 4000.0);
+        double nearest = std::numeric_limits<double>::max();
+        for (size_t j = 0; j + 1 < polyline.size(); ++j)
+            nearest = std::min(nearest, distanceToSegment(point, polyline[j], polyline[j + 1]));
+        farthest = std::max(farthest, nearest);
+    }
+    return farthest;
+}
+
+BSplineCurve makeCurve(int degree, std::vector<Vec2> points, std::vector<float> knots, std::vector<float> weights = {})
+{
+    BSplineCurve curve(degree, static_cast<int>(points.size()), static_cast<int>(knots.size()));
+    curve.controlPoints = std::move(points);
+    curve.knots = std::move(knots);
+    curve.weights = std::move(weights);
+    return curve;
+}
+
+// Chords follow the curve's bending, not its parameter: each stays within the tolerance of the curve, the ends
+// are the curve's, and a curve gets about the chords its bending needs, not a fixed count a span.
+TEST(BSplineCurveTest, ChordsStayWithinTheToleranceWithAboutThePointsNeeded)
+{
+    const float w = std::sqrt(2.0f) / 2.0f;
+    const struct {
+        const char* name;
+        BSplineCurve curve;
+        size_t mostPoints;
+    } cases[] = {
+        {"clamped cubic of two spans, 60 mm",
+         makeCurve(3, {{0, 0}, {10, 20}, {30, 30}, {50, 10}, {60, 0}}, {0, 0, 0, 0, 0.5f, 1, 1, 1, 1}), 120},
+        // A quarter circle needs chords of at most 16 degrees at radius 1 mm, 1.6 degrees at 100 mm.
+        {"rational quarter circle of 1 mm", makeCurve(2, {{1, 0}, {1, 1}, {0, 1}}, {0, 0, 0, 1, 1, 1}, {1, w, 1}), 14},
+        {"rational quarter circle of 100 mm",
+         makeCurve(2, {{100, 0}, {100, 100}, {0, 100}}, {0, 0, 0, 1, 1, 1}, {1, w, 1}), 120},
+        {"uniform quadratic, knots far apart",
+         makeCurve(2, {{0, 0}, {5, 10}, {10, 0}, {15, 10}, {20, 0}}, {0, 100, 200, 300, 400, 500, 600, 700}), 80},
+        {"quintic with uneven knots",
+         makeCurve(5, {{0, 0}, {2, 8}, {6, -4}, {9, 9}, {14, 0}, {16, 6}, {18, -3}, {20, 0}},
+                   {0, 0, 0, 0, 0, 0, 0.1f, 0.7f, 1, 1, 1, 1, 1, 1}),
+         200},
+        {"straight line of degree 1 over a knot range of a million", makeCurve(1, {{0, 0}, {10, 0}}, {0, 0, 1e6f, 1e6f}),
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Vec2> out;
+        PointBudget budget;
+        ASSERT_TRUE(c.curve.tessellate(out, budget));
+        ASSERT_GE(out.size(), 2u);
+        EXPECT_LE(out.size(), c.mostPoints);
+        EXPECT_LT(out.front().distance(curvePoint(c.curve, c.curve.knots[c.curve.degree])), 1e-4f);
+        EXPECT_LT(out.back().distance(curvePoint(c.curve, c.curve.knots[c.curve.controlPoints.size()])), 1e-4f);
+        EXPECT_LE(farthestFromPolyline(c.curve, out), BSplineCurve::kChordTolerance * 1.05);
+    }
+}
+
+// A quarter circle drawn as a rational spline: every point lies on the circle, the last at its end.
 TEST(BSplineCurveTest, RationalQuadraticQuarterCircle)
 {
     BSplineCurve curve(2, 3, 6);
@@ -314,7 +401,7 @@ TEST(BSplineCurveTest, RationalQuadraticQuarterCircle)
     std::vector<Vec2> out;
     PointBudget budget;
     ASSERT_TRUE(curve.tessellate(out, budget));
-    ASSERT_GE(out.size(), 20u);
+    ASSERT_GE(out.size(), 6u);
     for (const Vec2& p : out)
         EXPECT_NEAR(p.length(), 1.0f, 1e-4f);
     EXPECT_NEAR(out.back().x, 0.0f, 1e-6f);
@@ -355,13 +442,13 @@ TEST(BSplineCurveTest, BadRecordsGiveFalseOrFiniteOutput)
     unclamped.weights = {1, 0, -2, std::numeric_limits<float>::quiet_NaN()};
     unclamped.knots = {0, 1, 2, 3, 4, 5, 6};
     ASSERT_TRUE(unclamped.tessellate(out, budget));
-    EXPECT_GE(out.size(), 2u * 20u);
+    EXPECT_GE(out.size(), 2u * BSplineCurve::kMinSpanChords + 1u);
     expectAllFinite(out);
     EXPECT_NEAR(out.front().x, 0.5f, 1e-5f);
     EXPECT_NEAR(out.back().x, 2.5f, 1e-5f);
 }
 
-// Drawing programs stop far below degree 25; every point of a higher degree costs its square.
+// Drawing programs stop far below degree 25; a span of a higher degree costs the square of it to cut.
 TEST(BSplineCurveTest, DegreeAboveTwentyFiveIsRefused)
 {
     for (const int degree : {25, 26}) {
@@ -376,19 +463,19 @@ TEST(BSplineCurveTest, DegreeAboveTwentyFiveIsRefused)
     }
 }
 
-// A long knot range widens the parameter step instead of giving millions of points; the budget still counts.
-TEST(BSplineCurveTest, LongKnotRangeStaysNearTheCurveCapAndSpendsItsPoints)
+// The points of a curve, its spans' Bezier points included, are spent from the budget before they are made.
+TEST(BSplineCurveTest, SpendsItsPointsFromTheBudget)
 {
-    BSplineCurve curve(1, 2, 4);
-    curve.controlPoints = {Vec2(0, 0), Vec2(10, 0)};
-    curve.knots = {0, 0, 1e6f, 1e6f};
+    const BSplineCurve curve = makeCurve(3, {{0, 0}, {10, 20}, {30, 30}, {50, 10}, {60, 0}}, {0, 0, 0, 0, 0.5f, 1, 1, 1, 1});
     std::vector<Vec2> out;
     PointBudget budget;
     ASSERT_TRUE(curve.tessellate(out, budget));
-    EXPECT_LE(out.size(), static_cast<size_t>(kMaxCurvePoints) + 2);
-    EXPECT_EQ(out.back(), Vec2(10, 0));
-
+    const size_t spent = 2 * 4 + out.size(); // two spans of four Bezier points, and the points
+    PointBudget exact(static_cast<long long>(spent));
     out.clear();
-    PointBudget small(1000);
-    EXPECT_FALSE(curve.tessellate(out, small));
+    EXPECT_TRUE(curve.tessellate(out, exact));
+    PointBudget short1(static_cast<long long>(spent) - 1);
+    out.clear();
+    EXPECT_FALSE(curve.tessellate(out, short1));
+    EXPECT_EQ(short1.limitHit(), BudgetLimit::Points);
 }

@@ -301,6 +301,7 @@ TEST_F(DxfFileLoaderTest, DrawingOverThePointLimitIsTooComplex)
         EXPECT_EQ(loaded, testCase.loads);
         if (!loaded) {
             EXPECT_EQ(loader.failure(), LoaderBase::Failure::TooComplex);
+            EXPECT_EQ(loader.budgetLimit(), BudgetLimit::Points);
             EXPECT_TRUE(loader.polylines.empty());
         }
     }
@@ -338,6 +339,8 @@ TEST_F(DxfFileLoaderTest, PlacementsOfInsertsThatPlaceNothingAreCounted)
         OutlineGroups groups;
         EXPECT_FALSE(loader.load(testCase.file.write(_dir.file("inserts.dxf"))) && loader.getOutlines(groups));
         EXPECT_EQ(loader.failure(), testCase.failure);
+        EXPECT_EQ(loader.budgetLimit(),
+                  testCase.failure == LoaderBase::Failure::TooComplex ? BudgetLimit::Points : BudgetLimit::None);
     }
 }
 

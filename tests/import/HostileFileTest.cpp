@@ -6,6 +6,7 @@
 #include "support/Fixtures.h"
 #include "support/HostileDrawings.h"
 #include "support/ProbeProcess.h"
+#include "support/SignDrawings.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,7 +34,7 @@ struct HostileFile {
     std::string name;
     std::string fileName;
     const char* kind; // how the probe imports it: drawing, svg or stl; letters: circles it builds; build: a
-                      // drawing it imports and builds
+                      // drawing it imports and builds; cancel: a drawing whose import it calls off
     std::string content;
     // "fail <reason> <line> <limit hit>", "ok <groups>" for a file that imports, "built <letters> failed <characters>"
     std::string outcome;
@@ -38,6 +42,8 @@ struct HostileFile {
     // Writes the content when the test runs, a piece at a time, for files too large to keep: the test process
     // stays small, and the probe starts with the memory it had.
     std::function<void(std::ostream&)> write = nullptr;
+    // The file is a pipe whose writer stays open and sends nothing (the content is not used).
+    bool stalledPipe = false;
 };
 
 void PrintTo(const HostileFile& file, std::ostream* out) { *out << file.name; }
@@ -263,20 +269,20 @@ std::vector<HostileFile> readerBudgetFiles()
     return {
         {"DxfLongLineAfterEndOfFile", "eof.dxf", "drawing", hostile::lineAfterEndOfFile(1200), "ok 1", 10.0f},
         {"DxfArrayOfInsertsOfAnUndefinedBlock", "inserts.dxf", "drawing", hostile::undefinedBlockInserts(20, 3162),
-         "fail TooComplex 0"},
+         "fail TooComplex 0 Points"},
         {"DxfSmallArrayOfInsertsOfAnUndefinedBlock", "inserts.dxf", "drawing", hostile::undefinedBlockInserts(20, 200),
          "fail NothingToImport 0"},
-        written("DxfDenseCirclesThenAMillionLines", "circles.dxf", "drawing", "fail TooComplex 0",
+        written("DxfDenseCirclesThenAMillionLines", "circles.dxf", "drawing", "fail TooComplex 0 Points",
                 [](std::ostream& out) { hostile::writeDenseCirclesThenLines(out, 20, 1'000'000); }),
-        written("SvgMillionEmptyGroups", "groups.xhtml", "svg", "fail TooComplex 0",
+        written("SvgMillionEmptyGroups", "groups.xhtml", "svg", "fail TooComplex 0 Points",
                 [](std::ostream& out) { hostile::writeEmptyGroupsAndATriangle(out, 1'000'000); }),
-        written("SvgOnePathOf10MillionSegments", "segments.xhtml", "svg", "fail TooComplex 0",
+        written("SvgOnePathOf10MillionSegments", "segments.xhtml", "svg", "fail TooComplex 0 Points",
                 [](std::ostream& out) { hostile::writePathOfSegments(out, 10'000'000); }),
-        written("NcOneLineOf48MB", "line.nc", "drawing", "fail TooComplex 0",
+        written("NcOneLineOf48MB", "line.nc", "drawing", "fail TooComplex 0 Points",
                 [](std::ostream& out) { hostile::writeNcProgramOfOneLine(out, 48'000'000, true); }),
-        written("NcOneLineOf48MBWithoutBlanks", "words.nc", "drawing", "fail TooComplex 0",
+        written("NcOneLineOf48MBWithoutBlanks", "words.nc", "drawing", "fail TooComplex 0 Points",
                 [](std::ostream& out) { hostile::writeNcProgramOfOneLine(out, 48'000'000, false); }),
-        written("CdrMemberOf1GiBOfZeros", "zeros.cdr", "drawing", "fail TooComplex 0",
+        written("CdrMemberOf1GiBOfZeros", "zeros.cdr", "drawing", "fail TooComplex 0 UnpackedBytes",
                 [](std::ostream& out) { hostile::writeZipOfZeros(out, "content/riffData.cdr", 1024); }),
         written("CdrMemberOf1GiBDeclaredAs1000Bytes", "small.cdr", "drawing", "fail Corrupt 0",
                 [](std::ostream& out) { hostile::writeZipOfZeros(out, "content/riffData.cdr", 1024, 1000); }),
@@ -303,11 +309,95 @@ std::vector<HostileFile> hostileFiles()
             pastedInPlace(150, 0.01, "fail TooComplex 0 Crossings")};
 }
 
+// Real drawings of a sign maker, as large as the budget must still take.
+HostileFile flowerLogoAsDxfSplines()
+{
+    return {"DxfLogoOf500FlowersOfTenCubicSpans", "logo.dxf", "drawing", sign::flowerLogoDxf(500), "ok 1", 240.0f,
+            190.0f};
+}
+
+HostileFile separateSmallSquares()
+{
+    return {"Dxf51000SeparateSquaresOf2point5mm", "squares.dxf", "drawing", sign::separateSquaresDxf(51000, 2.5),
+            "ok 1 204000", 870.0f, 700.0f};
+}
+
+// Splines of the highest degree read: one span over a long knot range, and as many bent spans as the budget
+// holds, weighted.
+HostileFile splineOfDegree25OverALongKnotRange()
+{
+    std::vector<double> knots(26, 0.0);
+    knots.resize(52, 1000.0);
+    std::vector<DxfTestFile::ControlPoint> points;
+    for (int i = 0; i < 26; ++i)
+        points.push_back({double(i), double(i % 7)});
+    return {"DxfSplineOfDegree25OverALongKnotRange", "spline.dxf", "drawing",
+            DxfTestFile().spline("0", 25, knots, points).text(), "ok 1", 20.0f};
+}
+
+HostileFile rationalSplineOfDegree25WithManySpans()
+{
+    constexpr int kPoints = 30000;
+    std::vector<double> knots;
+    for (int i = 0; i < kPoints + 26; ++i)
+        knots.push_back(i);
+    std::vector<DxfTestFile::ControlPoint> points;
+    for (int i = 0; i < kPoints; ++i)
+        points.push_back({0.5 * i, 40.0 * (i % 2), 1.0 + (i % 3)});
+    return {"DxfRationalSplineOfDegree25With29975Spans", "spline.dxf", "drawing",
+            DxfTestFile().spline("0", 25, knots, points).text(), "ok 1", 10000.0f};
+}
+
+// Bezier spans of the highest degree, each bent enough for the most chords a span gets.
+HostileFile splineOfDegree25WithBentBezierSpans()
+{
+    constexpr int kSpans = 4000;
+    std::vector<double> knots(26, 0.0);
+    for (int span = 1; span < kSpans; ++span)
+        knots.insert(knots.end(), 25, span);
+    knots.insert(knots.end(), 26, kSpans);
+    std::vector<DxfTestFile::ControlPoint> points;
+    for (int i = 0; i <= 25 * kSpans; ++i)
+        points.push_back({0.1 * i, 40.0 * (i % 2)});
+    return {"DxfSplineOfDegree25With4000BentBezierSpans", "spline.dxf", "drawing",
+            DxfTestFile().spline("0", 25, knots, points).text(), "ok 1 800001", 10000.0f};
+}
+
+// A member that declares more than a document may unpack to is refused before it is inflated.
+HostileFile memberDeclaredAs4GiB()
+{
+    return written("CdrMemberOf1MiBDeclaredAs4GiB", "huge.cdr", "drawing", "fail TooComplex 0 UnpackedBytes",
+                   [](std::ostream& out) { hostile::writeZipOfZeros(out, "content/riffData.cdr", 1, 0xFFFFFFFFu); });
+}
+
+// A drawing read from a pipe whose writer sends nothing, called off while the reader waits: the import ends
+// at once as called off; a CorelDRAW document, read by seeking, is not read from a pipe at all.
+HostileFile stalledPipeCalledOff(std::string name, std::string fileName, std::string outcome)
+{
+    HostileFile file{std::move(name), std::move(fileName), "cancel", {}, std::move(outcome)};
+    file.stalledPipe = true;
+    return file;
+}
+
+std::vector<HostileFile> signMakerFiles()
+{
+    return {flowerLogoAsDxfSplines(),
+            separateSmallSquares(),
+            splineOfDegree25OverALongKnotRange(),
+            rationalSplineOfDegree25WithManySpans(),
+            splineOfDegree25WithBentBezierSpans(),
+            memberDeclaredAs4GiB(),
+            stalledPipeCalledOff("DxfFromAStalledPipeCalledOff", "stalled.dxf", "fail TooComplex 0 Cancelled"),
+            stalledPipeCalledOff("NcFromAStalledPipeCalledOff", "stalled.nc", "fail TooComplex 0 Cancelled"),
+            stalledPipeCalledOff("CdrFromAStalledPipeIsNotRead", "stalled.cdr", "fail CannotRead 0")};
+}
+
 std::vector<HostileFile> allHostileFiles()
 {
     std::vector<HostileFile> files = hostileFiles();
-    for (HostileFile& file : readerBudgetFiles())
-        files.push_back(std::move(file));
+    for (auto* more : {&readerBudgetFiles, &signMakerFiles})
+        for (HostileFile& file : more())
+            files.push_back(std::move(file));
     return files;
 }
 
@@ -324,7 +414,12 @@ TEST_P(HostileFileTest, EndsQuicklyInLittleMemoryWithTheExpectedOutcome)
     const HostileFile& file = GetParam();
     testsupport::TempDir dir;
     const std::string path = dir.file(file.fileName);
-    {
+    int pipeWriter = -1;
+    if (file.stalledPipe) {
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        pipeWriter = open(path.c_str(), O_RDWR); // a writer that never writes, opened without waiting for a reader
+        ASSERT_GE(pipeWriter, 0);
+    } else {
         std::ofstream out(path, std::ios::binary);
         if (file.write)
             file.write(out);
@@ -333,6 +428,8 @@ TEST_P(HostileFileTest, EndsQuicklyInLittleMemoryWithTheExpectedOutcome)
     }
 
     const testsupport::ProbeRun run = runProbe(file.kind, path);
+    if (pipeWriter >= 0)
+        close(pipeWriter);
     ASSERT_FALSE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGXCPU)
         << "more than " << kCpuSeconds << " s of processor time";
     ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
@@ -346,6 +443,9 @@ TEST_P(HostileFileTest, EndsQuicklyInLittleMemoryWithTheExpectedOutcome)
     EXPECT_EQ(rssWord, "maxrss");
     EXPECT_LT(rss, kMaxRssKilobytes);
     EXPECT_EQ(outcome.substr(0, file.outcome.size()), file.outcome) << outcome;
+    if (outcome.starts_with("fail TooComplex")) {
+        EXPECT_FALSE(outcome.ends_with(" None")) << "a drawing refused as too complex names the limit it met";
+    }
     if (outcome.starts_with("ok")) {
         std::istringstream numbers(outcome.substr(3));
         size_t groups = 0, points = 0;

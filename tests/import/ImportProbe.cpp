@@ -8,6 +8,11 @@
 //   import_probe letters|build <path>
 //   built <letters> failed <characters>   (or the import's "fail ..." line)
 //   maxrss <kilobytes>
+// or imports a drawing on a thread of its own and calls the import off a tenth of a second after it started,
+// as closing the window does; an import still running a second after that is reported and left behind:
+//   import_probe cancel <path>
+//   the import's line, or "still reading 1 s after the cancel"
+//   maxrss <kilobytes>
 #include "app/StlImport.h"
 #include "geometry/LetterModel.h"
 #include "geometry/builder/LetterBuilder.h"
@@ -18,12 +23,17 @@
 
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -43,6 +53,7 @@ const char* limitName(BudgetLimit limit)
     case BudgetLimit::Crossings: return "Crossings";
     case BudgetLimit::ClipSteps: return "ClipSteps";
     case BudgetLimit::Cancelled: return "Cancelled";
+    case BudgetLimit::UnpackedBytes: return "UnpackedBytes";
     }
     return "?";
 }
@@ -125,6 +136,36 @@ void importAndBuild(LoaderBase& loader, const std::string& path)
         buildLetters(groups);
 }
 
+// The import called off while it runs.
+void importCalledOff(const std::string& path)
+{
+    OutlineFile file(path);
+    if (!file.loader())
+        return;
+    std::atomic<bool> cancelled{false};
+    file.loader()->watchCancel(&cancelled);
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread import([&] {
+        importDrawing(*file.loader(), path);
+        std::lock_guard lock(mutex);
+        done = true;
+        ended.notify_one();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    cancelled = true;
+    std::unique_lock lock(mutex);
+    if (ended.wait_for(lock, std::chrono::seconds(1), [&] { return done; })) {
+        lock.unlock();
+        import.join();
+        return;
+    }
+    std::printf("still reading 1 s after the cancel\nmaxrss %ld\n", testsupport::peakMemoryKilobytes());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -141,6 +182,8 @@ int main(int argc, char** argv)
             std::printf("fail Refused 0\n");
     } else if (kind == "letters") {
         buildCircles(path);
+    } else if (kind == "cancel") {
+        importCalledOff(path);
     } else if (kind == "svg") {
         SvgFileLoader loader;
         importDrawing(loader, path);

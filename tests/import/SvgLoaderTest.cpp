@@ -1,11 +1,14 @@
+#include "import/DxfFileLoader.h"
 #include "import/SvgLoader.h"
 
 #include "support/CrossingDrawings.h"
 #include "support/Fixtures.h"
+#include "support/SignDrawings.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 
 namespace {
 
@@ -223,6 +226,28 @@ TEST(OrientedBox, EnclosesAndTestsOverlap)
     EXPECT_TRUE(diamond.intersects(engine::OBB2D({{1, 0}, {3, 0}, {3, 2}})));       // touching
     EXPECT_FALSE(diamond.intersects(engine::OBB2D({{0.6f, 0.6f}, {2, 2}, {2, 0.6f}}))); // off its edge
     EXPECT_TRUE(engine::OBB2D().intersects(engine::OBB2D({{-1, -1}, {1, 1}, {1, -1}})));
+}
+
+// A logo exported as DXF splines gets about the points of the same logo read as SVG curves: its spans are cut
+// by how much they bend, not each into a fixed count.
+TEST(SvgLoaderPoints, ALogoAsDxfSplinesGetsAboutThePointsOfTheSameLogoAsSvg)
+{
+    testsupport::TempDir dir;
+    const auto points = [](const LoaderBase& loader) {
+        size_t count = 0;
+        for (const auto& polyline : loader.polylines)
+            count += polyline.size();
+        return static_cast<double>(count);
+    };
+    TestSvgLoader svg;
+    OutlineGroups groups;
+    ASSERT_TRUE(svg.loadSvgText(document(sign::flowerLogoSvgElements(50))) && svg.getOutlines(groups));
+    DxfFileLoader dxf;
+    const std::string path = dir.file("logo.dxf");
+    std::ofstream(path, std::ios::binary) << sign::flowerLogoDxf(50);
+    ASSERT_TRUE(dxf.load(path) && dxf.getOutlines(groups));
+    EXPECT_GT(points(dxf), points(svg) / 2.0);
+    EXPECT_LT(points(dxf), points(svg) * 1.5);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/AppDocument.h"
 #include "app/StlImport.h"
+#include "base/CancellableFile.h"
 #include "base/LanguageTable.h"
 #include "base/Numbers.h"
 #include "base/StringFunctions.h"
@@ -135,6 +136,7 @@ const char* FileCommands::tooComplexTextKey(BudgetLimit limit)
     switch (limit) {
     case BudgetLimit::Crossings: return "IMPORT_TOO_MANY_CROSSINGS";
     case BudgetLimit::ClipSteps: return "IMPORT_TOO_MANY_OVERLAPS";
+    case BudgetLimit::UnpackedBytes: return "IMPORT_TOO_MUCH_PACKED";
     default: return "IMPORT_TOO_COMPLEX";
     }
 }
@@ -173,6 +175,10 @@ void FileCommands::commitOutlines(OutlineGroups groups, ContourSet polylines)
 
 std::optional<LetterModel> FileCommands::readStl(const std::string& path)
 {
+    // A model is read by its size, which a pipe or a device does not give; and one whose writer sends nothing
+    // would keep the reading waiting.
+    if (base::isSpecialFile(path))
+        return std::nullopt;
     LetterModel letter;
     if (!loadStlModel(letter, engine::Vec3(0.0f, 0.0f, 0.0f), path))
         return std::nullopt;

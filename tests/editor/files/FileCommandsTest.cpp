@@ -12,6 +12,7 @@
 #include "editor/files/FileCommands.h"
 #include "editor/files/NewLetters.h"
 #include "geometry/ClipWork.h"
+#include "import/CdrFileLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,11 @@
 #include <iterator>
 #include <set>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -343,7 +349,8 @@ TEST(TooComplexMessageTest, NamesTheLimitHitWithItsNumberInEveryLanguage)
         long long number;
     } cases[] = {{BudgetLimit::Points, kMaxDrawingPoints},
                  {BudgetLimit::Crossings, kMaxDrawingClipCrossings},
-                 {BudgetLimit::ClipSteps, kMaxDrawingClipSteps}};
+                 {BudgetLimit::ClipSteps, kMaxDrawingClipSteps},
+                 {BudgetLimit::UnpackedBytes, static_cast<long long>(CdrFileLoader::kMaxInflatedBytes >> 20)}};
     for (int language = 0; language < 3; ++language) {
         loadLanguageTable(LanguageTable::fileForLanguage(language));
         std::set<std::string> texts;
@@ -380,14 +387,52 @@ TEST_F(FileCommandsTest, AnImportStillReadingIsCalledOffWhenTheWorkEnds)
     expectOutlinesUntouched();
 }
 
+// A drawing from a pipe whose writer sends nothing: closing the editor does not wait on its reading.
+TEST_F(FileCommandsTest, AnImportWaitingOnAStalledPipeIsCalledOffWhenTheWorkEnds)
+{
+    giveOutlines();
+    testsupport::TempDir folder;
+    const std::string path = folder.file("stalled.dxf");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const int writer = open(path.c_str(), O_RDWR); // holds the pipe open and never writes
+    ASSERT_GE(writer, 0);
+    editor::FileCommands importing = commands();
+    auto work = std::make_unique<editor::BackgroundCommandWork>([](bool) {});
+    importing.useWork(*work);
+    dialogs.answers.push_back(path);
+    importing.onBtnImport();
+    ASSERT_TRUE(work->busy());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    const auto closing = std::chrono::steady_clock::now();
+    work.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(1));
+    close(writer);
+    EXPECT_TRUE(messages.shown.empty());
+    expectOutlinesUntouched();
+}
+
+TEST(ReadStlTest, AModelFromAPipeIsNotRead)
+{
+    testsupport::TempDir folder;
+    const std::string path = folder.file("stalled.stl");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const int writer = open(path.c_str(), O_RDWR); // holds the pipe open and never writes
+    ASSERT_GE(writer, 0);
+    EXPECT_FALSE(editor::FileCommands::readStl(path).has_value());
+    close(writer);
+}
+
 TEST(ReadDrawingTest, ACalledOffReadingIsToldApartFromARefusal)
 {
-    std::atomic<bool> cancelled{true};
-    const editor::FileCommands::DrawingRead read =
-        editor::FileCommands::readDrawing(fixturePath("editor/files/letter_l.nc"), &cancelled);
-    EXPECT_FALSE(read.loaded);
-    EXPECT_EQ(read.limit, BudgetLimit::Cancelled);
-    EXPECT_TRUE(editor::FileCommands::readDrawing(fixturePath("editor/files/letter_l.nc"), nullptr).loaded);
+    for (const char* drawing : {"editor/files/letter_l.nc", "editor/files/LOGO.DXF"}) {
+        SCOPED_TRACE(drawing);
+        std::atomic<bool> cancelled{true};
+        const editor::FileCommands::DrawingRead read = editor::FileCommands::readDrawing(fixturePath(drawing), &cancelled);
+        EXPECT_FALSE(read.loaded);
+        EXPECT_EQ(read.limit, BudgetLimit::Cancelled);
+        EXPECT_TRUE(editor::FileCommands::readDrawing(fixturePath(drawing), nullptr).loaded);
+    }
 }
 
 } // namespace
