@@ -96,7 +96,7 @@ protected:
         EXPECT_EQ(print->jobSession().state(), print::SliceJobState::Failed);
         EXPECT_TRUE(result->isVisible());
         EXPECT_TRUE(result->showsFailure());
-        EXPECT_EQ(result->shownReason(), getText(key));
+        EXPECT_EQ(result->tipLabel()->text().toStdString(), getText(key));
         EXPECT_TRUE(result->finishImage()->isHidden()) << "no finish mark for a failed job";
         EXPECT_FALSE(result->sendButton()->isEnabled());
         EXPECT_EQ(view->getLastGlError(), 0u);
