@@ -10,8 +10,9 @@
 #   make corpus           build every printable character of the DejaVu faces in every finish (Release,
 #                         build-corpus/) and print the failed letters per finish
 #   make tsan             the tests of threaded code (slicing job runner, task pool and background task,
-#                         parallel letter build, the import and Make 3D worker) under ThreadSanitizer
-#                         (build-tsan/): make tsan-build, then make tsan-test
+#                         parallel letter build, the editor's background work running a real import and
+#                         Make 3D and ending while they run) under ThreadSanitizer (build-tsan/): make
+#                         tsan-build, then make tsan-test
 
 SANITIZE ?= 0
 JOBS ?= $(shell nproc)
@@ -77,7 +78,8 @@ tsan-build: deps
 
 tsan-test:
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-		ctest -R '^SliceJob|^TaskPool|ThreadCount|^BackgroundTaskTest\.|^BackgroundCommandWorkTest\.' --output-on-failure -j $(JOBS)
+		ctest -R '^SliceJob|^TaskPool|ThreadCount|^BackgroundTaskTest\.|^BackgroundCommandWorkTest\.|^ExtrudeExportTest\.|^FileCommandsTest\.AnImportStillReadingIsCalledOffWhenTheWorkEnds$$' \
+		--output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf build build-asan build-bench build-corpus build-tsan

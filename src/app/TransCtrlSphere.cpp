@@ -324,11 +324,6 @@ Vec3 TransCtrlSphere::screenToWorldAtDepth(const Vec3& reference, const Vec2& vi
     return worldAtDepth(viewCamera(), reference, viewPoint);
 }
 
-int TransCtrlSphere::hitTestHandleBoxes(const Vec2& viewPoint) const
-{
-    return firstBoxHit(handleBoxes, centre, screenToRay(viewPoint));
-}
-
 bool TransCtrlSphere::hitTestSelectedModel(const Vec2& viewPoint) const
 {
     return hasValidModel() && scene->hitTestMesh(viewPoint, &selectedModel().body);

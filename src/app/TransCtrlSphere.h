@@ -50,7 +50,6 @@ public:
     void setCenterPosition(const engine::Vec3& p);
     void updateHandleBoxes();
     bool isTouchInside(engine::Touch* touch);
-    int hitTestHandleBoxes(const engine::Vec2& viewPoint) const;
     bool hitTestSelectedModel(const engine::Vec2& viewPoint) const;
     engine::Ray screenToRay(const engine::Vec2& viewPoint) const;
     engine::Vec3 screenToWorldAtDepth(const engine::Vec3& reference, const engine::Vec2& viewPoint) const;

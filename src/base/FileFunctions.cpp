@@ -1,22 +1,8 @@
 #include "FileFunctions.h"
 
-#include "engine/core/FileUtils.h"
-
 #include <zlib.h>
 
 #include <cstdio>
-
-bool fileExists(const std::string& path)
-{
-    auto* files = engine::FileUtils::getInstance();
-    const std::string fullPath = files->fullPathForFilename(path);
-    return !fullPath.empty() && files->isFileExist(fullPath);
-}
-
-bool renameFile(const std::string& oldFullPath, const std::string& newFullPath)
-{
-    return engine::FileUtils::getInstance()->renameFile(oldFullPath, newFullPath);
-}
 
 bool openFileWide(std::ifstream& stream, const std::string& utf8Path)
 {

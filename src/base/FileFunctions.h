@@ -11,10 +11,6 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// True when the name resolves (through the resource search paths for relative names) to an existing file.
-bool fileExists(const std::string& path);
-// Both paths must be full paths.
-bool renameFile(const std::string& oldFullPath, const std::string& newFullPath);
 // (Re)opens `stream` on a UTF-8 path for binary reading; true when the file opened.
 bool openFileWide(std::ifstream& stream, const std::string& utf8Path);
 

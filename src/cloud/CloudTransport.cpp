@@ -141,8 +141,6 @@ void clearSession() { transport().jar->clear(); }
 
 int sessionCookieCount() { return transport().jar->count(); }
 
-std::chrono::milliseconds idleTimeout() { return transport().idleTimeout; }
-
 void setIdleTimeout(std::chrono::milliseconds timeout) { transport().idleTimeout = timeout; }
 
 std::chrono::milliseconds requestDeadline() { return transport().requestDeadline; }

@@ -54,7 +54,6 @@ void clearSession();
 int sessionCookieCount();
 
 // How long a request may stay without any transfer before it fails; 30 s unless changed.
-std::chrono::milliseconds idleTimeout();
 void setIdleTimeout(std::chrono::milliseconds timeout);
 // How long a request may take in all, however steadily it transfers: 60 s, and 300 s for an upload, unless
 // changed. A request past its deadline fails like one that timed out.

@@ -343,12 +343,6 @@ float MeshData::faceArea(int32_t face) const
     return 0.5f * (atFirst + atSecond) / 2.0f;
 }
 
-void MeshData::clearVertexMarks()
-{
-    for (MeshVertex& vertex : vertices)
-        vertex.flags &= ~MESH_MARK;
-}
-
 void MeshData::clearEdgeMarks()
 {
     for (MeshEdge& edge : edges)

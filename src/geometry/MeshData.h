@@ -162,7 +162,6 @@ public:
     int32_t findSharedEdge(int32_t a, int32_t b) const;
     int32_t oppositeVertex(int32_t face, int32_t edge) const;
     float faceArea(int32_t face) const;
-    void clearVertexMarks();
     void clearEdgeMarks();
     void clearFaceMarks();
 

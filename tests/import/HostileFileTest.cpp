@@ -1,7 +1,9 @@
 // Small files made to hold the readers up: each import runs in a process of its own (the import probe), which
 // must end within two seconds of processor time (ten in the sanitizer tree) with the expected outcome and a
-// peak memory under 200 MB.
+// peak memory under 200 MB. In the sanitizer tree each is read once more in the test process, under the full
+// AddressSanitizer.
 #include "DxfTestFile.h"
+#include "ImportProbe.h"
 #include "support/CrossingDrawings.h"
 #include "support/Fixtures.h"
 #include "support/HostileDrawings.h"
@@ -10,11 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -407,6 +412,49 @@ testsupport::ProbeRun runProbe(const char* kind, const std::string& path)
     return testsupport::runProbe(IMPORT_PROBE_PATH, kind, path, kCpuSeconds);
 }
 
+// The outcome line as the file's row expects it: the same start, and a drawing at least as large.
+void expectOutcome(const HostileFile& file, const std::string& outcome)
+{
+    EXPECT_EQ(outcome.substr(0, file.outcome.size()), file.outcome) << outcome;
+    if (outcome.starts_with("fail TooComplex"))
+        EXPECT_FALSE(outcome.ends_with(" None")) << "a drawing refused as too complex names the limit it met";
+    if (outcome.starts_with("ok")) {
+        std::istringstream numbers(outcome.substr(3));
+        size_t groups = 0, points = 0;
+        float width = 0.0f, height = 0.0f;
+        numbers >> groups >> points >> width >> height;
+        EXPECT_GE(width, file.minWidth);
+        EXPECT_GE(height, file.minHeight);
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The probe runs without the sanitizer's quarantine of freed blocks, so that its peak memory is its work's:
+// a use of freed memory there is likely to go unseen. Here, with the quarantine, it is reported (and ends
+// the test program). Run only after the probe has shown that the reading ends within its limits. A row that
+// builds the letters of a drawing has its drawing read here, not built: with the quarantine the build takes
+// about twice its time in the probe.
+void expectSoundReadingUnderTheFullSanitizer(const HostileFile& file, const std::string& path)
+{
+    const bool builds = std::string_view(file.kind) == "build";
+    const double start = processorSeconds();
+    const std::string outcome = importOutcome(builds ? "drawing" : file.kind, path);
+    EXPECT_LT(processorSeconds() - start, double(kCpuSeconds)) << "in the test process";
+    if (builds && !file.outcome.starts_with("fail"))
+        EXPECT_TRUE(outcome.starts_with("ok ")) << outcome;
+    else
+        expectOutcome(file, outcome);
+}
+#endif
+
 class HostileFileTest : public testing::TestWithParam<HostileFile> {};
 
 TEST_P(HostileFileTest, EndsQuicklyInLittleMemoryWithTheExpectedOutcome)
@@ -442,18 +490,11 @@ TEST_P(HostileFileTest, EndsQuicklyInLittleMemoryWithTheExpectedOutcome)
     report >> rssWord >> rss;
     EXPECT_EQ(rssWord, "maxrss");
     EXPECT_LT(rss, kMaxRssKilobytes);
-    EXPECT_EQ(outcome.substr(0, file.outcome.size()), file.outcome) << outcome;
-    if (outcome.starts_with("fail TooComplex")) {
-        EXPECT_FALSE(outcome.ends_with(" None")) << "a drawing refused as too complex names the limit it met";
-    }
-    if (outcome.starts_with("ok")) {
-        std::istringstream numbers(outcome.substr(3));
-        size_t groups = 0, points = 0;
-        float width = 0.0f, height = 0.0f;
-        numbers >> groups >> points >> width >> height;
-        EXPECT_GE(width, file.minWidth);
-        EXPECT_GE(height, file.minHeight);
-    }
+    expectOutcome(file, outcome);
+#if defined(__SANITIZE_ADDRESS__)
+    if (!HasFailure() && !file.stalledPipe) // a stalled pipe gives the reader nothing to misread
+        expectSoundReadingUnderTheFullSanitizer(file, path);
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest, testing::ValuesIn(allHostileFiles()),

@@ -1,18 +1,17 @@
-// Imports one file the way the program does and reports the outcome on standard output, then its own peak
-// memory, so that a test can run each import in a process of its own:
-//   import_probe drawing|svg|stl <path>
+// Imports one file the way the program does and reports the outcome: one line of
 //   ok <groups> <points> <width mm> <height mm>   or   fail <reason> <line> <limit hit>
-//   maxrss <kilobytes>
-// or builds one character from the circles a file lists, one a line as "<x> <y> <radius> <points>" in
-// millimetres, or the letters of an imported drawing, on one thread:
-//   import_probe letters|build <path>
+// for a drawing (kind drawing, svg or stl), or, for kind letters, one character built from the circles a file
+// lists, one a line as "<x> <y> <radius> <points>" in millimetres, and for kind build the letters of an
+// imported drawing, built on one thread:
 //   built <letters> failed <characters>   (or the import's "fail ..." line)
-//   maxrss <kilobytes>
-// or imports a drawing on a thread of its own and calls the import off a tenth of a second after it started,
-// as closing the window does; an import still running a second after that is reported and left behind:
-//   import_probe cancel <path>
-//   the import's line, or "still reading 1 s after the cancel"
-//   maxrss <kilobytes>
+// or, for kind cancel, the import of a drawing on a thread of its own, called off a tenth of a second after it
+// started as closing the window does: the import's line. An import still running a second after the cancel
+// is reported as "still reading 1 s after the cancel" with the peak memory, and the process ends at once
+// (so kind cancel is for the probe's own process only).
+// The import probe (ImportProbeMain.cpp) runs one in a process of its own; the hostile-file test also runs
+// them in the test process.
+#include "ImportProbe.h"
+
 #include "app/StlImport.h"
 #include "geometry/LetterModel.h"
 #include "geometry/builder/LetterBuilder.h"
@@ -20,7 +19,6 @@
 #include "import/SvgLoader.h"
 
 #include "support/PeakMemory.h"
-
 
 #include <algorithm>
 #include <atomic>
@@ -70,23 +68,29 @@ const char* reasonName(LoaderBase::Failure failure)
     return "?";
 }
 
-void reportFailure(const LoaderBase& loader)
+template <typename... Values>
+std::string printed(const char* format, Values... values)
 {
-    std::printf("fail %s %d %s\n", reasonName(loader.failure()), loader.failureLine(), limitName(loader.budgetLimit()));
+    char line[256];
+    std::snprintf(line, sizeof line, format, values...);
+    return line;
 }
 
-void importDrawing(LoaderBase& loader, const std::string& path)
+std::string failureOutcome(const LoaderBase& loader)
+{
+    return printed("fail %s %d %s", reasonName(loader.failure()), loader.failureLine(), limitName(loader.budgetLimit()));
+}
+
+std::string importDrawing(LoaderBase& loader, const std::string& path)
 {
     OutlineGroups groups;
-    if (!loader.load(path) || !loader.getOutlines(groups)) {
-        reportFailure(loader);
-        return;
-    }
+    if (!loader.load(path) || !loader.getOutlines(groups))
+        return failureOutcome(loader);
     size_t points = 0;
     for (const auto& polyline : loader.polylines)
         points += polyline.size();
     const engine::Vec4 bounds = getPathsBounds(loader.polylines);
-    std::printf("ok %zu %zu %.3f %.3f\n", groups.size(), points, bounds.z - bounds.x, bounds.w - bounds.y);
+    return printed("ok %zu %zu %.3f %.3f", groups.size(), points, bounds.z - bounds.x, bounds.w - bounds.y);
 }
 
 Path circlePath(double x, double y, double radius, int points)
@@ -102,7 +106,7 @@ Path circlePath(double x, double y, double radius, int points)
 }
 
 // The letters of the groups, built as the panel starts letters: pen and wall 0.6 mm, 30 mm high.
-void buildLetters(const OutlineGroups& groups)
+std::string buildLetters(const OutlineGroups& groups)
 {
     LetterParams params;
     params.charHeight = 30.0f;
@@ -112,11 +116,11 @@ void buildLetters(const OutlineGroups& groups)
     builder.setThreadCount(1);
     std::vector<LetterModel> letters;
     const LetterBuildResult result = builder.build(groups, letters, params);
-    std::printf("built %zu failed %zu\n", letters.size(), result.failedCharacters.size());
+    return printed("built %zu failed %zu", letters.size(), result.failedCharacters.size());
 }
 
 // One character of the listed circles.
-void buildCircles(const std::string& path)
+std::string buildCircles(const std::string& path)
 {
     std::ifstream in(path);
     OutlineGroups groups(1);
@@ -124,32 +128,33 @@ void buildCircles(const std::string& path)
     int points = 0;
     while (in >> x >> y >> radius >> points)
         groups.front().push_back(circlePath(x, y, radius, points));
-    buildLetters(groups);
+    return buildLetters(groups);
 }
 
-void importAndBuild(LoaderBase& loader, const std::string& path)
+std::string importAndBuild(LoaderBase& loader, const std::string& path)
 {
     OutlineGroups groups;
     if (!loader.load(path) || !loader.getOutlines(groups))
-        reportFailure(loader);
-    else
-        buildLetters(groups);
+        return failureOutcome(loader);
+    return buildLetters(groups);
 }
 
 // The import called off while it runs.
-void importCalledOff(const std::string& path)
+std::string importCalledOff(const std::string& path)
 {
     OutlineFile file(path);
     if (!file.loader())
-        return;
+        return {};
     std::atomic<bool> cancelled{false};
     file.loader()->watchCancel(&cancelled);
     std::mutex mutex;
     std::condition_variable ended;
     bool done = false;
+    std::string outcome;
     std::thread import([&] {
-        importDrawing(*file.loader(), path);
+        std::string line = importDrawing(*file.loader(), path);
         std::lock_guard lock(mutex);
+        outcome = std::move(line);
         done = true;
         ended.notify_one();
     });
@@ -159,7 +164,7 @@ void importCalledOff(const std::string& path)
     if (ended.wait_for(lock, std::chrono::seconds(1), [&] { return done; })) {
         lock.unlock();
         import.join();
-        return;
+        return outcome;
     }
     std::printf("still reading 1 s after the cancel\nmaxrss %ld\n", testsupport::peakMemoryKilobytes());
     std::fflush(stdout);
@@ -168,34 +173,26 @@ void importCalledOff(const std::string& path)
 
 } // namespace
 
-int main(int argc, char** argv)
+std::string importOutcome(const std::string& kind, const std::string& path)
 {
-    if (argc != 3)
-        return 2;
-    const std::string kind = argv[1];
-    const std::string path = argv[2];
     if (kind == "stl") {
         LetterModel letter;
         if (loadStlModel(letter, engine::Vec3(), path))
-            std::printf("ok 1 %zu 0 0\n", letter.body.vertices.size());
-        else
-            std::printf("fail Refused 0\n");
-    } else if (kind == "letters") {
-        buildCircles(path);
-    } else if (kind == "cancel") {
-        importCalledOff(path);
-    } else if (kind == "svg") {
-        SvgFileLoader loader;
-        importDrawing(loader, path);
-    } else {
-        OutlineFile file(path);
-        if (!file.loader())
-            return 2;
-        if (kind == "build")
-            importAndBuild(*file.loader(), path);
-        else
-            importDrawing(*file.loader(), path);
+            return printed("ok 1 %zu 0 0", letter.body.vertices.size());
+        return "fail Refused 0";
     }
-    std::printf("maxrss %ld\n", testsupport::peakMemoryKilobytes());
-    return 0;
+    if (kind == "letters")
+        return buildCircles(path);
+    if (kind == "cancel")
+        return importCalledOff(path);
+    if (kind == "svg") {
+        SvgFileLoader loader;
+        return importDrawing(loader, path);
+    }
+    OutlineFile file(path);
+    if (!file.loader())
+        return {};
+    if (kind == "build")
+        return importAndBuild(*file.loader(), path);
+    return importDrawing(*file.loader(), path);
 }

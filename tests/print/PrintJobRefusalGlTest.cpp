@@ -99,7 +99,8 @@ protected:
         EXPECT_EQ(print->jobSession().state(), print::SliceJobState::Failed);
         EXPECT_TRUE(result->isVisible());
         EXPECT_TRUE(result->showsFailure());
-        EXPECT_EQ(result->shownReason(), slicerWords.empty() ? getText(key) : getText(key) + " " + slicerWords);
+        EXPECT_EQ(result->tipLabel()->text().toStdString(),
+                  slicerWords.empty() ? getText(key) : getText(key) + " " + slicerWords);
         EXPECT_TRUE(result->finishImage()->isHidden()) << "no finish mark for a failed job";
         EXPECT_FALSE(result->sendButton()->isEnabled());
         EXPECT_EQ(view->getLastGlError(), 0u);
@@ -207,7 +208,7 @@ TEST_F(PrintJobRefusalGlTest, ATwoColourSignSlicesAroundTheWasteWallTheProgramPl
     ASSERT_FALSE(print->workspace().wordForWord());
     usePrinter(int(size.x) + 60, int(size.y) + 60, 100, 10);
     ASSERT_TRUE(printUntilEnded(false));
-    ASSERT_EQ(print->jobSession().state(), print::SliceJobState::Finished) << print->resultDialog()->shownReason();
+    ASSERT_EQ(print->jobSession().state(), print::SliceJobState::Finished) << print->resultDialog()->tipLabel()->text().toStdString();
     EXPECT_TRUE(slicerRan());
     const print::SliceJobResult* result = print->jobSession().result();
     ASSERT_TRUE(result);

@@ -42,7 +42,6 @@ public:
     Scheduler* getScheduler() { return &_scheduler; }
     EventDispatcher* getEventDispatcher() { return &_eventDispatcher; }
     ActionManager* getActionManager() { return &_actionManager; }
-    float getAnimationInterval() const { return _animationInterval; }
     void setAnimationInterval(float interval);
 
     // Design and visible size of the window in design pixels.

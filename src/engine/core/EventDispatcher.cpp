@@ -48,16 +48,6 @@ void EventDispatcher::removeEventListener(EventListenerCustom* listener)
     listener->release();
 }
 
-void EventDispatcher::removeCustomEventListeners(const std::string& eventName)
-{
-    std::vector<EventListenerCustom*> matching;
-    for (const Entry& entry : _listeners)
-        if (entry.listener->getEventName() == eventName)
-            matching.push_back(entry.listener);
-    for (EventListenerCustom* listener : matching)
-        removeEventListener(listener);
-}
-
 void EventDispatcher::removeAllEventListeners()
 {
     std::vector<Entry> listeners;

@@ -28,7 +28,6 @@ public:
     static EventListenerCustom* create(const std::string& eventName, Callback callback);
 
     const std::string& getEventName() const { return _eventName; }
-    bool isRegistered() const { return _registered; }
     bool isEnabled() const { return _enabled; }
     void setEnabled(bool enabled) { _enabled = enabled; }
 
@@ -51,7 +50,6 @@ public:
     void addEventListenerWithFixedPriority(EventListenerCustom* listener, int fixedPriority);
     EventListenerCustom* addCustomEventListener(const std::string& eventName, EventListenerCustom::Callback callback);
     void removeEventListener(EventListenerCustom* listener);
-    void removeCustomEventListeners(const std::string& eventName);
     void removeAllEventListeners();
     void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
 

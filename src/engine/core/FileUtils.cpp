@@ -88,42 +88,10 @@ bool FileUtils::isFileExist(const std::string& path) const
     return fs::is_regular_file(fullPathForFilename(path), error);
 }
 
-bool FileUtils::isDirectoryExist(const std::string& path) const
-{
-    std::error_code error;
-    return fs::is_directory(path, error);
-}
-
-bool FileUtils::createDirectory(const std::string& path) const
-{
-    std::error_code error;
-    fs::create_directories(path, error);
-    return fs::is_directory(path, error);
-}
-
 bool FileUtils::removeFile(const std::string& path) const
 {
     std::error_code error;
     return fs::remove(path, error);
-}
-
-bool FileUtils::renameFile(const std::string& oldFullPath, const std::string& newFullPath) const
-{
-    std::error_code error;
-    fs::rename(oldFullPath, newFullPath, error);
-    return !error;
-}
-
-bool FileUtils::renameFile(const std::string& folder, const std::string& oldName, const std::string& newName) const
-{
-    return renameFile(withTrailingSlash(folder) + oldName, withTrailingSlash(folder) + newName);
-}
-
-long FileUtils::getFileSize(const std::string& path) const
-{
-    std::error_code error;
-    const auto size = fs::file_size(fullPathForFilename(path), error);
-    return error ? -1 : static_cast<long>(size);
 }
 
 std::string FileUtils::getFileExtension(const std::string& path) const
@@ -174,11 +142,6 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
 ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const
 {
     return parsePlist(getStringFromFile(filename)).asValueVector();
-}
-
-ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const
-{
-    return parsePlist(getStringFromFile(filename)).asValueMap();
 }
 
 } // namespace engine

@@ -20,13 +20,8 @@ public:
     void setSearchPaths(const std::vector<std::string>& paths);
 
     bool isFileExist(const std::string& path) const;
-    bool isDirectoryExist(const std::string& path) const;
     bool isAbsolutePath(const std::string& path) const;
-    bool createDirectory(const std::string& path) const;
     bool removeFile(const std::string& path) const;
-    bool renameFile(const std::string& oldFullPath, const std::string& newFullPath) const;
-    bool renameFile(const std::string& folder, const std::string& oldName, const std::string& newName) const;
-    long getFileSize(const std::string& path) const;
     // Lower-case extension with its dot, taken from the last path component only ("" when none).
     std::string getFileExtension(const std::string& path) const;
 
@@ -40,7 +35,6 @@ public:
 
     // Property lists: an unreadable or malformed file, or a root of another type, gives an empty result.
     ValueVector getValueVectorFromFile(const std::string& filename) const;
-    ValueMap getValueMapFromFile(const std::string& filename) const;
 
 private:
     FileUtils();

@@ -44,13 +44,6 @@ void Scheduler::unscheduleAllForTarget(void* target)
     }
 }
 
-void Scheduler::unscheduleAll()
-{
-    for (auto& [key, timer] : _timers)
-        timer->cancelled = true;
-    _timers.clear();
-}
-
 bool Scheduler::isScheduled(const std::string& key, void* target) const
 {
     return _timers.count(TimerKey(target, key)) != 0;
@@ -61,13 +54,6 @@ void Scheduler::pauseTarget(void* target)
     for (auto& [key, timer] : _timers)
         if (key.first == target)
             timer->paused = true;
-}
-
-void Scheduler::resumeTarget(void* target)
-{
-    for (auto& [key, timer] : _timers)
-        if (key.first == target)
-            timer->paused = false;
 }
 
 void Scheduler::performFunctionInMainThread(std::function<void()> function)

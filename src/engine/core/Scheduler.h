@@ -26,10 +26,8 @@ public:
     void schedule(Callback callback, void* target, float interval, bool paused, const std::string& key);
     void unschedule(const std::string& key, void* target);
     void unscheduleAllForTarget(void* target);
-    void unscheduleAll();
     bool isScheduled(const std::string& key, void* target) const;
     void pauseTarget(void* target);
-    void resumeTarget(void* target);
 
     // Queues a function to run on the main thread at the next update, in posting order. Thread-safe.
     void performFunctionInMainThread(std::function<void()> function);

@@ -47,8 +47,6 @@ int Value::asInt() const
     return static_cast<int>(asDouble());
 }
 
-float Value::asFloat() const { return static_cast<float>(asDouble()); }
-
 bool Value::asBool() const
 {
     if (getType() == Type::STRING) {

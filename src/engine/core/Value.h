@@ -30,7 +30,6 @@ public:
     bool isNull() const { return getType() == Type::NONE; }
 
     int asInt() const;
-    float asFloat() const;
     double asDouble() const;
     bool asBool() const;
     // Numbers in the C locale; a vector or map gives "".

@@ -23,11 +23,6 @@ void AABB::getCorners(Vec3* dst) const
     dst[7] = Vec3(_min.x, _max.y, _min.z);
 }
 
-bool AABB::containPoint(const Vec3& p) const
-{
-    return p.x >= _min.x && p.y >= _min.y && p.z >= _min.z && p.x <= _max.x && p.y <= _max.y && p.z <= _max.z;
-}
-
 bool AABB::intersects(const AABB& o) const
 {
     return _min.x <= o._max.x && _max.x >= o._min.x && _min.y <= o._max.y && _max.y >= o._min.y &&

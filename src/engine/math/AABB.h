@@ -20,7 +20,6 @@ public:
     Vec3 getSize() const { return _max - _min; }
     // The eight corners, near face first (z = max) as the engine orders them.
     void getCorners(Vec3* dst) const;
-    bool containPoint(const Vec3& point) const;
     bool intersects(const AABB& other) const;
     void merge(const AABB& box);
     void expand(const Vec3& point);

@@ -35,10 +35,8 @@ public:
     float getMinY() const { return origin.y; }
     float getMidY() const { return origin.y + size.height / 2.0f; }
     float getMaxY() const { return origin.y + size.height; }
-    bool containsPoint(const Vec2& point) const;
     // True when the rectangles overlap or touch.
     bool intersectsRect(const Rect& rect) const;
-    Rect unionWithRect(const Rect& rect) const;
     constexpr bool operator==(const Rect& r) const = default;
 };
 

@@ -45,21 +45,6 @@ void Mat4::createPerspective(float fieldOfViewDegrees, float aspectRatio, float 
                 -1, 0);
 }
 
-void Mat4::createOrthographic(float width, float height, float zNear, float zFar, Mat4* dst)
-{
-    const float halfWidth = width / 2.0f;
-    const float halfHeight = height / 2.0f;
-    createOrthographicOffCenter(-halfWidth, halfWidth, -halfHeight, halfHeight, zNear, zFar, dst);
-}
-
-void Mat4::createOrthographicOffCenter(float left, float right, float bottom, float top, float zNear, float zFar,
-                                       Mat4* dst)
-{
-    *dst = Mat4(2 / (right - left), 0, 0, (left + right) / (left - right), 0, 2 / (top - bottom), 0,
-                (top + bottom) / (bottom - top), 0, 0, 2 / (zNear - zFar), (zNear + zFar) / (zNear - zFar), 0, 0, 0,
-                1);
-}
-
 void Mat4::createScale(const Vec3& scale, Mat4* dst)
 {
     *dst = Mat4(scale.x, 0, 0, 0, 0, scale.y, 0, 0, 0, 0, scale.z, 0, 0, 0, 0, 1);
@@ -81,7 +66,6 @@ void Mat4::createRotation(const Vec3& axis, float angle, Mat4* dst)
 }
 
 void Mat4::createRotationX(float angle, Mat4* dst) { createRotation(Vec3::UNIT_X, angle, dst); }
-void Mat4::createRotationY(float angle, Mat4* dst) { createRotation(Vec3::UNIT_Y, angle, dst); }
 void Mat4::createRotationZ(float angle, Mat4* dst) { createRotation(Vec3::UNIT_Z, angle, dst); }
 
 void Mat4::createTranslation(const Vec3& t, Mat4* dst)
@@ -104,7 +88,7 @@ Mat4 Mat4::operator*(const Mat4& o) const
 
 namespace {
 
-// The 2x2 minors of the upper two and lower two rows, shared by the determinant and the inverse.
+// The 2x2 minors of the upper two and lower two rows, of which the inverse is made.
 struct Minors {
     float a0, a1, a2, a3, a4, a5;
     float b0, b1, b2, b3, b4, b5;
@@ -121,8 +105,6 @@ struct Minors {
 };
 
 } // namespace
-
-float Mat4::determinant() const { return Minors(m).determinant(); }
 
 bool Mat4::inverse()
 {
@@ -190,8 +172,6 @@ void Mat4::rotate(const Vec3& axis, float angle)
     multiply(r);
 }
 
-void Mat4::rotateX(float angle) { rotate(Vec3::UNIT_X, angle); }
-void Mat4::rotateY(float angle) { rotate(Vec3::UNIT_Y, angle); }
 void Mat4::rotateZ(float angle) { rotate(Vec3::UNIT_Z, angle); }
 
 void Mat4::scale(float value) { scale(Vec3(value, value, value)); }

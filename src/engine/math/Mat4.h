@@ -21,20 +21,15 @@ public:
 
     static void createLookAt(const Vec3& eye, const Vec3& target, const Vec3& up, Mat4* dst);
     static void createPerspective(float fieldOfViewDegrees, float aspectRatio, float zNear, float zFar, Mat4* dst);
-    static void createOrthographic(float width, float height, float zNear, float zFar, Mat4* dst);
-    static void createOrthographicOffCenter(float left, float right, float bottom, float top, float zNear, float zFar,
-                                            Mat4* dst);
     static void createScale(const Vec3& scale, Mat4* dst);
     static void createRotation(const Quaternion& q, Mat4* dst);
     static void createRotation(const Vec3& axis, float angle, Mat4* dst);
     static void createRotationX(float angle, Mat4* dst);
-    static void createRotationY(float angle, Mat4* dst);
     static void createRotationZ(float angle, Mat4* dst);
     static void createTranslation(const Vec3& translation, Mat4* dst);
 
     void setIdentity();
     bool isIdentity() const;
-    float determinant() const;
     // Inverts in place; false (and unchanged) when the matrix is singular.
     bool inverse();
     Mat4 getInversed() const;
@@ -44,8 +39,6 @@ public:
     void multiply(const Mat4& other) { *this = *this * other; }
     void rotate(const Quaternion& q);
     void rotate(const Vec3& axis, float angle);
-    void rotateX(float angle);
-    void rotateY(float angle);
     void rotateZ(float angle);
     void scale(float value);
     void scale(const Vec3& s);

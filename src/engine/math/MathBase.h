@@ -9,6 +9,5 @@ inline constexpr float MATH_EPSILON = 0.000001f;
 inline constexpr float MATH_PI = 3.14159265358979323846f;
 
 inline constexpr float degreesToRadians(float degrees) { return degrees * MATH_PI / 180.0f; }
-inline constexpr float radiansToDegrees(float radians) { return radians * 180.0f / MATH_PI; }
 
 } // namespace engine

@@ -4,8 +4,6 @@
 
 namespace engine {
 
-enum class PointSide { IN_PLANE, FRONT_PLANE, BEHIND_PLANE };
-
 // Plane n·p = d with a unit normal.
 class Plane {
 public:
@@ -19,8 +17,6 @@ public:
     // Signed distance of a point, positive on the side the normal points to.
     float dist2Plane(const Vec3& p) const { return _normal.dot(p) - _dist; }
     const Vec3& getNormal() const { return _normal; }
-    float getDist() const { return _dist; }
-    PointSide getSide(const Vec3& point) const;
 
 private:
     Vec3 _normal{0.0f, 0.0f, 1.0f};

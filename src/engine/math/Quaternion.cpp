@@ -60,16 +60,6 @@ Quaternion Quaternion::getInversed() const
     return q;
 }
 
-float Quaternion::toAxisAngle(Vec3* axis) const
-{
-    const Quaternion q = getNormalized();
-    const float s = std::sqrt(std::max(0.0f, 1.0f - q.w * q.w));
-    if (axis) {
-        *axis = s < MATH_EPSILON ? Vec3::UNIT_X : Vec3(q.x / s, q.y / s, q.z / s);
-    }
-    return 2.0f * std::acos(std::clamp(q.w, -1.0f, 1.0f));
-}
-
 Quaternion Quaternion::lerp(const Quaternion& q1, const Quaternion& q2, float t)
 {
     if (t <= 0.0f)
@@ -80,27 +70,6 @@ Quaternion Quaternion::lerp(const Quaternion& q1, const Quaternion& q2, float t)
     Quaternion r(u * q1.x + t * q2.x, u * q1.y + t * q2.y, u * q1.z + t * q2.z, u * q1.w + t * q2.w);
     r.normalize();
     return r;
-}
-
-Quaternion Quaternion::slerp(const Quaternion& q1, const Quaternion& q2, float t)
-{
-    if (t <= 0.0f)
-        return q1;
-    if (t >= 1.0f)
-        return q2;
-    float cosHalf = q1.x * q2.x + q1.y * q2.y + q1.z * q2.z + q1.w * q2.w;
-    Quaternion to = q2;
-    if (cosHalf < 0.0f) {
-        cosHalf = -cosHalf;
-        to = Quaternion(-q2.x, -q2.y, -q2.z, -q2.w);
-    }
-    if (cosHalf > 0.9995f)
-        return lerp(q1, to, t);
-    const float half = std::acos(cosHalf);
-    const float sinHalf = std::sin(half);
-    const float a = std::sin((1.0f - t) * half) / sinHalf;
-    const float b = std::sin(t * half) / sinHalf;
-    return {a * q1.x + b * to.x, a * q1.y + b * to.y, a * q1.z + b * to.z, a * q1.w + b * to.w};
 }
 
 Quaternion Quaternion::operator*(const Quaternion& q) const

@@ -18,22 +18,16 @@ public:
     Quaternion(const Vec3& axis, float angle);
 
     static const Quaternion& identity();
-    static Quaternion createFromAxisAngle(const Vec3& axis, float angle) { return Quaternion(axis, angle); }
 
     bool isIdentity() const { return x == 0.0f && y == 0.0f && z == 0.0f && w == 1.0f; }
     void normalize();
     Quaternion getNormalized() const;
-    void conjugate() { x = -x; y = -y; z = -z; }
-    Quaternion getConjugated() const { return {-x, -y, -z, w}; }
     bool inverse();
     Quaternion getInversed() const;
     void multiply(const Quaternion& q) { *this = *this * q; }
-    // Axis and angle (radians) of the rotation; the axis is (1, 0, 0) for no rotation.
-    float toAxisAngle(Vec3* axis) const;
 
     // Linear interpolation of the components, normalised; t in [0, 1].
     static Quaternion lerp(const Quaternion& q1, const Quaternion& q2, float t);
-    static Quaternion slerp(const Quaternion& q1, const Quaternion& q2, float t);
 
     Quaternion operator*(const Quaternion& q) const;
     Vec3 operator*(const Vec3& v) const;

@@ -20,7 +20,6 @@ public:
     static const Vec2 UNIT_X;
     static const Vec2 UNIT_Y;
 
-    bool isZero() const { return x == 0.0f && y == 0.0f; }
     float length() const { return std::sqrt(x * x + y * y); }
     float lengthSquared() const { return x * x + y * y; }
     float distance(const Vec2& v) const { return (v - *this).length(); }
@@ -28,7 +27,6 @@ public:
     float dot(const Vec2& v) const { return x * v.x + y * v.y; }
     float cross(const Vec2& v) const { return x * v.y - y * v.x; }
     Vec2 getPerp() const { return {-y, x}; }
-    Vec2 getRPerp() const { return {y, -x}; }
 
     void normalize();
     Vec2 getNormalized() const;

@@ -22,7 +22,6 @@ public:
     static const Vec3 UNIT_Y;
     static const Vec3 UNIT_Z;
 
-    bool isZero() const { return x == 0.0f && y == 0.0f && z == 0.0f; }
     float length() const { return std::sqrt(lengthSquared()); }
     float lengthSquared() const { return x * x + y * y + z * z; }
     float distance(const Vec3& v) const { return (v - *this).length(); }

@@ -47,13 +47,6 @@ Camera* Camera::createPerspective(float fieldOfView, float aspectRatio, float ne
     return autoreleased(new Camera(projection));
 }
 
-Camera* Camera::createOrthographic(float width, float height, float nearPlane, float farPlane)
-{
-    Mat4 projection;
-    Mat4::createOrthographicOffCenter(0.0f, width, 0.0f, height, nearPlane, farPlane, &projection);
-    return autoreleased(new Camera(projection));
-}
-
 void Camera::lookAt(const Vec3& target, const Vec3& up)
 {
     Mat4 view;

@@ -7,12 +7,11 @@
 
 namespace engine {
 
-// A perspective or orthographic camera node. Its view is the inverse of its world transform; `project`
+// A perspective camera node. Its view is the inverse of its world transform; `project`
 // and `unproject` work in view pixels (origin top left, y down) of its viewport, the view's logical size.
 class Camera : public Node {
 public:
     static Camera* createPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane);
-    static Camera* createOrthographic(float width, float height, float nearPlane, float farPlane);
 
     // The camera drawing right now (set by the renderer around each camera's pass), or null.
     static const Camera* getVisitingCamera() { return s_visitingCamera; }

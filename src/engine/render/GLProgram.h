@@ -33,7 +33,6 @@ public:
     void setUniformsForBuiltins(const Mat4& model);
     // Location of a uniform of the built program (-1 when absent).
     int getUniformLocation(const std::string& name);
-    const std::string& getBuildLog() const { return _buildLog; }
 
 private:
     GLProgram(std::string vertexSource, std::string fragmentSource);

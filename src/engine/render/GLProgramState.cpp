@@ -24,12 +24,6 @@ GLProgramState::GLProgramState(GLProgram* program) : _program(program) { _progra
 
 GLProgramState::~GLProgramState() { _program->release(); }
 
-const GLProgramState::UniformValue* GLProgramState::getUniform(const std::string& name) const
-{
-    const auto found = _uniforms.find(name);
-    return found == _uniforms.end() ? nullptr : &found->second;
-}
-
 bool GLProgramState::apply(const Mat4& modelTransform)
 {
     if (!_program->use())

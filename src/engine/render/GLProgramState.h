@@ -31,7 +31,6 @@ public:
     void setUniformVec4(const std::string& name, const Vec4& value) { _uniforms[name] = value; }
     void setUniformFloatArray(const std::string& name, std::vector<float> values) { _uniforms[name] = std::move(values); }
     void setUniformVec4Array(const std::string& name, std::vector<Vec4> values) { _uniforms[name] = std::move(values); }
-    const UniformValue* getUniform(const std::string& name) const;
 
     // False when the program does not build.
     bool apply(const Mat4& modelTransform);

@@ -72,7 +72,6 @@ public:
 
     void setLayerHeightColor(const float fractions[BAND_COUNT], const Color4F colors[BAND_COUNT]);
     const std::array<float, BAND_COUNT>& getBandFractions() const { return _bandFractions; }
-    const std::array<Color4F, BAND_COUNT>& getBandColors() const { return _bandColors; }
 
     void draw(Renderer* renderer, float globalZOrder, const Mat4& transform, uint32_t flags, unsigned int lightMask,
               const Vec4& color, bool forceDepthWrite, int mode = 0);

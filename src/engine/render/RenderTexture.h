@@ -22,8 +22,6 @@ public:
     bool begin();
     // Rebinds `framebuffer` (the view's own, which need not be 0) and its viewport.
     void end(unsigned int framebuffer, int viewportWidth, int viewportHeight);
-    // The drawn pixels, RGBA, top row first (valid after `end`).
-    const std::vector<uint8_t>& getPixels() const { return _pixels; }
     // A ".bmp" name is saved as a bitmap, any other as PNG.
     bool saveToFile(const std::string& path) const;
 

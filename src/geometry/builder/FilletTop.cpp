@@ -58,8 +58,8 @@ bool ringsDiffer(const Paths& ring, size_t previousPoints, size_t previousPaths)
     return static_cast<long long>(ring.size()) * 50 < std::llabs(change) || std::llabs(pathChange) > 1;
 }
 
-// The inner surface's pieces side by side, unwelded (gatherBands), in the order mergeMeshListsRaw takes
-// them: the strips of more than one face of both lists, then the parts. The fillet top welds them once.
+// The inner surface's pieces side by side, unwelded (gatherBands), in the order mergeMeshLists takes them:
+// the strips of more than one face of both lists, then the parts. The fillet top welds them once.
 void gatherInnerPieces(MeshData* const* parts, int count, std::vector<MeshData>& upperStrips,
                        std::vector<MeshData>& lowerStrips, MeshData& mesh)
 {

@@ -465,11 +465,3 @@ bool mergeMeshesRaw(MeshData& out, MeshData* const* meshes, int count, std::vect
     MeshData::mergeRaw(out, inputs.data(), static_cast<int>(inputs.size()));
     return true;
 }
-
-bool mergeMeshListsRaw(MeshData& out, MeshData* const* meshes, int count, std::vector<MeshData>& first,
-                       std::vector<MeshData>& second)
-{
-    const std::vector<MeshData*> inputs = mergeInputs(meshes, count, first, &second);
-    MeshData::mergeRaw(out, inputs.data(), static_cast<int>(inputs.size()));
-    return true;
-}

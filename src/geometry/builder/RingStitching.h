@@ -62,8 +62,6 @@ bool mergeMeshes(MeshData& out, MeshData* const* meshes, int count, std::vector<
 // edges the walls read; the letter's body merge computes the normals). Returns true.
 bool mergeMeshLists(MeshData& out, MeshData* const* meshes, int count, std::vector<MeshData>& first,
                     std::vector<MeshData>& second);
-// As mergeMeshes and mergeMeshLists, merged raw (MeshData::mergeRaw): for a top part, whose topology the
-// letter's body merge builds, or the walls when they ask for its loops or components.
+// As mergeMeshes, merged raw (MeshData::mergeRaw): for a top part, whose topology the letter's body merge
+// builds, or the walls when they ask for its loops or components.
 bool mergeMeshesRaw(MeshData& out, MeshData* const* meshes, int count, std::vector<MeshData>& list);
-bool mergeMeshListsRaw(MeshData& out, MeshData* const* meshes, int count, std::vector<MeshData>& first,
-                       std::vector<MeshData>& second);

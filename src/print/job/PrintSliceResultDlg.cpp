@@ -188,8 +188,6 @@ void PrintSliceResultDlg::showFailure(const std::string& reason)
     setTipText(reason);
 }
 
-std::string PrintSliceResultDlg::shownReason() const { return _failed ? _tipLabel->text().toStdString() : ""; }
-
 void PrintSliceResultDlg::setUploadProgress(float fraction)
 {
     if (!isVisible())

@@ -63,9 +63,8 @@ public:
     // The job failed: the dial full in the failure colour, no finish mark, and the reason (plain text) in
     // the tip line in that colour. The next reset clears it.
     void showFailure(const std::string& reason);
-    // What the dialog shows of a failure: whether it shows one, and the reason it gives.
+    // Whether the dialog shows a failure (its reason is the tip line's text).
     bool showsFailure() const { return _failed; }
-    std::string shownReason() const;
     // The upload's progress, 0 to 1, on the loading bar; nothing while the dialog is hidden.
     void setUploadProgress(float fraction);
     QProgressBar* loadingBar() const { return _loadingBar; }

@@ -6,10 +6,10 @@
 #include "print/params/PrinterContext.h"
 
 #include "editor/files/FileChoice.h"
+#include "engine/core/FileUtils.h"
 #include "geometry/LetterModel.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <locale>
 #include <sstream>
 #include <utility>
@@ -49,12 +49,6 @@ std::ostringstream cLocaleStream()
     return out;
 }
 
-bool fileExists(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
 std::string letterLabel(const LetterModel& letter, std::size_t position)
 {
     return letter.name.empty() ? std::to_string(position + 1) : letter.name;
@@ -69,10 +63,11 @@ struct ModelFile {
 std::optional<ModelFile> modelFile(std::size_t position, const PrintParams& params, const JobFiles& files)
 {
     const std::string contours = files.modelContours(position);
-    if (params.slicerMode == 0 && fileExists(contours))
+    const engine::FileUtils* fileUtils = engine::FileUtils::getInstance();
+    if (params.slicerMode == 0 && fileUtils->isFileExist(contours))
         return ModelFile{contours, "gp"};
     const std::string stl = files.modelStl(position);
-    if (fileExists(stl))
+    if (fileUtils->isFileExist(stl))
         return ModelFile{stl, "stl"};
     return std::nullopt;
 }

@@ -1,4 +1,5 @@
-// A drawing imported, extruded by the letter builder and exported gives closed letters in the STL file.
+// A drawing imported and extruded by the letter builder on the editor's background work, and exported, gives
+// closed letters in the STL file; a build still running when the work ends changes nothing.
 #include "LetterChecks.h"
 #include "editor/files/DocumentCommandFakes.h"
 #include "support/EditorFakes.h"
@@ -7,6 +8,7 @@
 
 #include "app/StlImport.h"
 #include "base/LanguageTable.h"
+#include "editor/files/CommandWork.h"
 #include "editor/files/ExtrudeCommand.h"
 #include "editor/files/FileCommands.h"
 #include "editor/files/NewLetters.h"
@@ -16,8 +18,24 @@
 
 namespace {
 
-TEST(ExtrudeExportTest, ExportedLettersOfADrawingAreClosedSolids)
-{
+// The editor's import and Make 3D with the real letter builder, both on one background work as the editor
+// runs them.
+class ExtrudeExportTest : public testing::Test {
+protected:
+    ExtrudeExportTest()
+    {
+        files.useWork(*work);
+        extrude.useWork(*work);
+    }
+    void importDrawing()
+    {
+        dialogs.answers.push_back(testsupport::fixturePath("editor/files/LOGO.DXF"));
+        files.onBtnImport();
+        work->waitUntilIdle();
+        ASSERT_TRUE(messages.shown.empty());
+        ASSERT_FALSE(document.sourceOutlines.empty());
+    }
+
     AppDocument& document = testsupport::freshDocument();
     testsupport::ScriptedFileDialogs dialogs;
     testsupport::RecordingMessages messages;
@@ -25,15 +43,20 @@ TEST(ExtrudeExportTest, ExportedLettersOfADrawingAreClosedSolids)
     testsupport::RecordingUndo undo;
     LetterParams params;
     LetterBuilder builder;
-    editor::BuilderLetterFactory factory(builder);
-    editor::FileCommands files({document, dialogs, messages, host, host, undo}, params.colorTable, editor::kLetterColour,
-                               engine::LanguageType::ENGLISH);
-    editor::ExtrudeCommand extrude({document, messages, host, host, undo, factory}, editor::kLetterColour);
+    editor::BuilderLetterFactory factory{builder};
+    editor::FileCommands files{{document, dialogs, messages, host, host, undo}, params.colorTable,
+                               editor::kLetterColour, engine::LanguageType::ENGLISH};
+    editor::ExtrudeCommand extrude{{document, messages, host, host, undo, factory}, editor::kLetterColour};
+    std::unique_ptr<editor::BackgroundCommandWork> work = std::make_unique<editor::BackgroundCommandWork>([](bool) {});
+};
 
-    dialogs.answers.push_back(testsupport::fixturePath("editor/files/LOGO.DXF"));
-    files.onBtnImport();
+TEST_F(ExtrudeExportTest, ExportedLettersOfADrawingAreClosedSolids)
+{
+    importDrawing();
+    extrude.onButtonExtrude(params);
+    work->waitUntilIdle();
+    ASSERT_EQ(document.letters.letters.size(), 2u);
     ASSERT_TRUE(messages.shown.empty());
-    ASSERT_EQ(extrude.onButtonExtrude(params), 2u);
     testsupport::TempDir folder;
     dialogs.answers.push_back(folder.file("sign"));
     files.onBtnExport();
@@ -51,6 +74,19 @@ TEST(ExtrudeExportTest, ExportedLettersOfADrawingAreClosedSolids)
         testsupport::expectClosedSolid(exported, parts[i]);
         testsupport::admeshCheck(solids[i], parts[i]);
     }
+}
+
+// Closing the editor during Make 3D: the work waits for the build and drops its result.
+TEST_F(ExtrudeExportTest, ABuildStillRunningWhenTheWorkEndsChangesNothing)
+{
+    importDrawing();
+    const OutlineGroups outlines = document.sourceOutlines;
+    extrude.onButtonExtrude(params);
+    ASSERT_TRUE(work->busy());
+    work.reset();
+    EXPECT_TRUE(document.letters.letters.empty());
+    EXPECT_EQ(document.sourceOutlines, outlines);
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 } // namespace

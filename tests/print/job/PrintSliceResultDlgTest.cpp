@@ -162,7 +162,7 @@ TEST_F(PrintSliceResultDlgTest, AFailedJobShowsTheFailureLookAndItsReasonAsPlain
     dialog->showFailure(reason);
     dialog->setProgress(1.0f);
     EXPECT_TRUE(dialog->showsFailure());
-    EXPECT_EQ(dialog->shownReason(), reason);
+    EXPECT_EQ(dialog->tipLabel()->text().toStdString(), reason);
     EXPECT_EQ(dialog->tipLabel()->textFormat(), Qt::PlainText);
     EXPECT_TRUE(dialog->finishImage()->isHidden());
     const auto [failedRed, failedGreen] = redAndGreenPixels(dialog->finishImage());
@@ -177,7 +177,7 @@ TEST_F(PrintSliceResultDlgTest, AFailedJobShowsTheFailureLookAndItsReasonAsPlain
 
     dialog->resetForTask(tasks, folder);
     EXPECT_FALSE(dialog->showsFailure());
-    EXPECT_EQ(dialog->shownReason(), "");
+    EXPECT_EQ(dialog->tipLabel()->text(), "");
     dialog->setProgress(1.0f);
     EXPECT_FALSE(dialog->finishImage()->isHidden());
     const auto [finishedRed, finishedGreen] = redAndGreenPixels(dialog->finishImage());
