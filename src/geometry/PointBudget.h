@@ -44,6 +44,8 @@ enum class BudgetLimit {
     ClipSteps,
     // The work was called off from outside.
     Cancelled,
+    // A build of letters ran out of mesh work: triangulations, offsets and welds (BuildWork.h).
+    MeshWork,
 };
 
 // The work one drawing has left: points, and the clipping of every outline set it unites (ClipWork.h). Readers

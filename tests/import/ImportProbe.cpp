@@ -4,15 +4,18 @@
 //   ok <groups> <points> <width mm> <height mm>   or   fail <reason> <line> <limit hit>
 //   maxrss <kilobytes>
 // or builds one character from the circles a file lists, one a line as "<x> <y> <radius> <points>" in
-// millimetres, or the letters of an imported drawing, on one thread:
-//   import_probe letters|build <path>
-//   built <letters> failed <characters>   (or the import's "fail ..." line)
+// millimetres, the letters of an imported drawing, or those of a text (lines: font file, text, dialog size),
+// on one thread:
+//   import_probe letters|build|text <path>
+//   built <letters> failed <characters> [refused <limit hit> <characters within the budget>]
+//   (or the import's "fail ..." line)
 //   maxrss <kilobytes>
 #include "app/StlImport.h"
 #include "geometry/LetterModel.h"
 #include "geometry/builder/LetterBuilder.h"
 #include "import/OutlineFile.h"
 #include "import/SvgLoader.h"
+#include "import/TextOutline.h"
 
 #include "support/PeakMemory.h"
 
@@ -43,6 +46,7 @@ const char* limitName(BudgetLimit limit)
     case BudgetLimit::Crossings: return "Crossings";
     case BudgetLimit::ClipSteps: return "ClipSteps";
     case BudgetLimit::Cancelled: return "Cancelled";
+    case BudgetLimit::MeshWork: return "MeshWork";
     }
     return "?";
 }
@@ -101,7 +105,10 @@ void buildLetters(const OutlineGroups& groups)
     builder.setThreadCount(1);
     std::vector<LetterModel> letters;
     const LetterBuildResult result = builder.build(groups, letters, params);
-    std::printf("built %zu failed %zu\n", letters.size(), result.failedCharacters.size());
+    std::printf("built %zu failed %zu", letters.size(), result.failedCharacters.size());
+    if (result.refused())
+        std::printf(" refused %s %zu", limitName(result.refusedFor), result.charactersWithinBudget);
+    std::printf("\n");
 }
 
 // One character of the listed circles.
@@ -113,6 +120,24 @@ void buildCircles(const std::string& path)
     int points = 0;
     while (in >> x >> y >> radius >> points)
         groups.front().push_back(circlePath(x, y, radius, points));
+    buildLetters(groups);
+}
+
+// The text of a file's second line set in the font its first line names, at the text dialog's size on its
+// third line, built into letters.
+void buildText(const std::string& path)
+{
+    std::ifstream in(path);
+    TextOutlineParams text;
+    std::getline(in, text.fontFile);
+    std::getline(in, text.text);
+    in >> text.size;
+    TextOutline outline;
+    OutlineGroups groups;
+    if (!outline.build(text, groups)) {
+        std::printf("fail NothingToImport 0 None\n");
+        return;
+    }
     buildLetters(groups);
 }
 
@@ -141,6 +166,8 @@ int main(int argc, char** argv)
             std::printf("fail Refused 0\n");
     } else if (kind == "letters") {
         buildCircles(path);
+    } else if (kind == "text") {
+        buildText(path);
     } else if (kind == "svg") {
         SvgFileLoader loader;
         importDrawing(loader, path);
