@@ -23,14 +23,17 @@ namespace {
 // processor time there, and gets it.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr rlim_t kSlowdown = 5;
+// Building letters is slower still there (41 s for the 500 letters below).
+constexpr rlim_t kBuildSlowdown = 10;
 #else
 constexpr rlim_t kSlowdown = 1;
+constexpr rlim_t kBuildSlowdown = 1;
 #endif
 constexpr rlim_t kCpuSeconds = 2 * kSlowdown;
 constexpr long kMaxRssKilobytes = 200 * 1024;
 // A build's rows: a refused build, and the build of a long text on one thread.
 constexpr rlim_t kBuildCpuSeconds = 3 * kSlowdown;
-constexpr rlim_t kTextCpuSeconds = 8 * kSlowdown;
+constexpr rlim_t kTextCpuSeconds = 8 * kBuildSlowdown;
 constexpr long kBuildMaxRssKilobytes = 500 * 1024;
 
 struct HostileFile {
