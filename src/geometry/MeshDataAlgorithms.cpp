@@ -1,5 +1,6 @@
 #include "geometry/MeshData.h"
 
+#include "geometry/BuildWork.h"
 #include "geometry/GeometryHelpers.h"
 #include "geometry/PositionIndex.h"
 
@@ -109,6 +110,8 @@ void MeshData::weld(MeshData& target, MeshData* const* meshes, int count)
             boundaryTotal += (vertex.flags & MESH_BOUNDARY) != 0;
         }
     }
+    // A build that runs out of work here still gets the welded mesh, and stops at its next step.
+    chargeBuildWork(static_cast<long long>(vertexTotal));
     target.vertices.clear();
     target.edges.clear();
     target.faces.clear();

@@ -1,5 +1,7 @@
 #include "geometry/OutlinePaths.h"
 
+#include "geometry/BuildWork.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -152,7 +154,7 @@ bool clipperOffsetPaths(const Paths& in, Paths& out, float distanceUnits, float 
     out.clear();
     cInt toleranceUnits = 0;
     if (!std::isfinite(distanceUnits) || std::fabs(distanceUnits) > MAX_OFFSET_UNITS ||
-        !mmToUnits(toleranceMm, toleranceUnits))
+        !mmToUnits(toleranceMm, toleranceUnits) || !chargeBuildWork(static_cast<long long>(countContourPoints(in))))
         return false;
     try {
         ClipperLibX::ClipperOffset offset(2.0, 0.25);
@@ -258,6 +260,14 @@ private:
 };
 
 } // namespace
+
+size_t countContourPoints(const Paths& contours)
+{
+    size_t count = 0;
+    for (const Path& path : contours)
+        count += path.size();
+    return count;
+}
 
 void cleanPath(Path& path, float toleranceUnits)
 {

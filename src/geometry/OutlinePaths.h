@@ -43,6 +43,9 @@ bool clipperUnionTwo(const Paths& a, const Paths& b, Paths& out, ContourSet& pol
 // units; emptied paths are erased. False with an empty output for an unusable distance or coordinates.
 bool clipperOffsetPaths(const Paths& in, Paths& out, float distanceUnits, float toleranceMm);
 
+// The points of all the paths together.
+size_t countContourPoints(const Paths& contours);
+
 // Removes near-duplicate and near-collinear points in one forward pass; a path left with fewer than
 // three points is emptied.
 void cleanPath(Path& path, float toleranceUnits);

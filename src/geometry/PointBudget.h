@@ -48,6 +48,8 @@ enum class BudgetLimit {
     Cancelled,
     // Bytes that the parts of a packed document declare or inflate to (CdrFileLoader::kMaxInflatedBytes).
     UnpackedBytes,
+    // A build of letters ran out of mesh work: triangulations, offsets and welds (BuildWork.h).
+    MeshWork,
 };
 
 // The work one drawing has left: points, and the clipping of every outline set it unites (ClipWork.h). Readers

@@ -1,9 +1,11 @@
 #include "geometry/Triangulation.h"
 
+#include "geometry/BuildWork.h"
 #include "geometry/GeometryHelpers.h"
 #include "geometry/MeshData.h"
 #include "geometry/triangle/Triangle.h"
 
+#include <algorithm>
 #include <vector>
 
 using engine::Vec2;
@@ -125,12 +127,20 @@ size_t countPoints(const ContourSet& polylines)
     return count;
 }
 
+// The work of a triangulation for a build's budget: its points, and every point again for each hole's seed.
+long long triangulationWork(const ContourSet& polylines, size_t pointCount)
+{
+    const auto holes = std::count_if(polylines.begin(), polylines.end(),
+                                     [](const std::vector<Vec2>& polyline) { return isClockwise(polyline); });
+    return static_cast<long long>(pointCount) * (1 + holes);
+}
+
 } // namespace
 
 bool triangulateContours(const ContourSet& polylines, MeshData& mesh, const char* switches)
 {
     const size_t pointCount = countPoints(polylines);
-    if (pointCount < 3)
+    if (pointCount < 3 || !chargeBuildWork(triangulationWork(polylines, pointCount)))
         return false;
     TriangulatorInput input;
     if (!input.build(polylines, pointCount))

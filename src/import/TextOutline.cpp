@@ -86,14 +86,24 @@ void TextOutline::layoutCharacters()
     }
 }
 
+namespace {
+
+// Curves are cut into chords of this share of the nominal size, in millimetres: 1 mm at the text dialog's start
+// size. The chords grow with the letters, so that a character gets the same points at every size and the build
+// of a text costs what its characters are, not how large they were typed.
+constexpr float kChordPerSize = 1.0f / 360.0f;
+
+} // namespace
+
 void TextOutline::flattenCharacters()
 {
+    const float chord = static_cast<float>(_size) * kChordPerSize;
     for (size_t i = 0; i < _glyphs.size(); ++i) {
         GlyphOutline& glyph = _glyphs[i];
         glyph.polylines.clear();
         for (const auto& contour : glyph.segmentContours) {
             std::vector<engine::Vec2> polyline;
-            flattenSplinePath(contour, polyline, 1.0f, 0.05f);
+            flattenSplinePath(contour, polyline, chord, 0.05f);
             for (engine::Vec2& point : polyline) {
                 point.x += _origins[i].x;
                 point.y += _origins[i].y;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 
@@ -54,10 +55,10 @@ TEST(LetterBuilder, FailedCharactersAreReportedByTheirPlace)
     EXPECT_EQ(letters.size(), 2u);
 }
 
-// The characters of one build pay for their clipping from one budget in the text's order: a character over
-// what is left is flagged, and so is every one after it, unbuilt; one over the points of a character alone
-// is flagged by itself.
-TEST(LetterBuilder, TheFirstCharacterTheBuildCannotPayForEndsIt)
+// The characters of one build pay for their points and clipping from one budget in the text's order, each
+// also within the limits of one character alone. A build its budget cannot pay for is refused before anything
+// is built: no letter, every character with contours failed, the limit met and the characters paid for named.
+TEST(LetterBuilder, ABuildItsBudgetCannotPayForIsRefusedWhole)
 {
     Path star; // 101 points, every fiftieth: 4,949 crossings
     for (int i = 0; i < 101; ++i) {
@@ -69,13 +70,59 @@ TEST(LetterBuilder, TheFirstCharacterTheBuildCannotPayForEndsIt)
         const double angle = 2.0 * M_PI * static_cast<double>(i) / static_cast<double>(kMaxCharacterPoints + 1);
         tooLong.push_back({std::llround(1.0e6 * std::cos(angle)), std::llround(1.0e6 * std::sin(angle))});
     }
-    LetterParams params;
+    const Paths first = {square(20.0)};
+    const Paths last = {square(20.0, 80.0)};
+    struct Case {
+        const char* name;
+        OutlineGroups groups;
+        BudgetLimit refusedFor;
+        size_t within;
+    };
+    const std::vector<Case> cases = {
+        {"within", {first, {}, last}, BudgetLimit::None, 3},
+        {"one character over the points of one alone", {first, {tooLong}, last}, BudgetLimit::Points, 1},
+        {"crossings over what is left", {first, {}, {star}, last}, BudgetLimit::Crossings, 2},
+    };
+    for (const Case& c : cases) {
+        LetterBuilder builder;
+        std::vector<LetterModel> letters;
+        const LetterBuildResult result = builder.build(c.groups, letters, LetterParams());
+        EXPECT_EQ(result.refusedFor, c.refusedFor) << c.name;
+        EXPECT_EQ(result.charactersWithinBudget, c.within) << c.name;
+        if (c.refusedFor == BudgetLimit::None) {
+            EXPECT_TRUE(result.succeeded()) << c.name;
+            EXPECT_EQ(letters.size(), 2u) << c.name;
+        } else {
+            EXPECT_TRUE(letters.empty()) << c.name;
+            std::vector<size_t> withContours;
+            for (size_t i = 0; i < c.groups.size(); ++i)
+                if (!c.groups[i].empty())
+                    withContours.push_back(i);
+            EXPECT_EQ(result.failedCharacters, withContours) << c.name;
+        }
+    }
+}
+
+// A build runs out of mesh work, or is called off, between its characters and inside their steps: it is
+// refused whole, with no letter.
+TEST(LetterBuilder, ABuildThatRunsOutOfMeshWorkOrIsCalledOffGivesNoLetter)
+{
+    // One character of 6,000 separate squares: the hole seeds of its triangulations pass the mesh work.
+    Paths rooms;
+    for (int i = 0; i < 6000; ++i)
+        rooms.push_back(square(3.0, 5.0 * (i % 100), 5.0 * (i / 100)));
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    const LetterBuildResult result =
-        builder.build({{square(20.0)}, {tooLong}, {square(20.0, 40.0)}, {star}, {square(20.0, 80.0)}}, letters, params);
-    EXPECT_EQ(result.failedCharacters, (std::vector<size_t>{1, 3, 4}));
-    EXPECT_EQ(letters.size(), 2u);
+    LetterBuildResult result = builder.build({{square(20.0, -40.0)}, rooms}, letters, LetterParams());
+    EXPECT_EQ(result.refusedFor, BudgetLimit::MeshWork);
+    EXPECT_TRUE(letters.empty());
+
+    const std::atomic<bool> cancelled{true};
+    builder.watchCancel(&cancelled);
+    result = builder.build({{square(20.0)}, {square(20.0, 40.0)}}, letters, LetterParams());
+    EXPECT_EQ(result.refusedFor, BudgetLimit::Cancelled);
+    EXPECT_EQ(result.failedCharacters, (std::vector<size_t>{0, 1}));
+    EXPECT_TRUE(letters.empty());
 }
 
 bool sameBody(const MeshData& a, const MeshData& b)

@@ -1,9 +1,11 @@
 // Small files made to hold the readers up: each import runs in a process of its own (the import probe), which
 // must end within two seconds of processor time (ten in the sanitizer tree) with the expected outcome and a
-// peak memory under 200 MB. In the sanitizer tree each is read once more in the test process, under the full
-// AddressSanitizer.
+// peak memory under 200 MB; rows that build letters have limits of their own. In the sanitizer tree each
+// drawing is read once more in the test process, under the full AddressSanitizer.
 #include "DxfTestFile.h"
+#include "GlyphOutlines.h"
 #include "ImportProbe.h"
+#include "support/BuildDrawings.h"
 #include "support/CrossingDrawings.h"
 #include "support/Fixtures.h"
 #include "support/HostileDrawings.h"
@@ -29,11 +31,19 @@ namespace {
 // The sanitizer tree is unoptimised and checks every access: the same work takes about five times the
 // processor time there, and gets it.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr rlim_t kCpuSeconds = 10;
+constexpr rlim_t kSlowdown = 5;
+// Building letters is slower still there (41 s for the 500 letters below).
+constexpr rlim_t kBuildSlowdown = 10;
 #else
-constexpr rlim_t kCpuSeconds = 2;
+constexpr rlim_t kSlowdown = 1;
+constexpr rlim_t kBuildSlowdown = 1;
 #endif
+constexpr rlim_t kCpuSeconds = 2 * kSlowdown;
 constexpr long kMaxRssKilobytes = 200 * 1024;
+// A build's rows: a refused build, and the build of a long text on one thread.
+constexpr rlim_t kBuildCpuSeconds = 3 * kSlowdown;
+constexpr rlim_t kTextCpuSeconds = 8 * kBuildSlowdown;
+constexpr long kBuildMaxRssKilobytes = 500 * 1024;
 
 struct HostileFile {
     std::string name;
@@ -49,6 +59,9 @@ struct HostileFile {
     std::function<void(std::ostream&)> write = nullptr;
     // The file is a pipe whose writer stays open and sends nothing (the content is not used).
     bool stalledPipe = false;
+    // The limits of a row that builds more than one drawing's worth (the mesh of a build takes more memory).
+    rlim_t cpuSeconds = kCpuSeconds;
+    long maxRssKilobytes = kMaxRssKilobytes;
 };
 
 void PrintTo(const HostileFile& file, std::ostream* out) { *out << file.name; }
@@ -244,9 +257,9 @@ HostileFile separateStarPolylines()
             "ok 1000", 9e4f, 6e4f};
 }
 
-// Builds at the edge of the build's budget: three stars spend its crossings (their letters are built, and
-// flagged for the pieces their union cut), the circles its points, the nested squares its sweep steps; the
-// letters after are flagged without being built.
+// Builds past the edge of the build's budget, refused before anything is built with the limit met and the
+// characters the budget pays for: three stars spend its crossings, the circles its points, the nested
+// squares (one character) the sweep steps of one outline set.
 HostileFile builtToTheEdge(const std::string& name, std::string drawing, const std::string& outcome)
 {
     return {name, "edge.dxf", "build", std::move(drawing), outcome};
@@ -266,6 +279,42 @@ HostileFile written(std::string name, std::string fileName, const char* kind, st
                     std::function<void(std::ostream&)> write)
 {
     return {std::move(name), std::move(fileName), kind, {}, std::move(outcome), 0.0f, 0.0f, std::move(write)};
+}
+
+// A floor plan of 12,500 rooms imports at once, and its build is refused for its mesh work (the hole seeds of
+// its triangulations) before it takes seconds and hundreds of megabytes.
+HostileFile roomPlanBuilt()
+{
+    HostileFile file = written("Dxf12500RoomPlanBuilt", "rooms.dxf", "build", "built 0 failed 1 refused MeshWork 0",
+                               [](std::ostream& out) { buildwork::writeLargeRoomPlan(out); });
+    file.cpuSeconds = kBuildCpuSeconds;
+    file.maxRssKilobytes = kBuildMaxRssKilobytes;
+    return file;
+}
+
+// Texts of a sign maker's length typed at the text dialog's largest size build whole: the build's budget
+// follows the letters, not the size they were typed at. Real work, so the limits are those of a long build.
+HostileFile longTextBuilt(const std::string& name, const std::string& font, const std::string& text,
+                          const std::string& outcome)
+{
+    HostileFile file{name, "text.txt", "text", font + "\n" + text + "\n600\n", outcome};
+    file.cpuSeconds = kTextCpuSeconds;
+    file.maxRssKilobytes = kBuildMaxRssKilobytes;
+    return file;
+}
+
+std::vector<HostileFile> buildBudgetFiles()
+{
+    std::vector<HostileFile> files = {
+        roomPlanBuilt(),
+        longTextBuilt("Text500LatinLettersAtTheLargestSizeBuilt", testsupport::glyphFontPath(),
+                      buildwork::latinSignText(500), "built 500 failed 0"),
+    };
+    // Nine of these ideographs fail when built alone as well, whatever the budget.
+    if (!testsupport::cjkFontPath().empty())
+        files.push_back(longTextBuilt("Text250CjkCharactersAtTheLargestSizeBuilt", testsupport::cjkFontPath(),
+                                      buildwork::cjkText(250), "built 241 failed 9"));
+    return files;
 }
 
 // Files that used to cost seconds to minutes and gigabytes while being read.
@@ -307,9 +356,10 @@ std::vector<HostileFile> hostileFiles()
             pointBesideASquare("SvgOnePointPathInsideASquare", "M5 5 L5 5 Z"), onlyAPoint(),
             separateStars(100, "Crossings"), separateStars(1000, "Points"), separateStars(3000, "Points"), nestedSquares(), separateStarPolylines(),
             builtToTheEdge("Dxf1000SeparateStarPolylinesOf51PointsBuilt", crossing::separateStarPolylinesDxf(1000, 51),
-                           "built 3 failed 1000"),
-            builtToTheEdge("Dxf250CirclesOf1000PointsBuilt", crossing::circleRowsDxf(250, 1000), "built 200 failed 50"),
-            builtToTheEdge("Dxf2000NestedSquaresBuilt", crossing::nestedSquaresDxf(2000), "built 0 failed 1"),
+                           "built 0 failed 1000 refused Crossings 3"),
+            builtToTheEdge("Dxf700CirclesOf1000PointsBuilt", crossing::circleRowsDxf(700, 1000),
+                           "built 0 failed 700 refused Points 600"),
+            builtToTheEdge("Dxf2000NestedSquaresBuilt", crossing::nestedSquaresDxf(2000), "built 0 failed 1 refused ClipSteps 0"),
             pastedInPlace(640, 0.0, "ok 1 2564"), pastedInPlace(2000, 0.0, "ok 1 8004"),
             pastedInPlace(150, 0.01, "fail TooComplex 0 Crossings")};
 }
@@ -400,16 +450,16 @@ std::vector<HostileFile> signMakerFiles()
 std::vector<HostileFile> allHostileFiles()
 {
     std::vector<HostileFile> files = hostileFiles();
-    for (auto* more : {&readerBudgetFiles, &signMakerFiles})
+    for (auto* more : {&readerBudgetFiles, &signMakerFiles, &buildBudgetFiles})
         for (HostileFile& file : more())
             files.push_back(std::move(file));
     return files;
 }
 
 // Runs the probe on the file with a limit of processor time; its standard output is the report.
-testsupport::ProbeRun runProbe(const char* kind, const std::string& path)
+testsupport::ProbeRun runProbe(const char* kind, const std::string& path, rlim_t cpuSeconds)
 {
-    return testsupport::runProbe(IMPORT_PROBE_PATH, kind, path, kCpuSeconds);
+    return testsupport::runProbe(IMPORT_PROBE_PATH, kind, path, cpuSeconds);
 }
 
 // The outcome line as the file's row expects it: the same start, and a drawing at least as large.
@@ -441,13 +491,15 @@ double processorSeconds()
 // a use of freed memory there is likely to go unseen. Here, with the quarantine, it is reported (and ends
 // the test program). Run only after the probe has shown that the reading ends within its limits. A row that
 // builds the letters of a drawing has its drawing read here, not built: with the quarantine the build takes
-// about twice its time in the probe.
+// about twice its time in the probe; a row that builds a typed text has no drawing to read.
 void expectSoundReadingUnderTheFullSanitizer(const HostileFile& file, const std::string& path)
 {
+    if (std::string_view(file.kind) == "text")
+        return;
     const bool builds = std::string_view(file.kind) == "build";
     const double start = processorSeconds();
     const std::string outcome = importOutcome(builds ? "drawing" : file.kind, path);
-    EXPECT_LT(processorSeconds() - start, double(kCpuSeconds)) << "in the test process";
+    EXPECT_LT(processorSeconds() - start, double(file.cpuSeconds)) << "in the test process";
     if (builds && !file.outcome.starts_with("fail"))
         EXPECT_TRUE(outcome.starts_with("ok ")) << outcome;
     else
@@ -475,11 +527,11 @@ TEST_P(HostileFileTest, EndsQuicklyInLittleMemoryWithTheExpectedOutcome)
             out << file.content;
     }
 
-    const testsupport::ProbeRun run = runProbe(file.kind, path);
+    const testsupport::ProbeRun run = runProbe(file.kind, path, file.cpuSeconds);
     if (pipeWriter >= 0)
         close(pipeWriter);
     ASSERT_FALSE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGXCPU)
-        << "more than " << kCpuSeconds << " s of processor time";
+        << "more than " << file.cpuSeconds << " s of processor time";
     ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
 
     std::istringstream report(run.output);
@@ -489,7 +541,7 @@ TEST_P(HostileFileTest, EndsQuicklyInLittleMemoryWithTheExpectedOutcome)
     long rss = 0;
     report >> rssWord >> rss;
     EXPECT_EQ(rssWord, "maxrss");
-    EXPECT_LT(rss, kMaxRssKilobytes);
+    EXPECT_LT(rss, file.maxRssKilobytes);
     expectOutcome(file, outcome);
 #if defined(__SANITIZE_ADDRESS__)
     if (!HasFailure() && !file.stalledPipe) // a stalled pipe gives the reader nothing to misread

@@ -2,8 +2,10 @@
 //   ok <groups> <points> <width mm> <height mm>   or   fail <reason> <line> <limit hit>
 // for a drawing (kind drawing, svg or stl), or, for kind letters, one character built from the circles a file
 // lists, one a line as "<x> <y> <radius> <points>" in millimetres, and for kind build the letters of an
-// imported drawing, built on one thread:
-//   built <letters> failed <characters>   (or the import's "fail ..." line)
+// imported drawing, and for kind text the letters of a text (the file's lines: font file, text, dialog size),
+// built on one thread:
+//   built <letters> failed <characters> [refused <limit hit> <characters within the budget>]
+//   (or the import's "fail ..." line)
 // or, for kind cancel, the import of a drawing on a thread of its own, called off a tenth of a second after it
 // started as closing the window does: the import's line. An import still running a second after the cancel
 // is reported as "still reading 1 s after the cancel" with the peak memory, and the process ends at once
@@ -17,6 +19,7 @@
 #include "geometry/builder/LetterBuilder.h"
 #include "import/OutlineFile.h"
 #include "import/SvgLoader.h"
+#include "import/TextOutline.h"
 
 #include "support/PeakMemory.h"
 
@@ -52,6 +55,7 @@ const char* limitName(BudgetLimit limit)
     case BudgetLimit::ClipSteps: return "ClipSteps";
     case BudgetLimit::Cancelled: return "Cancelled";
     case BudgetLimit::UnpackedBytes: return "UnpackedBytes";
+    case BudgetLimit::MeshWork: return "MeshWork";
     }
     return "?";
 }
@@ -116,7 +120,10 @@ std::string buildLetters(const OutlineGroups& groups)
     builder.setThreadCount(1);
     std::vector<LetterModel> letters;
     const LetterBuildResult result = builder.build(groups, letters, params);
-    return printed("built %zu failed %zu", letters.size(), result.failedCharacters.size());
+    std::string outcome = printed("built %zu failed %zu", letters.size(), result.failedCharacters.size());
+    if (result.refused())
+        outcome += printed(" refused %s %zu", limitName(result.refusedFor), result.charactersWithinBudget);
+    return outcome;
 }
 
 // One character of the listed circles.
@@ -128,6 +135,22 @@ std::string buildCircles(const std::string& path)
     int points = 0;
     while (in >> x >> y >> radius >> points)
         groups.front().push_back(circlePath(x, y, radius, points));
+    return buildLetters(groups);
+}
+
+// The text of a file's second line set in the font its first line names, at the text dialog's size on its
+// third line, built into letters.
+std::string buildText(const std::string& path)
+{
+    std::ifstream in(path);
+    TextOutlineParams text;
+    std::getline(in, text.fontFile);
+    std::getline(in, text.text);
+    in >> text.size;
+    TextOutline outline;
+    OutlineGroups groups;
+    if (!outline.build(text, groups))
+        return "fail NothingToImport 0 None";
     return buildLetters(groups);
 }
 
@@ -183,6 +206,8 @@ std::string importOutcome(const std::string& kind, const std::string& path)
     }
     if (kind == "letters")
         return buildCircles(path);
+    if (kind == "text")
+        return buildText(path);
     if (kind == "cancel")
         return importCalledOff(path);
     if (kind == "svg") {

@@ -18,6 +18,7 @@ using engine::Vec3;
 namespace testsupport {
 
 std::string glyphFontPath() { return LUMARIX_GLYPH_FONT; }
+std::string cjkFontPath() { return LUMARIX_CJK_FONT; }
 
 namespace {
 

@@ -8,6 +8,8 @@ namespace testsupport {
 
 // The bold sans-serif system font found when the build was configured.
 std::string glyphFontPath();
+// A system font of CJK ideographs; empty when none was found.
+std::string cjkFontPath();
 
 // One contour set per character of a UTF-8 text set in the font at an em size of emMm millimetres,
 // characters placed side by side by their advances; spaces give an empty set. Curves are flattened

@@ -20,13 +20,28 @@ ClipperLibX::cInt scaleCoordinate(ClipperLibX::cInt value, float scale)
     return static_cast<ClipperLibX::cInt>(std::trunc(static_cast<float>(value) * scale));
 }
 
+// The text of the key with its "%d" replaced by the number.
+std::string textWithNumber(const char* key, size_t number)
+{
+    std::string text = getText(key);
+    if (const std::size_t at = text.find("%d"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(number));
+    return text;
+}
+
 // An outline group of a drawing as the user finds it: "outline 2" for the second.
 std::string outlineName(size_t group)
 {
-    std::string name = getText("CREATE_OUTLINE_NAME");
-    if (const std::size_t at = name.find("%d"); at != std::string::npos)
-        name.replace(at, 2, std::to_string(group + 1));
-    return name;
+    return textWithNumber("CREATE_OUTLINE_NAME", group + 1);
+}
+
+// A refusal for the points or clipping of the outlines, met after some characters of a typed text fitted:
+// the text is too long for one build.
+bool textTooLong(const LetterBuildResult& result, bool typedText)
+{
+    const BudgetLimit limit = result.refusedFor;
+    return typedText && result.charactersWithinBudget > 0 &&
+           (limit == BudgetLimit::Points || limit == BudgetLimit::Crossings || limit == BudgetLimit::ClipSteps);
 }
 
 // The lines the model warning adds after a build: the failed characters when it failed, then those built
@@ -49,8 +64,9 @@ std::string buildWarningDetails(const LetterBuildResult& result, bool failed,
 } // namespace
 
 LetterBuildResult BuilderLetterFactory::build(const OutlineGroups& groups, std::vector<LetterModel>& letters,
-                                              const LetterParams& params)
+                                              const LetterParams& params, const std::atomic<bool>* cancelled)
 {
+    _builder.watchCancel(cancelled);
     return _builder.build(groups, letters, params);
 }
 
@@ -106,8 +122,11 @@ std::size_t ExtrudeCommand::onButtonExtrude(const LetterParams& params)
     if (checkExtrudeOutlines(build->input))
         warnModelError();
     LetterFactory& factory = _ports.factory;
-    _work->run([build, &factory] { build->result = factory.build(build->input, build->built, build->params); },
-               [this, build] { build->added = finishBuild(*build); });
+    _work->run(
+        [build, &factory, cancelled = _work->cancelFlag()] {
+            build->result = factory.build(build->input, build->built, build->params, cancelled);
+        },
+        [this, build] { build->added = finishBuild(*build); });
     return build->added;
 }
 
@@ -116,6 +135,10 @@ std::size_t ExtrudeCommand::finishBuild(Build& build)
     AppDocument& document = _ports.document;
     std::vector<LetterModel>& built = build.built;
     const LetterBuildResult& result = build.result;
+    if (result.refused()) {
+        reportRefusal(result, document.sourceCharacters.size() == build.input.size());
+        return 0;
+    }
     const bool failed = !result || built.empty();
     if (failed || !result.filletLeftOut.empty())
         warnModelError(buildWarningDetails(result, failed, document.sourceCharacters, build.input.size()));
@@ -149,6 +172,16 @@ void ExtrudeCommand::addLetters(std::vector<LetterModel>& built, const LetterPar
                                                   params.colorTable);
         _ports.letters.addLetterNode(_ports.document.letters.letters[index]);
     }
+}
+
+void ExtrudeCommand::reportRefusal(const LetterBuildResult& result, bool typedText)
+{
+    if (result.refusedFor == BudgetLimit::Cancelled)
+        return;
+    _ports.messages.showMessage(getText("TIP_WARNING"),
+                                textTooLong(result, typedText)
+                                    ? textWithNumber("BUILD_TEXT_TOO_LONG", result.charactersWithinBudget)
+                                    : getText("BUILD_TOO_COMPLEX"));
 }
 
 void ExtrudeCommand::warnModelError(const std::string& failedNames)

@@ -9,6 +9,7 @@
 #include "geometry/builder/LetterBuilder.h"
 #include "geometry/builder/LetterParams.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,13 @@ namespace editor {
 class UndoStepRecorder;
 
 // Turns outline groups into letters and names the groups that failed (a failed group's letter may
-// still be there when only its contours merged).
+// still be there when only its contours merged). The build ends early, refused as Cancelled, once
+// `*cancelled` is set (null: never).
 class LetterFactory {
 public:
     virtual ~LetterFactory() = default;
     virtual LetterBuildResult build(const OutlineGroups& groups, std::vector<LetterModel>& letters,
-                                    const LetterParams& params) = 0;
+                                    const LetterParams& params, const std::atomic<bool>* cancelled) = 0;
 };
 
 // The scene's letter builder as the factory.
@@ -36,7 +38,7 @@ class BuilderLetterFactory final : public LetterFactory {
 public:
     explicit BuilderLetterFactory(LetterBuilder& builder) : _builder(builder) {}
     LetterBuildResult build(const OutlineGroups& groups, std::vector<LetterModel>& letters,
-                            const LetterParams& params) override;
+                            const LetterParams& params, const std::atomic<bool>* cancelled) override;
 
 private:
     LetterBuilder& _builder;
@@ -55,8 +57,10 @@ std::string failedCharacterNames(const std::vector<size_t>& failed, const std::v
 
 // The Extrude button: builds one letter per outline group at the outline scale, adds the letters to
 // the document and consumes the outlines with one undo step. When no letter comes out of the build the
-// outlines, their display and the commands stay and nothing is recorded. The build is the command work's
-// long part; the document changes only when it has ended.
+// outlines, their display and the commands stay and nothing is recorded; so they do when the build's
+// budget refuses it, which the user reads as a text too long for one build (with the characters that fit)
+// or as outlines too complex to build, and when the build is called off. The build is the command work's
+// long part, which the work's cancel flag calls off; the document changes only when it has ended.
 class ExtrudeCommand {
 public:
     struct Ports {
@@ -90,6 +94,8 @@ private:
     std::size_t finishBuild(Build& build);
     // The model warning, naming the characters that failed when there are any.
     void warnModelError(const std::string& failedNames = std::string());
+    // Tells why the budget refused the build; nothing when it was called off.
+    void reportRefusal(const LetterBuildResult& result, bool typedText);
     void addLetters(std::vector<LetterModel>& built, const LetterParams& params);
 
     Ports _ports;

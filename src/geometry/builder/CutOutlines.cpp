@@ -1,5 +1,6 @@
 #include "geometry/builder/CutOutlines.h"
 
+#include "geometry/BuildWork.h"
 #include "geometry/Triangulation.h"
 #include "geometry/builder/ContourOffset.h"
 #include "geometry/builder/LetterBuilder.h"
@@ -83,6 +84,9 @@ std::vector<Vec2> computeHolePoints(const Paths& contours)
     if (!triangulateContours(polylines, scratch, "npQYYz"))
         return points;
     const int32_t count = scratch.labelComponents();
+    // Each component looks through the faces for a large one.
+    if (!chargeBuildWork(static_cast<long long>(count) * static_cast<long long>(scratch.faces.size())))
+        return points;
     for (int32_t c = 0; c < count; ++c) {
         int32_t best = 0;
         float bestArea = 0.0f;

@@ -1,6 +1,7 @@
 #include "geometry/builder/LetterBuilder.h"
 
 #include "base/TaskPool.h"
+#include "geometry/BuildWork.h"
 #include "geometry/ClipWork.h"
 #include "geometry/SupportPlateBuilder.h"
 #include "geometry/builder/CutOutlines.h"
@@ -55,28 +56,40 @@ LetterBuildResult LetterBuilder::build(const OutlineGroups& groups, std::vector<
 
 namespace {
 
-size_t pointCount(const Paths& paths)
-{
-    size_t count = 0;
-    for (const Path& path : paths)
-        count += path.size();
-    return count;
-}
-
-// Per character, whether it is built: its points and the clipping of its contours are taken from the build's
-// budget in the text's order. A character over the limits of one character alone is not built; the first
-// character the budget cannot pay for and every one after it are not built either.
-std::vector<bool> charactersWithinBudget(const OutlineGroups& groups)
+// How many characters, from the first, the build's budget pays for (in `within`): their points and the
+// clipping of their contours, each also within the limits of one character alone. The limit the first
+// character it cannot pay for meets; None when it pays for all.
+BudgetLimit charactersWithinBudget(const OutlineGroups& groups, size_t& within)
 {
     PointBudget budget(kMaxBuildPoints);
     budget.setClipLimits(kMaxBuildClipCrossings, kMaxBuildClipSteps);
-    std::vector<bool> within(groups.size(), false);
-    for (size_t i = 0; i < groups.size() && !budget.exhausted(); ++i) {
-        const size_t points = pointCount(groups[i]);
-        within[i] = points <= kMaxCharacterPoints && budget.spend(points) &&
-                    spendSetClipWork(groups[i], budget) == ClipSpending::Spent;
+    for (within = 0; within < groups.size(); ++within) {
+        const size_t points = countContourPoints(groups[within]);
+        if (points > kMaxCharacterPoints)
+            return BudgetLimit::Points;
+        if (!budget.spend(points) || !spendClipWork(groups[within], budget))
+            return budget.limitHit();
     }
-    return within;
+    return BudgetLimit::None;
+}
+
+// A build refused as a whole: every character with contours failed.
+LetterBuildResult refusedBuild(const OutlineGroups& groups, BudgetLimit limit, size_t within)
+{
+    LetterBuildResult result;
+    result.refusedFor = limit;
+    result.charactersWithinBudget = within;
+    for (size_t i = 0; i < groups.size(); ++i)
+        if (!groups[i].empty())
+            result.failedCharacters.push_back(i);
+    return result;
+}
+
+// Whether the build in scope on this thread ran out of work or was called off.
+bool buildEnded()
+{
+    const BuildWork* work = BuildWork::current();
+    return work && work->ended();
 }
 
 // Character indices with the most outline points first: handed out in this order, the longest builds
@@ -85,7 +98,7 @@ std::vector<size_t> largestFirst(const OutlineGroups& groups)
 {
     std::vector<size_t> pointCounts(groups.size(), 0);
     for (size_t i = 0; i < groups.size(); ++i)
-        pointCounts[i] = pointCount(groups[i]);
+        pointCounts[i] = countContourPoints(groups[i]);
     std::vector<size_t> order(groups.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(),
@@ -98,39 +111,46 @@ std::vector<size_t> largestFirst(const OutlineGroups& groups)
 LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, std::vector<LetterModel>& letters,
                                                  bool arched)
 {
+    size_t within = 0;
+    if (const BudgetLimit limit = charactersWithinBudget(groups, within); limit != BudgetLimit::None) {
+        if (!arched)
+            resetHeights();
+        return refusedBuild(groups, limit, within);
+    }
     std::vector<CharacterOutcome> outcomes(groups.size());
     // The builder is left as the last character left its own: working heights and outline records.
     const auto last = std::find_if(groups.rbegin(), groups.rend(), [](const Paths& group) { return !group.empty(); });
     const size_t lastBuilt = static_cast<size_t>(groups.rend() - last) - 1;
     LetterBuilder lastWorker;
     const std::vector<size_t> order = largestFirst(groups);
-    const std::vector<bool> withinBudget = charactersWithinBudget(groups);
+    BuildWork work(kMaxBuildMeshWork, cancelFlag);
     base::runTasks(groups.size(), threadCount, [&](size_t task) {
         const size_t i = order[task];
-        if (groups[i].empty())
+        if (groups[i].empty() || work.ended())
             return;
+        const BuildWork::Scope scope(&work);
         LetterBuilder worker;
         worker.params = params;
         worker.threadCount = threadCount;
         CharacterOutcome& outcome = outcomes[i];
-        // Contours whose clipping would hold the build up for long are not built at all.
-        if (!withinBudget[i]) {
-            if (!arched)
-                worker.resetHeights();
-            outcome.failed = true;
-        } else if (arched) {
+        if (arched)
             outcome.built = worker.buildArchedCharacter(groups[i], outcome.letter, outcome.failed);
-        } else {
+        else
             outcome = worker.buildCharacter(groups[i]);
-        }
         if (i == lastBuilt)
             lastWorker = std::move(worker);
     });
+    if (work.ended()) {
+        if (!arched)
+            resetHeights();
+        return refusedBuild(groups, work.cancelled() ? BudgetLimit::Cancelled : BudgetLimit::MeshWork, 0);
+    }
     if (last != groups.rend())
         takeCharacterState(lastWorker);
     if (!arched && lastBuilt + 1 != groups.size())
         resetHeights();
     LetterBuildResult result;
+    result.charactersWithinBudget = groups.size();
     for (size_t i = 0; i < outcomes.size(); ++i) {
         if (outcomes[i].built)
             letters.push_back(std::move(outcomes[i].letter));
@@ -190,12 +210,12 @@ LetterBuilder::CharacterOutcome LetterBuilder::buildCharacter(const Paths& conto
     };
     const auto sound = [](const CharacterOutcome& outcome) { return outcome.built && !outcome.failed; };
     CharacterOutcome asked = attempt();
-    if (params.topMode != TOP_FILLET || sound(asked))
+    if (params.topMode != TOP_FILLET || sound(asked) || buildEnded())
         return asked;
     thinStrokesGiveWay = true;
     CharacterOutcome givingWay = attempt();
     thinStrokesGiveWay = false;
-    if (sound(givingWay))
+    if (sound(givingWay) || buildEnded())
         return givingWay;
     const LetterParams filletParams = params;
     params.topMode = TOP_NONE;
@@ -215,18 +235,22 @@ bool LetterBuilder::buildCharacterOnce(const Paths& contours, float lean, Letter
     CharacterWork work;
     if (!prepareContours(contours, lean, work))
         failed = true;
-    const bool bottomBuilt = buildBottomPart(work, lean);
-    if (work.bottomPart.faces.empty()) {
+    const bool bottomBuilt = !buildEnded() && buildBottomPart(work, lean);
+    if (work.bottomPart.faces.empty() || buildEnded()) {
         failed = true;
         return false;
     }
     const bool topBuilt = buildTopPart(work, lean);
-    if (work.topPart.faces.empty()) {
+    if (work.topPart.faces.empty() || buildEnded()) {
         failed = true;
         return false;
     }
     const bool wallsBuilt = buildWalls(work.bottomPart, work.topPart, work.baseContours, work.bottomContours,
                                        work.bottomInner, work.topContours, work.topInner, work.wallMeshes);
+    if (buildEnded()) {
+        failed = true;
+        return false;
+    }
     if (!bottomBuilt || !topBuilt || !wallsBuilt)
         failed = true;
     if (!assembleAndFinish(work, letter)) {
@@ -242,7 +266,9 @@ bool LetterBuilder::assembleAndFinish(CharacterWork& work, LetterModel& letter)
     // letter spreads them over idle threads; in index order on one thread.
     bool assembled = false;
     std::vector<engine::Vec2> holePoints;
+    BuildWork* const build = BuildWork::current();
     base::runTasks(3, threadCount, [&](size_t task) {
+        const BuildWork::Scope scope(build);
         switch (task) {
         case 0:
             assembled = assembleBody(work, letter);
@@ -256,7 +282,7 @@ bool LetterBuilder::assembleAndFinish(CharacterWork& work, LetterModel& letter)
                             work.topCutInner);
         }
     });
-    if (!assembled)
+    if (!assembled || buildEnded())
         return false;
     letter.holePoints = std::move(holePoints);
     finishLetter(letter);

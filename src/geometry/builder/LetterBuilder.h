@@ -5,11 +5,13 @@
 #include "geometry/MeshData.h"
 #include "geometry/OutlinePaths.h"
 #include "geometry/OutlineSet.h"
+#include "geometry/PointBudget.h"
 #include "geometry/builder/RingCache.h"
 #include "geometry/builder/LetterParams.h"
 
 #include "engine/math/Color.h"
 
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -24,29 +26,37 @@ BodyCheck mergeLetterBody(MeshData& bottomPart, MeshData& topPart, std::vector<M
 // Most outline points of one character that is built: its build time grows with them (a character at the
 // limit builds in about a second on one core).
 inline constexpr size_t kMaxCharacterPoints = 150'000;
-// Most outline points of all the characters of one build together (a build at the limit takes about a second
-// on one core), and the most crossings and sweep steps of their contours (ClipWork.h). Building costs far more
-// than uniting: every piece a crossing cuts becomes walls and caps (some 0.2 ms a crossing), and outlines
-// nested in one another cost every offset the square of their edges (some 0.7 us a sweep step), so that
-// each limit reached takes under a second (bench_import).
-inline constexpr long long kMaxBuildPoints = 200'000;
+// Most outline points of all the characters of one build together, and the most crossings and sweep steps of
+// their contours (ClipWork.h). Building costs far more than uniting: every piece a crossing cuts becomes walls
+// and caps (some 0.2 ms a crossing), and outlines nested in one another cost every offset the square of their
+// edges (some 0.7 us a sweep step), so that each clipping limit reached takes under a second (bench_import).
+// The points admit 500 letters of a text, or 250 CJK characters, of any common face at any size of the text
+// dialog; the work they cost beyond their points is bounded by the build's mesh work (BuildWork.h).
+inline constexpr long long kMaxBuildPoints = 600'000;
 inline constexpr long long kMaxBuildClipCrossings = 4'000;
-inline constexpr long long kMaxBuildClipSteps = 1'000'000;
+inline constexpr long long kMaxBuildClipSteps = 4'000'000;
 
 // What a build reports besides its letters: the characters (indices into the outline groups) that could
-// not be made into a sound letter, or that were not built for having more than kMaxCharacterPoints points
-// or contours that would cost more clipping than one outline set may (ClipWork.h), or for coming at or after
-// the first character that the build's budget (kMaxBuildPoints and the clipping limits beside it) could not
-// pay for. Such a character has no
-// letter, except when only the union of its contours changed their number: that letter is appended all
-// the same.
+// not be made into a sound letter, and whether the build was refused as a whole. A failed character has no
+// letter, except when only the union of its contours changed their number: that letter is appended all the
+// same.
 struct LetterBuildResult {
     std::vector<size_t> failedCharacters;
     // Characters asked for with a fillet top that not even a fillet giving way to thin strokes could make:
     // their letters have a plain top instead.
     std::vector<size_t> filletLeftOut;
+    // The limit that refused the whole build, None when it went ahead. A build is refused before anything is
+    // built when its characters pass the build's budget (kMaxBuildPoints and the clipping limits beside it,
+    // or the limits of one character alone: kMaxCharacterPoints and those of one outline set), and while
+    // building when its mesh work runs out (MeshWork) or it is called off (Cancelled). A refused build
+    // appends no letter and fails every character with contours.
+    BudgetLimit refusedFor = BudgetLimit::None;
+    // How many characters, from the first, the budget pays for: all of them unless the build was refused,
+    // none when it ran out of mesh work or was called off.
+    size_t charactersWithinBudget = 0;
 
     bool succeeded() const { return failedCharacters.empty(); }
+    bool refused() const { return refusedFor != BudgetLimit::None; }
     explicit operator bool() const { return succeeded(); }
 };
 
@@ -89,6 +99,9 @@ public:
     // Threads a build spreads its characters (and a character's last steps) over; 0 (the default) for every
     // hardware thread of the machine. The letters and failures do not depend on it.
     void setThreadCount(unsigned threads) { threadCount = threads; }
+    // The builds from now on end early, refused as Cancelled, once `*cancelled` is set: between characters
+    // and inside their long steps. Null watches nothing.
+    void watchCancel(const std::atomic<bool>* cancelled) { cancelFlag = cancelled; }
 
     // Takes the parameters and sets the working heights as a build does before each character, so that
     // the parts below can also be built one at a time. Empties the outline records.
@@ -198,6 +211,7 @@ private:
     LetterParams params;
     OutlineSet outlines;
     unsigned threadCount = 0;
+    const std::atomic<bool>* cancelFlag = nullptr;
     // Set for the second try of a fillet top: the surfaces made of offset rings take rings that lost or
     // split strokes where these grow too thin for the inset, capping each stroke where its inset vanishes,
     // instead of failing. The fillet keeps its shape wherever the strokes are wide enough.

@@ -8,14 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-size_t countContourPoints(const Paths& contours)
-{
-    size_t count = 0;
-    for (const Path& path : contours)
-        count += path.size();
-    return count;
-}
-
 namespace {
 
 // True when the point count jumps by more than 60 per path of `next`: the offset merged or split contours.

@@ -10,8 +10,6 @@
 
 // Shared pieces of the step finishes.
 
-// Total number of points of all paths.
-size_t countContourPoints(const Paths& contours);
 // tan 40 degrees: the lip's underside slope, measured from the vertical.
 float stepSlopeTangent();
 // Outline correction of the step edges: half a pen width less 1.5 percent of the pen.

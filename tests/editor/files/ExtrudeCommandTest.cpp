@@ -16,7 +16,7 @@ namespace {
 class ScriptedLetterFactory final : public editor::LetterFactory {
 public:
     LetterBuildResult build(const OutlineGroups& groups, std::vector<LetterModel>& letters,
-                            const LetterParams& params) override
+                            const LetterParams& params, const std::atomic<bool>*) override
     {
         received = groups;
         receivedParams = params;

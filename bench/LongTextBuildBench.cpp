@@ -1,0 +1,77 @@
+// Builds that are long for their size: texts of hundreds of letters typed at the text dialog's largest size
+// (the time per letter should stay flat as the text grows) and the floor plan of 12,500 rooms, which the
+// build refuses for its mesh work.
+#include "GlyphOutlines.h"
+#include "ScratchFile.h"
+#include "support/BuildDrawings.h"
+
+#include "geometry/builder/LetterBuilder.h"
+#include "import/DxfFileLoader.h"
+#include "import/TextOutline.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kLargestDialogSize = 600;
+
+OutlineGroups typedText(int letters)
+{
+    TextOutline outline;
+    OutlineGroups groups;
+    if (!outline.build({testsupport::glyphFontPath(), buildwork::latinSignText(letters), kLargestDialogSize, 0},
+                       groups))
+        throw std::runtime_error("the bench font does not load");
+    return groups;
+}
+
+void buildLongText(benchmark::State& state, int32_t topMode)
+{
+    const int letters = static_cast<int>(state.range(0));
+    const OutlineGroups groups = typedText(letters);
+    LetterParams params;
+    params.topMode = topMode;
+    LetterBuilder builder;
+    builder.setThreadCount(1);
+    for (auto _ : state) {
+        std::vector<LetterModel> built;
+        const LetterBuildResult result = builder.build(groups, built, params);
+        if (result.refused())
+            state.SkipWithError("the build was refused");
+        benchmark::DoNotOptimize(built.data());
+    }
+    state.counters["letters"] = letters;
+    // Seconds per letter: flat when the build is linear in its letters.
+    state.counters["perLetter"] =
+        benchmark::Counter(static_cast<double>(letters), benchmark::Counter::kIsIterationInvariantRate |
+                                                             benchmark::Counter::kInvert);
+}
+
+BENCHMARK_CAPTURE(buildLongText, fillTop, TOP_FILL)->Arg(100)->Arg(250)->Arg(500)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(buildLongText, filletTop, TOP_FILLET)->Arg(100)->Arg(250)->Arg(500)->Unit(benchmark::kSecond);
+
+void buildRoomPlan(benchmark::State& state)
+{
+    benchsupport::ScratchFile file("lumarix_bench_rooms.dxf");
+    {
+        std::ofstream out(file.path());
+        buildwork::writeLargeRoomPlan(out);
+    }
+    DxfFileLoader loader;
+    OutlineGroups groups;
+    if (!loader.load(file.path()) || !loader.getOutlines(groups))
+        throw std::runtime_error("the plan does not import");
+    LetterBuilder builder;
+    builder.setThreadCount(1);
+    for (auto _ : state) {
+        std::vector<LetterModel> built;
+        benchmark::DoNotOptimize(builder.build(groups, built, LetterParams()).refused());
+    }
+}
+
+BENCHMARK(buildRoomPlan)->Unit(benchmark::kMillisecond);
+
+} // namespace

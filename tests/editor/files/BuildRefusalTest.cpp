@@ -1,0 +1,138 @@
+// Make 3D of outlines the build's budget refuses, and of a long build called off by closing the window: the
+// user reads why, no letter is built and the outlines stay as they were.
+#include "GlyphOutlines.h"
+#include "editor/files/DocumentCommandFakes.h"
+#include "support/BuildDrawings.h"
+#include "support/EditorFakes.h"
+#include "support/Fixtures.h"
+#include "support/FreshDocument.h"
+
+#include "base/LanguageTable.h"
+#include "editor/files/CommandWork.h"
+#include "editor/files/ExtrudeCommand.h"
+#include "editor/files/FileCommands.h"
+#include "editor/files/NewLetters.h"
+#include "geometry/builder/LetterBuilder.h"
+#include "import/TextOutline.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kLargestDialogSize = 600;
+
+class BuildRefusalTest : public ::testing::Test {
+protected:
+    BuildRefusalTest() : document(testsupport::freshDocument()) {}
+
+    // The outlines of a typed text, as the text dialog leaves them.
+    void typeText(const std::string& text, const std::string& font = testsupport::glyphFontPath())
+    {
+        TextOutline outline;
+        ASSERT_TRUE(outline.build({font, text, kLargestDialogSize, 0}, document.sourceOutlines));
+        document.sourceCharacters = outline.groupCharacters();
+        outline.takeContours(document.workingOutlines);
+    }
+
+    editor::ExtrudeCommand extrudeCommand()
+    {
+        return editor::ExtrudeCommand({document, messages, host, host, undo, factory}, editor::kLetterColour);
+    }
+
+    // Nothing was built or recorded, and the outlines are those the build started from.
+    void expectNothingBuiltAndOutlinesKept(const OutlineGroups& outlines, const std::vector<std::string>& characters)
+    {
+        EXPECT_TRUE(document.letters.letters.empty());
+        EXPECT_EQ(document.sourceOutlines, outlines);
+        EXPECT_EQ(document.sourceCharacters, characters);
+        EXPECT_FALSE(document.workingOutlines.empty());
+        EXPECT_TRUE(undo.steps.empty());
+        EXPECT_TRUE(host.calls.empty());
+    }
+
+    static std::string warning(const std::string& text) { return getText("TIP_WARNING") + "|" + text; }
+
+    AppDocument& document;
+    testsupport::RecordingMessages messages;
+    testsupport::RecordingCommandHost host;
+    testsupport::RecordingUndo undo;
+    LetterBuilder builder;
+    editor::BuilderLetterFactory factory{builder};
+};
+
+TEST_F(BuildRefusalTest, ATextTooLongForOneBuildSaysHowManyCharactersFitAndKeepsTheWholeText)
+{
+    typeText(buildwork::latinSignText(3000));
+    const OutlineGroups outlines = document.sourceOutlines;
+    const std::vector<std::string> characters = document.sourceCharacters;
+
+    EXPECT_EQ(extrudeCommand().onButtonExtrude(LetterParams()), 0u);
+
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const std::string& shown = messages.shown.front();
+    const std::string text = getText("BUILD_TEXT_TOO_LONG");
+    const std::string before = text.substr(0, text.find("%d"));
+    ASSERT_EQ(shown.rfind(warning(before), 0), 0u) << shown;
+    const int fit = std::stoi(shown.substr(warning(before).size()));
+    EXPECT_GE(fit, 500);
+    EXPECT_LT(fit, 3000);
+    expectNothingBuiltAndOutlinesKept(outlines, characters);
+}
+
+// A drawing that imports, and whose build would take more work than a build may do.
+TEST_F(BuildRefusalTest, ABigDrawingTheBuildRefusesReadsTheBuildBudgetMessage)
+{
+    testsupport::ScriptedFileDialogs dialogs;
+    LetterParams params;
+    editor::FileCommands files({document, dialogs, messages, host, host, undo}, params.colorTable,
+                               editor::kLetterColour, engine::LanguageType::ENGLISH);
+    testsupport::TempDir folder;
+    const std::string plan = folder.file("plan.dxf");
+    {
+        std::ofstream out(plan);
+        buildwork::writeLargeRoomPlan(out);
+    }
+    dialogs.answers.push_back(plan);
+    files.onBtnImport();
+    ASSERT_TRUE(messages.shown.empty()) << messages.shown.front();
+    ASSERT_EQ(document.sourceOutlines.size(), 1u);
+    const OutlineGroups outlines = document.sourceOutlines;
+    host.calls.clear();
+    undo.steps.clear();
+
+    EXPECT_EQ(extrudeCommand().onButtonExtrude(params), 0u);
+
+    EXPECT_EQ(messages.shown, std::vector<std::string>{warning(getText("BUILD_TOO_COMPLEX"))});
+    expectNothingBuiltAndOutlinesKept(outlines, {});
+}
+
+// The window's work is destroyed when the window closes: it calls the build off and waits for it.
+TEST_F(BuildRefusalTest, ClosingTheWindowDuringALongBuildEndsItWithinASecondAndKeepsTheOutlines)
+{
+    typeText(buildwork::latinSignText(500));
+    const OutlineGroups outlines = document.sourceOutlines;
+    const std::vector<std::string> characters = document.sourceCharacters;
+    LetterParams params;
+    params.topMode = TOP_FILLET;
+    editor::ExtrudeCommand command = extrudeCommand();
+    auto work = std::make_unique<editor::BackgroundCommandWork>([](bool) {});
+    command.useWork(*work);
+
+    command.onButtonExtrude(params);
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(work->busy()) << "the build is long enough to be called off";
+    const auto closing = std::chrono::steady_clock::now();
+    work.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, 1s);
+
+    EXPECT_TRUE(messages.shown.empty());
+    expectNothingBuiltAndOutlinesKept(outlines, characters);
+}
+
+} // namespace
