@@ -466,8 +466,9 @@ testsupport::ProbeRun runProbe(const char* kind, const std::string& path, rlim_t
 void expectOutcome(const HostileFile& file, const std::string& outcome)
 {
     EXPECT_EQ(outcome.substr(0, file.outcome.size()), file.outcome) << outcome;
-    if (outcome.starts_with("fail TooComplex"))
+    if (outcome.starts_with("fail TooComplex")) {
         EXPECT_FALSE(outcome.ends_with(" None")) << "a drawing refused as too complex names the limit it met";
+    }
     if (outcome.starts_with("ok")) {
         std::istringstream numbers(outcome.substr(3));
         size_t groups = 0, points = 0;
