@@ -27,6 +27,16 @@ using namespace std::chrono_literals;
 
 constexpr int kLargestDialogSize = 600;
 
+// A close ends a build within a second in the program; the sanitizer trees run the same steps several times
+// slower, so they get their share of that second.
+#if defined(__SANITIZE_THREAD__)
+constexpr auto kCloseLimit = 1s * 15;
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr auto kCloseLimit = 1s * 5;
+#else
+constexpr auto kCloseLimit = 1s;
+#endif
+
 class BuildRefusalTest : public ::testing::Test {
 protected:
     BuildRefusalTest() : document(testsupport::freshDocument()) {}
@@ -129,7 +139,8 @@ TEST_F(BuildRefusalTest, ClosingTheWindowDuringALongBuildEndsItWithinASecondAndK
     ASSERT_TRUE(work->busy()) << "the build is long enough to be called off";
     const auto closing = std::chrono::steady_clock::now();
     work.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - closing, 1s);
+    const auto closed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closing);
+    EXPECT_LT(closed, kCloseLimit) << closed.count() << " ms";
 
     EXPECT_TRUE(messages.shown.empty());
     expectNothingBuiltAndOutlinesKept(outlines, characters);
