@@ -492,15 +492,17 @@ double processorSeconds()
 // a use of freed memory there is likely to go unseen. Here, with the quarantine, it is reported (and ends
 // the test program). Run only after the probe has shown that the reading ends within its limits. A row that
 // builds the letters of a drawing has its drawing read here, not built: with the quarantine the build takes
-// about twice its time in the probe; a row that builds a typed text has no drawing to read.
+// about twice its time in the probe. Its drawing is as large as a build takes, so its reading has the limit of
+// a build. A row that builds a typed text has no drawing to read.
 void expectSoundReadingUnderTheFullSanitizer(const HostileFile& file, const std::string& path)
 {
     if (std::string_view(file.kind) == "text")
         return;
     const bool builds = std::string_view(file.kind) == "build";
+    const double limit = double(builds ? std::max(file.cpuSeconds, kBuildCpuSeconds) : file.cpuSeconds);
     const double start = processorSeconds();
     const std::string outcome = importOutcome(builds ? "drawing" : file.kind, path);
-    EXPECT_LT(processorSeconds() - start, double(file.cpuSeconds)) << "in the test process";
+    EXPECT_LT(processorSeconds() - start, limit) << "in the test process";
     if (builds && !file.outcome.starts_with("fail"))
         EXPECT_TRUE(outcome.starts_with("ok ")) << outcome;
     else

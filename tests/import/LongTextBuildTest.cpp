@@ -53,7 +53,7 @@ OutlineGroups typed(const Face& face, const std::string& text, int size)
 size_t charactersAdmitted(const Face& face, int size)
 {
     const OutlineGroups groups =
-        typed(face, face.cjk ? buildwork::cjkText(1500) : buildwork::latinSignText(5000), size);
+        typed(face, face.cjk ? buildwork::cjkText(1200) : buildwork::latinSignText(2500), size);
     LetterBuilder builder;
     std::vector<LetterModel> letters;
     const LetterBuildResult result = builder.build(groups, letters, LetterParams());
