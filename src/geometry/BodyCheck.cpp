@@ -17,8 +17,6 @@ bool BodyCheck::sound() const
 
 namespace {
 
-constexpr std::array<int, 3> NEXT_CORNER = {1, 2, 0};
-
 // One point id per distinct vertex position, into ids.
 void pointIds(const MeshData& mesh, std::vector<uint32_t>& ids)
 {
@@ -67,24 +65,24 @@ void countEdgeUse(const EdgeUse& use, BodyCheck& check)
 }
 
 // One face side between two different points, from its lower point id to its higher one or back.
-struct Side {
+struct FaceSide {
     uint32_t upper = 0;
     bool forward = false;
 };
 
 // Counts the open, crowded and same-direction edges from the sides bucketed by their lower point id: the
 // sides of one edge share a bucket, and a bucket is short, so each edge is counted at its first side.
-void countEdges(const std::vector<uint32_t>& bucketStart, const std::vector<Side>& sides, BodyCheck& check)
+void countEdges(const std::vector<uint32_t>& bucketStart, const std::vector<FaceSide>& sides, BodyCheck& check)
 {
     for (size_t point = 0; point + 1 < bucketStart.size(); ++point) {
-        const Side* const begin = sides.data() + bucketStart[point];
-        const Side* const end = sides.data() + bucketStart[point + 1];
-        for (const Side* side = begin; side < end; ++side) {
-            const auto sameEdge = [side](const Side& other) { return other.upper == side->upper; };
+        const FaceSide* const begin = sides.data() + bucketStart[point];
+        const FaceSide* const end = sides.data() + bucketStart[point + 1];
+        for (const FaceSide* side = begin; side < end; ++side) {
+            const auto sameEdge = [side](const FaceSide& other) { return other.upper == side->upper; };
             if (std::any_of(begin, side, sameEdge))
                 continue;
             EdgeUse use;
-            for (const Side* other = side; other < end; ++other)
+            for (const FaceSide* other = side; other < end; ++other)
                 if (sameEdge(*other))
                     ++(other->forward ? use.forward : use.backward);
             countEdgeUse(use, check);
@@ -136,7 +134,7 @@ void countEdgesByPoints(const MeshData& mesh, BodyCheck& check)
         bucketStart[point + 1] += bucketStart[point];
     std::vector<uint32_t> fill = Indices::take();
     fill.assign(bucketStart.begin(), bucketStart.end() - 1);
-    std::vector<Side> sides = base::ThreadScratch<Side>::take();
+    std::vector<FaceSide> sides = base::ThreadScratch<FaceSide>::take();
     sides.resize(bucketStart.back());
     for (const MeshFace& face : mesh.faces) {
         for (int corner = 0; corner < 3; ++corner) {
@@ -147,7 +145,7 @@ void countEdgesByPoints(const MeshData& mesh, BodyCheck& check)
         }
     }
     countEdges(bucketStart, sides, check);
-    base::ThreadScratch<Side>::giveBack(std::move(sides));
+    base::ThreadScratch<FaceSide>::giveBack(std::move(sides));
     for (std::vector<uint32_t>* used : {&fill, &bucketStart, &ids})
         Indices::giveBack(std::move(*used));
 }

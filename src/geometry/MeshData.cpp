@@ -132,8 +132,6 @@ void MeshData::computeEdgeLengths()
 
 namespace {
 
-constexpr std::array<int, 3> NEXT_CORNER = {1, 2, 0};
-
 int32_t sideStart(const MeshFace& face, int side) { return face.v[side]; }
 int32_t sideEnd(const MeshFace& face, int side) { return face.v[NEXT_CORNER[side]]; }
 

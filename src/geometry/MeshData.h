@@ -118,6 +118,9 @@ struct MeshFace {
     uint32_t flags = 0;
 };
 
+// The corner after each corner of a face, going round it.
+inline constexpr std::array<int, 3> NEXT_CORNER = {1, 2, 0};
+
 // Indexed triangle mesh with its edge list and vertex, edge and face incidence. Millimetres, z up.
 class MeshData {
 public:

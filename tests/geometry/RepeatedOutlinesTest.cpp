@@ -15,7 +15,7 @@ using testcontours::clipperUnion;
 const Path kThin{{0, 0}, {70000, 0}, {70000, 1000}, {0, 1000}};
 const Path kSquare{{-5000, -5000}, {80000, -5000}, {80000, 6000}, {-5000, 6000}};
 
-Path reversed(Path path)
+Path runningBackwards(Path path)
 {
     std::reverse(path.begin(), path.end());
     return path;
@@ -59,7 +59,7 @@ Paths copiesAtRandom(unsigned seed)
     for (int i = 0; i < 40; ++i) {
         Path path = shapes[random() % shapes.size()];
         path = startingAt(path, random() % path.size());
-        paths.push_back(random() % 3 ? path : reversed(path));
+        paths.push_back(random() % 3 ? path : runningBackwards(path));
     }
     return paths;
 }
@@ -75,13 +75,13 @@ TEST(RepeatedOutlinesTest, TheUnionStaysThatOfAllTheCopies)
         {"pasted in place 41 times", repeated(kThin, 41)},
         {"pasted in place on a square", Paths{kSquare} + repeated(kThin, 40)},
         {"from other points and either way round",
-         repeated(startingAt(kThin, 2), 5) + repeated(reversed(kThin), 6) + repeated(kThin, 4)},
-        {"one the other way round among copies", repeated(kThin, 2) + Paths{reversed(kThin)}},
-        {"copies the other way round on a square", Paths{kSquare} + repeated(reversed(kThin), 3)},
+         repeated(startingAt(kThin, 2), 5) + repeated(runningBackwards(kThin), 6) + repeated(kThin, 4)},
+        {"one the other way round among copies", repeated(kThin, 2) + Paths{runningBackwards(kThin)}},
+        {"copies the other way round on a square", Paths{kSquare} + repeated(runningBackwards(kThin), 3)},
         {"copies of a square against a hole the other way round",
-         repeated(kSquare, 3) + Paths{reversed(kThin), reversed(kThin)}},
+         repeated(kSquare, 3) + Paths{runningBackwards(kThin), runningBackwards(kThin)}},
         {"a star crossing itself, five times", repeated(star, 5)},
-        {"stars against one the other way round", repeated(star, 4) + Paths{reversed(star)}},
+        {"stars against one the other way round", repeated(star, 4) + Paths{runningBackwards(star)}},
         {"at random, 1", copiesAtRandom(1)},
         {"at random, 2", copiesAtRandom(2)},
         {"at random, 3", copiesAtRandom(3)},
@@ -107,11 +107,11 @@ TEST(RepeatedOutlinesTest, CopiesPastedInPlaceComeDownToAFew)
     } cases[] = {
         {"an even number, even-odd", repeated(kThin, 640), ClipperLibX::pftEvenOdd, 0},
         {"an odd number, even-odd", repeated(kThin, 641), ClipperLibX::pftEvenOdd, 1},
-        {"either way round, even-odd", repeated(kThin, 3) + repeated(reversed(kThin), 2), ClipperLibX::pftEvenOdd, 1},
+        {"either way round, even-odd", repeated(kThin, 3) + repeated(runningBackwards(kThin), 2), ClipperLibX::pftEvenOdd, 1},
         {"nonzero", repeated(kThin, 640), ClipperLibX::pftNonZero, 1},
         // The square may wind twice around a point: three copies outweigh it.
         {"nonzero on a square", Paths{kSquare} + repeated(kThin, 640), ClipperLibX::pftNonZero, 1 + 3},
-        {"outlines that differ", {kThin, kSquare, reversed(kSquare)}, ClipperLibX::pftNonZero, 3},
+        {"outlines that differ", {kThin, kSquare, runningBackwards(kSquare)}, ClipperLibX::pftNonZero, 3},
     };
     for (const auto& c : cases)
         EXPECT_EQ(withoutRepeatedOutlines(c.paths, c.fill).size(), c.kept) << c.name;

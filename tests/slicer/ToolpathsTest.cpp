@@ -1,3 +1,4 @@
+#include "SlicerInputs.h"
 #include "Toolpaths.h"
 
 #include <gtest/gtest.h>
@@ -7,14 +8,9 @@
 
 using rarorara::buildToolpaths;
 using rarorara::SliceSettings;
+using slicertest::rectangleUm;
 
 namespace {
-
-Path rectangleUm(double x, double y, double width, double height)
-{
-    auto u = [](double mm) { return static_cast<ClipperLibX::cInt>(std::llround(mm * 1000.0)); };
-    return {{u(x), u(y)}, {u(x + width), u(y)}, {u(x + width), u(y + height)}, {u(x), u(y + height)}};
-}
 
 double totalLength(const Paths& paths, bool closed)
 {

@@ -31,7 +31,7 @@ constexpr int kStepperTag = 300;
 constexpr int kFieldTag = 400;
 constexpr float kPanelMargin = 10.0f;
 constexpr float kFieldGap = 2.0f;
-constexpr float kStepperGap = 4.0f;
+constexpr float kSplitStepperGap = 4.0f;
 
 QString name(const char* pattern, int number) { return QString::asprintf(pattern, number); }
 
@@ -347,7 +347,7 @@ void LayerColorSetting::placeSplitFields()
     for (int k = 0; k < kSplits; ++k) {
         const QRect& field = places[k];
         _splitFields[k]->setGeometry(field);
-        _splitSteppers[k]->setGeometry(field.right() + 1 + windowPixels(kStepperGap), field.top(), 2 * field.height(),
+        _splitSteppers[k]->setGeometry(field.right() + 1 + windowPixels(kSplitStepperGap), field.top(), 2 * field.height(),
                                        field.height());
     }
 }
