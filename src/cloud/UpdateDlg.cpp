@@ -48,8 +48,10 @@ bool UpdateDlg::init()
     showPlain(scroll, "TextLog", cloud::cleanMessage(intro.title));
     showPlain(scroll, "TextLogVer", cloud::cleanMessage(intro.version));
     std::string details = cloud::cleanLongText(intro.details);
-    if (g_updateIntroCut)
-        details += "\n" + getText("UPDATE_INTRO_CUT");
+    if (g_updateIntroCut) {
+        details += '\n';
+        details += getText("UPDATE_INTRO_CUT");
+    }
     showPlain(scroll, "TextLogDetail", details);
 
     auto* ok = engine::findWidget<QPushButton>(panel, "ButtonOK");
