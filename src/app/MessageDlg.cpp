@@ -23,8 +23,12 @@ bool MessageDlg::initWithText(const std::string& title, const std::string& conte
     if (!panel)
         return false;
     setPanel(panel);
-    engine::findWidget<QLabel>(panel, "TextTitle")->setText(QString::fromStdString(title));
+    // Titles and messages may carry texts from files and the cloud service: they are shown as plain text.
+    auto* titleLabel = engine::findWidget<QLabel>(panel, "TextTitle");
+    titleLabel->setTextFormat(Qt::PlainText);
+    titleLabel->setText(QString::fromStdString(title));
     auto* text = engine::findWidget<QLabel>(panel, "TextContent");
+    text->setTextFormat(Qt::PlainText);
     text->setText(QString::fromStdString(content));
     // A message may be longer or wider than its place (a text of the cloud service): it is read by scrolling.
     engine::scrollInPlace(text);
