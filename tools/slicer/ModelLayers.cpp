@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace rarorara {
@@ -156,6 +157,22 @@ std::optional<double> findModelWalls(std::vector<ModelLayer>& layers, double nar
     for (ModelLayer& layer : layers)
         layer.walls = findWalls(layer.region, *band, narrowedUm);
     return *band + narrowedUm;
+}
+
+std::optional<double> meshBandWidth(const std::vector<Triangle>& triangles, int cuts)
+{
+    float low = std::numeric_limits<float>::max();
+    for (const Triangle& triangle : triangles)
+        for (const engine::Vec3& corner : triangle)
+            low = std::min(low, corner.z);
+    const float high = highestPoint(triangles);
+    std::vector<Paths> regions;
+    for (int cut = 0; cut < cuts && low < high; ++cut)
+        regions.push_back(evenOddUnion(chainSegments(cutMesh(triangles, low + (high - low) * (cut + 0.5) / cuts))));
+    std::vector<const Paths*> pointers;
+    for (const Paths& region : regions)
+        pointers.push_back(&region);
+    return sharedBandWidth(pointers);
 }
 
 std::vector<int> planLayerTops(float heightMm, float firstLayerHeight, float layerHeight)

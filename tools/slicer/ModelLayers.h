@@ -31,6 +31,10 @@ std::vector<ModelLayer> layersFromContours(const std::vector<ContourLayer>& cont
 // none, with the layers untouched, for a model without ringed parts.
 std::optional<double> findModelWalls(std::vector<ModelLayer>& layers, double narrowedUm);
 
+// The band most of the mesh's ringed parts share (see sharedBandWidth), measured on `cuts` cuts spread
+// evenly over its height; none for a mesh without ringed parts.
+std::optional<double> meshBandWidth(const std::vector<Triangle>& triangles, int cuts);
+
 // Layer tops in micrometres for a model of the given height: the first layer, then layers of `layerHeight`
 // up to the model's top, never above it; what is left of at least half a layer makes a thinner last layer
 // ending at the top.

@@ -7,12 +7,35 @@
 #include "SlicerError.h"
 #include "StlFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 namespace rarorara {
 
 namespace {
+
+// Walls under 1.3 path widths reach a contour file as their faces alone (plain loops), which tell where the
+// wall starts but not how wide it is: it is taken as one path width unless the model's STL file, which the
+// program writes beside the contour file (the same name ending in ".stl"), shows a wider wall, up to 1.3
+// path widths. An STL file that is missing or unreadable changes nothing.
+constexpr double kFaceWallRatio = 1.15;  // of a path width: walls found narrower are faces
+constexpr double kRingWallRatio = 1.3;   // of a path width: walls at least this wide reach the file as rings
+constexpr int kStlCuts = 12;
+
+double faceWallWidth(const std::string& contourFile, double pathUm)
+{
+    const std::filesystem::path stl = std::filesystem::path(contourFile).replace_extension(".stl");
+    std::error_code error;
+    if (std::filesystem::path(contourFile).extension() != ".gp" || !std::filesystem::is_regular_file(stl, error))
+        return pathUm;
+    try {
+        const std::optional<double> band = meshBandWidth(readBinaryStl(stl.string()), kStlCuts);
+        return band ? std::clamp(*band, pathUm, kRingWallRatio * pathUm) : pathUm;
+    } catch (const SlicerError&) {
+        return pathUm;
+    }
+}
 
 SlicedModel loadModel(const ModelArgument& argument, const SliceSettings& settings)
 {
@@ -28,7 +51,13 @@ SlicedModel loadModel(const ModelArgument& argument, const SliceSettings& settin
         model.topMm = highestPoint(triangles);
         model.layers = layersFromMesh(triangles, settings.firstLayerHeight, settings.layerHeight);
     }
-    model.wallUm = findModelWalls(model.layers, contours ? settings.pathWidth * 500.0 : 0.0);
+    const double pathUm = settings.pathWidth * 1000.0;
+    model.wallUm = findModelWalls(model.layers, contours ? pathUm / 2.0 : 0.0);
+    if (contours && model.wallUm && *model.wallUm < kFaceWallRatio * pathUm) {
+        const double wallUm = faceWallWidth(argument.file, pathUm);
+        if (wallUm > pathUm)
+            model.wallUm = findModelWalls(model.layers, wallUm - pathUm / 2.0);
+    }
     return model;
 }
 

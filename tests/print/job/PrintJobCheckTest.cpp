@@ -191,10 +191,11 @@ protected:
 
         const JobFiles files(dir.path().string() + "/", task);
         EXPECT_TRUE(writeSlicerConfig(task, params, printer, taskBox, walls.pen, config, files.config()));
-        if (walls.slicerMode == 0)
+        // The program writes every letter's STL file before it asks for the job, in either mode.
+        writeStlFiles(files);
+        if (walls.slicerMode == 0) {
             EXPECT_TRUE(writeContourFiles(task, letters, params, config, SliceJob(), files));
-        else
-            writeStlFiles(files);
+        }
         firstLayerTop = config.firstLayerHeight;
         const SlicerCommand command = buildSlicerCommand(job.mode, task, letters, params, printer, files);
         EXPECT_FALSE(command.error);
@@ -779,6 +780,8 @@ TEST_P(WallJobCheck, LoopsFillTheWallSideBySideWithTheConfiguredFlow)
     const WallCase& c = GetParam();
     ASSERT_TRUE(slice(JobCase{"OneColour", SlicerCommandMode::PerTask, false, false}, {c.wall, c.pen, c.slicerMode}));
     WallMeasures measures = measureWalls();
+    SCOPED_TRACE(::testing::Message() << "gap " << measures.coverage.gap << ", outside " << measures.coverage.outside
+                                      << ", crowded " << measures.crowded << ", flow " << measures.flow);
     EXPECT_EQ(measures.crowded, 0.0) << "share of the line length within half a width of another line";
     // Side by side: the loops' centres lie a loop's width apart (wall / loops), the infill's a pen apart.
     const int loops = std::max(1, int(std::lround(c.wall / c.pen)));
@@ -799,6 +802,8 @@ INSTANTIATE_TEST_SUITE_P(WallsAndPens, WallJobCheck,
                          ::testing::Values(WallCase{1.0f, 0.6f, 0}, WallCase{1.2f, 0.6f, 0}, WallCase{0.6f, 0.4f, 0},
                                            WallCase{1.5f, 0.6f, 0}, WallCase{1.0f, 0.4f, 0}, WallCase{0.6f, 0.6f, 0},
                                            WallCase{0.8f, 0.4f, 0}, WallCase{2.0f, 0.6f, 0}, WallCase{1.2f, 0.8f, 0},
+                                           WallCase{0.7f, 0.6f, 0}, WallCase{0.5f, 0.4f, 0}, WallCase{0.9f, 0.8f, 0},
+                                           WallCase{0.7f, 0.6f, 1}, WallCase{0.5f, 0.4f, 1}, WallCase{0.9f, 0.8f, 1},
                                            WallCase{1.0f, 0.6f, 1}, WallCase{1.2f, 0.6f, 1}, WallCase{0.6f, 0.4f, 1},
                                            WallCase{1.5f, 0.6f, 1}, WallCase{1.0f, 0.4f, 1}, WallCase{0.6f, 0.6f, 1},
                                            WallCase{0.8f, 0.4f, 1}, WallCase{2.0f, 0.6f, 1}, WallCase{1.2f, 0.8f, 1}),
