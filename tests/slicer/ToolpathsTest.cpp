@@ -109,3 +109,36 @@ TEST(ToolpathsTest, NarrowStrokesGetLinesAcrossNotFoldedLoops)
         }
     }
 }
+
+// A stroke narrower than half a pen, alone or off the end of a wide one, gets one line of half a pen along
+// its middle; a wide stroke's corners get none.
+TEST(ToolpathsTest, StrokesNarrowerThanHalfAPenGetOneHalfPenLineAlongTheirMiddle)
+{
+    SliceSettings settings;
+    settings.pathWidth = 0.6f;
+    const std::pair<double, bool> strokes[] = {{0.2, false}, {0.08, false}, {0.25, true}};  // width, beside a wide one
+    for (const auto& [strokeMm, besideWide] : strokes) {
+        const Path stroke = rectangleUm(0, -strokeMm / 2.0, besideWide ? 6.1 : 6.0, strokeMm / 2.0);
+        rarorara::LayerWalls walls;
+        walls.outline = besideWide ? rarorara::roundOffset({stroke, rectangleUm(6, -2, 10, 2)}, 0.0) : Paths{stroke};
+        const auto paths = rarorara::buildWallToolpaths(walls, 1000.0, {}, settings, 1);
+        const auto hairline = std::find_if(paths.strips.begin(), paths.strips.end(), [](const auto& strip) {
+            return std::fabs(strip.widthMm - 0.3) < 1e-6;
+        });
+        ASSERT_NE(hairline, paths.strips.end()) << strokeMm;
+        double along = 0.0;
+        for (const Path& line : hairline->lines) {
+            for (const IntPoint& p : line)
+                if (p.X < 5800) {
+                    EXPECT_NEAR(p.Y / 1000.0, 0.0, 0.02) << strokeMm;
+                    EXPECT_GE(p.X, 0) << strokeMm;
+                }
+            along += totalLength({line}, false);
+        }
+        EXPECT_GT(along, 5.0) << strokeMm;
+    }
+    rarorara::LayerWalls wide;
+    wide.outline = {rectangleUm(0, 0, 1.7, 20)};
+    for (const rarorara::WidthLines& strip : rarorara::buildWallToolpaths(wide, 1000.0, {}, settings, 1).strips)
+        EXPECT_GT(strip.widthMm, 0.3 + 1e-6) << "a hairline in a wide stroke";
+}

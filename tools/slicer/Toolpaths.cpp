@@ -14,6 +14,7 @@ constexpr double kTieSlack = 0.01;  // of a path width
 constexpr int kStripAngleStep = 15;   // degrees between the directions tried for a strip's lines
 constexpr double kStripApart = 0.05;  // of half a line's width: the margin kept beyond it from other lines
 constexpr double kLeastApart = 0.56; // of a line width: the least distance between the two sides of a loop
+constexpr double kSliverShare = 0.45; // of a narrow stroke's width: what is taken off each side to find its middle
 
 Paths offsetPaths(const Paths& paths, double distanceUm)
 {
@@ -264,11 +265,66 @@ Paths linesApart(const Paths& lines, double widthUm, const std::vector<LaidLine>
     return apart;
 }
 
+double boundaryLength(const Paths& region)
+{
+    double boundary = 0.0;
+    for (const Path& path : region)
+        for (size_t i = 0; i < path.size(); ++i)
+            boundary += std::hypot(double(path[(i + 1) % path.size()].X - path[i].X),
+                                   double(path[(i + 1) % path.size()].Y - path[i].Y));
+    return boundary;
+}
+
+// The mean width (µm) of a long narrow region: twice its area over its boundary's length.
+double meanWidthUm(const Paths& region)
+{
+    const double boundary = boundaryLength(region);
+    return boundary > 0.0 ? 2.0 * regionAreaMm2(region) * 1.0e6 / boundary : 0.0;
+}
+
+// A line along the middle of a sliver (a narrow stroke shrunk to little more than its middle): one of its
+// two sides, from one of its two farthest-apart points to the other.
+Path middleLine(const Path& sliver)
+{
+    size_t from = 0, to = 0;
+    double farthest = -1.0;
+    for (size_t i = 0; i < sliver.size(); ++i)
+        for (size_t j = i + 1; j < sliver.size(); ++j) {
+            const double d = std::hypot(double(sliver[j].X - sliver[i].X), double(sliver[j].Y - sliver[i].Y));
+            if (d > farthest)
+                farthest = d, from = i, to = j;
+        }
+    return Path(sliver.begin() + static_cast<std::ptrdiff_t>(from), sliver.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+}
+
+// The wall's strokes narrower than half a pen, where no line of the least width fits between their sides,
+// each get one line of half a pen along their middle, kept apart from the lines laid. Pieces smaller than
+// such a line's width squared are the tips of sharp corners, not strokes.
+void addHairlines(const Paths& band, double penUm, std::vector<LaidLine>& laid, std::vector<WidthLines>& out)
+{
+    const double widthUm = penUm / 2.0;
+    const Paths narrow =
+        clipped(band, roundOffset(roundOffset(band, -widthUm / 2.0), widthUm / 2.0), ClipperLibX::ctDifference);
+    Paths middles;
+    for (const Paths& stroke : splitIntoParts(narrow)) {
+        if (regionAreaMm2(stroke) * 1.0e6 < widthUm * widthUm)
+            continue;
+        for (const Path& sliver : roundOffset(stroke, -kSliverShare * meanWidthUm(stroke)))
+            middles.push_back(middleLine(sliver));
+    }
+    Paths lines = linesApart(middles, widthUm, laid);
+    if (lines.empty())
+        return;
+    for (const Path& line : lines)
+        laid.emplace_back(line, false, widthUm);
+    out.push_back({std::move(lines), widthUm / 1000.0});
+}
+
 // Solid lines over what the loops leave of the walls where a stroke is too narrow for them, side by side
 // across each such strip: a pen wide, narrower (down to half a pen) where the strip is, their round ends
 // inside the letter, each kept at least half its width from every other line. Strips narrower than a
-// quarter pen stay empty.
-void addStripLines(const Paths& strips, const Paths& outline, const Paths& loops, double loopUm,
+// quarter pen stay empty; strokes of the walls' band narrower than half a pen get hairlines (above).
+void addStripLines(const Paths& strips, const Paths& band, const Paths& outline, const Paths& loops, double loopUm,
                    const SliceSettings& settings, std::vector<WidthLines>& out)
 {
     const double penUm = settings.pathWidth * 1000.0;
@@ -277,12 +333,7 @@ void addStripLines(const Paths& strips, const Paths& outline, const Paths& loops
     for (const Path& loop : loops)
         laid.emplace_back(loop, true, loopUm);
     for (const Paths& strip : splitIntoParts(wide)) {
-        double boundary = 0.0;
-        for (const Path& path : strip)
-            for (size_t i = 0; i < path.size(); ++i)
-                boundary += std::hypot(double(path[(i + 1) % path.size()].X - path[i].X),
-                                       double(path[(i + 1) % path.size()].Y - path[i].Y));
-        const double stripUm = boundary > 0.0 ? 2.0 * regionAreaMm2(strip) * 1.0e6 / boundary : 0.0;
+        const double stripUm = meanWidthUm(strip);
         const double widthUm = std::clamp(stripUm, penUm / 2.0, penUm);
         const Paths area = clipped(roundOffset(strip, -widthUm / 8.0), roundOffset(outline, -widthUm / 2.0),
                                    ClipperLibX::ctIntersection);
@@ -293,6 +344,7 @@ void addStripLines(const Paths& strips, const Paths& outline, const Paths& loops
             laid.emplace_back(line, false, widthUm);
         out.push_back({std::move(lines), widthUm / 1000.0});
     }
+    addHairlines(band, penUm, laid, out);
 }
 
 } // namespace
@@ -338,8 +390,8 @@ RegionToolpaths buildWallToolpaths(const LayerWalls& walls, double wallUm, const
     // The walls where the loops leave strips: strokes narrower than the loops that fit in them.
     const Paths band = clipped(clipped(walls.outline, walls.hollow, ClipperLibX::ctDifference), area,
                                ClipperLibX::ctDifference);
-    addStripLines(clipped(band, united(beads), ClipperLibX::ctDifference), walls.outline, paths.perimeters, loopUm,
-                  settings, paths.strips);
+    addStripLines(clipped(band, united(beads), ClipperLibX::ctDifference), band, walls.outline, paths.perimeters,
+                  loopUm, settings, paths.strips);
     const Paths bridged = settings.bridge.enable ? clipped(area, hollowBelow, ClipperLibX::ctIntersection) : Paths{};
     if (regionAreaMm2(bridged) >= settings.bridge.minArea) {
         paths.bridges = shortestLines(bridged, pathUm, settings.bridge.angleStep);

@@ -38,7 +38,8 @@ RegionToolpaths buildToolpaths(const Paths& region, const SliceSettings& setting
 // a loop goes only where it passes without meeting its own other side. Where a stroke is too narrow for the
 // loops that fit in it, the strip they leave gets lines across it side by side, a path width wide or
 // narrower (to half a path width) as the strip is, each kept half its width from every other line; a strip
-// narrower than a quarter path width stays empty. What the walls
+// narrower than a quarter path width stays empty; a stroke narrower than half a path width gets one line of
+// half a path width along its middle. What the walls
 // leave of the outline outside the hollow is filled with lines as above. Where that fill lies over
 // `hollowBelow` (a filled top over the letter's hollow) and covers at least the bridge's least area, it is
 // bridged: lines across the hollow's narrowest direction, apart from the infill.
