@@ -55,8 +55,11 @@ SlicedModel loadModel(const ModelArgument& argument, const SliceSettings& settin
     model.wallUm = findModelWalls(model.layers, contours ? pathUm / 2.0 : 0.0);
     if (contours && model.wallUm && *model.wallUm < kFaceWallRatio * pathUm) {
         const double wallUm = faceWallWidth(argument.file, pathUm);
-        if (wallUm > pathUm)
-            model.wallUm = findModelWalls(model.layers, wallUm - pathUm / 2.0);
+        if (wallUm > *model.wallUm) {
+            for (ModelLayer& layer : model.layers)
+                layer.walls.hollow = roundOffset(layer.walls.hollow, *model.wallUm - wallUm);
+            model.wallUm = wallUm;
+        }
     }
     return model;
 }
