@@ -58,6 +58,7 @@ struct LetterWalls {
     float layer = 0.0f;  // the quality's own layer height when 0
     const char* font = nullptr;  // a face of the test font's family, the test font when none
     float em = 40.0f;            // mm
+    OutlineGroups outlines{};    // built in place of the text when any
 };
 
 // "SIGN" at 40 mm in the middle of the plate; the upper half of every letter in the second colour.
@@ -70,7 +71,8 @@ std::vector<LetterModel> signLetters(bool twoColours, const LetterWalls& walls =
     params.charHeight = walls.height;
     const std::filesystem::path testFont = testsupport::glyphFontPath();
     const std::string font = walls.font ? (testFont.parent_path() / walls.font).string() : testFont.string();
-    LetterBuilder().build(testsupport::glyphOutlines(font, walls.text, walls.em), letters, params);
+    LetterBuilder().build(walls.outlines.empty() ? testsupport::glyphOutlines(font, walls.text, walls.em) : walls.outlines,
+                          letters, params);
     engine::AABB all;
     for (const LetterModel& letter : letters)
         all.merge(letter.body.getAABB());
@@ -722,6 +724,20 @@ struct WallMeasures {
 
 class WallJobFixture : public PrintJobFixture {
 protected:
+    // No line within half a width of another, the section covered but for `gapShare` of it and overflowed by
+    // at most 1 %, and the filament within `flowShare` of the letters' volume at the configured flow.
+    void expectFilled(double gapShare, double flowShare) const
+    {
+        const WallMeasures measures = measureWalls();
+        SCOPED_TRACE(::testing::Message() << "gap " << measures.coverage.gap << ", outside "
+                                          << measures.coverage.outside << ", crowded " << measures.crowded
+                                          << ", flow " << measures.flow);
+        EXPECT_EQ(measures.crowded, 0.0) << "share of the line length within half a width of another line";
+        EXPECT_LE(measures.coverage.gap, gapShare) << "share of the section without a bead";
+        EXPECT_LE(measures.coverage.outside, 0.01) << "beads outside the section, as a share of it";
+        EXPECT_NEAR(measures.flow, config.extrusionRatio, flowShare * config.extrusionRatio);
+    }
+
     WallMeasures measureWalls() const
     {
         const double filamentArea = std::numbers::pi * config.filamentDiameter * config.filamentDiameter / 4.0;
@@ -835,13 +851,7 @@ TEST_P(SmallLetterJobCheck, ThinStrokesAreFilledWithoutFolds)
     walls.text = c.text;
     walls.em = c.em;
     ASSERT_TRUE(slice(JobCase{"Small", SlicerCommandMode::PerTask, false, false}, walls));
-    const WallMeasures measures = measureWalls();
-    SCOPED_TRACE(::testing::Message() << "gap " << measures.coverage.gap << ", outside " << measures.coverage.outside
-                                      << ", crowded " << measures.crowded << ", flow " << measures.flow);
-    EXPECT_EQ(measures.crowded, 0.0) << "share of the line length within half a width of another line";
-    EXPECT_LE(measures.coverage.gap, 0.03) << "share of the section without a bead";
-    EXPECT_LE(measures.coverage.outside, 0.01) << "beads outside the section, as a share of it";
-    EXPECT_NEAR(measures.flow, config.extrusionRatio, 0.05 * config.extrusionRatio);
+    expectFilled(0.03, 0.05);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -853,6 +863,32 @@ INSTANTIATE_TEST_SUITE_P(
                       SmallLetterCase{"ContoursBoldO8ea", "DejaVuSans-Bold.ttf", "O8ea", 16.0f, 0},
                       SmallLetterCase{"StlBoldO8ea", "DejaVuSans-Bold.ttf", "O8ea", 16.0f, 1}),
     [](const ::testing::TestParamInfo<SmallLetterCase>& info) { return std::string(info.param.name); });
+
+// A square letter with a bar 0.25 mm wide (under half the pen) standing out of its right side.
+OutlineGroups squareWithThinBar()
+{
+    const Path outline{{0, 0},           {10000, 0},    {10000, 4875},  {15000, 4875},
+                       {15000, 5125},    {10000, 5125}, {10000, 10000}, {0, 10000}};
+    return {{outline}};
+}
+
+class ThinStrokeJobCheck : public WallJobFixture, public ::testing::TestWithParam<int> {};
+
+// A stroke narrower than half a pen gets one line of half a pen along its middle: the section stays covered
+// (left out, the bar is 4 % of it), the line's overflow past the stroke's sides stays small, and the flow holds.
+TEST_P(ThinStrokeJobCheck, AStrokeNarrowerThanHalfAPenIsPrintedAlongItsMiddle)
+{
+    LetterWalls walls;
+    walls.slicerMode = GetParam();
+    walls.outlines = squareWithThinBar();
+    ASSERT_TRUE(slice(JobCase{"ThinStroke", SlicerCommandMode::PerTask, false, false}, walls));
+    expectFilled(0.01, 0.03);
+}
+
+INSTANTIATE_TEST_SUITE_P(SubHalfPenStroke, ThinStrokeJobCheck, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 0 ? "Contours" : "Stl");
+                         });
 
 } // namespace
 
