@@ -215,11 +215,13 @@ double distanceToSegment(double x, double y, const IntPoint& a, const IntPoint& 
     return std::hypot(px - t * dx, py - t * dy);
 }
 
-// Whether a point of a line `widthUm` wide keeps half of the wider width from every laid line.
-bool keepsApart(double x, double y, double widthUm, const std::vector<LaidLine>& laid)
+// Whether a point of a line `widthUm` wide keeps half of the wider width from every laid line, or, with
+// `besideBeads`, half of both widths (the two beads do not overlap).
+bool keepsApart(double x, double y, double widthUm, const std::vector<LaidLine>& laid, bool besideBeads)
 {
     for (const LaidLine& line : laid) {
-        const double apart = std::max(widthUm, line.widthUm) / 2.0 * (1.0 + kStripApart);
+        const double apart = besideBeads ? (widthUm + line.widthUm) / 2.0
+                                         : std::max(widthUm, line.widthUm) / 2.0 * (1.0 + kStripApart);
         if (x < double(line.low.X) - apart || x > double(line.high.X) + apart || y < double(line.low.Y) - apart ||
             y > double(line.high.Y) + apart)
             continue;
@@ -232,8 +234,8 @@ bool keepsApart(double x, double y, double widthUm, const std::vector<LaidLine>&
 }
 
 // The stretches of the open lines whose points keep apart from the laid lines (checked every quarter
-// width), without those shorter than a quarter width.
-Paths linesApart(const Paths& lines, double widthUm, const std::vector<LaidLine>& laid)
+// width, as keepsApart says), without those shorter than a quarter width.
+Paths linesApart(const Paths& lines, double widthUm, const std::vector<LaidLine>& laid, bool besideBeads = false)
 {
     Paths apart;
     for (const Path& line : lines)
@@ -252,7 +254,7 @@ Paths linesApart(const Paths& lines, double widthUm, const std::vector<LaidLine>
             for (int k = 0; k <= steps; ++k) {
                 const double t = double(k) / steps;
                 const IntPoint p{std::llround(a.X + (b.X - a.X) * t), std::llround(a.Y + (b.Y - a.Y) * t)};
-                if (keepsApart(double(p.X), double(p.Y), widthUm, laid)) {
+                if (keepsApart(double(p.X), double(p.Y), widthUm, laid, besideBeads)) {
                     if (!start)
                         start = p;
                     last = p;
@@ -297,22 +299,22 @@ Path middleLine(const Path& sliver)
     return Path(sliver.begin() + static_cast<std::ptrdiff_t>(from), sliver.begin() + static_cast<std::ptrdiff_t>(to) + 1);
 }
 
-// The wall's strokes narrower than half a pen, where no line of the least width fits between their sides,
-// each get one line of half a pen along their middle, kept apart from the lines laid. Pieces smaller than
-// such a line's width squared are the tips of sharp corners, not strokes.
-void addHairlines(const Paths& band, double penUm, std::vector<LaidLine>& laid, std::vector<WidthLines>& out)
+// The strokes the loops leave empty that are narrower than half a pen, where no line of the least width
+// fits between their sides, each get one line of half a pen along their middle, its bead clear of the beads
+// laid (so the slivers the loops leave along the letter's sides get none). Pieces smaller than such a line's
+// width squared are the tips of sharp corners, not strokes.
+void addHairlines(const Paths& strips, double penUm, std::vector<LaidLine>& laid, std::vector<WidthLines>& out)
 {
     const double widthUm = penUm / 2.0;
-    const Paths narrow =
-        clipped(band, roundOffset(roundOffset(band, -widthUm / 2.0), widthUm / 2.0), ClipperLibX::ctDifference);
     Paths middles;
-    for (const Paths& stroke : splitIntoParts(narrow)) {
-        if (regionAreaMm2(stroke) * 1.0e6 < widthUm * widthUm)
+    for (const Paths& stroke : splitIntoParts(strips)) {
+        const double strokeUm = meanWidthUm(stroke);
+        if (strokeUm >= widthUm || regionAreaMm2(stroke) * 1.0e6 < widthUm * widthUm)
             continue;
-        for (const Path& sliver : roundOffset(stroke, -kSliverShare * meanWidthUm(stroke)))
+        for (const Path& sliver : roundOffset(stroke, -kSliverShare * strokeUm))
             middles.push_back(middleLine(sliver));
     }
-    Paths lines = linesApart(middles, widthUm, laid);
+    Paths lines = linesApart(middles, widthUm, laid, true);
     if (lines.empty())
         return;
     for (const Path& line : lines)
@@ -323,8 +325,8 @@ void addHairlines(const Paths& band, double penUm, std::vector<LaidLine>& laid, 
 // Solid lines over what the loops leave of the walls where a stroke is too narrow for them, side by side
 // across each such strip: a pen wide, narrower (down to half a pen) where the strip is, their round ends
 // inside the letter, each kept at least half its width from every other line. Strips narrower than a
-// quarter pen stay empty; strokes of the walls' band narrower than half a pen get hairlines (above).
-void addStripLines(const Paths& strips, const Paths& band, const Paths& outline, const Paths& loops, double loopUm,
+// quarter pen stay empty; strips narrower than half a pen get hairlines (above).
+void addStripLines(const Paths& strips, const Paths& outline, const Paths& loops, double loopUm,
                    const SliceSettings& settings, std::vector<WidthLines>& out)
 {
     const double penUm = settings.pathWidth * 1000.0;
@@ -344,7 +346,7 @@ void addStripLines(const Paths& strips, const Paths& band, const Paths& outline,
             laid.emplace_back(line, false, widthUm);
         out.push_back({std::move(lines), widthUm / 1000.0});
     }
-    addHairlines(band, penUm, laid, out);
+    addHairlines(strips, penUm, laid, out);
 }
 
 } // namespace
@@ -390,8 +392,8 @@ RegionToolpaths buildWallToolpaths(const LayerWalls& walls, double wallUm, const
     // The walls where the loops leave strips: strokes narrower than the loops that fit in them.
     const Paths band = clipped(clipped(walls.outline, walls.hollow, ClipperLibX::ctDifference), area,
                                ClipperLibX::ctDifference);
-    addStripLines(clipped(band, united(beads), ClipperLibX::ctDifference), band, walls.outline, paths.perimeters,
-                  loopUm, settings, paths.strips);
+    addStripLines(clipped(band, united(beads), ClipperLibX::ctDifference), walls.outline, paths.perimeters, loopUm,
+                  settings, paths.strips);
     const Paths bridged = settings.bridge.enable ? clipped(area, hollowBelow, ClipperLibX::ctIntersection) : Paths{};
     if (regionAreaMm2(bridged) >= settings.bridge.minArea) {
         paths.bridges = shortestLines(bridged, pathUm, settings.bridge.angleStep);
