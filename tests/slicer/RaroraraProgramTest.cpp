@@ -327,6 +327,24 @@ TEST_F(RaroraraProgramTest, ProgressRisesBelowOneAndExportFinishedComesLast)
     EXPECT_FALSE(std::filesystem::exists(output + ".part"));
 }
 
+// Walls given by their faces alone take their width from the model's STL file beside the contour file; one
+// that cannot be read, or shows no wall, leaves them one path width wide and the job as it was.
+TEST_F(RaroraraProgramTest, FaceWallsKeepOnePathWidthBesideAnStlThatShowsNoWall)
+{
+    const std::string faces = squareLoop(0, 95, 95, 30) + "\r\n" + squareLoop(0, 105, 105, 10, true) + "\r\n";
+    writeText(dir.file("faces.gp"), "version:1.0\r\nlayerNum:2\r\nlayer:0,z:0.27,loopNum:2,useLastLayer:0\r\n" + faces +
+                                        "layer:1,z:0.45,loopNum:2,useLastLayer:0\r\n" + faces);
+    const std::vector<std::string> model{modelToken(dir.file("faces.gp"), "gp")};
+    ASSERT_EQ(slice(model, dir.file("alone.g")).exitCode, 0);
+    const std::string alone = readText(dir.file("alone.g"));
+    writeText(dir.file("faces.stl"), "solid not binary\n");
+    ASSERT_EQ(slice(model, dir.file("unreadable.g")).exitCode, 0);
+    EXPECT_EQ(readText(dir.file("unreadable.g")), alone);
+    writeCubeStl(dir.file("faces.stl"), 10, 110, 110);
+    ASSERT_EQ(slice(model, dir.file("solid.g")).exitCode, 0);
+    EXPECT_EQ(readText(dir.file("solid.g")), alone);
+}
+
 TEST_F(RaroraraProgramTest, SameInputGivesTheSameBytes)
 {
     writeText(dir.file("ring.gp"), ringContours(100, 100));
