@@ -284,19 +284,28 @@ double meanWidthUm(const Paths& region)
     return boundary > 0.0 ? 2.0 * regionAreaMm2(region) * 1.0e6 / boundary : 0.0;
 }
 
+// The index of the sliver's point farthest from `from`.
+size_t farthestPoint(const Path& sliver, const IntPoint& from)
+{
+    size_t farthest = 0;
+    double distance = -1.0;
+    for (size_t i = 0; i < sliver.size(); ++i) {
+        const double d = std::hypot(double(sliver[i].X - from.X), double(sliver[i].Y - from.Y));
+        if (d > distance)
+            distance = d, farthest = i;
+    }
+    return farthest;
+}
+
 // A line along the middle of a sliver (a narrow stroke shrunk to little more than its middle): one of its
-// two sides, from one of its two farthest-apart points to the other.
+// two sides, from one of its ends to the other (the point farthest from any point, then the one farthest
+// from that).
 Path middleLine(const Path& sliver)
 {
-    size_t from = 0, to = 0;
-    double farthest = -1.0;
-    for (size_t i = 0; i < sliver.size(); ++i)
-        for (size_t j = i + 1; j < sliver.size(); ++j) {
-            const double d = std::hypot(double(sliver[j].X - sliver[i].X), double(sliver[j].Y - sliver[i].Y));
-            if (d > farthest)
-                farthest = d, from = i, to = j;
-        }
-    return Path(sliver.begin() + static_cast<std::ptrdiff_t>(from), sliver.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+    const size_t end = farthestPoint(sliver, sliver.front());
+    const size_t other = farthestPoint(sliver, sliver[end]);
+    const auto first = sliver.begin() + static_cast<std::ptrdiff_t>(std::min(end, other));
+    return Path(first, sliver.begin() + static_cast<std::ptrdiff_t>(std::max(end, other)) + 1);
 }
 
 // The strokes the loops leave empty that are narrower than half a pen, where no line of the least width
