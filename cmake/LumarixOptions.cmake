@@ -22,6 +22,16 @@ if(LUMARIX_SANITIZE OR LUMARIX_TSAN)
     endif()
 endif()
 
+# The sanitizer trees are unoptimised, and there the geometry (the core library, CGAL's triangulation, the
+# stand-in slicer) ran the tests several times slower than the checks themselves cost. That code is compiled
+# at -O1 in those trees, as the sanitizers' documentation advises for a reasonable speed; every check stays
+# in place. The tests themselves, many files doing little work each, stay at -O0 and build quickly.
+function(lumarix_optimise_under_sanitizers target)
+    if(LUMARIX_SANITIZE OR LUMARIX_TSAN)
+        target_compile_options(${target} PRIVATE -O1)
+    endif()
+endfunction()
+
 # ThreadSanitizer, for the tests of code that runs on worker threads (make tsan); not combined with the above.
 if(LUMARIX_TSAN)
     if(LUMARIX_SANITIZE)

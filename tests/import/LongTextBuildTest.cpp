@@ -83,9 +83,10 @@ INSTANTIATE_TEST_SUITE_P(Faces, LongTextBuildTest, testing::ValuesIn(faces()),
                              return name;
                          });
 
-// The characters of a sign text at the largest size fail in one build exactly as they do each alone: the
-// build's budget leaves none out.
-TEST(LongTextBuild, EveryCharacterOfASignTextBuildsAsItDoesAlone)
+// A character of a sign text at the largest size fails in one build only where it fails alone too: the
+// build's budget leaves none out. (Building every character alone as well would double the test's work to
+// check the other way round, which no budget decides.)
+TEST(LongTextBuild, CharactersFailInALongBuildOnlyWhereTheyFailAlone)
 {
     std::vector<Face> texts = {{"DejaVuSerif-BoldItalic",
                                 (std::filesystem::path(testsupport::glyphFontPath()).parent_path() /
@@ -102,15 +103,13 @@ TEST(LongTextBuild, EveryCharacterOfASignTextBuildsAsItDoesAlone)
         std::vector<LetterModel> letters;
         const LetterBuildResult result = builder.build(groups, letters, LetterParams());
         EXPECT_FALSE(result.refused()) << face.name;
-        std::vector<size_t> failedAlone;
-        for (size_t i = 0; i < groups.size(); ++i) {
+        for (const size_t failed : result.failedCharacters) {
             std::vector<LetterModel> alone;
-            if (!builder.build({groups[i]}, alone, LetterParams()).succeeded())
-                failedAlone.push_back(i);
+            EXPECT_FALSE(builder.build({groups[failed]}, alone, LetterParams()).succeeded())
+                << face.name << ": character " << failed << " fails only in the long build";
         }
-        EXPECT_EQ(result.failedCharacters, failedAlone) << face.name;
-        EXPECT_GE(letters.size(), wanted - failedAlone.size()) << face.name;
-        EXPECT_LT(failedAlone.size(), wanted / 20) << face.name;
+        EXPECT_GE(letters.size(), wanted - result.failedCharacters.size()) << face.name;
+        EXPECT_LT(result.failedCharacters.size(), wanted / 20) << face.name;
     }
 }
 
