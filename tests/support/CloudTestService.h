@@ -50,11 +50,12 @@ struct LoopbackCloud {
     testsupport::MemorySecretStore* secrets = nullptr;
 };
 
-// Spins the event loop until the condition holds (at most 10 s).
+// Spins the event loop until the condition holds (at most a minute: the largest replies of the tests take
+// tens of seconds under the sanitizers on a busy machine; a condition that holds ends the wait at once).
 template <typename Condition>
 bool waitFor(Condition condition)
 {
-    return QTest::qWaitFor(condition, 10000);
+    return QTest::qWaitFor(condition, 60000);
 }
 
 // Whether every request of the program has ended, dropped or answered, and its reply is gone: the

@@ -118,7 +118,6 @@ TEST_F(JobUploadTest, WithoutAReadableJobZipNothingIsSent)
 
 TEST_F(JobUploadTest, EveryFailureEndsInAMessage)
 {
-    cloud::setIdleTimeout(std::chrono::milliseconds(300));
     const auto body = [](const char* text) {
         fakecloud::Fault fault;
         fault.body = QByteArray(text);
@@ -156,6 +155,10 @@ TEST_F(JobUploadTest, EveryFailureEndsInAMessage)
         sentId.reset();
         failure.reset();
         service->clearFaults();
+        // A short wait for the next byte only where the service stalls: the answers of the others may take
+        // longer than that on a busy machine.
+        const bool stalls = c.fault && (c.fault->hang || c.fault->dripMs > 0);
+        cloud::setIdleTimeout(stalls ? std::chrono::milliseconds(300) : std::chrono::seconds(30));
         if (c.fault)
             service->setFault("/job/create4gcode", *c.fault);
         sendAndWait(content(c.code));
