@@ -25,10 +25,12 @@ endif()
 # The sanitizer trees are unoptimised, and there the geometry (the core library, CGAL's triangulation, the
 # stand-in slicer) ran the tests several times slower than the checks themselves cost. That code is compiled
 # at -O1 in those trees, as the sanitizers' documentation advises for a reasonable speed; every check stays
-# in place. The tests themselves, many files doing little work each, stay at -O0 and build quickly.
+# in place. The tests themselves, many files doing little work each, stay at -O0 and build quickly. Headers
+# precompiled unoptimised cannot serve an optimised target: such a target goes without.
 function(lumarix_optimise_under_sanitizers target)
     if(LUMARIX_SANITIZE OR LUMARIX_TSAN)
         target_compile_options(${target} PRIVATE -O1)
+        set_target_properties(${target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
     endif()
 endfunction()
 
