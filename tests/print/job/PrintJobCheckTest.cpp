@@ -839,6 +839,12 @@ struct SmallLetterCase {
     float wall = 1.0f;
 };
 
+void PrintTo(const SmallLetterCase& c, std::ostream* out)
+{
+    *out << '"' << c.text << "\" in " << c.font << " at em " << c.em << " mm, wall " << c.wall << " mm, "
+         << (c.slicerMode == 0 ? "contour" : "STL") << " files";
+}
+
 class SmallLetterJobCheck : public WallJobFixture, public ::testing::TestWithParam<SmallLetterCase> {};
 
 // Small letters with thin strokes and serifs: where fewer loops fit than the wall asks for, the lines still
