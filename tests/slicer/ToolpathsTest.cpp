@@ -142,3 +142,60 @@ TEST(ToolpathsTest, StrokesNarrowerThanHalfAPenGetOneHalfPenLineAlongTheirMiddle
     for (const rarorara::WidthLines& strip : rarorara::buildWallToolpaths(wide, 1000.0, {}, settings, 1).strips)
         EXPECT_GT(strip.widthMm, 0.3 + 1e-6) << "a hairline in a wide stroke";
 }
+
+namespace {
+
+// What the beads of the tool paths cover: the loops and closed strips as closed lines, the other lines with
+// round ends, each as wide as it is printed.
+Paths beadsOf(const rarorara::RegionToolpaths& paths)
+{
+    ClipperLibX::Clipper all;
+    const auto add = [&all](const Paths& lines, double widthMm, bool closed) {
+        ClipperLibX::ClipperOffset offset(2.0, 5.0);
+        offset.AddPaths(lines, ClipperLibX::jtRound, closed ? ClipperLibX::etClosedLine : ClipperLibX::etOpenRound);
+        Paths bead;
+        offset.Execute(bead, widthMm * 500.0);
+        all.AddPaths(bead, ClipperLibX::ptSubject, true);
+    };
+    add(paths.perimeters, paths.perimeterWidthMm, true);
+    for (const rarorara::WidthLines& strip : paths.strips)
+        add(strip.lines, strip.widthMm, strip.closed);
+    Paths covered;
+    all.Execute(ClipperLibX::ctUnion, covered, ClipperLibX::pftNonZero, ClipperLibX::pftNonZero);
+    return covered;
+}
+
+double areaOf(const Paths& a, const Paths& b, ClipperLibX::ClipType operation)
+{
+    ClipperLibX::Clipper clipper;
+    clipper.AddPaths(a, ClipperLibX::ptSubject, true);
+    clipper.AddPaths(b, ClipperLibX::ptClip, true);
+    Paths out;
+    clipper.Execute(operation, out, ClipperLibX::pftNonZero, ClipperLibX::pftNonZero);
+    return rarorara::regionAreaMm2(out);
+}
+
+} // namespace
+
+// A stem 1.6 mm wide (two walls) on a foot serif 1.04 mm tall, walls 0.8 mm at a 0.6 mm pen: the wall's one loop fits
+// the stem but not the serif. Each half of the serif gets a loop of its own, two lines across it of about
+// half its height, and the beads fill the letter without leaving it or folding onto each other.
+TEST(ToolpathsTest, SerifsTooThinForTheWallLoopGetALoopAlongThem)
+{
+    SliceSettings settings;
+    settings.pathWidth = 0.6f;
+    rarorara::LayerWalls walls;
+    walls.outline = rarorara::roundOffset({rectangleUm(2.0, 0.0, 3.6, 10.0), rectangleUm(0.0, 0.0, 5.6, 1.04)}, 0.0);
+    const auto paths = rarorara::buildWallToolpaths(walls, 800.0, {}, settings, 1);
+    std::size_t serifLoops = 0;
+    for (const rarorara::WidthLines& strip : paths.strips)
+        if (strip.closed) {
+            serifLoops += strip.lines.size();
+            EXPECT_NEAR(strip.widthMm, 0.52, 0.05);
+        }
+    EXPECT_EQ(serifLoops, 2u);
+    const Paths beads = beadsOf(paths);
+    const double area = rarorara::regionAreaMm2(walls.outline);
+    EXPECT_LE(areaOf(walls.outline, beads, ClipperLibX::ctDifference), 0.03 * area) << "left without a bead";
+    EXPECT_LE(areaOf(beads, walls.outline, ClipperLibX::ctDifference), 0.01 * area) << "beads outside";
+}

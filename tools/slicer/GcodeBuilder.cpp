@@ -235,7 +235,7 @@ void GcodeBuilder::printLayer(int layerIndex, int topUm, int thicknessUm, const 
         for (const WidthLines& strip : paths.strips) {
             _writer.setLineWidth(strip.widthMm);
             for (const Path& line : strip.lines)
-                _writer.printLine(line, speed);
+                strip.closed ? _writer.printLoop(line, speed) : _writer.printLine(line, speed);
         }
         _writer.setLineWidth(_settings.pathWidth);
         for (const Path& line : paths.infill)

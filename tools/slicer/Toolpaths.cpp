@@ -173,15 +173,23 @@ Paths united(const std::vector<Paths>& regions)
     return out;
 }
 
-// Loops `widthUm` wide inside the part, outermost first, the k-th (k + 1/2) widths inside its outline; each
-// only where a line of its width passes without meeting the loop's other side, so no line folds onto
-// another. Returns what the loops' beads cover.
+// The centre of a loop `widthUm` wide `insetUm` inside the part, only where a line of its width passes
+// without meeting the loop's other side, so no line folds onto another. With `squareCorners` its convex
+// corners stay square rather than round, as a short strip's corners are much of it.
+Paths loopCentre(const Paths& part, double insetUm, double widthUm, bool squareCorners = false)
+{
+    const double opening = kLeastApart / 2.0 * widthUm;
+    return squareCorners ? offsetPaths(offsetPaths(part, -insetUm - opening), opening)
+                         : roundOffset(roundOffset(part, -insetUm - opening), opening);
+}
+
+// Loops `widthUm` wide inside the part, outermost first, the k-th (k + 1/2) widths inside its outline, each
+// where it passes (above). Returns what the loops' beads cover.
 Paths addWallLoops(const Paths& part, int count, double widthUm, Paths& perimeters)
 {
     std::vector<Paths> beads;
     for (int k = 0; k < count; ++k) {
-        const double opening = kLeastApart / 2.0 * widthUm;
-        const Paths centre = roundOffset(roundOffset(part, -(k + 0.5) * widthUm - opening), opening);
+        const Paths centre = loopCentre(part, (k + 0.5) * widthUm, widthUm);
         if (centre.empty())
             break;
         perimeters.insert(perimeters.end(), centre.begin(), centre.end());
@@ -331,18 +339,74 @@ void addHairlines(const Paths& strips, double penUm, std::vector<LaidLine>& laid
     out.push_back({std::move(lines), widthUm / 1000.0});
 }
 
-// Solid lines over what the loops leave of the walls where a stroke is too narrow for them, side by side
-// across each such strip: a pen wide, narrower (down to half a pen) where the strip is, their round ends
+// The width (µm) of the rectangle with the region's area and boundary length: a long strip's width, and a
+// short one's too, which its ends' share of the boundary would make look narrower. A region rounder than a
+// square gives a quarter of its boundary.
+double stripWidthUm(const Paths& region)
+{
+    const double half = boundaryLength(region) / 2.0;
+    const double area = regionAreaMm2(region) * 1.0e6;
+    return (half - std::sqrt(std::max(0.0, half * half - 4.0 * area))) / 2.0;
+}
+
+// A loop along a strip the wall's loops leave that is at least one and a half pens wide (a serif too thin
+// for the wall's loop), its two sides side by side across the strip: as wide as the strip's area over the
+// loop's length (half a pen to one and a half), half its width inside the strip's sides. Returns what its
+// bead covers.
+Paths addStripLoop(const Paths& strip, double penUm, std::vector<LaidLine>& laid, std::vector<WidthLines>& out)
+{
+    const double stripUm = stripWidthUm(strip);
+    if (stripUm < 1.5 * penUm)
+        return {};
+    const auto shared = [penUm](double widthUm) { return std::clamp(widthUm, penUm / 2.0, 1.5 * penUm); };
+    const double firstUm = shared(stripUm / 2.0);
+    const Paths first = loopCentre(strip, firstUm / 2.0, firstUm, true);
+    if (first.empty())
+        return {};
+    const double widthUm = shared(regionAreaMm2(strip) * 1.0e6 / boundaryLength(first));
+    Paths loops = loopCentre(strip, widthUm / 2.0, widthUm, true);
+    if (loops.empty())
+        return {};
+    Paths bead = clipped(offsetPaths(loops, widthUm / 2.0), offsetPaths(loops, -widthUm / 2.0),
+                         ClipperLibX::ctDifference);
+    for (const Path& loop : loops)
+        laid.emplace_back(loop, true, widthUm);
+    out.push_back({std::move(loops), widthUm / 1000.0, true});
+    return bead;
+}
+
+// Loops along the strips (above). Returns what their beads cover.
+Paths addStripLoops(const Paths& strips, double penUm, std::vector<LaidLine>& laid, std::vector<WidthLines>& out)
+{
+    std::vector<Paths> beads;
+    for (const Paths& piece : splitIntoParts(strips)) {
+        // A strip 1.5 pens wide is at least as long: smaller pieces (most are slivers) are not measured.
+        if (regionAreaMm2(piece) * 1.0e6 < 2.25 * penUm * penUm)
+            continue;
+        // Without the slivers along the loops' beads, which would make a short strip look narrower.
+        const Paths core = offsetPaths(piece, -penUm / 4.0);
+        if (core.empty())
+            continue;
+        for (const Paths& strip : splitIntoParts(offsetPaths(core, penUm / 4.0)))
+            beads.push_back(addStripLoop(strip, penUm, laid, out));
+    }
+    return united(beads);
+}
+
+// Loops along the strips 1.5 pens wide or wider (above), then solid lines over what is left, side by side
+// across each strip: a pen wide, narrower (down to half a pen) where the strip is, their round ends
 // inside the letter, each kept at least half its width from every other line. Strips narrower than a
 // quarter pen stay empty; strips narrower than half a pen get hairlines (above).
 void addStripLines(const Paths& strips, const Paths& outline, const Paths& loops, double loopUm,
                    const SliceSettings& settings, std::vector<WidthLines>& out)
 {
     const double penUm = settings.pathWidth * 1000.0;
-    const Paths wide = roundOffset(roundOffset(strips, -penUm / 8.0), penUm / 8.0);
     std::vector<LaidLine> laid;
     for (const Path& loop : loops)
         laid.emplace_back(loop, true, loopUm);
+    const Paths looped = addStripLoops(strips, penUm, laid, out);
+    const Paths rest = clipped(strips, looped, ClipperLibX::ctDifference);
+    const Paths wide = roundOffset(roundOffset(rest, -penUm / 8.0), penUm / 8.0);
     for (const Paths& strip : splitIntoParts(wide)) {
         const double stripUm = meanWidthUm(strip);
         const double widthUm = std::clamp(stripUm, penUm / 2.0, penUm);
@@ -355,7 +419,7 @@ void addStripLines(const Paths& strips, const Paths& outline, const Paths& loops
             laid.emplace_back(line, false, widthUm);
         out.push_back({std::move(lines), widthUm / 1000.0});
     }
-    addHairlines(strips, penUm, laid, out);
+    addHairlines(rest, penUm, laid, out);
 }
 
 } // namespace

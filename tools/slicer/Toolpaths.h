@@ -7,16 +7,17 @@
 
 namespace rarorara {
 
-// Open lines of one width (mm).
+// Lines of one width (mm), open or closed.
 struct WidthLines {
     Paths lines;
     double widthMm = 0.0;
+    bool closed = false;
 };
 
 // The extrusion paths of one region on one layer, micrometres.
 struct RegionToolpaths {
     Paths perimeters;  // closed, outermost first within each part
-    std::vector<WidthLines> strips;  // open lines across the parts of walls too narrow for their loops
+    std::vector<WidthLines> strips;  // lines in the parts of walls too narrow for their loops
     Paths infill;      // open lines
     Paths bridges;     // open lines over the hollow of the layer below
     double perimeterWidthMm = 0.0;  // the perimeters' line width; the infill's is the path width
@@ -36,7 +37,9 @@ RegionToolpaths buildToolpaths(const Paths& region, const SliceSettings& setting
 // Walls `wallUm` wide inside the outline, whatever the path width: n = max(1, round(wall / path width))
 // loops of wall / n each, their centres wall / n apart, the k-th (k + 1/2) loop widths inside the outline;
 // a loop goes only where it passes without meeting its own other side. Where a stroke is too narrow for the
-// loops that fit in it, the strip they leave gets lines across it side by side, a path width wide or
+// loops that fit in it, a strip they leave at least 1.5 path widths wide (a thin serif) gets a loop along it
+// as wide as the strip's area over the loop's length (0.5 to 1.5 path widths); what is left gets lines
+// across it side by side, a path width wide or
 // narrower (to half a path width) as the strip is, each kept half its width from every other line; a strip
 // narrower than a quarter path width stays empty; a stroke narrower than half a path width gets one line of
 // half a path width along its middle. What the walls

@@ -836,7 +836,14 @@ struct SmallLetterCase {
     const char* text;
     float em;
     int slicerMode;
+    float wall = 1.0f;
 };
+
+void PrintTo(const SmallLetterCase& c, std::ostream* out)
+{
+    *out << '"' << c.text << "\" in " << c.font << " at em " << c.em << " mm, wall " << c.wall << " mm, "
+         << (c.slicerMode == 0 ? "contour" : "STL") << " files";
+}
 
 class SmallLetterJobCheck : public WallJobFixture, public ::testing::TestWithParam<SmallLetterCase> {};
 
@@ -850,7 +857,9 @@ TEST_P(SmallLetterJobCheck, ThinStrokesAreFilledWithoutFolds)
     walls.font = c.font;
     walls.text = c.text;
     walls.em = c.em;
+    walls.wall = c.wall;
     ASSERT_TRUE(slice(JobCase{"Small", SlicerCommandMode::PerTask, false, false}, walls));
+    ASSERT_EQ(letters.size(), std::string_view(c.text).size()) << "every letter of the text is built and printed";
     expectFilled(0.03, 0.05);
 }
 
@@ -858,8 +867,8 @@ INSTANTIATE_TEST_SUITE_P(
     SmallLetters, SmallLetterJobCheck,
     ::testing::Values(SmallLetterCase{"ContoursSerifOAB8e", "DejaVuSerif.ttf", "OAB8e", 25.0f, 0},
                       SmallLetterCase{"StlSerifOAB8e", "DejaVuSerif.ttf", "OAB8e", 25.0f, 1},
-                      SmallLetterCase{"ContoursSerifIl1", "DejaVuSerif.ttf", "il1", 20.0f, 0},
-                      SmallLetterCase{"StlSerifIl1", "DejaVuSerif.ttf", "il1", 20.0f, 1},
+                      SmallLetterCase{"ContoursSerifIl1", "DejaVuSerif.ttf", "il1", 20.0f, 0, 0.8f},
+                      SmallLetterCase{"StlSerifIl1", "DejaVuSerif.ttf", "il1", 20.0f, 1, 0.8f},
                       SmallLetterCase{"ContoursBoldO8ea", "DejaVuSans-Bold.ttf", "O8ea", 16.0f, 0},
                       SmallLetterCase{"StlBoldO8ea", "DejaVuSans-Bold.ttf", "O8ea", 16.0f, 1}),
     [](const ::testing::TestParamInfo<SmallLetterCase>& info) { return std::string(info.param.name); });
