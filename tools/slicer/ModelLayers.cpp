@@ -118,10 +118,13 @@ void placePlainLoops(const Paths& plain, const Paths& guide, bool brimLines, dou
 
 std::vector<ModelLayer> layersFromContours(const std::vector<ContourLayer>& contours, double pathUm, bool brim)
 {
+    // Whether the layer's loops are those of the layer below (its region and lines then come out the same).
+    const auto repeats = [&contours](size_t i) { return i > 0 && contours[i].loops == contours[i - 1].loops; };
     std::vector<ModelLayer> layers;
     std::vector<Paths> plainLoops;
     int previousTop = 0;
-    for (const ContourLayer& contour : contours) {
+    for (size_t i = 0; i < contours.size(); ++i) {
+        const ContourLayer& contour = contours[i];
         ModelLayer layer;
         layer.topUm = contour.topUm;
         layer.thicknessUm = contour.topUm - previousTop;
@@ -133,12 +136,17 @@ std::vector<ModelLayer> layersFromContours(const std::vector<ContourLayer>& cont
                 continue;
             (loop.flag == 1 ? rings : plain).push_back(loop.points);
         }
-        layer.region = evenOddUnion(rings);
+        layer.region = repeats(i) ? layers.back().region : evenOddUnion(rings);
         layers.push_back(std::move(layer));
     }
     const Paths none;
     for (size_t i = 0; i < layers.size(); ++i) {
         const bool brimLines = brim && i == 0;
+        if (repeats(i) && !(brim && i == 1)) {
+            layers[i].region = layers[i - 1].region;
+            layers[i].lines = layers[i - 1].lines;
+            continue;
+        }
         const Paths& above = layers.size() > 1 ? plainLoops[1] : none;
         placePlainLoops(plainLoops[i], brimLines ? above : layers[i].region, brimLines, pathUm, layers[i]);
     }
@@ -153,8 +161,10 @@ std::optional<double> findModelWalls(std::vector<ModelLayer>& layers, double nar
     const std::optional<double> band = sharedBandWidth(regions);
     if (!band)
         return std::nullopt;
-    for (ModelLayer& layer : layers)
-        layer.walls = findWalls(layer.region, *band, narrowedUm);
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const bool repeats = i > 0 && layers[i].region == layers[i - 1].region;
+        layers[i].walls = repeats ? layers[i - 1].walls : findWalls(layers[i].region, *band, narrowedUm);
+    }
     return *band + narrowedUm;
 }
 

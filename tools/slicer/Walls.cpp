@@ -201,10 +201,18 @@ Paths roundOffset(const Paths& region, double distanceUm)
 std::optional<double> sharedBandWidth(const std::vector<const Paths*>& regions)
 {
     std::vector<double> widths;
-    for (const Paths* region : regions) {
-        ClipperLibX::PolyTree tree;
-        regionTree(*region, tree);
-        collectBandWidths(tree, widths);
+    size_t lastAdded = 0;  // the widths of the region before
+    for (size_t i = 0; i < regions.size(); ++i) {
+        const size_t before = widths.size();
+        if (i > 0 && *regions[i] == *regions[i - 1]) {
+            for (size_t k = before - lastAdded; k < before; ++k)
+                widths.push_back(widths[k]);
+        } else {
+            ClipperLibX::PolyTree tree;
+            regionTree(*regions[i], tree);
+            collectBandWidths(tree, widths);
+        }
+        lastAdded = widths.size() - before;
     }
     if (widths.empty())
         return std::nullopt;
