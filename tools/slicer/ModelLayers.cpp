@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <ranges>
 
 namespace rarorara {
 
@@ -42,14 +42,15 @@ std::vector<Segment> cutMesh(const std::vector<Triangle>& triangles, double z)
 {
     std::vector<Segment> segments;
     for (const Triangle& triangle : triangles) {
-        std::vector<IntPoint> points;
+        IntPoint points[3];
+        int count = 0;
         for (int i = 0; i < 3; ++i) {
             const engine::Vec3& a = triangle[i];
             const engine::Vec3& b = triangle[(i + 1) % 3];
             if ((a.z >= z) != (b.z >= z))
-                points.push_back(edgeCrossing(a, b, z));
+                points[count++] = edgeCrossing(a, b, z);
         }
-        if (points.size() == 2 && !(points[0] == points[1]))
+        if (count == 2 && !(points[0] == points[1]))
             segments.emplace_back(points[0], points[1]);
     }
     return segments;
@@ -58,11 +59,25 @@ std::vector<Segment> cutMesh(const std::vector<Triangle>& triangles, double z)
 // Joins segments that share end points into loops.
 Paths chainSegments(const std::vector<Segment>& segments)
 {
-    std::map<IntPoint, std::vector<size_t>, decltype(&pointLess)> byPoint(&pointLess);
+    // Each end point with its segment, by point and then segment.
+    std::vector<std::pair<IntPoint, size_t>> ends;
+    ends.reserve(2 * segments.size());
     for (size_t i = 0; i < segments.size(); ++i) {
-        byPoint[segments[i].first].push_back(i);
-        byPoint[segments[i].second].push_back(i);
+        ends.emplace_back(segments[i].first, i);
+        ends.emplace_back(segments[i].second, i);
     }
+    const auto endLess = [](const std::pair<IntPoint, size_t>& a, const std::pair<IntPoint, size_t>& b) {
+        return pointLess(a.first, b.first) || (a.first == b.first && a.second < b.second);
+    };
+    std::sort(ends.begin(), ends.end(), endLess);
+    const auto atPoint = [&ends](const IntPoint& p) {
+        const auto first =
+            std::partition_point(ends.begin(), ends.end(), [&p](const auto& end) { return pointLess(end.first, p); });
+        auto last = first;
+        while (last != ends.end() && last->first == p)
+            ++last;
+        return std::ranges::subrange(first, last);
+    };
     std::vector<bool> used(segments.size(), false);
     Paths loops;
     for (size_t start = 0; start < segments.size(); ++start) {
@@ -72,7 +87,7 @@ Paths chainSegments(const std::vector<Segment>& segments)
         Path loop{segments[start].first, segments[start].second};
         for (bool extended = true; extended && !(loop.back() == loop.front());) {
             extended = false;
-            for (size_t next : byPoint[loop.back()]) {
+            for (const auto& [point, next] : atPoint(loop.back())) {
                 if (used[next])
                     continue;
                 used[next] = true;
