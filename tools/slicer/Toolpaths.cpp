@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numbers>
 #include <optional>
 
@@ -276,6 +277,7 @@ void addStripLines(const Paths& strips, const Paths& outline, const Paths& loops
     std::vector<LaidLine> laid;
     for (const Path& loop : loops)
         laid.emplace_back(loop, true, loopUm);
+    std::map<double, Paths> shrunkOutlines;  // the outline half a line width in, by the lines' width
     for (const Paths& strip : splitIntoParts(wide)) {
         double boundary = 0.0;
         for (const Path& path : strip)
@@ -284,8 +286,10 @@ void addStripLines(const Paths& strips, const Paths& outline, const Paths& loops
                                        double(path[(i + 1) % path.size()].Y - path[i].Y));
         const double stripUm = boundary > 0.0 ? 2.0 * regionAreaMm2(strip) * 1.0e6 / boundary : 0.0;
         const double widthUm = std::clamp(stripUm, penUm / 2.0, penUm);
-        const Paths area = clipped(roundOffset(strip, -widthUm / 8.0), roundOffset(outline, -widthUm / 2.0),
-                                   ClipperLibX::ctIntersection);
+        auto [shrunk, added] = shrunkOutlines.try_emplace(widthUm);
+        if (added)
+            shrunk->second = roundOffset(outline, -widthUm / 2.0);
+        const Paths area = clipped(roundOffset(strip, -widthUm / 8.0), shrunk->second, ClipperLibX::ctIntersection);
         Paths lines = linesApart(shortestLines(area, widthUm, kStripAngleStep), widthUm, laid);
         if (lines.empty())
             continue;
