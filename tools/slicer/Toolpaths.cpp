@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <cstdint>
 #include <map>
 #include <numbers>
 #include <optional>
+#include <unordered_map>
 
 namespace rarorara {
 
@@ -191,22 +192,6 @@ Paths addWallLoops(const Paths& part, int count, double widthUm, Paths& perimete
     return united(beads);
 }
 
-// A line already laid, for keeping others apart from it, with its bounds.
-struct LaidLine {
-    LaidLine(Path line, bool isClosed, double width) : points(std::move(line)), closed(isClosed), widthUm(width)
-    {
-        for (const IntPoint& p : points) {
-            low.X = std::min(low.X, p.X), low.Y = std::min(low.Y, p.Y);
-            high.X = std::max(high.X, p.X), high.Y = std::max(high.Y, p.Y);
-        }
-    }
-    Path points;
-    bool closed = false;
-    double widthUm = 0.0;
-    IntPoint low{std::numeric_limits<ClipperLibX::cInt>::max(), std::numeric_limits<ClipperLibX::cInt>::max()};
-    IntPoint high{std::numeric_limits<ClipperLibX::cInt>::min(), std::numeric_limits<ClipperLibX::cInt>::min()};
-};
-
 double distanceToSegment(double x, double y, const IntPoint& a, const IntPoint& b)
 {
     const double dx = double(b.X - a.X), dy = double(b.Y - a.Y), px = x - double(a.X), py = y - double(a.Y);
@@ -215,25 +200,62 @@ double distanceToSegment(double x, double y, const IntPoint& a, const IntPoint& 
     return std::hypot(px - t * dx, py - t * dy);
 }
 
-// Whether a point of a line `widthUm` wide keeps half of the wider width from every laid line.
-bool keepsApart(double x, double y, double widthUm, const std::vector<LaidLine>& laid)
-{
-    for (const LaidLine& line : laid) {
-        const double apart = std::max(widthUm, line.widthUm) / 2.0 * (1.0 + kStripApart);
-        if (x < double(line.low.X) - apart || x > double(line.high.X) + apart || y < double(line.low.Y) - apart ||
-            y > double(line.high.Y) + apart)
-            continue;
-        const size_t segments = line.closed ? line.points.size() : line.points.size() - 1;
-        for (size_t i = 0; i < segments; ++i)
-            if (distanceToSegment(x, y, line.points[i], line.points[(i + 1) % line.points.size()]) < apart)
-                return false;
+// The lines already laid, for keeping others apart from them: their segments in a grid of square cells, each
+// segment in every cell its bounds meet.
+class LaidLines {
+public:
+    void add(const Path& line, bool closed, double widthUm)
+    {
+        const size_t segments = closed ? line.size() : line.size() - 1;
+        for (size_t i = 0; i < segments && !line.empty(); ++i) {
+            const IntPoint& a = line[i];
+            const IntPoint& b = line[(i + 1) % line.size()];
+            const auto index = static_cast<uint32_t>(_segments.size());
+            _segments.push_back({a, b, widthUm});
+            for (int64_t row = cell(std::min(a.Y, b.Y)); row <= cell(std::max(a.Y, b.Y)); ++row)
+                for (int64_t column = cell(std::min(a.X, b.X)); column <= cell(std::max(a.X, b.X)); ++column)
+                    _cells[key(column, row)].push_back(index);
+        }
+        _widestUm = std::max(_widestUm, widthUm);
     }
-    return true;
-}
+
+    // Whether a point of a line `widthUm` wide keeps half of the wider width (and a margin) from every laid
+    // line.
+    bool keepsApart(double x, double y, double widthUm) const
+    {
+        const double reach = std::max(widthUm, _widestUm) / 2.0 * (1.0 + kStripApart);
+        for (int64_t row = cell(y - reach); row <= cell(y + reach); ++row)
+            for (int64_t column = cell(x - reach); column <= cell(x + reach); ++column) {
+                const auto found = _cells.find(key(column, row));
+                if (found == _cells.end())
+                    continue;
+                for (const uint32_t index : found->second) {
+                    const Segment& s = _segments[index];
+                    if (distanceToSegment(x, y, s.a, s.b) < std::max(widthUm, s.widthUm) / 2.0 * (1.0 + kStripApart))
+                        return false;
+                }
+            }
+        return true;
+    }
+
+private:
+    static constexpr double kCellUm = 1000.0;
+    struct Segment {
+        IntPoint a;
+        IntPoint b;
+        double widthUm;
+    };
+    static int64_t cell(double um) { return static_cast<int64_t>(std::floor(um / kCellUm)); }
+    static int64_t key(int64_t column, int64_t row) { return (column << 32) ^ (row & 0xffffffff); }
+
+    std::vector<Segment> _segments;
+    std::unordered_map<int64_t, std::vector<uint32_t>> _cells;
+    double _widestUm = 0.0;
+};
 
 // The stretches of the open lines whose points keep apart from the laid lines (checked every quarter
 // width), without those shorter than a quarter width.
-Paths linesApart(const Paths& lines, double widthUm, const std::vector<LaidLine>& laid)
+Paths linesApart(const Paths& lines, double widthUm, const LaidLines& laid)
 {
     Paths apart;
     for (const Path& line : lines)
@@ -252,7 +274,7 @@ Paths linesApart(const Paths& lines, double widthUm, const std::vector<LaidLine>
             for (int k = 0; k <= steps; ++k) {
                 const double t = double(k) / steps;
                 const IntPoint p{std::llround(a.X + (b.X - a.X) * t), std::llround(a.Y + (b.Y - a.Y) * t)};
-                if (keepsApart(double(p.X), double(p.Y), widthUm, laid)) {
+                if (laid.keepsApart(double(p.X), double(p.Y), widthUm)) {
                     if (!start)
                         start = p;
                     last = p;
@@ -274,9 +296,9 @@ void addStripLines(const Paths& strips, const Paths& outline, const Paths& loops
 {
     const double penUm = settings.pathWidth * 1000.0;
     const Paths wide = roundOffset(roundOffset(strips, -penUm / 8.0), penUm / 8.0);
-    std::vector<LaidLine> laid;
+    LaidLines laid;
     for (const Path& loop : loops)
-        laid.emplace_back(loop, true, loopUm);
+        laid.add(loop, true, loopUm);
     std::map<double, Paths> shrunkOutlines;  // the outline half a line width in, by the lines' width
     for (const Paths& strip : splitIntoParts(wide)) {
         double boundary = 0.0;
@@ -294,7 +316,7 @@ void addStripLines(const Paths& strips, const Paths& outline, const Paths& loops
         if (lines.empty())
             continue;
         for (const Path& line : lines)
-            laid.emplace_back(line, false, widthUm);
+            laid.add(line, false, widthUm);
         out.push_back({std::move(lines), widthUm / 1000.0});
     }
 }
