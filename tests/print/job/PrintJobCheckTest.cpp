@@ -21,6 +21,7 @@
 #include "slicing/GcodeParser.h"
 #include "slicing/SlicerConfig.h"
 #include "slicing/SlicerProcess.h"
+#include "slicing/SlicingFiles.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -112,6 +112,7 @@ public:
         const float length = std::hypot(move.to.x - move.from.x, move.to.y - move.from.y);
         const int steps = std::max(1, int(std::ceil(length / 0.25f)));
         std::vector<std::size_t> cells;
+        cells.reserve(std::size_t(steps) + 1);
         for (int i = 0; i <= steps; ++i) {
             const float t = float(i) / float(steps);
             cells.push_back(cell(move.from.x + t * (move.to.x - move.from.x), move.from.y + t * (move.to.y - move.from.y)));
@@ -208,8 +209,7 @@ protected:
         if (!mustSlice && slicerExit != 0)
             return false;
         EXPECT_EQ(slicerExit, 0) << walls.height << " mm, layers of " << config.layerHeight << ": " << slicerMessage;
-        std::ifstream gcodeFile(files.gcode(), std::ios::binary);
-        gcodeText.assign(std::istreambuf_iterator<char>(gcodeFile), std::istreambuf_iterator<char>());
+        gcodeText = slicingtest::readAll(files.gcode());
         ParsedLayers layers;
         GcodeParser parser;
         EXPECT_EQ(parser.loadFile(files.gcode(), layers), 0);
