@@ -562,8 +562,8 @@ private:
                 for (std::size_t i : found->second) {
                     const Segment& o = _segments[i];
                     // A segment whose bounds lie farther than the nearest found is farther still.
-                    const double outsideX = std::max({o.low.x - p.x, p.x - o.high.x, 0.0f});
-                    const double outsideY = std::max({o.low.y - p.y, p.y - o.high.y, 0.0f});
+                    const double outsideX = p.x < o.low.x ? o.low.x - p.x : p.x > o.high.x ? p.x - o.high.x : 0.0;
+                    const double outsideY = p.y < o.low.y ? o.low.y - p.y : p.y > o.high.y ? p.y - o.high.y : 0.0;
                     if (outsideX * outsideX + outsideY * outsideY > (nearest + 1e-3) * (nearest + 1e-3))
                         continue;
                     const double distance = distanceTo(p, o);
