@@ -45,4 +45,11 @@ TEST(ModelLayersTest, PlainLoopsAreWallFacesUnlessTheyFollowRingsOrAreBrimLines)
         EXPECT_EQ(layers.front().lines.size(), c.lines) << c.name;
         EXPECT_NEAR(rarorara::regionAreaMm2(layers.front().region), c.regionMm2, 0.01) << c.name;
     }
+
+    // A brimmed model's second layer repeating the first: a loop along the ring is the face of the layer
+    // above on the first layer, and a line along the ring on the second.
+    const ContourLayer ringed = layerAt(270, {{1, squareUm(0, 10)}, {0, squareUm(0, 10)}});
+    const auto repeated = rarorara::layersFromContours({ringed, layerAt(450, ringed.loops)}, kPathUm, true);
+    EXPECT_EQ(repeated[0].lines.size(), 0u);
+    EXPECT_EQ(repeated[1].lines.size(), 1u);
 }

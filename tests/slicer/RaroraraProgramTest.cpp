@@ -622,8 +622,32 @@ TEST_F(RaroraraProgramTest, LetterByLetterTravelsAboveEarlierLetters)
     EXPECT_TRUE(secondLetter);
 }
 
+// Layers that repeat the one below still turn their infill on every other layer.
+TEST_F(RaroraraProgramTest, RepeatedLayersTurnTheirInfill)
+{
+    const std::string square = "loopFlag:1,loopPnts:100,100;120,100;120,120;100,120;100,100;\n";
+    std::string text = "version:1.0\nlayerNum:4\nlayer:0,z:0.27,loopNum:1,useLastLayer:0\n" + square;
+    for (int layer = 1; layer < 4; ++layer)
+        text += "layer:" + std::to_string(layer) + ",z:" + std::to_string(0.27 + 0.18 * layer) +
+                ",loopNum:0,useLastLayer:1\n";
+    writeText(dir.file("block.gp"), text);
+    const ParsedLayers layers = sliceAndRead({modelToken(dir.file("block.gp"), "gp")});
+    ASSERT_EQ(layers.size(), 4u);
+    // The directions (whole degrees, 0 to 179) of the lines longer than 5 mm on each layer.
+    std::vector<std::set<int>> directions(layers.size());
+    for (const Extrusion& e : extrusions(layers)) {
+        const double dx = e.to.position.x - e.from.position.x, dy = e.to.position.y - e.from.position.y;
+        if (std::hypot(dx, dy) > 5.0)
+            directions[e.layer].insert(int(std::lround(std::atan2(dy, dx) * 180.0 / std::numbers::pi + 180.0)) % 180);
+    }
+    EXPECT_TRUE(directions[0].contains(45)) << "the infill's start angle";
+    EXPECT_NE(directions[0], directions[1]);
+    EXPECT_EQ(directions[0], directions[2]);
+    EXPECT_EQ(directions[1], directions[3]);
+}
+
 // A filled top over the hollow of a walled model: the lines over the hollow go slower, across its narrow
-// side, with the fan on; the layer above them and the walls print as usual.
+// side, with the fan on; the layers above them and the walls print as usual.
 TEST_F(RaroraraProgramTest, FilledTopBridgesTheHollowSlowerWithTheFanOn)
 {
     writeConfig(config, [](SlicerConfig& c) {
@@ -634,12 +658,13 @@ TEST_F(RaroraraProgramTest, FilledTopBridgesTheHollowSlowerWithTheFanOn)
     // A 20 x 12 mm block with a 10 x 2 mm hollow, two layers; then two filled layers.
     const std::string outer = "loopFlag:1,loopPnts:100,100;120,100;120,112;100,112;100,100;\n";
     const std::string band = outer + "loopFlag:1,loopPnts:105,105;105,107;115,107;115,105;105,105;\n";
-    writeText(dir.file("top.gp"), "version:1.0\nlayerNum:4\nlayer:0,z:0.27,loopNum:2,useLastLayer:0\n" + band +
+    writeText(dir.file("top.gp"), "version:1.0\nlayerNum:5\nlayer:0,z:0.27,loopNum:2,useLastLayer:0\n" + band +
                                       "layer:1,z:0.45,loopNum:2,useLastLayer:0\n" + band +
                                       "layer:2,z:0.63,loopNum:1,useLastLayer:0\n" + outer +
-                                      "layer:3,z:0.81,loopNum:1,useLastLayer:0\n" + outer);
+                                      "layer:3,z:0.81,loopNum:1,useLastLayer:0\n" + outer +
+                                      "layer:4,z:0.99,loopNum:1,useLastLayer:0\n" + outer);
     const ParsedLayers layers = sliceAndRead({modelToken(dir.file("top.gp"), "gp")});
-    ASSERT_EQ(layers.size(), 4u);
+    ASSERT_EQ(layers.size(), 5u);
 
     const float base = 80.0f * 60.0f;
     std::map<size_t, std::set<float>> feedsOverHollow;
@@ -655,6 +680,7 @@ TEST_F(RaroraraProgramTest, FilledTopBridgesTheHollowSlowerWithTheFanOn)
     }
     EXPECT_EQ(feedsOverHollow[2], std::set<float>{base * 0.8f});
     EXPECT_EQ(feedsOverHollow[3], std::set<float>{base});
+    EXPECT_EQ(feedsOverHollow[4], std::set<float>{base}) << "the same section as the bridged layer, over no hollow";
 
     const std::string text = readText(gcode);
     EXPECT_EQ(countOccurrences(text, "M106 S255"), 1u);

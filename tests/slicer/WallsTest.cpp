@@ -55,6 +55,10 @@ TEST(WallsTest, SharedBandIsTheWallsNotTheFaces)
     const std::optional<double> band = sharedBandWidth(layers);
     ASSERT_TRUE(band);
     EXPECT_NEAR(*band, 1000.0, 50.0);
+    // A band fewer than a fifth of the layers' parts share is not the walls'.
+    std::vector<const Paths*> mostlyFilled(9, &filledO);
+    mostlyFilled.push_back(&hollowO);
+    EXPECT_NEAR(sharedBandWidth(mostlyFilled).value_or(0.0), 6000.0, 50.0);
 
     const Paths solid{squareUm(0, 20)};
     EXPECT_FALSE(sharedBandWidth({&solid, &solid}));

@@ -11,6 +11,8 @@ namespace rarorara {
 struct ContourLoop {
     int flag = 1;
     Path points;  // micrometres, the closing repeat of the first point dropped
+
+    bool operator==(const ContourLoop&) const = default;
 };
 
 struct ContourLayer {

@@ -226,9 +226,7 @@ void GcodeBuilder::printLayer(int layerIndex, int topUm, int thicknessUm, const 
             printLines(part.layer->lines, speed);
         }
         useTool(bodyTool(model, *part.layer, topUm), model, *part.layer);
-        const RegionToolpaths paths = part.model->wallUm ? buildWallToolpaths(part.layer->walls, *part.model->wallUm,
-                                                                              hollowBelow(part), _settings, layerIndex)
-                                                         : buildToolpaths(part.layer->region, _settings, layerIndex);
+        const RegionToolpaths& paths = toolpathsFor(part, layerIndex);
         _writer.setLineWidth(paths.perimeterWidthMm);
         for (const Path& loop : paths.perimeters)
             _writer.printLoop(loop, speed);
@@ -251,6 +249,28 @@ void GcodeBuilder::printLayer(int layerIndex, int topUm, int thicknessUm, const 
             printLines(part.layer->lines, speed);
     }
     printWasteWall(topUm, 0.0);
+}
+
+// The part's paths, built once for layers that repeat the layer they were last built for on the same turn
+// of the infill: the layers of a straight letter repeat, and a layer's paths depend only on its section
+// (walls or region), the hollow below it and the infill's turn (every other layer).
+const RegionToolpaths& GcodeBuilder::toolpathsFor(const LayerPart& part, int layerIndex)
+{
+    const SlicedModel& model = *part.model;
+    BuiltToolpaths& built = _built[{&model, layerIndex % 2}];
+    const ModelLayer& layer = *part.layer;
+    const bool repeats = built.layer && (model.wallUm ? built.layer->walls.outline == layer.walls.outline &&
+                                                            built.layer->walls.hollow == layer.walls.hollow &&
+                                                            *built.hollowBelow == hollowBelow(part)
+                                                      : built.layer->region == layer.region);
+    if (!repeats) {
+        built.paths = model.wallUm
+                          ? buildWallToolpaths(layer.walls, *model.wallUm, hollowBelow(part), _settings, layerIndex)
+                          : buildToolpaths(layer.region, _settings, layerIndex);
+        built.hollowBelow = &hollowBelow(part);
+    }
+    built.layer = &layer;
+    return built.paths;
 }
 
 // The hollow of the model's layer below the part's, none on its first layer.

@@ -5,6 +5,7 @@
 #include "ModelLayers.h"
 #include "PlateSpace.h"
 #include "SliceSettings.h"
+#include "Toolpaths.h"
 
 #include <functional>
 #include <map>
@@ -55,6 +56,7 @@ private:
     float layerSpeed(int speed) const;
     void reportLayerDone();
     void printLayer(int layerIndex, int topUm, int thicknessUm, const std::vector<LayerPart>& parts);
+    const RegionToolpaths& toolpathsFor(const LayerPart& part, int layerIndex);
     static const Paths& hollowBelow(const LayerPart& part);
     void printLines(const Paths& lines, float speed);
     void useTool(int tool, const ModelArgument& model, const ModelLayer& layer);
@@ -68,6 +70,13 @@ private:
     const std::function<void(float)>& _progress;
     GcodeWriter _writer;
     ToolPlan _plan;
+    // The paths last built for each model and turn of the infill, with the layer and the hollow below it.
+    struct BuiltToolpaths {
+        const ModelLayer* layer = nullptr;
+        const Paths* hollowBelow = nullptr;
+        RegionToolpaths paths;
+    };
+    std::map<std::pair<const SlicedModel*, int>, BuiltToolpaths> _built;
     std::optional<PlateSpace> _space;
     std::optional<PlateArea> _wall;
     int _wallTopUm = 0;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
+#include <ranges>
 
 namespace rarorara {
 
@@ -43,14 +43,15 @@ std::vector<Segment> cutMesh(const std::vector<Triangle>& triangles, double z)
 {
     std::vector<Segment> segments;
     for (const Triangle& triangle : triangles) {
-        std::vector<IntPoint> points;
+        IntPoint points[3];
+        int count = 0;
         for (int i = 0; i < 3; ++i) {
             const engine::Vec3& a = triangle[i];
             const engine::Vec3& b = triangle[(i + 1) % 3];
             if ((a.z >= z) != (b.z >= z))
-                points.push_back(edgeCrossing(a, b, z));
+                points[count++] = edgeCrossing(a, b, z);
         }
-        if (points.size() == 2 && !(points[0] == points[1]))
+        if (count == 2 && !(points[0] == points[1]))
             segments.emplace_back(points[0], points[1]);
     }
     return segments;
@@ -59,11 +60,25 @@ std::vector<Segment> cutMesh(const std::vector<Triangle>& triangles, double z)
 // Joins segments that share end points into loops.
 Paths chainSegments(const std::vector<Segment>& segments)
 {
-    std::map<IntPoint, std::vector<size_t>, decltype(&pointLess)> byPoint(&pointLess);
+    // Each end point with its segment, by point and then segment.
+    std::vector<std::pair<IntPoint, size_t>> ends;
+    ends.reserve(2 * segments.size());
     for (size_t i = 0; i < segments.size(); ++i) {
-        byPoint[segments[i].first].push_back(i);
-        byPoint[segments[i].second].push_back(i);
+        ends.emplace_back(segments[i].first, i);
+        ends.emplace_back(segments[i].second, i);
     }
+    const auto endLess = [](const std::pair<IntPoint, size_t>& a, const std::pair<IntPoint, size_t>& b) {
+        return pointLess(a.first, b.first) || (a.first == b.first && a.second < b.second);
+    };
+    std::sort(ends.begin(), ends.end(), endLess);
+    const auto atPoint = [&ends](const IntPoint& p) {
+        const auto first =
+            std::partition_point(ends.begin(), ends.end(), [&p](const auto& end) { return pointLess(end.first, p); });
+        auto last = first;
+        while (last != ends.end() && last->first == p)
+            ++last;
+        return std::ranges::subrange(first, last);
+    };
     std::vector<bool> used(segments.size(), false);
     Paths loops;
     for (size_t start = 0; start < segments.size(); ++start) {
@@ -73,7 +88,7 @@ Paths chainSegments(const std::vector<Segment>& segments)
         Path loop{segments[start].first, segments[start].second};
         for (bool extended = true; extended && !(loop.back() == loop.front());) {
             extended = false;
-            for (size_t next : byPoint[loop.back()]) {
+            for (const auto& [point, next] : atPoint(loop.back())) {
                 if (used[next])
                     continue;
                 used[next] = true;
@@ -119,10 +134,13 @@ void placePlainLoops(const Paths& plain, const Paths& guide, bool brimLines, dou
 
 std::vector<ModelLayer> layersFromContours(const std::vector<ContourLayer>& contours, double pathUm, bool brim)
 {
+    // Whether the layer's loops are those of the layer below (its region and lines then come out the same).
+    const auto repeats = [&contours](size_t i) { return i > 0 && contours[i].loops == contours[i - 1].loops; };
     std::vector<ModelLayer> layers;
     std::vector<Paths> plainLoops;
     int previousTop = 0;
-    for (const ContourLayer& contour : contours) {
+    for (size_t i = 0; i < contours.size(); ++i) {
+        const ContourLayer& contour = contours[i];
         ModelLayer layer;
         layer.topUm = contour.topUm;
         layer.thicknessUm = contour.topUm - previousTop;
@@ -134,12 +152,17 @@ std::vector<ModelLayer> layersFromContours(const std::vector<ContourLayer>& cont
                 continue;
             (loop.flag == 1 ? rings : plain).push_back(loop.points);
         }
-        layer.region = evenOddUnion(rings);
+        layer.region = repeats(i) ? layers.back().region : evenOddUnion(rings);
         layers.push_back(std::move(layer));
     }
     const Paths none;
     for (size_t i = 0; i < layers.size(); ++i) {
         const bool brimLines = brim && i == 0;
+        if (repeats(i) && !(brim && i == 1)) {
+            layers[i].region = layers[i - 1].region;
+            layers[i].lines = layers[i - 1].lines;
+            continue;
+        }
         const Paths& above = layers.size() > 1 ? plainLoops[1] : none;
         placePlainLoops(plainLoops[i], brimLines ? above : layers[i].region, brimLines, pathUm, layers[i]);
     }
@@ -154,8 +177,10 @@ std::optional<double> findModelWalls(std::vector<ModelLayer>& layers, double nar
     const std::optional<double> band = sharedBandWidth(regions);
     if (!band)
         return std::nullopt;
-    for (ModelLayer& layer : layers)
-        layer.walls = findWalls(layer.region, *band, narrowedUm);
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const bool repeats = i > 0 && layers[i].region == layers[i - 1].region;
+        layers[i].walls = repeats ? layers[i - 1].walls : findWalls(layers[i].region, *band, narrowedUm);
+    }
     return *band + narrowedUm;
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <cstdint>
+#include <map>
 #include <numbers>
 #include <optional>
+#include <unordered_map>
 
 namespace rarorara {
 
@@ -199,22 +201,6 @@ Paths addWallLoops(const Paths& part, int count, double widthUm, Paths& perimete
     return united(beads);
 }
 
-// A line already laid, for keeping others apart from it, with its bounds.
-struct LaidLine {
-    LaidLine(Path line, bool isClosed, double width) : points(std::move(line)), closed(isClosed), widthUm(width)
-    {
-        for (const IntPoint& p : points) {
-            low.X = std::min(low.X, p.X), low.Y = std::min(low.Y, p.Y);
-            high.X = std::max(high.X, p.X), high.Y = std::max(high.Y, p.Y);
-        }
-    }
-    Path points;
-    bool closed = false;
-    double widthUm = 0.0;
-    IntPoint low{std::numeric_limits<ClipperLibX::cInt>::max(), std::numeric_limits<ClipperLibX::cInt>::max()};
-    IntPoint high{std::numeric_limits<ClipperLibX::cInt>::min(), std::numeric_limits<ClipperLibX::cInt>::min()};
-};
-
 double distanceToSegment(double x, double y, const IntPoint& a, const IntPoint& b)
 {
     const double dx = double(b.X - a.X), dy = double(b.Y - a.Y), px = x - double(a.X), py = y - double(a.Y);
@@ -223,27 +209,66 @@ double distanceToSegment(double x, double y, const IntPoint& a, const IntPoint& 
     return std::hypot(px - t * dx, py - t * dy);
 }
 
-// Whether a point of a line `widthUm` wide keeps half of the wider width from every laid line, or, with
-// `besideBeads`, half of both widths (the two beads do not overlap).
-bool keepsApart(double x, double y, double widthUm, const std::vector<LaidLine>& laid, bool besideBeads)
-{
-    for (const LaidLine& line : laid) {
-        const double apart = besideBeads ? (widthUm + line.widthUm) / 2.0
-                                         : std::max(widthUm, line.widthUm) / 2.0 * (1.0 + kStripApart);
-        if (x < double(line.low.X) - apart || x > double(line.high.X) + apart || y < double(line.low.Y) - apart ||
-            y > double(line.high.Y) + apart)
-            continue;
-        const size_t segments = line.closed ? line.points.size() : line.points.size() - 1;
-        for (size_t i = 0; i < segments; ++i)
-            if (distanceToSegment(x, y, line.points[i], line.points[(i + 1) % line.points.size()]) < apart)
-                return false;
+// The lines already laid, for keeping others apart from them: their segments in a grid of square cells, each
+// segment in every cell its bounds meet.
+class LaidLines {
+public:
+    void add(const Path& line, bool closed, double widthUm)
+    {
+        const size_t segments = closed ? line.size() : line.size() - 1;
+        for (size_t i = 0; i < segments && !line.empty(); ++i) {
+            const IntPoint& a = line[i];
+            const IntPoint& b = line[(i + 1) % line.size()];
+            const auto index = static_cast<uint32_t>(_segments.size());
+            _segments.push_back({a, b, widthUm});
+            for (int64_t row = cell(std::min(a.Y, b.Y)); row <= cell(std::max(a.Y, b.Y)); ++row)
+                for (int64_t column = cell(std::min(a.X, b.X)); column <= cell(std::max(a.X, b.X)); ++column)
+                    _cells[key(column, row)].push_back(index);
+        }
+        _widestUm = std::max(_widestUm, widthUm);
     }
-    return true;
-}
+
+    // Whether a point of a line `widthUm` wide keeps half of the wider width (and a margin) from every laid
+    // line, or, with `besideBeads`, half of both widths (the two beads do not overlap).
+    bool keepsApart(double x, double y, double widthUm, bool besideBeads) const
+    {
+        const double reach = apart(widthUm, _widestUm, besideBeads);
+        for (int64_t row = cell(y - reach); row <= cell(y + reach); ++row)
+            for (int64_t column = cell(x - reach); column <= cell(x + reach); ++column) {
+                const auto found = _cells.find(key(column, row));
+                if (found == _cells.end())
+                    continue;
+                for (const uint32_t index : found->second) {
+                    const Segment& s = _segments[index];
+                    if (distanceToSegment(x, y, s.a, s.b) < apart(widthUm, s.widthUm, besideBeads))
+                        return false;
+                }
+            }
+        return true;
+    }
+
+private:
+    static constexpr double kCellUm = 1000.0;
+    struct Segment {
+        IntPoint a;
+        IntPoint b;
+        double widthUm;
+    };
+    static double apart(double widthUm, double laidUm, bool besideBeads)
+    {
+        return besideBeads ? (widthUm + laidUm) / 2.0 : std::max(widthUm, laidUm) / 2.0 * (1.0 + kStripApart);
+    }
+    static int64_t cell(double um) { return static_cast<int64_t>(std::floor(um / kCellUm)); }
+    static int64_t key(int64_t column, int64_t row) { return (column << 32) ^ (row & 0xffffffff); }
+
+    std::vector<Segment> _segments;
+    std::unordered_map<int64_t, std::vector<uint32_t>> _cells;
+    double _widestUm = 0.0;
+};
 
 // The stretches of the open lines whose points keep apart from the laid lines (checked every quarter
 // width, as keepsApart says), without those shorter than a quarter width.
-Paths linesApart(const Paths& lines, double widthUm, const std::vector<LaidLine>& laid, bool besideBeads = false)
+Paths linesApart(const Paths& lines, double widthUm, const LaidLines& laid, bool besideBeads = false)
 {
     Paths apart;
     for (const Path& line : lines)
@@ -262,7 +287,7 @@ Paths linesApart(const Paths& lines, double widthUm, const std::vector<LaidLine>
             for (int k = 0; k <= steps; ++k) {
                 const double t = double(k) / steps;
                 const IntPoint p{std::llround(a.X + (b.X - a.X) * t), std::llround(a.Y + (b.Y - a.Y) * t)};
-                if (keepsApart(double(p.X), double(p.Y), widthUm, laid, besideBeads)) {
+                if (laid.keepsApart(double(p.X), double(p.Y), widthUm, besideBeads)) {
                     if (!start)
                         start = p;
                     last = p;
@@ -320,7 +345,7 @@ Path middleLine(const Path& sliver)
 // fits between their sides, each get one line of half a pen along their middle, its bead clear of the beads
 // laid (so the slivers the loops leave along the letter's sides get none). Pieces smaller than such a line's
 // width squared are the tips of sharp corners, not strokes.
-void addHairlines(const Paths& strips, double penUm, std::vector<LaidLine>& laid, std::vector<WidthLines>& out)
+void addHairlines(const Paths& strips, double penUm, LaidLines& laid, std::vector<WidthLines>& out)
 {
     const double widthUm = penUm / 2.0;
     Paths middles;
@@ -335,7 +360,7 @@ void addHairlines(const Paths& strips, double penUm, std::vector<LaidLine>& laid
     if (lines.empty())
         return;
     for (const Path& line : lines)
-        laid.emplace_back(line, false, widthUm);
+        laid.add(line, false, widthUm);
     out.push_back({std::move(lines), widthUm / 1000.0});
 }
 
@@ -353,7 +378,7 @@ double stripWidthUm(const Paths& region)
 // for the wall's loop), its two sides side by side across the strip: as wide as the strip's area over the
 // loop's length (half a pen to one and a half), half its width inside the strip's sides. Returns what its
 // bead covers.
-Paths addStripLoop(const Paths& strip, double penUm, std::vector<LaidLine>& laid, std::vector<WidthLines>& out)
+Paths addStripLoop(const Paths& strip, double penUm, LaidLines& laid, std::vector<WidthLines>& out)
 {
     const double stripUm = stripWidthUm(strip);
     if (stripUm < 1.5 * penUm)
@@ -370,13 +395,13 @@ Paths addStripLoop(const Paths& strip, double penUm, std::vector<LaidLine>& laid
     Paths bead = clipped(offsetPaths(loops, widthUm / 2.0), offsetPaths(loops, -widthUm / 2.0),
                          ClipperLibX::ctDifference);
     for (const Path& loop : loops)
-        laid.emplace_back(loop, true, widthUm);
+        laid.add(loop, true, widthUm);
     out.push_back({std::move(loops), widthUm / 1000.0, true});
     return bead;
 }
 
 // Loops along the strips (above). Returns what their beads cover.
-Paths addStripLoops(const Paths& strips, double penUm, std::vector<LaidLine>& laid, std::vector<WidthLines>& out)
+Paths addStripLoops(const Paths& strips, double penUm, LaidLines& laid, std::vector<WidthLines>& out)
 {
     std::vector<Paths> beads;
     for (const Paths& piece : splitIntoParts(strips)) {
@@ -401,22 +426,25 @@ void addStripLines(const Paths& strips, const Paths& outline, const Paths& loops
                    const SliceSettings& settings, std::vector<WidthLines>& out)
 {
     const double penUm = settings.pathWidth * 1000.0;
-    std::vector<LaidLine> laid;
+    LaidLines laid;
     for (const Path& loop : loops)
-        laid.emplace_back(loop, true, loopUm);
+        laid.add(loop, true, loopUm);
     const Paths looped = addStripLoops(strips, penUm, laid, out);
     const Paths rest = clipped(strips, looped, ClipperLibX::ctDifference);
     const Paths wide = roundOffset(roundOffset(rest, -penUm / 8.0), penUm / 8.0);
+    std::map<double, Paths> shrunkOutlines;  // the outline half a line width in, by the lines' width
     for (const Paths& strip : splitIntoParts(wide)) {
         const double stripUm = meanWidthUm(strip);
         const double widthUm = std::clamp(stripUm, penUm / 2.0, penUm);
-        const Paths area = clipped(roundOffset(strip, -widthUm / 8.0), roundOffset(outline, -widthUm / 2.0),
-                                   ClipperLibX::ctIntersection);
+        auto [shrunk, added] = shrunkOutlines.try_emplace(widthUm);
+        if (added)
+            shrunk->second = roundOffset(outline, -widthUm / 2.0);
+        const Paths area = clipped(roundOffset(strip, -widthUm / 8.0), shrunk->second, ClipperLibX::ctIntersection);
         Paths lines = linesApart(shortestLines(area, widthUm, kStripAngleStep), widthUm, laid);
         if (lines.empty())
             continue;
         for (const Path& line : lines)
-            laid.emplace_back(line, false, widthUm);
+            laid.add(line, false, widthUm);
         out.push_back({std::move(lines), widthUm / 1000.0});
     }
     addHairlines(rest, penUm, laid, out);

@@ -56,8 +56,8 @@ std::string importedExtensions()
 {
     std::string list;
     for (const char* extension : kDrawingExtensions)
-        list += "." + std::string(extension) + ", ";
-    return list + "." + kStlExtension;
+        list.append(".").append(extension).append(", ");
+    return list.append(".").append(kStlExtension);
 }
 
 // The refusal of a file under an extension the import does not read: it names the file and the

@@ -21,6 +21,7 @@
 #include "slicing/GcodeParser.h"
 #include "slicing/SlicerConfig.h"
 #include "slicing/SlicerProcess.h"
+#include "slicing/SlicingFiles.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -114,6 +114,7 @@ public:
         const float length = std::hypot(move.to.x - move.from.x, move.to.y - move.from.y);
         const int steps = std::max(1, int(std::ceil(length / 0.25f)));
         std::vector<std::size_t> cells;
+        cells.reserve(std::size_t(steps) + 1);
         for (int i = 0; i <= steps; ++i) {
             const float t = float(i) / float(steps);
             cells.push_back(cell(move.from.x + t * (move.to.x - move.from.x), move.from.y + t * (move.to.y - move.from.y)));
@@ -211,8 +212,7 @@ protected:
         if (!mustSlice && slicerExit != 0)
             return false;
         EXPECT_EQ(slicerExit, 0) << walls.height << " mm, layers of " << config.layerHeight << ": " << slicerMessage;
-        std::ifstream gcodeFile(files.gcode(), std::ios::binary);
-        gcodeText.assign(std::istreambuf_iterator<char>(gcodeFile), std::istreambuf_iterator<char>());
+        gcodeText = slicingtest::readAll(files.gcode());
         ParsedLayers layers;
         GcodeParser parser;
         EXPECT_EQ(parser.loadFile(files.gcode(), layers), 0);
@@ -486,18 +486,21 @@ public:
         double width = 0.0;
         int chain = 0;
         double startAlong = 0.0;  // along its chain
+        engine::Vec2 low;         // the bounds
+        engine::Vec2 high;
     };
 
     void add(const Move& move, double width, bool joinsPrevious)
     {
         if (!joinsPrevious || _segments.empty()) {
-            ++_chain;
+            _chainLength.push_back(0.0);
             _along = 0.0;
         }
         const engine::Vec2 a(move.from.x, move.from.y), b(move.to.x, move.to.y);
-        _segments.push_back({a, b, width, _chain, _along});
+        const engine::Vec2 low(std::min(a.x, b.x), std::min(a.y, b.y)), high(std::max(a.x, b.x), std::max(a.y, b.y));
+        _segments.push_back({a, b, width, int(_chainLength.size()) - 1, _along, low, high});
         _along += (b - a).length();
-        _chainLength[_chain] = _along;
+        _chainLength.back() = _along;
     }
 
     // Sampled every 0.2 mm: the length lying within half its width of another line, the whole length, and
@@ -561,11 +564,16 @@ private:
                     continue;
                 for (std::size_t i : found->second) {
                     const Segment& o = _segments[i];
+                    // A segment whose bounds lie farther than the nearest found is farther still.
+                    const double outsideX = p.x < o.low.x ? o.low.x - p.x : p.x > o.high.x ? p.x - o.high.x : 0.0;
+                    const double outsideY = p.y < o.low.y ? o.low.y - p.y : p.y > o.high.y ? p.y - o.high.y : 0.0;
+                    if (outsideX * outsideX + outsideY * outsideY > (nearest + 1e-3) * (nearest + 1e-3))
+                        continue;
                     const double distance = distanceTo(p, o);
                     if (distance >= nearest)
                         continue;
                     if (o.chain == self.chain) {
-                        const double chainLength = _chainLength.at(o.chain);
+                        const double chainLength = _chainLength[std::size_t(o.chain)];
                         const double apart = std::fabs(o.startAlong + (o.b - o.a).length() / 2.0 - along);
                         if (std::min(apart, chainLength - apart) < 2.0 * self.width + (o.b - o.a).length())
                             continue;
@@ -585,8 +593,7 @@ private:
     }
 
     std::vector<Segment> _segments;
-    std::map<int, double> _chainLength;
-    int _chain = 0;
+    std::vector<double> _chainLength;  // by chain
     double _along = 0.0;
 };
 
