@@ -480,29 +480,18 @@ void expectOutcome(const HostileFile& file, const std::string& outcome)
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-double processorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // The probe runs without the sanitizer's quarantine of freed blocks, so that its peak memory is its work's:
 // a use of freed memory there is likely to go unseen. Here, with the quarantine, it is reported (and ends
-// the test program). Run only after the probe has shown that the reading ends within its limits. A row that
-// builds the letters of a drawing has its drawing read here, not built: with the quarantine the build takes
-// about twice its time in the probe. Its drawing is as large as a build takes, so its reading has the limit of
-// a build. A row that builds a typed text has no drawing to read.
+// the test program). Run only after the probe has shown that the reading ends within its limits, which bound
+// its time: here the quarantine's fill makes the same reading several times slower, and that by how loaded
+// the machine is. A row that builds the letters of a drawing has its drawing read here, not built. A row
+// that builds a typed text has no drawing to read.
 void expectSoundReadingUnderTheFullSanitizer(const HostileFile& file, const std::string& path)
 {
     if (std::string_view(file.kind) == "text")
         return;
     const bool builds = std::string_view(file.kind) == "build";
-    const double limit = double(builds ? std::max(file.cpuSeconds, kBuildCpuSeconds) : file.cpuSeconds);
-    const double start = processorSeconds();
     const std::string outcome = importOutcome(builds ? "drawing" : file.kind, path);
-    EXPECT_LT(processorSeconds() - start, limit) << "in the test process";
     if (builds && !file.outcome.starts_with("fail"))
         EXPECT_TRUE(outcome.starts_with("ok ")) << outcome;
     else
