@@ -438,7 +438,7 @@ void LetterBuilder::addRingOutline(float z, float innerOffset, const Paths& path
                                    float endZ, float endOffset, float endWidth)
 {
     const float span = outerOffset - innerOffset;
-    const bool plain = 1.3f * params.penWidth > std::fabs(span);
+    const bool plain = kRingWallRatioF * params.penWidth > std::fabs(span);
     if (plain)
         addOutline(paths, {.z = z, .offset = innerOffset, .endZ = endZ, .endOffset = endOffset});
     else

@@ -116,7 +116,7 @@ public:
     // Horizontal lean offset in mm over the leaning span; 0 without lean.
     float leanOffset() const;
 
-    // Appends a ring record, or a plain one when the ring is narrower than 1.3 pen widths.
+    // Appends a ring record, or a plain one when the ring is narrower than kRingWallRatio pen widths.
     void addRingOutline(float z, float innerOffset, const Paths& paths, float outerOffset, float adjust, float endZ,
                         float endOffset, float endWidth);
 

@@ -15,7 +15,7 @@ float stepOutlineAdjust(float penWidth)
 
 bool isThinWall(float penWidth, float wallWidth)
 {
-    return 1.3 * static_cast<double>(penWidth) > static_cast<double>(wallWidth);
+    return kRingWallRatio * static_cast<double>(penWidth) > static_cast<double>(wallWidth);
 }
 
 bool buildFlatRing(RingCache& rings, const Paths& a, const Paths& b, float z, MeshData& mesh)
@@ -50,7 +50,7 @@ bool LetterBuilder::buildTopStep(const Paths& baseContours, const Paths& topCont
     const float t40 = stepSlopeTangent();
     const float a2 = stepOutlineAdjust(p);
     const bool thin = isThinWall(p, w);
-    const float thinWidth = 1.3f * p;
+    const float thinWidth = kRingWallRatioF * p;
     float sw = params.topStepWidth - 0.1f;
     float inner = -w;
     float zV = 0.0f;
