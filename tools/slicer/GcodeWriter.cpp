@@ -95,9 +95,10 @@ void GcodeWriter::endSupport() { _text += ";support-end:\n"; }
 
 void GcodeWriter::checkInsideVolume() const
 {
+    // Up and down as a model's top is measured against the build height: within its tolerance.
     constexpr double kTolerance = 1e-6;
     if (std::fabs(_x) > _halfX + kTolerance || std::fabs(_y) > _halfY + kTolerance || _z < -kTolerance ||
-        _z > _sizeZ + kTolerance) {
+        slicerreason::tallerThanVolume(_z, _sizeZ)) {
         char where[160];
         std::snprintf(where, sizeof where, "a move lies outside the build volume (X %.3f Y %.3f Z %.3f)", _x, _y,
                       static_cast<double>(_z));

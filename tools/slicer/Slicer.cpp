@@ -70,7 +70,7 @@ SlicedModel loadModel(const ModelArgument& argument, const SliceSettings& settin
     if (contours) {
         model.layers = layersFromContours(readContourFile(argument.file), settings.pathWidth * 1000.0,
                                           argument.brimExtruder.has_value());
-        model.topMm = model.layers.empty() ? 0.0 : model.layers.back().topUm / 1000.0;
+        model.topMm = model.layers.empty() ? 0.0 : slicerreason::contourModelTopMm(model.layers.back().topUm);
     } else {
         const std::vector<Triangle> triangles = readBinaryStl(argument.file);
         model.topMm = highestPoint(triangles);

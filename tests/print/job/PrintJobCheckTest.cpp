@@ -954,13 +954,14 @@ TEST_P(TallLetterJob, SlicesUpToTheBuildHeight)
 }
 
 // Letters just below, at and just above the build height: the program warns about the very letters the
-// slicer refuses, whatever the layers, and the slicer's refusal names the letter's height. The program's
-// 100.00 mm letter reaches a few nanometres above 100 mm and is neither warned about nor refused.
+// slicer refuses, whatever the layers, and the slicer's refusal names the letter's height as too tall.
+// Within the micrometre's tolerance (the program's 100.00 mm letter reaches a few nanometres above 100 mm)
+// a letter is neither warned about nor refused, and its highest extrusion stays at or below its top.
 TEST_P(TallLetterJob, TheProgramAndTheSlicerAgreeOnTooTall)
 {
     const TallCase& c = GetParam();
     mustSlice = false;
-    for (const float height : {99.99f, 100.0f, 100.01f, 100.1f}) {
+    for (const float height : {99.99f, 100.0f, 100.0005f, 100.0009f, 100.0011f, 100.01f, 100.1f}) {
         moves.clear();
         LetterWalls walls;
         walls.slicerMode = c.slicerMode;
@@ -971,8 +972,12 @@ TEST_P(TallLetterJob, TheProgramAndTheSlicerAgreeOnTooTall)
         const bool sliced = slice(JobCase{"Tall", SlicerCommandMode::PerTask, false, false}, walls);
         BuildVolume volume(printer.volumeX, printer.volumeY, printer.volumeZ);
         const bool warned = volume.checkBounds(taskBox);
-        EXPECT_EQ(warned, height > 100.0f) << height;
+        EXPECT_EQ(warned, height > 100.001f) << height;
         EXPECT_EQ(sliced, !warned) << height << ": " << slicerMessage;
+        float highestPrinted = 0.0f;
+        for (const Move& move : moves)
+            highestPrinted = move.filament > 0.0 ? std::max(highestPrinted, move.to.z) : highestPrinted;
+        EXPECT_LE(highestPrinted, taskBox._max.z) << height;
         if (!sliced) {
             char named[16];
             std::snprintf(named, sizeof named, "(%.2f", double(height));
