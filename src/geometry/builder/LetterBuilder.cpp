@@ -5,6 +5,7 @@
 #include "geometry/ClipWork.h"
 #include "geometry/SupportPlateBuilder.h"
 #include "geometry/builder/CutOutlines.h"
+#include "geometry/builder/TouchingContours.h"
 
 #include <algorithm>
 #include <cmath>
@@ -412,7 +413,10 @@ bool LetterBuilder::prepareContours(const Paths& characterContours, float lean, 
     contours.topShift = 0.0f;
     Paths united;
     clipperUnionPaths(characterContours, united, 0.0f);
+    // Counted before any parting: a contour touching itself comes out of it as two.
     const bool sameCount = united.size() == characterContours.size();
+    if (Paths parted; contoursTouch(united) && partTouchingContours(united, parted))
+        clipperUnionPaths(parted, united, 0.0f);
     float baseZ = 0.0f;
     if (params.leanOn && params.leanPlacement) {
         clipperUnionPaths(united, contours.bottomContours, 0.0f);

@@ -110,8 +110,9 @@ public:
     // The outline records appended since the character started, and the base record.
     const OutlineSet& outlineRecords() const { return outlines; }
 
-    // The bottom, top and base contours of a character with the lean shift at either end. False when the
-    // union changed the number of contours.
+    // The bottom, top and base contours of a character with the lean shift at either end; contours that touch
+    // at a point are parted (TouchingContours.h). False when the union of the given contours changed their
+    // number.
     bool prepareContours(const Paths& characterContours, float lean, LetterContours& contours);
     // Horizontal lean offset in mm over the leaning span; 0 without lean.
     float leanOffset() const;
