@@ -3,71 +3,61 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 using ClipperLibX::cInt;
 
 namespace {
 
-// A corner or an edge by its contour and its place there; edge i runs from corner i to the next one.
-struct Place {
+// A corner by its contour and its place there; edge i of a contour runs from its corner i to the next one.
+struct Corner {
     uint32_t contour;
     uint32_t index;
-};
-
-struct Edge {
-    Place place;
-    IntPoint from;
-    IntPoint to;
-    cInt minX() const { return std::min(from.X, to.X); }
-    cInt maxX() const { return std::max(from.X, to.X); }
 };
 
 bool onSegment(const IntPoint& p, const IntPoint& a, const IntPoint& b)
 {
     if (p.Y < std::min(a.Y, b.Y) || p.Y > std::max(a.Y, b.Y) || p.X < std::min(a.X, b.X) || p.X > std::max(a.X, b.X))
         return false;
-    const __int128 cross = static_cast<__int128>(b.X - a.X) * (p.Y - a.Y) - static_cast<__int128>(b.Y - a.Y) * (p.X - a.X);
+    const __int128 cross =
+        static_cast<__int128>(b.X - a.X) * (p.Y - a.Y) - static_cast<__int128>(b.Y - a.Y) * (p.X - a.X);
     return cross == 0;
-}
-
-// Whether the edge is one of the two that end at the corner.
-bool endsAt(const Edge& edge, const Place& corner, size_t cornerCount)
-{
-    if (edge.place.contour != corner.contour)
-        return false;
-    const size_t before = (corner.index + cornerCount - 1) % cornerCount;
-    return edge.place.index == corner.index || edge.place.index == before;
 }
 
 } // namespace
 
 bool contoursTouch(const Paths& contours)
 {
-    std::vector<Edge> edges;
-    std::vector<Place> corners;
+    std::vector<Corner> corners;
+    for (uint32_t c = 0; c < contours.size(); ++c)
+        for (uint32_t i = 0; i < contours[c].size(); ++i)
+            corners.push_back({c, i});
+    const auto at = [&contours](const Corner& corner) -> const IntPoint& {
+        return contours[corner.contour][corner.index];
+    };
+    const auto byPosition = [&at](const Corner& a, const Corner& b) {
+        return std::tie(at(a).X, at(a).Y) < std::tie(at(b).X, at(b).Y);
+    };
+    std::sort(corners.begin(), corners.end(), byPosition);
+    // Each edge against the corners whose x lies in its span, found in the corners sorted by position.
     for (uint32_t c = 0; c < contours.size(); ++c) {
         const Path& path = contours[c];
         for (uint32_t i = 0; i < path.size(); ++i) {
-            edges.push_back({{c, i}, path[i], path[(i + 1) % path.size()]});
-            corners.push_back({c, i});
+            const uint32_t next = (i + 1) % static_cast<uint32_t>(path.size());
+            const IntPoint& from = path[i];
+            const IntPoint& to = path[next];
+            const IntPoint low(std::min(from.X, to.X), std::min(from.Y, to.Y));
+            const cInt highX = std::max(from.X, to.X);
+            auto k = std::lower_bound(corners.begin(), corners.end(), low, [&at](const Corner& corner, const IntPoint& p) {
+                return std::tie(at(corner).X, at(corner).Y) < std::tie(p.X, p.Y);
+            });
+            for (; k != corners.end() && at(*k).X <= highX; ++k) {
+                const bool endOfEdge = k->contour == c && (k->index == i || k->index == next);
+                if (!endOfEdge && onSegment(at(*k), from, to))
+                    return true;
+            }
         }
-    }
-    const auto at = [&contours](const Place& place) -> const IntPoint& { return contours[place.contour][place.index]; };
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.minX() < b.minX(); });
-    std::sort(corners.begin(), corners.end(), [&at](const Place& a, const Place& b) { return at(a).X < at(b).X; });
-    // A sweep from left to right: the edges whose span in x holds the corner's x are the only ones it may lie on.
-    std::vector<Edge> active;
-    size_t nextEdge = 0;
-    for (const Place& corner : corners) {
-        const IntPoint& point = at(corner);
-        while (nextEdge < edges.size() && edges[nextEdge].minX() <= point.X)
-            active.push_back(edges[nextEdge++]);
-        std::erase_if(active, [&point](const Edge& edge) { return edge.maxX() < point.X; });
-        const size_t cornerCount = contours[corner.contour].size();
-        for (const Edge& edge : active)
-            if (!endsAt(edge, corner, cornerCount) && onSegment(point, edge.from, edge.to))
-                return true;
     }
     return false;
 }
