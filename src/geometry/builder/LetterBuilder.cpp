@@ -159,6 +159,8 @@ LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, st
             result.failedCharacters.push_back(i);
         if (outcomes[i].filletLeftOut)
             result.filletLeftOut.push_back(i);
+        if (outcomes[i].strokesTooThinForStep)
+            result.strokesTooThinForStep.push_back(i);
     }
     return result;
 }
@@ -211,6 +213,8 @@ LetterBuilder::CharacterOutcome LetterBuilder::buildCharacter(const Paths& conto
     };
     const auto sound = [](const CharacterOutcome& outcome) { return outcome.built && !outcome.failed; };
     CharacterOutcome asked = attempt();
+    if (params.topMode == TOP_STEP && asked.failed && !buildEnded())
+        asked.strokesTooThinForStep = strokesTooThinForStep(contours);
     if (params.topMode != TOP_FILLET || sound(asked) || buildEnded())
         return asked;
     thinStrokesGiveWay = true;

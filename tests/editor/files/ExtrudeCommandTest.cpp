@@ -26,12 +26,14 @@ public:
             letter.body.faces.resize(1);
             letters.push_back(std::move(letter));
         }
-        return {failedGroups, filletLeftOut};
+        return {.failedCharacters = failedGroups, .filletLeftOut = filletLeftOut,
+                .strokesTooThinForStep = tooThinForStep};
     }
 
     int lettersToBuild = 0;
     std::vector<size_t> failedGroups;
     std::vector<size_t> filletLeftOut;
+    std::vector<size_t> tooThinForStep;
     int calls = 0;
     OutlineGroups received;
     LetterParams receivedParams;
@@ -154,6 +156,27 @@ TEST_F(ExtrudeCommandTest, LettersBuiltWithAPlainTopForTheirFilletAreNamedInTheW
     factory.filletLeftOut = {0, 2};
     extrude();
     EXPECT_EQ(messages.shown, modelErrors(1, "L\n" + leftOut + "K, M"));
+}
+
+TEST_F(ExtrudeCommandTest, CharactersWithStrokesTooThinForTheStepAreNamedWithTheirCause)
+{
+    document.sourceCharacters = {"K", "L", "M"};
+    factory.lettersToBuild = 1;
+    factory.failedGroups = {0, 1};
+    factory.tooThinForStep = {0, 1};
+    EXPECT_EQ(extrude(), 1u);
+    const std::string tooThin = getText("CREATE_STROKES_TOO_THIN_FOR_STEP");
+    EXPECT_EQ(tooThin, "strokes too thin for the step top: ");
+    EXPECT_EQ(messages.shown, modelErrors(1, tooThin + "K, L"));
+
+    // Failures of another cause come first, on a line of their own.
+    document.sourceOutlines = {{square(0, 10000)}, {square(20000, 10000)}, {square(40000, 10000)}};
+    document.sourceCharacters = {"K", "L", "M"};
+    messages.shown.clear();
+    factory.failedGroups = {0, 2};
+    factory.tooThinForStep = {2};
+    extrude();
+    EXPECT_EQ(messages.shown, modelErrors(1, "K\n" + tooThin + "M"));
 }
 
 TEST(FailedCharacterNames, TypedCharactersOrNamedOutlinesInTheUsersLanguage)
