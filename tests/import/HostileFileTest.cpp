@@ -310,10 +310,9 @@ std::vector<HostileFile> buildBudgetFiles()
         longTextBuilt("Text500LatinLettersAtTheLargestSizeBuilt", testsupport::glyphFontPath(),
                       buildwork::latinSignText(500), "built 500 failed 0"),
     };
-    // Nine of these ideographs fail when built alone as well, whatever the budget.
     if (!testsupport::cjkFontPath().empty())
         files.push_back(longTextBuilt("Text250CjkCharactersAtTheLargestSizeBuilt", testsupport::cjkFontPath(),
-                                      buildwork::cjkText(250), "built 241 failed 9"));
+                                      buildwork::cjkText(250), "built 250 failed 0"));
     return files;
 }
 

@@ -5,6 +5,7 @@
 #include "geometry/ClipWork.h"
 #include "geometry/SupportPlateBuilder.h"
 #include "geometry/builder/CutOutlines.h"
+#include "geometry/builder/TouchingContours.h"
 
 #include <algorithm>
 #include <cmath>
@@ -158,6 +159,8 @@ LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, st
             result.failedCharacters.push_back(i);
         if (outcomes[i].filletLeftOut)
             result.filletLeftOut.push_back(i);
+        if (outcomes[i].strokesTooThinForStep)
+            result.strokesTooThinForStep.push_back(i);
     }
     return result;
 }
@@ -210,6 +213,8 @@ LetterBuilder::CharacterOutcome LetterBuilder::buildCharacter(const Paths& conto
     };
     const auto sound = [](const CharacterOutcome& outcome) { return outcome.built && !outcome.failed; };
     CharacterOutcome asked = attempt();
+    if (params.topMode == TOP_STEP && asked.failed && !buildEnded())
+        asked.strokesTooThinForStep = strokesTooThinForStep(contours);
     if (params.topMode != TOP_FILLET || sound(asked) || buildEnded())
         return asked;
     thinStrokesGiveWay = true;
@@ -412,7 +417,10 @@ bool LetterBuilder::prepareContours(const Paths& characterContours, float lean, 
     contours.topShift = 0.0f;
     Paths united;
     clipperUnionPaths(characterContours, united, 0.0f);
+    // Counted before any parting: a contour touching itself comes out of it as two.
     const bool sameCount = united.size() == characterContours.size();
+    if (Paths parted; contoursTouch(united) && partTouchingContours(united, parted))
+        clipperUnionPaths(parted, united, 0.0f);
     float baseZ = 0.0f;
     if (params.leanOn && params.leanPlacement) {
         clipperUnionPaths(united, contours.bottomContours, 0.0f);
