@@ -55,6 +55,7 @@ const char* limitName(BudgetLimit limit)
     case BudgetLimit::ClipSteps: return "ClipSteps";
     case BudgetLimit::Cancelled: return "Cancelled";
     case BudgetLimit::UnpackedBytes: return "UnpackedBytes";
+    case BudgetLimit::FileBytes: return "FileBytes";
     case BudgetLimit::MeshWork: return "MeshWork";
     }
     return "?";
