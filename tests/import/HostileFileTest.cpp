@@ -50,7 +50,8 @@ struct HostileFile {
     std::string name;
     std::string fileName;
     const char* kind; // how the probe imports it: drawing, svg or stl; letters: circles it builds; build: a
-                      // drawing it imports and builds; cancel: a drawing whose import it calls off
+                      // drawing it imports and builds (fillet: with a fillet top); cancel: a drawing whose
+                      // import it calls off
     std::string content;
     // "fail <reason> <line> <limit hit>", "ok <groups>" for a file that imports, "built <letters> failed <characters>"
     std::string outcome;
@@ -295,6 +296,17 @@ HostileFile roomPlanBuilt()
     return file;
 }
 
+// One outline with hundreds or thousands of holes built with a fillet top: its rings are paired hole by hole
+// through the cells around each, and what is left too costly is refused by the build's work, not after it.
+HostileFile plateWithHolesFilletTop(int holes, const std::string& outcome)
+{
+    HostileFile file = written("Dxf" + std::to_string(holes) + "HolePlateWithAFilletTopBuilt", "plate.dxf", "fillet",
+                               outcome, [holes](std::ostream& out) { buildwork::writePlateWithHoles(out, holes); });
+    file.cpuSeconds = kBuildCpuSeconds;
+    file.maxRssKilobytes = kBuildMaxRssKilobytes;
+    return file;
+}
+
 // Texts of a sign maker's length typed at the text dialog's largest size build whole: the build's budget
 // follows the letters, not the size they were typed at. Real work, so the limits are those of a long build.
 HostileFile longTextBuilt(const std::string& name, const std::string& font, const std::string& text,
@@ -310,6 +322,8 @@ std::vector<HostileFile> buildBudgetFiles()
 {
     std::vector<HostileFile> files = {
         roomPlanBuilt(),
+        plateWithHolesFilletTop(500, "built 0 failed 1 refused MeshWork 0"),
+        plateWithHolesFilletTop(2000, "built 0 failed 1 refused MeshWork 0"),
         longTextBuilt("Text500LatinLettersAtTheLargestSizeBuilt", testsupport::glyphFontPath(),
                       buildwork::latinSignText(500), "built 500 failed 0"),
     };
@@ -529,7 +543,7 @@ void expectSoundReadingUnderTheFullSanitizer(const HostileFile& file, const std:
 {
     if (std::string_view(file.kind) == "text")
         return;
-    const bool builds = std::string_view(file.kind) == "build";
+    const bool builds = std::string_view(file.kind) == "build" || std::string_view(file.kind) == "fillet";
     const std::string outcome = importOutcome(builds ? "drawing" : file.kind, path);
     if (builds && !file.outcome.starts_with("fail"))
         EXPECT_TRUE(outcome.starts_with("ok ")) << outcome;
