@@ -78,7 +78,7 @@ tsan-build: deps
 
 tsan-test:
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-		ctest -R '^SliceJob|^TaskPool|ThreadCount|^BackgroundTaskTest\.|^BackgroundCommandWorkTest\.|^ExtrudeExportTest\.|^FileCommandsTest\.AnImportStillReadingIsCalledOffWhenTheWorkEnds$$|^BuildRefusalTest\.ClosingTheWindowDuringALongBuild|^LetterBuilder\.ABuildThatRunsOutOfMeshWorkOrIsCalledOffGivesNoLetter$$' \
+		ctest -R '^SliceJob|^TaskPool|ThreadCount|^BackgroundTaskTest\.|^BackgroundCommandWorkTest\.|^ExtrudeExportTest\.|^FileCommandsTest\.AnImportStillReadingIsCalledOffWhenTheWorkEnds$$|^BuildRefusalTest\.ClosingTheWindowDuring|^LetterBuilder\.ABuildThatRunsOutOfMeshWorkOrIsCalledOffGivesNoLetter$$' \
 		--output-on-failure -j $(JOBS)
 
 clean:

@@ -48,6 +48,8 @@ enum class BudgetLimit {
     Cancelled,
     // Bytes that the parts of a packed document declare or inflate to (CdrFileLoader::kMaxInflatedBytes).
     UnpackedBytes,
+    // Bytes of a drawing file that is read as a stream (LoaderBase::kMaxFileBytes).
+    FileBytes,
     // A build of letters ran out of mesh work: triangulations, offsets and welds (BuildWork.h).
     MeshWork,
 };

@@ -25,6 +25,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,7 +50,8 @@ struct HostileFile {
     std::string name;
     std::string fileName;
     const char* kind; // how the probe imports it: drawing, svg or stl; letters: circles it builds; build: a
-                      // drawing it imports and builds; cancel: a drawing whose import it calls off
+                      // drawing it imports and builds (fillet: with a fillet top); cancel: a drawing whose
+                      // import it calls off
     std::string content;
     // "fail <reason> <line> <limit hit>", "ok <groups>" for a file that imports, "built <letters> failed <characters>"
     std::string outcome;
@@ -59,6 +61,8 @@ struct HostileFile {
     std::function<void(std::ostream&)> write = nullptr;
     // The file is a pipe whose writer stays open and sends nothing (the content is not used).
     bool stalledPipe = false;
+    // The file is a link to this device (the content is not used).
+    const char* device = nullptr;
     // The limits of a row that builds more than one drawing's worth (the mesh of a build takes more memory).
     rlim_t cpuSeconds = kCpuSeconds;
     long maxRssKilobytes = kMaxRssKilobytes;
@@ -292,6 +296,17 @@ HostileFile roomPlanBuilt()
     return file;
 }
 
+// One outline with hundreds or thousands of holes built with a fillet top: its rings are paired hole by hole
+// through the cells around each, and what is left too costly is refused by the build's work, not after it.
+HostileFile plateWithHolesFilletTop(int holes, const std::string& outcome)
+{
+    HostileFile file = written("Dxf" + std::to_string(holes) + "HolePlateWithAFilletTopBuilt", "plate.dxf", "fillet",
+                               outcome, [holes](std::ostream& out) { buildwork::writePlateWithHoles(out, holes); });
+    file.cpuSeconds = kBuildCpuSeconds;
+    file.maxRssKilobytes = kBuildMaxRssKilobytes;
+    return file;
+}
+
 // Texts of a sign maker's length typed at the text dialog's largest size build whole: the build's budget
 // follows the letters, not the size they were typed at. Real work, so the limits are those of a long build.
 HostileFile longTextBuilt(const std::string& name, const std::string& font, const std::string& text,
@@ -307,6 +322,8 @@ std::vector<HostileFile> buildBudgetFiles()
 {
     std::vector<HostileFile> files = {
         roomPlanBuilt(),
+        plateWithHolesFilletTop(500, "built 0 failed 1 refused MeshWork 0"),
+        plateWithHolesFilletTop(2000, "built 0 failed 1 refused MeshWork 0"),
         longTextBuilt("Text500LatinLettersAtTheLargestSizeBuilt", testsupport::glyphFontPath(),
                       buildwork::latinSignText(500), "built 500 failed 0"),
     };
@@ -433,6 +450,38 @@ HostileFile stalledPipeCalledOff(std::string name, std::string fileName, std::st
     return file;
 }
 
+// A device that never ends is read no further than a file may hold, and refused for its size.
+HostileFile endlessDevice(std::string name, std::string fileName)
+{
+    HostileFile file{std::move(name), std::move(fileName), "drawing", {}, "fail TooComplex 0 FileBytes"};
+    file.device = "/dev/zero";
+    return file;
+}
+
+// Curves in blocks placed at a scale get the size they are drawn at: a flower drawn in inches placed at 25.4
+// as wide as the same flower drawn in millimetres (its box 0.26 mm short when flattened in inches), a circle of
+// radius 1 placed at 50 a 100 mm circle of 628 points rather than a 12-gon.
+HostileFile inchFlowerInABlock()
+{
+    std::vector<DxfTestFile::ControlPoint> inches;
+    for (const sign::Point& point : sign::flowerControlPoints({0.0, 0.0}))
+        inches.push_back({point.x * 6.0 / 25.4, point.y * 6.0 / 25.4});
+    std::vector<double> knots{0, 0, 0, 0};
+    const int spans = static_cast<int>(inches.size() - 1) / 3;
+    for (int knot = 1; knot <= spans; ++knot)
+        knots.insert(knots.end(), knot == spans ? 4 : 3, static_cast<double>(knot));
+    DxfTestFile file;
+    file.beginBlock("FLOWER").spline("0", 3, knots, inches).endBlock().insert("LOGO", "FLOWER", 0, 0, 0, 25.4);
+    return {"DxfInchFlowerInABlockAt25point4", "flower.dxf", "drawing", file.text(), "ok 1 ", 46.23f, 47.53f};
+}
+
+HostileFile circleInABlockAt50()
+{
+    DxfTestFile file;
+    file.beginBlock("DOT").circle("0", 0, 0, 1).endBlock().insert("0", "DOT", 0, 0, 0, 50);
+    return {"DxfCircleInABlockAt50", "circle.dxf", "drawing", file.text(), "ok 1 628 ", 99.99f, 99.99f};
+}
+
 std::vector<HostileFile> signMakerFiles()
 {
     return {flowerLogoAsDxfSplines(),
@@ -443,7 +492,11 @@ std::vector<HostileFile> signMakerFiles()
             memberDeclaredAs4GiB(),
             stalledPipeCalledOff("DxfFromAStalledPipeCalledOff", "stalled.dxf", "fail TooComplex 0 Cancelled"),
             stalledPipeCalledOff("NcFromAStalledPipeCalledOff", "stalled.nc", "fail TooComplex 0 Cancelled"),
-            stalledPipeCalledOff("CdrFromAStalledPipeIsNotRead", "stalled.cdr", "fail CannotRead 0")};
+            stalledPipeCalledOff("CdrFromAStalledPipeIsNotRead", "stalled.cdr", "fail CannotRead 0"),
+            endlessDevice("DxfFromDevZero", "zero.dxf"),
+            endlessDevice("NcFromDevZero", "zero.nc"),
+            inchFlowerInABlock(),
+            circleInABlockAt50()};
 }
 
 std::vector<HostileFile> allHostileFiles()
@@ -489,7 +542,7 @@ void expectSoundReadingUnderTheFullSanitizer(const HostileFile& file, const std:
 {
     if (std::string_view(file.kind) == "text")
         return;
-    const bool builds = std::string_view(file.kind) == "build";
+    const bool builds = std::string_view(file.kind) == "build" || std::string_view(file.kind) == "fillet";
     const std::string outcome = importOutcome(builds ? "drawing" : file.kind, path);
     if (builds && !file.outcome.starts_with("fail"))
         EXPECT_TRUE(outcome.starts_with("ok ")) << outcome;
@@ -510,6 +563,8 @@ TEST_P(HostileFileTest, EndsQuicklyInLittleMemoryWithTheExpectedOutcome)
         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
         pipeWriter = open(path.c_str(), O_RDWR); // a writer that never writes, opened without waiting for a reader
         ASSERT_GE(pipeWriter, 0);
+    } else if (file.device) {
+        ASSERT_EQ(symlink(file.device, path.c_str()), 0);
     } else {
         std::ofstream out(path, std::ios::binary);
         if (file.write)
@@ -535,7 +590,8 @@ TEST_P(HostileFileTest, EndsQuicklyInLittleMemoryWithTheExpectedOutcome)
     EXPECT_LT(rss, file.maxRssKilobytes);
     expectOutcome(file, outcome);
 #if defined(__SANITIZE_ADDRESS__)
-    if (!HasFailure() && !file.stalledPipe) // a stalled pipe gives the reader nothing to misread
+    // A stalled pipe gives the reader nothing to misread, a device nothing but zeros.
+    if (!HasFailure() && !file.stalledPipe && !file.device)
         expectSoundReadingUnderTheFullSanitizer(file, path);
 #endif
 }

@@ -137,6 +137,7 @@ const char* FileCommands::tooComplexTextKey(BudgetLimit limit)
     case BudgetLimit::Crossings: return "IMPORT_TOO_MANY_CROSSINGS";
     case BudgetLimit::ClipSteps: return "IMPORT_TOO_MANY_OVERLAPS";
     case BudgetLimit::UnpackedBytes: return "IMPORT_TOO_MUCH_PACKED";
+    case BudgetLimit::FileBytes: return "IMPORT_FILE_TOO_LARGE";
     default: return "IMPORT_TOO_COMPLEX";
     }
 }

@@ -44,7 +44,7 @@ namespace {
 float lipStepWidth(const LetterParams& params)
 {
     float sw = params.topStepWidth - 0.1f;
-    const float r = 1.3f * params.penWidth - params.wallWidth;
+    const float r = kRingWallRatioF * params.penWidth - params.wallWidth;
     if (isThinWall(params.penWidth, params.wallWidth) && sw - r < 0.4f)
         sw = r + 0.5f;
     return sw;
