@@ -41,7 +41,8 @@ bool textTooLong(const LetterBuildResult& result, bool typedText)
 {
     const BudgetLimit limit = result.refusedFor;
     return typedText && result.charactersWithinBudget > 0 &&
-           (limit == BudgetLimit::Points || limit == BudgetLimit::Crossings || limit == BudgetLimit::ClipSteps);
+           (limit == BudgetLimit::Points || limit == BudgetLimit::Crossings || limit == BudgetLimit::ClipSteps ||
+            limit == BudgetLimit::PiledEdges);
 }
 
 // The lines the model warning adds after a build: the failed characters when it failed, then those built
