@@ -279,6 +279,29 @@ HostileFile pastedInPlace(int copies, double apart, const std::string& outcome)
             page(crossing::pastedInPlaceElements(copies, apart)), outcome, 40.0f, 40.0f};
 }
 
+// Outlines lying on one another that the union takes in milliseconds import: a blend of bars standing on one
+// baseline in one even-odd path, and a square pasted in place with every other copy reversed, nonzero.
+HostileFile barsOnOneBaseline(int bars)
+{
+    std::string data;
+    for (int i = 0; i < bars; ++i) {
+        const double x = 1.4 * i, height = 14.0 + 0.28 * i;
+        data += "M" + std::to_string(x) + " 200 L" + std::to_string(x + 57.0) + " 200 L" + std::to_string(x + 57.0) +
+                " " + std::to_string(200.0 - height) + " L" + std::to_string(x) + " " + std::to_string(200.0 - height) + " Z ";
+    }
+    return {"SvgBlendOf" + std::to_string(bars) + "BarsOnOneBaseline", "blend.xhtml", "svg",
+            page("<svg:path fill-rule=\"evenodd\" d=\"" + data + "\"/>\n"), "ok 1 ", 20.0f, 5.0f};
+}
+
+HostileFile squaresReversedByTurns(int copies)
+{
+    std::string data;
+    for (int i = 0; i < copies; ++i)
+        data += i % 2 ? "M10 10 L10 40 L40 40 L40 10 Z " : "M10 10 L40 10 L40 40 L10 40 Z ";
+    return {"Svg" + std::to_string(copies) + "SquaresInPlaceReversedByTurns", "squares.xhtml", "svg",
+            page("<svg:path fill-rule=\"nonzero\" d=\"" + data + "\"/>\n"), "ok 1 ", 10.0f, 10.0f};
+}
+
 HostileFile written(std::string name, std::string fileName, const char* kind, std::string outcome,
                     std::function<void(std::ostream&)> write)
 {
@@ -377,7 +400,8 @@ std::vector<HostileFile> hostileFiles()
                            "built 0 failed 700 refused Points 600"),
             builtToTheEdge("Dxf2000NestedSquaresBuilt", crossing::nestedSquaresDxf(2000), "built 0 failed 1 refused ClipSteps 0"),
             pastedInPlace(640, 0.0, "ok 1 2564"), pastedInPlace(2000, 0.0, "ok 1 8004"),
-            pastedInPlace(150, 0.01, "fail TooComplex 0 Crossings")};
+            pastedInPlace(150, 0.01, "fail TooComplex 0 PiledEdgesInOutline"),
+            barsOnOneBaseline(60), barsOnOneBaseline(200), squaresReversedByTurns(60)};
 }
 
 // Real drawings of a sign maker, as large as the budget must still take.

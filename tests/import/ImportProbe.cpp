@@ -53,6 +53,10 @@ const char* limitName(BudgetLimit limit)
     case BudgetLimit::Points: return "Points";
     case BudgetLimit::Crossings: return "Crossings";
     case BudgetLimit::ClipSteps: return "ClipSteps";
+    case BudgetLimit::CrossingsInOutline: return "CrossingsInOutline";
+    case BudgetLimit::ClipStepsInOutline: return "ClipStepsInOutline";
+    case BudgetLimit::PiledEdges: return "PiledEdges";
+    case BudgetLimit::PiledEdgesInOutline: return "PiledEdgesInOutline";
     case BudgetLimit::Cancelled: return "Cancelled";
     case BudgetLimit::UnpackedBytes: return "UnpackedBytes";
     case BudgetLimit::FileBytes: return "FileBytes";

@@ -43,7 +43,8 @@ bool textTooLong(const LetterBuildResult& result, bool typedText)
 {
     const BudgetLimit limit = result.refusedFor;
     return typedText && result.charactersWithinBudget > 0 &&
-           (limit == BudgetLimit::Points || limit == BudgetLimit::Crossings || limit == BudgetLimit::ClipSteps);
+           (limit == BudgetLimit::Points || limit == BudgetLimit::Crossings || limit == BudgetLimit::ClipSteps ||
+            limit == BudgetLimit::PiledEdges);
 }
 
 // A line of the model warning: the label, then the characters; nothing without characters.
