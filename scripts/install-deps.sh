@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libqt6opengl6-dev qt6-tools-dev qt6-qpa-plugins
     libglew-dev libgl-dev mesa-utils xvfb xauth
     libfreetype-dev libpolyclipping-dev libcgal-dev libdxflib-dev libcdr-dev librevenge-dev
-    libtinyxml2-dev libminizip-dev zlib1g-dev libtcmalloc-minimal4 rapidjson-dev libboost-dev qtkeychain-qt6-dev
+    libtinyxml2-dev libminizip-dev zlib1g-dev libtcmalloc-minimal4 rapidjson-dev libboost-dev qtkeychain-qt6-dev libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev admesh unzip openssl
     fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk locales libfontconfig-dev qt6-translations-l10n
 )

@@ -197,7 +197,8 @@ s_job_info readJobInfo(const rapidjson::Value& object)
 
 bool hasServiceIds(const s_printer_info& printer)
 {
-    return isServiceId(printer.RegistrationCode) && isServiceId(printer.JobID) && isServiceId(printer.FirstJobID);
+    return !printer.RegistrationCode.empty() && isServiceId(printer.RegistrationCode) && isServiceId(printer.JobID) &&
+           isServiceId(printer.FirstJobID);
 }
 
 bool hasServiceIds(const s_job_info& job) { return isServiceId(job.JobID); }

@@ -78,7 +78,8 @@ void applyMeasure(const std::string& measure, s_printer_info& printer);
 int32_t marginFromExtruderSize(double size);
 
 // Whether every id of the record (registration code, job ids) is one the service may be sent back
-// (`isServiceId`).
+// (`isServiceId`), and a printer has its registration code: a record without one (none, not a string, or
+// empty) could neither be told apart nor commanded.
 bool hasServiceIds(const s_printer_info& printer);
 bool hasServiceIds(const s_job_info& job);
 

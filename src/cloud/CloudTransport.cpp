@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
@@ -32,11 +33,53 @@ constexpr const char* kConnected = "lumarixConnected";
 constexpr const char* kKeptStart = "lumarixKeptStart";
 constexpr const char* kBodyCut = "lumarixBodyCut";
 
-// The jar of the process's one session; cookies live in memory only.
+// Bytes a cookie takes in a Cookie header: its name, "=" and value, and the "; " before the next.
+qsizetype headerBytes(const QNetworkCookie& cookie) { return cookie.name().size() + cookie.value().size() + 3; }
+
+// The jar of the process's one session; cookies live in memory only. What the service sets is kept within
+// bounds per host, so that the Cookie header every request sends back stays bounded: a cookie larger than
+// MAX_COOKIE_BYTES is refused, and past MAX_COOKIES_PER_HOST cookies or MAX_HOST_COOKIE_BYTES the oldest
+// of the host go.
 class SessionCookieJar : public QNetworkCookieJar {
 public:
     void clear() { setAllCookies({}); }
     int count() const { return static_cast<int>(allCookies().size()); }
+
+    bool setCookiesFromUrl(const QList<QNetworkCookie>& cookies, const QUrl& url) override
+    {
+        QList<QNetworkCookie> bounded;
+        for (const QNetworkCookie& cookie : cookies)
+            if (headerBytes(cookie) <= MAX_COOKIE_BYTES)
+                bounded.append(cookie);
+        const bool added = QNetworkCookieJar::setCookiesFromUrl(bounded, url);
+        dropOldestBeyondBounds();
+        return added;
+    }
+
+private:
+    // The jar keeps its cookies in the order they were set (a replaced one moves to the end): walking from
+    // the newest, a host's cookies are kept while they fit its bounds.
+    void dropOldestBeyondBounds()
+    {
+        const QList<QNetworkCookie> all = allCookies();
+        QHash<QString, std::pair<int, qsizetype>> usedByHost;
+        QList<QNetworkCookie> kept;
+        for (auto cookie = all.rbegin(); cookie != all.rend(); ++cookie) {
+            auto& [count, bytes] = usedByHost[hostOf(*cookie)];
+            if (count + 1 > MAX_COOKIES_PER_HOST || bytes + headerBytes(*cookie) > MAX_HOST_COOKIE_BYTES)
+                continue;
+            ++count;
+            bytes += headerBytes(*cookie);
+            kept.prepend(*cookie);
+        }
+        if (kept.size() != all.size())
+            setAllCookies(kept);
+    }
+    static QString hostOf(const QNetworkCookie& cookie)
+    {
+        QString domain = cookie.domain();
+        return domain.startsWith('.') ? domain.mid(1) : domain;
+    }
 };
 
 struct Transport {

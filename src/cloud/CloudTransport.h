@@ -45,6 +45,12 @@ bool isValidCloudHost(const std::string& host);
 // "https://" + host + path, or none when the host setting is not valid.
 std::optional<std::string> cloudUrl(const std::string& path);
 
+// The session cookies the service may set, per host: a cookie of more bytes in the Cookie header (name,
+// value and separators) is refused; past the count or the bytes, the host's oldest cookies go.
+inline constexpr int MAX_COOKIES_PER_HOST = 50;
+inline constexpr qsizetype MAX_COOKIE_BYTES = 4096;
+inline constexpr qsizetype MAX_HOST_COOKIE_BYTES = 16384;
+
 // The one network manager of the process with its in-memory cookie jar (the login session). It lives for
 // the whole run: the requests' owners abort their own replies, never the manager.
 QNetworkAccessManager& networkManager();

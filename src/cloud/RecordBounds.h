@@ -55,12 +55,15 @@ bool isServiceId(const std::string& id);
 // A name as the program keeps and shows it: invalid UTF-8 replaced, control characters (line breaks
 // included), the zero-width and other format characters (bidirectional embeddings, overrides and isolates
 // among them) and the fillers that draw nothing (Hangul fillers, the Braille blank, the grapheme joiner,
-// variation selectors) taken out, at most MAX_MARKS_PER_CHARACTER combining marks on one character, and at
-// most MAX_NAME_CHARACTERS code points, cut where a character ends.
+// variation selectors) taken out, except where an emoji sequence is drawn with them (a joiner between two
+// pictographs, the emoji presentation selector after a character with an emoji form, the tags of a flag);
+// at most MAX_MARKS_PER_CHARACTER combining marks on one character, and at most MAX_NAME_CHARACTERS code
+// points, cut where a character ends and then ending with "…". A name that draws nothing (spaces of any
+// width, marks without a letter) is empty.
 std::string cleanName(const std::string& name);
 // A text of the service as a message shows it: cleaned like a name but keeping its line breaks (as "\n"),
 // a line break put in after MAX_MESSAGE_RUN characters without a blank, at most MAX_MESSAGE_LINES lines and
-// MAX_MESSAGE_CHARACTERS code points (the breaks included), cut where a character ends.
+// MAX_MESSAGE_CHARACTERS code points (the breaks and the cut's "…" included), cut where a character ends.
 std::string cleanMessage(const std::string& text);
 // The same for a text shown in a scrolled view, within MAX_LONG_TEXT_CHARACTERS and MAX_LONG_TEXT_LINES.
 std::string cleanLongText(const std::string& text);

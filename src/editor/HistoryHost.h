@@ -56,6 +56,8 @@ public:
     virtual void resetView() = 0;
     virtual void setProjectName(const std::string& name) = 0;
     virtual std::string projectName() const = 0;
+    // The busy sign over the window while a long step runs on this thread (a project opening), or not.
+    virtual void showBusy(bool busy) = 0;
 };
 
 } // namespace editor

@@ -14,6 +14,7 @@
 #include "editor/view/TransformModes.h"
 #include "engine/ui/Layout.h"
 
+#include <QGuiApplication>
 #include <QPushButton>
 
 namespace editor {
@@ -87,6 +88,15 @@ void MainScene::RoleAdapter::restoreView(const ViewDirUndoRedoData& record)
     camera.cameraTarget = record.cameraTarget;
     camera.viewMatrix = record.viewMatrix;
     _scene.updateCamera(camera.cameraRotation);
+}
+
+// The sign shows at once, over every window of the program, while the step keeps this thread.
+void MainScene::RoleAdapter::showBusy(bool busy)
+{
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
 }
 
 void MainScene::RoleAdapter::restoreSketch(const SketchUndoRedoData& record)

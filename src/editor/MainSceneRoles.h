@@ -78,6 +78,7 @@ public:
     void resetView() override { _scene.resetView(); }
     void setProjectName(const std::string& name) override { _scene._projectName = name; }
     std::string projectName() const override { return _scene._projectName; }
+    void showBusy(bool busy) override;
 
 private:
     void replaceSprite(const LetterModel& letter);

@@ -115,7 +115,8 @@ void PrintScene::createJobSession()
     _jobSession = std::make_unique<print::SliceJobSession>(print::postTo(this), *_jobPorts);
     _upload = std::make_unique<print::JobUpload>();
     _userPorts = std::make_unique<editor::SwitchablePorts>(
-        std::make_unique<engine::QtFileDialogs>(this),
+        std::make_unique<engine::QtFileDialogs>(this,
+                                                [this]() -> QWidget* { return _resultDialog ? _resultDialog->resultPanel() : nullptr; }),
         std::make_unique<engine::MessageBoxMessages>(this, [](const std::string& key) { return getText(key); }));
 }
 

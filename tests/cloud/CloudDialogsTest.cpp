@@ -148,7 +148,7 @@ TEST_F(UserLoginDlgTest, ASuccessfulLoginKeepsTheAccountButNeverThePasswordInThe
 TEST_F(UserLoginDlgTest, AHugeNickNameLeavesTheSettingsSmall)
 {
     const std::string huge = "Eve\xE2\x80\xAE\n" + std::string(3'000'000, 'e');
-    const std::string kept = "Eve" + std::string(61, 'e');
+    const std::string kept = "Eve" + std::string(60, 'e') + "\xE2\x80\xA6";
     service->addAccount("eve@example.com", "secret1", huge);
     const auto settingsBytes = [&] {
         preferences().flush();
@@ -245,7 +245,7 @@ TEST_F(UserLoginDlgTest, HostileMessagesAreCleanedAndStayInsideTheDialog)
         {"direction controls", "Account locked \\u202eevil\\u202c", "Account locked evil"},
         {"zero-width characters", "Lo\\u200bcked\\u200c\\u200d\\ufeff", "Locked"},
         {"1 MB", std::string(1'000'000, 'x'), ""},
-        {"20,000 lines", lines, "line 0\nline 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8\nline 9"},
+        {"20,000 lines", lines, "line 0\nline 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8\nline 9\xE2\x80\xA6"},
     };
     auto* button = engine::findWidget<QPushButton>(dialog, "Button_Login");
     auto* tipLabel = engine::findWidget<QLabel>(dialog, "Text_Tip");
@@ -507,6 +507,7 @@ TEST_F(UpdateDlgTest, TheIntroductionIsCleanedAndWraps)
     EXPECT_EQ(details.substr(0, 102), longWord.substr(0, 40) + "\n" + longWord.substr(40, 40) + "\n" + longWord.substr(80));
     EXPECT_LE(QString::fromStdString(details).count('\n'), qsizetype(MAX_LONG_TEXT_LINES) - 1);
     EXPECT_LE(details.size(), MAX_LONG_TEXT_CHARACTERS);
+    EXPECT_EQ(details.substr(details.size() - 13), "change 196\xE2\x80\xA6") << "the cut is marked";
 }
 
 TEST_F(UpdateDlgTest, OkOpensExactlyThePackagePageAndCloses)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 using namespace cloud;
@@ -13,10 +14,10 @@ namespace {
 
 s_printer_info printerFrom(const std::string& object)
 {
-    const AcceptedReply reply(CloudReply{200, QByteArray::fromStdString(R"({"ErrorCode":200,"PrinterList":[)" + object + "]}")});
-    const std::vector<s_printer_info> printers = readPrinterList(reply);
-    EXPECT_EQ(printers.size(), 1u);
-    return printers.empty() ? s_printer_info{} : printers.front();
+    rapidjson::Document document;
+    document.Parse(object.c_str(), object.size());
+    EXPECT_TRUE(document.IsObject()) << object;
+    return readPrinterInfo(document);
 }
 
 } // namespace
@@ -133,7 +134,7 @@ TEST(PrinterRecord, WrongOrMissingMembersKeepTheirDefaults)
 
 TEST(PrinterRecord, ListsSkipWhatIsNoObject)
 {
-    const AcceptedReply reply(CloudReply{200, R"({"ErrorCode":200,"PrinterList":[1,"x",{"PrinterName":"A"},null]})"});
+    const AcceptedReply reply(CloudReply{200, R"({"ErrorCode":200,"PrinterList":[1,"x",{"RegistrationCode":"A1","PrinterName":"A"},null]})"});
     const std::vector<s_printer_info> printers = readPrinterList(reply);
     ASSERT_EQ(printers.size(), 1u);
     EXPECT_EQ(printers[0].PrinterName, "A");
@@ -149,7 +150,7 @@ TEST(PrinterRecord, ShownNamesAreCleanedAndBounded)
     const s_printer_info printer = printerFrom(R"({"PrinterName":"Shop\n1\u202e","GcodeName":")" + longName +
                                                R"(","RegistrationCode":"AB12CD","JobStatus":"x\u202ey"})");
     EXPECT_EQ(printer.PrinterName, "Shop1");
-    EXPECT_EQ(printer.GcodeName, std::string(64, 'n'));
+    EXPECT_EQ(printer.GcodeName, std::string(63, 'n') + "\xE2\x80\xA6") << "cut and marked";
     EXPECT_EQ(printer.JobStatus, "x\xE2\x80\xAE" "y");
     for (const char* blank : {"", "\u3164\u2800", "\u200b\ufe0f"})
         EXPECT_EQ(printerFrom(std::string(R"({"RegistrationCode":"AB12CD","PrinterName":")") + blank + "\"}").PrinterName,
@@ -209,8 +210,8 @@ TEST(PrinterRecord, MaterialsAndTypeAreBounded)
     EXPECT_EQ(many.MaterialList.back(), "M63");
     const s_printer_info hostile = printerFrom(R"({"MaterialList":["P\u202eLA\u200b","\n",")" + std::string(300, 'm') +
                                                R"("],"PrinterType":"lx\u202e-)" + std::string(3'000'000, 't') + R"("})");
-    EXPECT_EQ(hostile.MaterialList, (std::vector<std::string>{"PLA", "", std::string(64, 'm')}));
-    EXPECT_EQ(hostile.PrinterType, "LX-" + std::string(61, 'T'));
+    EXPECT_EQ(hostile.MaterialList, (std::vector<std::string>{"PLA", "", std::string(63, 'm') + "\xE2\x80\xA6"}));
+    EXPECT_EQ(hostile.PrinterType, "LX-" + std::string(60, 'T') + "\xE2\x80\xA6");
 }
 
 // Numbers beyond int32 or float range are kept so that every field shows them as out of range.
@@ -251,6 +252,21 @@ TEST(PrinterRecord, RegistrationCodesAreUniqueInAList)
     EXPECT_EQ(dropped.badIds, 0u);
 }
 
+namespace {
+
+// Whether the printer object of a one-printer list is kept; a dropped one is counted as such.
+bool printerIdsKept(const std::string& object)
+{
+    DroppedRecords dropped;
+    const std::vector<s_printer_info> printers = readPrinterList(
+        AcceptedReply(CloudReply{200, QByteArray::fromStdString(R"({"ErrorCode":200,"PrinterList":[)" + object + "]}")}),
+        &dropped);
+    EXPECT_EQ(dropped.badIds, printers.empty() ? 1u : 0u) << object;
+    return !printers.empty();
+}
+
+} // namespace
+
 // Ids go back to the service: a printer or a job with an id longer than 64 characters, or with a character
 // the service's ids do not use, is dropped and counted, never kept.
 TEST(PrinterRecord, RecordsWithIdsTheServiceCouldNotHaveGivenAreDropped)
@@ -276,14 +292,11 @@ TEST(PrinterRecord, RecordsWithIdsTheServiceCouldNotHaveGivenAreDropped)
     for (const auto& c : ids) {
         SCOPED_TRACE(c.what);
         for (const char* field : {"RegistrationCode", "JobID", "FirstJobID"}) {
-            const std::string code = field == std::string("RegistrationCode") ? "" : R"("RegistrationCode":"OK1",)";
+            const bool isCode = field == std::string("RegistrationCode");
+            const std::string code = isCode ? "" : R"("RegistrationCode":"OK1",)";
             const std::string object = "{" + code + "\"" + field + R"(":")" + c.id + R"("})";
-            DroppedRecords dropped;
-            const std::vector<s_printer_info> printers = readPrinterList(
-                AcceptedReply(CloudReply{200, QByteArray::fromStdString(R"({"ErrorCode":200,"PrinterList":[)" + object + "]}")}),
-                &dropped);
-            EXPECT_EQ(printers.size(), c.kept ? 1u : 0u) << field;
-            EXPECT_EQ(dropped.badIds, c.kept ? 0u : 1u) << field;
+            const bool kept = c.kept && !(isCode && c.id.empty());  // a printer without a code is no printer
+            EXPECT_EQ(printerIdsKept(object), kept) << field;
         }
         DroppedRecords dropped;
         const std::vector<s_job_info> jobs = readJobList(
@@ -293,5 +306,51 @@ TEST(PrinterRecord, RecordsWithIdsTheServiceCouldNotHaveGivenAreDropped)
         ASSERT_EQ(jobs.size(), c.kept ? 2u : 1u);
         EXPECT_EQ(jobs.back().JobID, "J2");
         EXPECT_EQ(dropped.badIds, c.kept ? 0u : 1u);
+    }
+}
+
+// A registration code is what a printer is told apart and commanded by: one that is no string, or empty,
+// drops its record, however the rest reads.
+TEST(PrinterRecord, APrinterWithoutARegistrationCodeIsDropped)
+{
+    for (const char* code : {R"("RegistrationCode":12345,)", R"("RegistrationCode":"",)", R"("RegistrationCode":null,)",
+                             R"("RegistrationCode":["A1"],)", ""})
+        EXPECT_FALSE(printerIdsKept(std::string("{") + code + R"("PrinterName":"Shop 1","JobID":"J1"})")) << code;
+    EXPECT_TRUE(printerIdsKept(R"({"RegistrationCode":"A1","PrinterName":"Shop 1"})"));
+}
+
+// Names as people write them: emoji sequences drawn whole; a name that draws nothing is the printer's
+// registration code, and a printer with neither is dropped.
+TEST(PrinterRecord, NamesShowWhatDrawsOrTheCode)
+{
+    const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466";
+    const std::string rainbowFlag = "\U0001F3F3\uFE0F\u200D\U0001F308";
+    const std::string heart = "\u2764\uFE0F";
+    const std::string england = "\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F";
+    const struct {
+        const char* what;
+        std::string code;
+        std::string name;
+        std::optional<std::string> shown;  // none: the record is dropped
+    } cases[] = {
+        {"family", "AB1", family, family},
+        {"rainbow flag", "AB1", "Shop " + rainbowFlag, "Shop " + rainbowFlag},
+        {"heart", "AB1", heart + " 2", heart + " 2"},
+        {"England", "AB1", england, england},
+        {"spaces only", "AB1", "   ", "AB1"},
+        {"ideographic and typographic spaces", "AB1", "\u3000\u2000\u2005\u200A", "AB1"},
+        {"marks without a letter", "AB1", "\u0301\u0308\u17B4\u17B5", "AB1"},
+        {"fillers and joiners", "AB1", "\u3164\u200D\u2800\uFE0F", "AB1"},
+        {"a filler name without a code", "", "\u3164", std::nullopt},
+        {"a name without a code", "", "Shop 1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::string object = R"({"RegistrationCode":")" + c.code + R"(","PrinterName":")" + c.name + "\"}";
+        const std::vector<s_printer_info> printers =
+            readPrinterList(AcceptedReply(CloudReply{200, QByteArray::fromStdString(R"({"ErrorCode":200,"PrinterList":[)" + object + "]}")}));
+        ASSERT_EQ(printers.size(), c.shown ? 1u : 0u) << c.what;
+        if (c.shown) {
+            EXPECT_EQ(printers.front().PrinterName, *c.shown) << c.what;
+        }
     }
 }

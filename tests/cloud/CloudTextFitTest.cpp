@@ -159,6 +159,9 @@ TEST_F(CloudTextFitTest, TheRegistrationTipShowsEveryFailureWhole)
         ASSERT_TRUE(waitFor([&] { return !tip->text().isEmpty(); }));
         EXPECT_EQ(tip->text().toStdString(), getText("server_maybe_sent"));
         expectWholeText(dialog, tip->text(), "server_maybe_sent");
+        const auto* tipArea = qobject_cast<const QScrollArea*>(tip->parentWidget()->parentWidget());
+        ASSERT_TRUE(tipArea);
+        EXPECT_EQ(tipArea->verticalScrollBar()->maximum(), 0) << where << ": the three-line tip shows whole at rest";
         for (const char* key : FAILURE_KEYS) {
             tip->setText(QString::fromStdString(getText(key)));
             expectWholeText(dialog, tip->text(), key);

@@ -11,6 +11,9 @@
 #include "slicing/SlicingFiles.h"
 
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkRequest>
 #include <QProcess>
 
@@ -145,6 +148,78 @@ TEST_F(CloudTransportTest, RedirectsAreFailuresAndNotFollowed)
     EXPECT_EQ(loginOutcome(reply).text, getText("server_user_err6"));
     EXPECT_EQ(AcceptedReply(reply).failureText(), getText("server_user_err6"));
     EXPECT_TRUE(second.requests().empty());
+}
+
+namespace {
+
+// Twenty new cookies of 4,000-byte values, named after the round that sets them.
+QList<QNetworkCookie> cookieRound(int round)
+{
+    QList<QNetworkCookie> cookies;
+    for (int i = 0; i < 20; ++i)
+        cookies.append(QNetworkCookie("c" + QByteArray::number(round) + "_" + QByteArray::number(i),
+                                      QByteArray(4000, 'v')));
+    return cookies;
+}
+
+qsizetype headerBytes(const QList<QNetworkCookie>& cookies)
+{
+    qsizetype bytes = 0;
+    for (const QNetworkCookie& cookie : cookies)
+        bytes += cookie.name().size() + cookie.value().size() + 3;
+    return bytes;
+}
+
+} // namespace
+
+// A service that keeps setting new cookies never makes the Cookie header grow past the host's bound: the
+// oldest go, the newest stay, and a cookie over its own bound is refused.
+TEST_F(CloudTransportTest, TheCookiesAServiceSetsStayWithinTheirBounds)
+{
+    QNetworkCookieJar& jar = *networkManager().cookieJar();
+    const QUrl url("https://" + QString::fromStdString(service->host()) + "/user/printer");
+    for (int round = 0; round < 200; ++round) {
+        jar.setCookiesFromUrl(cookieRound(round), url);
+        const QList<QNetworkCookie> sent = jar.cookiesForUrl(url);
+        ASSERT_LE(headerBytes(sent), MAX_HOST_COOKIE_BYTES) << "round " << round;
+        ASSERT_FALSE(sent.isEmpty());
+        ASSERT_EQ(sent.back().name(), "c" + QByteArray::number(round) + "_19");
+    }
+    clearSession();
+    QList<QNetworkCookie> small;
+    for (int i = 0; i < 60; ++i)
+        small.append(QNetworkCookie("s" + QByteArray::number(i), "1"));
+    jar.setCookiesFromUrl(small, url);
+    const QList<QNetworkCookie> kept = jar.cookiesForUrl(url);
+    ASSERT_EQ(kept.size(), MAX_COOKIES_PER_HOST);
+    EXPECT_EQ(kept.front().name(), "s10");
+    clearSession();
+    jar.setCookiesFromUrl({QNetworkCookie("big", QByteArray(MAX_COOKIE_BYTES, 'v')), QNetworkCookie("fits", "1")}, url);
+    ASSERT_EQ(jar.cookiesForUrl(url).size(), 1);
+    EXPECT_EQ(jar.cookiesForUrl(url).front().name(), "fits");
+
+    // The same through the service: every request's Cookie header stays within the bound.
+    clearSession();
+    int round = 0;
+    service->addEndpoint("/user/printer", [&round](const fakecloud::HttpRequest&) {
+        fakecloud::HttpResponse response;
+        response.body = R"({"ErrorCode":200,"PrinterList":[]})";
+        for (const QNetworkCookie& cookie : cookieRound(round++))
+            response.headers.append({"Set-Cookie", cookie.toRawForm(QNetworkCookie::NameAndValueOnly)});
+        return response;
+    });
+    for (int i = 0; i < 4; ++i) {
+        CloudRequests owner;
+        std::optional<CloudReply> result;
+        owner.post(PATH_PRINTER, QByteArray::fromStdString(printerListBody()), [&](const CloudReply& reply) { result = reply; });
+        ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+        EXPECT_EQ(result->httpStatus, 200);
+    }
+    ASSERT_EQ(service->requests().size(), 4u);
+    EXPECT_TRUE(service->requests().front().header("cookie").isEmpty());
+    for (const fakecloud::HttpRequest& request : service->requests())
+        EXPECT_LE(request.header("cookie").size(), MAX_HOST_COOKIE_BYTES);
+    EXPECT_GT(service->requests().back().header("cookie").size(), 3 * 4000);
 }
 
 TEST_F(CloudTransportTest, AStalledRequestFailsAfterTheIdleTimeout)

@@ -33,7 +33,13 @@ TEST(RecordBounds, NamesLoseControlAndDirectionCharacters)
         {"\xE3\x85\xA4\xE1\x85\x9F\xE1\x85\xA0\xEF\xBE\xA0\xE2\xA0\x80", ""},
         // the grapheme joiner U+034F and variation selectors U+FE0F, U+180B, U+E0100: no look-alike names
         {"Printer\xCD\x8F 1\xEF\xB8\x8F\xE1\xA0\x8B\xF3\xA0\x84\x80", "Printer 1"},
-        {"\xE2\x9D\xA4\xEF\xB8\x8F", "\xE2\x9D\xA4"},                                 // the heart stays
+        // what draws emoji is kept only there: a joiner between letters, after an emoji or before a letter,
+        // the emoji selector after a letter, tags without a flag or without their end
+        {"a\u200Db \U0001F600\u200Dx y\u200D\U0001F600", "ab \U0001F600x y\U0001F600"},
+        {"a\uFE0F", "a"},
+        {"#\uFE0F 1\uFE0F\u20E3", "# 1\uFE0F\u20E3"},                                // a keycap keeps it
+        {"x\U000E0067\U000E0062\U000E007F", "x"},
+        {"\U0001F3F4\U000E0067\U000E0062 \U000E007F", "\U0001F3F4 "},
     };
     for (const auto& c : cases)
         EXPECT_EQ(cleanName(c.name), c.kept) << c.name;
@@ -44,11 +50,16 @@ TEST(RecordBounds, NamesKeepSixtyFourCharactersCutWhereACharacterEnds)
     const std::string a63(63, 'a');
     const std::string smile = "\xF0\x9F\x98\x80";
     const std::string accent = "\xCC\x81";
-    EXPECT_EQ(cleanName(std::string(5000, 'x')), std::string(64, 'x'));
+    const std::string a62(62, 'a');
+    const std::string cutMark = "\xE2\x80\xA6";
+    EXPECT_EQ(cleanName(std::string(5000, 'x')), std::string(63, 'x') + cutMark);
+    EXPECT_EQ(cleanName(cleanName(std::string(5000, 'x'))), std::string(63, 'x') + cutMark) << "a cut name stays";
     EXPECT_EQ(cleanName(std::string(64, 'x')), std::string(64, 'x'));
-    EXPECT_EQ(cleanName(a63 + smile + "tail"), a63 + smile) << "a pair counts as one character";
-    EXPECT_EQ(cleanName(a63 + "e" + accent + "tail"), a63) << "a letter is not parted from its accent";
-    EXPECT_EQ(cleanName(std::string(100, '\n') + a63 + "bc"), a63 + "b") << "what is taken out does not count";
+    EXPECT_EQ(cleanName(a63 + smile), a63 + smile) << "a pair counts as one character";
+    EXPECT_EQ(cleanName(a62 + smile + "tail"), a62 + smile + cutMark);
+    EXPECT_EQ(cleanName(a62 + "e" + accent + "tail"), a62 + cutMark) << "a letter is not parted from its accent";
+    EXPECT_EQ(cleanName(std::string(100, '\n') + a63 + "bc"), a63 + cutMark) << "what is taken out does not count";
+    EXPECT_EQ(cleanName(std::string(5000, ' ')), "") << "a cut name of blanks is still empty";
     const std::string zalgo = "z" + [&] {
         std::string marks;
         for (int i = 0; i < 500; ++i)
@@ -90,19 +101,32 @@ TEST(RecordBounds, MessagesAreCleanedAndBounded)
         {"one\r\ntwo\rthree\nfour\xE2\x80\xA8" "five", "one\ntwo\nthree\nfour\nfive"},
         {"tab\tand\xE2\x80\x8Bzero", "tabandzero"},
         {run40 + "xy z", run40 + "\nxy z"},
-        {std::string(20000, '\n'), std::string(9, '\n')},
+        {std::string(20000, '\n'), ""},  // nothing drawn: empty
+        {"\u3000\n \u0301", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(cleanMessage(c.text), c.shown) << c.text.substr(0, 50);
 
+    const std::string cutMark = "\xE2\x80\xA6";
     const std::string huge = cleanMessage(std::string(1'000'000, 'a'));
-    EXPECT_EQ(huge.size(), 400u + 9u) << "ten lines of forty";
+    EXPECT_EQ(huge, std::string(40, 'a') + [] {
+        std::string more;
+        for (int i = 1; i < 10; ++i)
+            more += "\n" + std::string(40, 'a');
+        return more;
+    }() + "\xE2\x80\xA6") << "ten lines of forty";
     std::string lines;
     for (int i = 0; i < 20000; ++i)
         lines += "line " + std::to_string(i) + "\n";
-    EXPECT_EQ(cleanMessage(lines), "line 0\nline 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8\nline 9");
+    EXPECT_EQ(cleanMessage(lines), "line 0\nline 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8\nline 9" + cutMark);
+    EXPECT_EQ(cleanMessage("line 0\n\n\n\n\n\n\n\n\nline 9\n\n \n"), "line 0\n\n\n\n\n\n\n\n\nline 9")
+        << "only blank lines left out: nothing cut";
+    const std::string longText = cleanLongText(lines.substr(0, lines.find("line 7000\n")));
+    EXPECT_EQ(longText.substr(longText.size() - 12), "\nline 199" + cutMark) << "seven thousand lines, the cut marked";
+    EXPECT_EQ(cleanLongText(std::string(9000, 'a')).size(), 7999u + cutMark.size()) << "a cut at the characters' limit";
     std::string words;
     for (int i = 0; i < 1000; ++i)
         words += "word ";
-    EXPECT_EQ(cleanMessage(words).size(), 500u);
+    EXPECT_EQ(cleanMessage(words).size(), 499u + cutMark.size());
+    EXPECT_EQ(cleanMessage(words).substr(0, 10), "word word ");
 }

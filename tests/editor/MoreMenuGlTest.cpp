@@ -5,15 +5,26 @@
 #include "support/Fixtures.h"
 
 #include "app/AboutLayer.h"
+#include "base/LanguageTable.h"
+#include "engine/platform/MessageBoxMessages.h"
+#include "engine/platform/QtFileDialogs.h"
 #include "engine/ui/Layout.h"
+#include "support/ScreenChecks.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,6 +32,8 @@ class MoreMenuGlTest : public scenetest::EditorGlSceneTest {
 protected:
     void SetUp() override
     {
+        if (screen)
+            scale = std::make_unique<testsupport::ScreenSizeScale>(*screen);
         openEditor();
         mainScene->setUserPorts(dialogs, messages);
         panel = engine::findWidget<QWidget>(mainScene, "PanelMore");
@@ -48,6 +61,14 @@ protected:
         }, 5000));
     }
 
+    void TearDown() override
+    {
+        EditorGlSceneTest::TearDown();
+        scale.reset();
+    }
+
+    std::optional<QSize> screen;
+    std::unique_ptr<testsupport::ScreenSizeScale> scale;
     testsupport::TempDir preferencesFolder;
     testsupport::PreferencesFile preferences{preferencesFolder.file("preferences.ini")};
     testsupport::ScriptedFileDialogs dialogs;
@@ -101,4 +122,37 @@ TEST_F(MoreMenuGlTest, TheMenuButtonAndEscapeCloseTheMenu)
     EXPECT_TRUE(menuOnScreen()) << "☰ opens a closed menu again";
 }
 
+// The menu on a small laptop's screen with the program's own choosers and message boxes.
+class MoreMenuDialogsGlTest : public MoreMenuGlTest {
+protected:
+    MoreMenuDialogsGlTest() { screen = QSize(1366, 768); }
+};
+
 } // namespace
+
+// Save from the menu opens the program's chooser, and a message box may open while the menu is: the menu is
+// closed while either is open.
+TEST_F(MoreMenuDialogsGlTest, TheMenuIsClosedWhileAChooserOrMessageBoxIsOpen)
+{
+    engine::QtFileDialogs choosers(mainScene);
+    engine::MessageBoxMessages boxes(mainScene, [](const std::string& key) { return getText(key); });
+    mainScene->setUserPorts(choosers, boxes);
+    // Each modal window met, and whether the menu was on the screen with it; each is then closed.
+    std::vector<std::string> met;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal || !modal->isVisible())
+            return;
+        met.push_back(std::string(modal->metaObject()->className()) + (menuOnScreen() ? " over the open menu" : ""));
+        modal->done(QDialog::Rejected);
+    });
+    watch.start(50);
+    openMenu();
+    clickAt(engine::findWidget<QWidget>(panel, "Text_save"), QPoint(5, 5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !met.empty(); }, 10000));
+    openMenu();
+    QTimer::singleShot(0, [&] { boxes.showMessage(getText("TIP_TIP"), getText("TIP_SAVESUC")); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return met.size() == 2; }, 10000));
+    EXPECT_EQ(met, (std::vector<std::string>{"QFileDialog", "QMessageBox"}));
+}

@@ -1,17 +1,23 @@
 // Send, Export and Preview of the slice result dialog while the slicer works and after a failed job, on a
 // 1366 x 768 and a 1920 x 1080 screen: disabled, greyed unlike their look once a job is done, and a click
-// on them does nothing and shows nothing; the dialog fits the window in each state.
+// on them does nothing and shows nothing; the dialog fits the window in each state. The job export chooser
+// leaves the letters on the plate in sight.
 #include "PrintJobGlFixture.h"
 
+#include "engine/render/Camera.h"
 #include "print/PrintWorkspace.h"
 #include "print/job/PrintSliceResultDlg.h"
 #include "print/job/SliceJobSession.h"
 #include "support/Fixtures.h"
 #include "support/ScreenChecks.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QFileDialog>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 #include <memory>
@@ -142,6 +148,71 @@ TEST_P(PrintJobControlsGlTest, SendExportAndPreviewAreGreyedAndInertWhileSlicing
     ASSERT_EQ(print->jobSession().state(), print::SliceJobState::Failed);
     expectInert("after a failure");
 }
+
+// The job export chooser as the program opens it, over the result panel.
+class JobExportChooserGlTest : public PrintJobControlsGlTest {
+protected:
+    JobExportChooserGlTest() { scriptedPorts = false; }
+
+    // Where the letters' tops lie on the screen, those not under the result panel.
+    std::vector<QPoint> letterTopsInSight() const
+    {
+        const QRect panel(result->resultPanel()->mapToGlobal(QPoint(0, 0)), result->resultPanel()->size());
+        std::vector<QPoint> tops;
+        for (const LetterModel& letter : print->workspace().letters()) {
+            const engine::AABB box = letter.body.getAABB();
+            const engine::Vec3 top((box._min.x + box._max.x) / 2, (box._min.y + box._max.y) / 2, box._max.z);
+            const engine::Vec2 onView = print->camera->project(top);
+            const QPoint onScreen = view->mapToGlobal(QPoint(int(onView.x), int(onView.y)));
+            if (view->rect().contains(view->mapFromGlobal(onScreen)) && !panel.contains(onScreen))
+                tops.push_back(onScreen);
+        }
+        return tops;
+    }
+    static QImage screenShot() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+};
+
+// While the job export chooser is open, the letters on the plate stay drawn and in sight beside it.
+TEST_P(JobExportChooserGlTest, TheLettersStayInSightBehindTheJobExportChooser)
+{
+    startJob();
+    say("ok");
+    ASSERT_TRUE(runUntilEnded());
+    ASSERT_EQ(print->jobSession().state(), print::SliceJobState::Finished);
+    nextFrame();
+    const std::vector<QPoint> tops = letterTopsInSight();
+    ASSERT_FALSE(tops.empty());
+    const QImage before = screenShot();
+    QRect chooser;
+    QImage during;
+    bool met = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* modal = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!modal || !modal->isVisible() || met)
+            return;
+        met = true;
+        QTest::qWait(200);  // drawn on the screen
+        chooser = modal->frameGeometry();
+        during = screenShot();
+        modal->reject();
+    });
+    watch.start(50);
+    result->exportButton()->click();
+    ASSERT_FALSE(during.isNull()) << "no chooser opened";
+    for (const QPoint& top : tops) {
+        EXPECT_FALSE(chooser.contains(top)) << "a letter at " << top.x() << "," << top.y() << " is under the chooser";
+        const QColor was = before.pixelColor(top);
+        const QColor is = during.pixelColor(top);
+        EXPECT_LE(std::abs(was.red() - is.red()) + std::abs(was.green() - is.green()) + std::abs(was.blue() - is.blue()), 12)
+            << "the letter at " << top.x() << "," << top.y() << " is not drawn as it was";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, JobExportChooserGlTest, testing::ValuesIn(testsupport::kScreenSizes),
+                         [](const testing::TestParamInfo<QSize>& size) {
+                             return std::to_string(size.param.width()) + "x" + std::to_string(size.param.height());
+                         });
 
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, PrintJobControlsGlTest, testing::ValuesIn(testsupport::kScreenSizes),
                          [](const testing::TestParamInfo<QSize>& size) {

@@ -82,7 +82,8 @@ protected:
         view = running->getGLView();
         ASSERT_TRUE(testsupport::waitUntilValid(*view));
         view->grabFramebuffer();
-        print->setUserPorts(dialogs, messages);
+        if (scriptedPorts)
+            print->setUserPorts(dialogs, messages);
     }
 
     void nextFrame()
@@ -123,6 +124,8 @@ protected:
         return view->grabFramebuffer();
     }
 
+    // The scene asks the scripted choosers and messages below, or, when a test turns this off, its own.
+    bool scriptedPorts = true;
     PrintScene* print = nullptr;
     engine::GLView* view = nullptr;
     testsupport::ScriptedFileDialogs dialogs;

@@ -328,14 +328,14 @@ TEST_F(PrintSceneHostileCloudTest, HostileMarginsGiveTheDefaultPlateAndSaneOnesR
     }
 }
 
-// A 3 MB printer type is kept cleaned and cut to 64 characters: pressing OK in the print settings leaves a
+// A 3 MB printer type is kept cleaned and cut to 64 characters, the last its cut mark: pressing OK in the print settings leaves a
 // small settings file.
 TEST_F(PrintSceneHostileCloudTest, AHugePrinterTypeLeavesTheSettingsFileSmall)
 {
     service->addPrinter(ANN, "PRN001", "Shop").printerType = "lx\u202e" + std::string(3'000'000, 't');
     build();
     showPrinters();
-    EXPECT_EQ(jobPrinter().typeCode, "LX" + std::string(62, 'T'));
+    EXPECT_EQ(jobPrinter().typeCode, "LX" + std::string(61, 'T') + "\xE2\x80\xA6");
     dialog = PrintParaSettingDlg::create(jobPrinter(), folder.file("Sign.lmx"), {}, engine::userPreferences());
     ASSERT_TRUE(dialog);
     engine::findWidget<QPushButton>(dialog.data(), "BtnOK")->click();

@@ -69,6 +69,7 @@ public:
     void resetView() override {}
     void setProjectName(const std::string&) override {}
     std::string projectName() const override { return {}; }
+    void showBusy(bool) override {}
 };
 
 } // namespace testsupport

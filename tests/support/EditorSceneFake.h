@@ -84,6 +84,7 @@ public:
     void addLetterSprites() override { calls.push_back("addLetterSprites"); }
     void setProjectName(const std::string& name) override { shownName = name; }
     std::string projectName() const override { return shownName; }
+    void showBusy(bool busy) override { calls.push_back(busy ? "busy" : "idle"); }
 
     editor::UndoSceneState state;
     bool modified = false;

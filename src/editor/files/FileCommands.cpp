@@ -73,7 +73,7 @@ std::string unreadExtensionText(const std::string& path)
 
 } // namespace
 
-const char* const FileCommands::kImportFilter = "*.cdr,*.stl,*.nc,*dxf (*.cdr *.stl *.nc *.dxf);;CDR File(*.cdr);;"
+const char* const FileCommands::kImportFilter = "*.cdr,*.stl,*.nc,*.dxf (*.cdr *.stl *.nc *.dxf);;CDR File(*.cdr);;"
                                                 "STL File(*.stl);;NC File(*.nc);;DXF File(*.dxf)";
 const char* const FileCommands::kExportFilter = "STL File(*.stl)";
 

@@ -167,11 +167,23 @@ bool ProjectCommands::confirmClose()
 
 bool ProjectCommands::openProject(const std::string& path)
 {
+    if (showProject(path))
+        return true;
+    _messages.showMessage(getText("TIP_WARNING"), withPath(getText("FILE_OPEN_FAIL"), path));
+    return false;
+}
+
+// Reading and showing a large project takes seconds: the busy sign shows until it is shown or refused.
+bool ProjectCommands::showProject(const std::string& path)
+{
+    _scene.history.showBusy(true);
+    const struct Idle {
+        HistoryHost& host;
+        ~Idle() { host.showBusy(false); }
+    } idle{_scene.history};
     ProjectData data;
-    if (!readProjectFile(path, data)) {
-        _messages.showMessage(getText("TIP_WARNING"), withPath(getText("FILE_OPEN_FAIL"), path));
+    if (!readProjectFile(path, data))
         return false;
-    }
     _scene.history.clearDesignView();
     clearDocument();
     _history.reset();

@@ -39,8 +39,8 @@ public:
     // Asks for a file and saves; true when the design was written.
     bool onBtnSave();
     void openWithPrompt(const std::string& path);
-    // Reads the file and, when it is valid, replaces the design with it; false (a message shown, nothing
-    // changed) otherwise.
+    // Reads the file and, when it is valid, replaces the design with it, with the busy sign shown meanwhile;
+    // false (a message shown, nothing changed) otherwise.
     bool openProject(const std::string& path);
     // Answers of the save prompt: tag 0 Save (then go on), 1 Don't save (go on), 2 Cancel (nothing changes).
     static constexpr int PROMPT_SAVE = 0;
@@ -61,6 +61,7 @@ private:
     bool saveTo(const std::string& target);
     void clearDocument();
     void resetDocument();
+    bool showProject(const std::string& path);
     void takeOpenedProject(ProjectData& data, const std::string& path);
 
     SceneRoles _scene;

@@ -1,6 +1,7 @@
 #include "engine/ui/OutsideClickWatcher.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QWidget>
@@ -21,6 +22,14 @@ bool OutsideClickWatcher::isKept(const QWidget* widget) const
                        [widget](const QWidget* kept) { return kept == widget || kept->isAncestorOf(widget); });
 }
 
+// A dialog, chooser or message box opening in a window of its own: the menu is not left open behind it.
+bool OutsideClickWatcher::opensOver(const QObject* watched) const
+{
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    return widget && widget != _area->window() && widget->isWindow() &&
+           (qobject_cast<const QDialog*>(widget) || widget->isModal());
+}
+
 void OutsideClickWatcher::closeOnEscape(std::function<bool()> isOpen) { _isOpen = std::move(isOpen); }
 
 bool OutsideClickWatcher::eventFilter(QObject* watched, QEvent* event)
@@ -32,6 +41,10 @@ bool OutsideClickWatcher::eventFilter(QObject* watched, QEvent* event)
             _onOutside();
             return true;
         }
+    }
+    if (type == QEvent::Show && opensOver(watched)) {
+        _onOutside();
+        return QObject::eventFilter(watched, event);
     }
     if (type == QEvent::MouseButtonPress || type == QEvent::TouchBegin) {
         const auto* widget = qobject_cast<const QWidget*>(watched);

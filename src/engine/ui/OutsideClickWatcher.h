@@ -10,7 +10,8 @@ class QWidget;
 namespace engine {
 
 // Calls back when a mouse button or a touch goes down on `area` or any widget inside it, except on the
-// kept widgets and their children: a pop-up menu closes at a click anywhere else. Ends with `area`.
+// kept widgets and their children, and when a dialog opens in a window of its own (a chooser, a message
+// box): a pop-up menu closes at a click anywhere else and never stays open behind a dialog. Ends with `area`.
 class OutsideClickWatcher final : public QObject {
 public:
     OutsideClickWatcher(QWidget* area, std::vector<QWidget*> kept, std::function<void()> onOutside);
@@ -23,6 +24,7 @@ public:
 
 private:
     bool isKept(const QWidget* widget) const;
+    bool opensOver(const QObject* watched) const;
 
     QWidget* _area;
     std::vector<QWidget*> _kept;

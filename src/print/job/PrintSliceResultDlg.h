@@ -81,6 +81,8 @@ public:
     QSlider* layerSlider() const { return _slider; }
     QLabel* tipLabel() const { return _tipLabel; }
     QWidget* finishImage() const { return _finishImage; }
+    // The panel of the result (name, time, material, progress, buttons); the job's chooser opens over it.
+    QWidget* resultPanel() const { return _panel; }
 
     ButtonCallback onButton;
     SliderCallback onSlider;

@@ -22,7 +22,7 @@ const QColor TEXT_COLOUR(102, 102, 102);
 // Lists are made after the layout was fitted to the screen: their design pixels are scaled here.
 using engine::toWindowPixels;
 
-// Draws a row: its background, then each column's text in one line, clipped to the column.
+// Draws a row: its background, then each column's text in one line, elided at the column's width.
 class PanelRowDelegate final : public QStyledItemDelegate {
 public:
     PanelRowDelegate(std::vector<int> columns, QObject* parent)
@@ -42,9 +42,15 @@ public:
             const QRect cell(option.rect.x() + left, option.rect.y(), right - left,
                              option.rect.height());
             painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                              index.data(PANEL_TEXT_ROLE + int(column)).toString());
+                              cellText(painter->fontMetrics(), index, column, cell.width()));
         }
         painter->restore();
+    }
+
+    // A column's text as drawn: cut with "…" where it would reach into the next column.
+    static QString cellText(const QFontMetrics& metrics, const QModelIndex& index, std::size_t column, int width)
+    {
+        return metrics.elidedText(index.data(PANEL_TEXT_ROLE + int(column)).toString(), Qt::ElideRight, width);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override

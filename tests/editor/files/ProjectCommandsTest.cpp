@@ -169,6 +169,9 @@ TEST_F(ProjectCommandsTest, NextIdFollowsTheLargestOpenedId)
 
     EXPECT_TRUE(commands.openProject(path));
     EXPECT_EQ(document.nextModelId, 8);
+    ASSERT_GE(scene.calls.size(), 3u);
+    EXPECT_EQ(scene.calls.front(), "busy") << "the busy sign shows while the project is read and shown";
+    EXPECT_EQ(scene.calls.back(), "idle");
 }
 
 TEST_F(ProjectCommandsTest, DamagedFileChangesNothing)
@@ -181,7 +184,8 @@ TEST_F(ProjectCommandsTest, DamagedFileChangesNothing)
         EXPECT_EQ(document.letters.letters.size(), 1u);
         EXPECT_EQ(history.stepCount(), 1);
         EXPECT_EQ(scene.shownName, "mine");
-        EXPECT_TRUE(scene.calls.empty());
+        EXPECT_EQ(scene.calls, (std::vector<std::string>{"busy", "idle"})) << "the busy sign goes with the refusal";
+        scene.calls.clear();
     }
     EXPECT_EQ(messages.shown.size(), 2u);
 }

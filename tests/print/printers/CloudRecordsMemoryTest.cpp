@@ -84,9 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "printers 1 cut 0 texts 2\nvolume 600 600 100 grid 122\nmaterials 0"},
         HostileList{"TenThousandPrinters", TYPICAL, 10000,
                     "printers 1000 cut 1 texts 17000\nvolume 300 200 150 grid 52\nmaterials 2"},
-        // 64 characters of each name in its row, 7 and "..." of each job name in the panel.
+        // 63 characters and "…" of each name in its row, 7 and "..." of each job name in the panel.
         HostileList{"LongNames", LONG_NAMES, 300,
-                    "printers 300 cut 0 texts 22200\nvolume 600 600 100 grid 122\nmaterials 0"},
+                    "printers 300 cut 0 texts 22800\nvolume 600 600 100 grid 122\nmaterials 0"},
         // 3.6 MB, under the reply limit: the first 64 are kept.
         HostileList{"NineHundredThousandMaterials", MANY_MATERIALS, 1,
                     "printers 1 cut 0 texts 2\nvolume 600 600 100 grid 122\nmaterials 64"}),
