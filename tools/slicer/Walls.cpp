@@ -1,5 +1,6 @@
 #include "Walls.h"
 
+#include "Regions.h"
 #include "Toolpaths.h"
 
 #include <algorithm>
@@ -10,12 +11,21 @@ namespace rarorara {
 
 namespace {
 
-constexpr double kBandTolerance = 0.15;  // of a band width: a distance that far from it still keeps it
-constexpr double kAcrossShare = 0.25;    // of a hole's outline that keeps the band's width from another
-constexpr double kSameBand = 1.1;     // band widths within this factor count as one
-constexpr double kSharedShare = 0.2;  // share of the ringed parts that must agree on the wall's band
-constexpr double kArcToleranceUm = 5.0;
-constexpr size_t kBandSamples = 24;   // points of each hole's outline measured for the band's width
+// Of a band width: a distance that far from it still keeps it. A wall's two faces are offsets of one outline,
+// but the layers' cuts and the curves' chords move each face by a few per cent; a counter beside a solid
+// stroke differs from the wall by far more.
+constexpr double kBandTolerance = 0.15;
+// Of a hole's outline: the share that must keep the band's width from another outline for the two to lie
+// across a wall. A quarter: a hollow letter's corners, serifs and joins take the rest of a small counter.
+constexpr double kAcrossShare = 0.25;
+// Band widths within this factor count as one: the spread of one wall measured on different layers and parts.
+constexpr double kSameBand = 1.1;
+// The share of the ringed parts that must agree on the wall's band: a fifth, since a letter's faces and
+// filled top and bottom layers measure wider and may outnumber the walls of a short letter.
+constexpr double kSharedShare = 0.2;
+// Points of each hole's outline measured for the band's width: enough for a median over a letter's counter,
+// few enough that measuring every layer costs little beside slicing it.
+constexpr size_t kBandSamples = 24;
 
 double loopLength(const Path& loop)
 {
