@@ -62,6 +62,23 @@ print::PrintTask centredTask(std::vector<LetterModel>& letters, engine::AABB& bo
     return task;
 }
 
+// The job of the task over the letters with the parameter dialog's values, its STL files written as the
+// print command leaves them.
+print::SliceJobInput jobInput(const print::PrintTask& task, const std::vector<LetterModel>& letters,
+                              const engine::AABB& box, const std::string& name, const std::string& folder)
+{
+    print::SliceJobInput input = print::snapshotTask(task, letters);
+    print::PrintParamForm form;
+    form.jobName = name;
+    input.params = *print::toPrintParams(form, "LUMARIX1", print::MaterialChoice({"PLA", "RQF"}),
+                                         print::kStartTemperaturePreset);
+    input.taskBox = box;
+    input.folder = folder;
+    input.slicerProgram = slicerProgram();
+    print::writeTaskStls(input.task, input.letters, print::JobFiles(folder, input.task));
+    return input;
+}
+
 print::SliceJobInput helloJob(const std::string& folder)
 {
     const OutlineGroups groups = testsupport::glyphOutlines(testsupport::glyphFontPath(), "HELLO", kEmMm);
@@ -70,17 +87,7 @@ print::SliceJobInput helloJob(const std::string& folder)
     engine::AABB box;
     print::PrintTask task = centredTask(letters, box);
     task.jobFileName = "Hello.g";
-
-    print::SliceJobInput input = print::snapshotTask(task, letters);
-    print::PrintParamForm form;
-    form.jobName = "Hello";
-    input.params = *print::toPrintParams(form, "LUMARIX1", print::MaterialChoice({"PLA", "RQF"}),
-                                         print::kStartTemperaturePreset);
-    input.taskBox = box;
-    input.folder = folder;
-    input.slicerProgram = slicerProgram();
-    print::writeTaskStls(input.task, input.letters, print::JobFiles(folder, input.task));
-    return input;
+    return jobInput(task, letters, box, "Hello", folder);
 }
 
 void BM_SliceJobHello(benchmark::State& state)
@@ -146,16 +153,8 @@ print::SliceJobInput smallJob(const SmallJob& job, const std::string& folder)
     LetterBuilder().build(testsupport::glyphOutlines(font, job.text, job.em), letters, params);
     engine::AABB box;
     const print::PrintTask task = centredTask(letters, box);
-    print::SliceJobInput input = print::snapshotTask(task, letters);
-    print::PrintParamForm form;
-    form.jobName = "Small";
-    input.params = *print::toPrintParams(form, "LUMARIX1", print::MaterialChoice({"PLA", "RQF"}),
-                                         print::kStartTemperaturePreset);
+    print::SliceJobInput input = jobInput(task, letters, box, "Small", folder);
     input.penWidth = kSmallPen;
-    input.taskBox = box;
-    input.folder = folder;
-    input.slicerProgram = slicerProgram();
-    print::writeTaskStls(input.task, input.letters, print::JobFiles(folder, input.task));
     return input;
 }
 

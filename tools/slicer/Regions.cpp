@@ -92,13 +92,22 @@ double lineLength(const Path& line)
     return length;
 }
 
+double loopLength(const Path& loop)
+{
+    double length = 0.0;
+    for (size_t i = 0; i < loop.size(); ++i) {
+        const IntPoint& a = loop[i];
+        const IntPoint& b = loop[(i + 1) % loop.size()];
+        length += std::hypot(double(b.X - a.X), double(b.Y - a.Y));
+    }
+    return length;
+}
+
 double boundaryLength(const Paths& region)
 {
     double boundary = 0.0;
     for (const Path& path : region)
-        for (size_t i = 0; i < path.size(); ++i)
-            boundary += std::hypot(double(path[(i + 1) % path.size()].X - path[i].X),
-                                   double(path[(i + 1) % path.size()].Y - path[i].Y));
+        boundary += loopLength(path);
     return boundary;
 }
 

@@ -33,6 +33,9 @@ Paths lineBeads(const Paths& lines, double widthUm);
 // The length of an open line.
 double lineLength(const Path& line);
 
+// The length of a closed loop.
+double loopLength(const Path& loop);
+
 // The length of the region's outlines.
 double boundaryLength(const Paths& region);
 

@@ -27,25 +27,6 @@ constexpr double kSharedShare = 0.2;
 // few enough that measuring every layer costs little beside slicing it.
 constexpr size_t kBandSamples = 24;
 
-double loopLength(const Path& loop)
-{
-    double length = 0.0;
-    for (size_t i = 0; i < loop.size(); ++i) {
-        const IntPoint& a = loop[i];
-        const IntPoint& b = loop[(i + 1) % loop.size()];
-        length += std::hypot(double(b.X - a.X), double(b.Y - a.Y));
-    }
-    return length;
-}
-
-double openLength(const Path& line)
-{
-    double length = 0.0;
-    for (size_t i = 1; i < line.size(); ++i)
-        length += std::hypot(double(line[i].X - line[i - 1].X), double(line[i].Y - line[i - 1].Y));
-    return length;
-}
-
 void regionTree(const Paths& region, ClipperLibX::PolyTree& tree)
 {
     ClipperLibX::Clipper clipper;
@@ -196,7 +177,7 @@ double shareOutside(const Path& loop, const Paths& inner)
     ClipperLibX::OpenPathsFromPolyTree(tree, outside);
     double length = 0.0;
     for (const Path& piece : outside)
-        length += openLength(piece);
+        length += lineLength(piece);
     return length / total;
 }
 
