@@ -338,6 +338,55 @@ protected:
             if (move.filament > 0.0)
                 shortMoves += std::hypot(move.to.x - move.from.x, move.to.y - move.from.y) < 0.0499f ? 1 : 0;
         EXPECT_EQ(shortMoves, 0) << "extruding moves shorter than 0.05 mm";
+        expectPrintableRuns();
+    }
+
+    // Lines a printer can lay: the letters' extruded runs (unbroken chains of extruding moves) shorter than
+    // 0.5 mm are at most 1 % of them, and travels retract at most once per run; none retracts on a travel
+    // shorter than 1.5 mm that neither lifts nor leaves the letters (passes over a cell no line of the
+    // layer covers).
+    void expectPrintableRuns() const
+    {
+        Heights printed(printer);
+        for (const Move& move : moves)
+            if (move.filament > 0.0 && !move.support)
+                for (const std::size_t cell : printed.cellsAlong(move))
+                    printed.raise(cell, move.to.z, move.layer);
+        int runs = 0, shortRuns = 0, retractions = 0, needless = 0;
+        double run = -1.0;  // the length of the run under way, none when negative
+        bool retracted = false;
+        float printingZ = -1.0f;
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            const Move& move = moves[i];
+            const float length = std::hypot(move.to.x - move.from.x, move.to.y - move.from.y);
+            if (move.filament > 0.0 && !move.support) {
+                run = std::max(run, 0.0) + length;
+                retracted = false;
+                printingZ = move.to.z;
+                continue;
+            }
+            if (run >= 0.0 && (length > 0.0f || move.eChange < 0.0)) {
+                ++runs;
+                shortRuns += run < 0.5 ? 1 : 0;
+                run = -1.0;
+            }
+            if (move.eChange < 0.0 && length == 0.0f && !move.support) {
+                ++retractions;
+                retracted = true;
+            }
+            if (retracted && length > 0.0f) {
+                const std::vector<std::size_t> cells = printed.cellsAlong(move);
+                const bool overLines = std::all_of(cells.begin(), cells.end(), [&](std::size_t cell) {
+                    return printed.printedOn(cell, move.layer);
+                });
+                needless += length < 1.49f && move.to.z == printingZ && overLines ? 1 : 0;
+                retracted = false;
+            }
+        }
+        runs += run >= 0.0 ? 1 : 0;
+        EXPECT_LE(shortRuns, runs / 100) << "extruded runs shorter than 0.5 mm, of " << runs;
+        EXPECT_LE(retractions, runs) << "travel retractions";
+        EXPECT_EQ(needless, 0) << "retractions before short travels over the letters' lines";
     }
 
     testsupport::TempDir dir;
@@ -868,6 +917,7 @@ TEST_P(SmallLetterJobCheck, ThinStrokesAreFilledWithoutFolds)
     ASSERT_TRUE(slice(JobCase{"Small", SlicerCommandMode::PerTask, false, false}, walls));
     ASSERT_EQ(letters.size(), std::string_view(c.text).size()) << "every letter of the text is built and printed";
     expectFilled(0.03, 0.05);
+    expectPrintableRuns();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -899,6 +949,7 @@ TEST_P(ThinStrokeJobCheck, AStrokeNarrowerThanHalfAPenIsPrintedAlongItsMiddle)
     walls.outlines = squareWithThinBar();
     ASSERT_TRUE(slice(JobCase{"ThinStroke", SlicerCommandMode::PerTask, false, false}, walls));
     expectFilled(0.01, 0.03);
+    expectPrintableRuns();
 }
 
 INSTANTIATE_TEST_SUITE_P(SubHalfPenStroke, ThinStrokeJobCheck, ::testing::Values(0, 1),
