@@ -43,9 +43,9 @@ GcodeWriter writerOnALetter(const SliceSettings& settings)
 
 } // namespace
 
-// A travel retracts when it leaves the letter's printed area or is at least the least retracting travel
-// long; a short one over the letter goes without.
-TEST(GcodeWriterTest, TravelsRetractWhenTheyLeaveTheLetterOrGoFar)
+// A travel that finds a way over the letter goes without a retraction, however far; one that leaves the
+// letter retracts when it is at least the least retracting travel long.
+TEST(GcodeWriterTest, TravelsRetractOnlyWhenTheyLeaveTheLetter)
 {
     SliceSettings settings;
     settings.travelRetractLength = {1.0f, 1.0f};
@@ -54,11 +54,11 @@ TEST(GcodeWriterTest, TravelsRetractWhenTheyLeaveTheLetterOrGoFar)
         bool retracts;
     };
     const Case cases[] = {
-        {2.0, 1.0, false},   // 1 mm over the letter
-        {2.49, 1.0, false},  // just under 1.5 mm
-        {2.5, 1.0, true},    // 1.5 mm
-        {10.0, 10.0, true},  // far over the letter
-        {-0.2, 1.0, true},   // 1.2 mm, off the letter
+        {2.0, 1.0, false},    // 1 mm over the letter
+        {10.0, 10.0, false},  // far over the letter
+        {-0.2, 1.0, false},   // 1.2 mm, off the letter
+        {-0.5, 1.0, true},    // 1.5 mm, off the letter
+        {1.0, -5.0, true},    // far off the letter
     };
     for (const Case& c : cases) {
         GcodeWriter writer = writerOnALetter(settings);
@@ -66,6 +66,32 @@ TEST(GcodeWriterTest, TravelsRetractWhenTheyLeaveTheLetterOrGoFar)
         writer.travelTo(c.x, c.y);
         EXPECT_EQ(retractions(writer.text()) - before, c.retracts ? 1u : 0u) << c.x << "," << c.y;
     }
+}
+
+// A travel over a letter with a hole goes round the hole, a little inside the letter's outline, and so
+// keeps its filament.
+TEST(GcodeWriterTest, TravelsAcrossAHoleGoRoundIt)
+{
+    SliceSettings settings;
+    GcodeWriter writer(settings, 200.0f, 200.0f, 100.0f);
+    writer.beginLayer(0.2f, 0.2f, false);
+    writer.setTravelArea({{{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}},
+                          {{5000, 5000}, {5000, 15000}, {15000, 15000}, {15000, 5000}}});
+    writer.travelTo(2.5, 10.0);
+    writer.extrudeTo(2.5, 11.0, 40.0f);
+    const size_t before = retractions(writer.text());
+    const size_t from = writer.text().size();
+    writer.travelTo(17.5, 10.0);
+    EXPECT_EQ(retractions(writer.text()), before);
+    std::istringstream moves(writer.text().substr(from));
+    int turns = 0;
+    for (std::string line; std::getline(moves, line); ++turns) {
+        ASSERT_TRUE(line.starts_with("G0")) << line;
+        const double x = std::stod(line.substr(line.find(" X") + 2));
+        const double y = std::stod(line.substr(line.find(" Y") + 2));
+        EXPECT_FALSE(x > 5.0 && x < 15.0 && y > 5.0 && y < 15.0) << "over the hole: " << line;
+    }
+    EXPECT_GE(turns, 3) << "round the hole's two corners";
 }
 
 // No more travel retractions than the settings allow while the tool extrudes one retraction length: further
@@ -78,12 +104,12 @@ TEST(GcodeWriterTest, RetractionsWithinOneRetractionLengthOfFilamentAreCapped)
     GcodeWriter writer = writerOnALetter(settings);
     const size_t before = retractions(writer.text());
     for (int i = 0; i < 6; ++i) {
-        writer.travelTo(i % 2 == 0 ? 10.0 : 1.0, 1.0);  // far: each asks for a retraction
+        writer.travelTo(1.0, i % 2 == 0 ? -5.0 : 1.0);  // off the letter and back: each asks for a retraction
         writer.extrudeTo(writer.x() + 0.5, 1.0, 40.0f);  // a trace of filament
     }
     EXPECT_EQ(retractions(writer.text()) - before, 3u);
     for (const auto& [x, y] : {std::pair{19.0, 19.0}, {1.0, 19.0}, {19.0, 2.0}})
         writer.extrudeTo(x, y, 40.0f);  // 68 mm of line: over two retraction lengths of filament
-    writer.travelTo(1.0, 10.0);
+    writer.travelTo(1.0, -5.0);
     EXPECT_EQ(retractions(writer.text()) - before, 4u);
 }

@@ -1,5 +1,6 @@
 #include "GcodeBuilder.h"
 
+#include "Regions.h"
 #include "SlicerError.h"
 #include "Toolpaths.h"
 
@@ -228,10 +229,12 @@ void GcodeBuilder::printLayer(int layerIndex, int topUm, int thicknessUm, const 
             printLines(part.layer->lines, speed);
         }
         useTool(bodyTool(model, *part.layer, topUm), model, *part.layer);
-        _writer.setTravelArea(printedArea(part));
+        const Paths area = printedArea(part);
+        _writer.setTravelArea(area);
         const RegionToolpaths& paths = toolpathsFor(part, layerIndex);
-        printNearestFirst({{paths.perimeters, paths.perimeterWidthMm, true}}, speed);
-        printNearestFirst(paths.strips, speed);
+        std::vector<WidthLines> walls{{paths.perimeters, paths.perimeterWidthMm, true}};
+        walls.insert(walls.end(), paths.strips.begin(), paths.strips.end());
+        printNearestFirst(walls, splitIntoParts(area), speed);
         _writer.setLineWidth(_settings.pathWidth);
         for (const Path& line : paths.infill)
             _writer.printLine(line, speed);
@@ -290,29 +293,55 @@ Paths GcodeBuilder::printedArea(const LayerPart& part)
     return area;
 }
 
-// One path after another, each next the one nearest to where the head stands: a closed one from its point
-// nearest to the head, an open one from its nearer end. The travels between them stay short, mostly on the
-// letter's own lines, where they need no retraction.
-void GcodeBuilder::printNearestFirst(const std::vector<WidthLines>& groups, float speed)
+namespace {
+
+// The index of the island (an outline with its holes) the point lies in or on, else the count of islands.
+size_t islandOf(const IntPoint& point, const std::vector<Paths>& islands)
+{
+    for (size_t i = 0; i < islands.size(); ++i) {
+        bool inside = ClipperLibX::PointInPolygon(point, islands[i].front()) != 0;
+        for (size_t hole = 1; inside && hole < islands[i].size(); ++hole)
+            inside = ClipperLibX::PointInPolygon(point, islands[i][hole]) != 1;
+        if (inside)
+            return i;
+    }
+    return islands.size();
+}
+
+} // namespace
+
+// One path after another, each next the one nearest to where the head stands among those left on the
+// island it stands on, and only when that island is done the nearest of all: a closed one from its point
+// nearest to the head, an open one from its nearer end. The travels between them stay short and on the
+// letter's own lines, where they need no retraction; the head leaves each island once.
+void GcodeBuilder::printNearestFirst(const std::vector<WidthLines>& groups, const std::vector<Paths>& islands,
+                                     float speed)
 {
     struct Item {
         const Path* path;
         const WidthLines* group;
+        size_t island;
     };
     std::vector<Item> left;
     for (const WidthLines& group : groups)
         for (const Path& path : group.lines)
             if (!path.empty())
-                left.push_back({&path, &group});
+                left.push_back({&path, &group, islandOf(path.front(), islands)});
+    size_t island = islands.size();
     while (!left.empty()) {
         const IntPoint head = toUnits(_writer.x(), _writer.y());
         const auto distance = [&head](const IntPoint& p) {
             return std::hypot(double(p.X - head.X), double(p.Y - head.Y));
         };
+        const bool islandDone = std::none_of(left.begin(), left.end(), [island](const Item& item) {
+            return item.island == island;
+        });
         size_t best = 0;
         size_t start = 0;  // a loop's point, or an open line's end (0 its front, else its back)
         double nearest = -1.0;
         for (size_t i = 0; i < left.size(); ++i) {
+            if (!islandDone && left[i].island != island)
+                continue;
             const Path& path = *left[i].path;
             const bool closed = left[i].group->closed;
             for (size_t k = 0; k < path.size(); k = closed || k + 1 == path.size() ? k + 1 : path.size() - 1)
@@ -323,6 +352,7 @@ void GcodeBuilder::printNearestFirst(const std::vector<WidthLines>& groups, floa
                 }
         }
         const Item item = left[best];
+        island = item.island;
         left.erase(left.begin() + static_cast<std::ptrdiff_t>(best));
         Path path = *item.path;
         if (item.group->closed)

@@ -59,7 +59,7 @@ private:
     const RegionToolpaths& toolpathsFor(const LayerPart& part, int layerIndex);
     static const Paths& hollowBelow(const LayerPart& part);
     static Paths printedArea(const LayerPart& part);
-    void printNearestFirst(const std::vector<WidthLines>& groups, float speed);
+    void printNearestFirst(const std::vector<WidthLines>& groups, const std::vector<Paths>& islands, float speed);
     void printLines(const Paths& lines, float speed);
     void useTool(int tool, const ModelArgument& model, const ModelLayer& layer);
     void printPrimeLines(int tool, float lengthMm);

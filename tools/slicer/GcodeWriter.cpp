@@ -189,11 +189,17 @@ void GcodeWriter::travelTo(double x, double y)
     }
     using Lift = SliceSettings::TravelLift;
     const bool moves = x != _x || y != _y;
-    const bool lift = moves && (_settings.travelLift == Lift::Always ||
-                                (_settings.travelLift == Lift::OverOutlines &&
-                                 _outlines.crosses(_x * 1000.0, _y * 1000.0, x * 1000.0, y * 1000.0)));
-    const bool leaves = !_travelArea.holds(_x * 1000.0, _y * 1000.0, x * 1000.0, y * 1000.0);
-    if (moves && (lift || leaves || std::hypot(x - _x, y - _y) >= _settings.retractMinTravel))
+    // Over the letter's own lines, round what a straight travel would cross; never where the travels lift.
+    std::optional<std::vector<IntPoint>> way;
+    if (moves && _settings.travelLift != Lift::Always)
+        way = _travelArea.way(_x * 1000.0, _y * 1000.0, x * 1000.0, y * 1000.0);
+    if (way && _settings.travelLift == Lift::OverOutlines && wayCrosses(*way, x, y))
+        way.reset();
+    const bool lift = moves && !way &&
+                      (_settings.travelLift == Lift::Always ||
+                       (_settings.travelLift == Lift::OverOutlines &&
+                        _outlines.crosses(_x * 1000.0, _y * 1000.0, x * 1000.0, y * 1000.0)));
+    if (moves && !way && (lift || std::hypot(x - _x, y - _y) >= _settings.retractMinTravel))
         retractForTravel();
     const bool descend = _layerZ < _z || lift;
     const float travelZ = lift ? std::min(_layerZ + _settings.travelLiftHeight, _sizeZ) : _layerZ;
@@ -201,6 +207,12 @@ void GcodeWriter::travelTo(double x, double y)
         _z = travelZ;
         writeMove("G0", _settings.travelZSpeed, false, true, nullptr);
     }
+    if (way)
+        for (const IntPoint& p : *way) {
+            _x = unitsToMm(p.X);
+            _y = unitsToMm(p.Y);
+            writeMove("G0", travelSpeed(), true, false, nullptr);
+        }
     if (x != _x || y != _y) {
         _x = x;
         _y = y;
@@ -210,6 +222,21 @@ void GcodeWriter::travelTo(double x, double y)
         _z = _layerZ;
         writeMove("G0", _settings.travelZSpeed, false, true, nullptr);
     }
+}
+
+// Whether a way from the head through the points to (x, y) crosses an outline of the layer.
+bool GcodeWriter::wayCrosses(const std::vector<IntPoint>& way, double x, double y) const
+{
+    double fromX = _x * 1000.0, fromY = _y * 1000.0;
+    for (size_t i = 0; i <= way.size(); ++i) {
+        const double toX = i < way.size() ? double(way[i].X) : x * 1000.0;
+        const double toY = i < way.size() ? double(way[i].Y) : y * 1000.0;
+        if (_outlines.crosses(fromX, fromY, toX, toY))
+            return true;
+        fromX = toX;
+        fromY = toY;
+    }
+    return false;
 }
 
 void GcodeWriter::extrudeTo(double x, double y, float speed)

@@ -43,10 +43,11 @@ public:
     // The printed area of the letter whose paths follow (micrometres); an empty one for what is printed
     // beside the letters. Cleared by beginLayer.
     void setTravelArea(const Paths& area);
-    // Moves to (x, y) at the layer's z without extruding, lifting as the settings ask (every travel, or those
-    // crossing the layer's outlines). It retracts first when it lifts, leaves the travel area, or is at least
-    // the settings' least retracting travel long; unless the tool already made the settings' most
-    // retractions within the last retraction length of filament it extruded.
+    // Moves to (x, y) at the layer's z without extruding. Within the travel area it goes round what it would
+    // cross, over the letter's own lines, and needs no retraction. Else it lifts as the settings ask (every
+    // travel, or those crossing the layer's outlines) and retracts first when it lifts or is at least the
+    // settings' least retracting travel long; unless the tool already made the settings' most retractions
+    // within the last retraction length of filament it extruded.
     void travelTo(double x, double y);
     // Extrudes a straight line to (x, y) with the given feed (mm/s).
     void extrudeTo(double x, double y, float speed);
@@ -86,6 +87,7 @@ private:
     void resetE();
     bool retract(float length);
     void retractForTravel();
+    bool wayCrosses(const std::vector<IntPoint>& way, double x, double y) const;
     void prime();
     void writeMove(const char* command, float speedMmPerS, bool withXY, bool withZ, const double* e);
     void checkInsideVolume() const;
