@@ -7,8 +7,9 @@
 #   make bench            build the benchmarks and what they link, nothing else (build-bench/)
 #   make bench-smoke      run every benchmark program of the built build-bench/ once, each case for the
 #                         shortest time, so that a benchmark that crashes or fails is seen (not a measurement)
-#   make corpus           build every printable character of the DejaVu faces in every finish (Release,
-#                         build-corpus/) and print the failed letters per finish
+#   make corpus           build every printable character of the DejaVu faces in every finish, and the
+#                         frequent CJK characters in the CJK faces (Release, build-corpus/), and print the
+#                         failed letters per finish
 #   make tsan             the tests of threaded code (slicing job runner, task pool and background task,
 #                         parallel letter build, the editor's background work running a real import and
 #                         Make 3D and ending while they run) under ThreadSanitizer (build-tsan/): make
@@ -78,7 +79,7 @@ tsan-build: deps
 
 tsan-test:
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-		ctest -R '^SliceJob|^TaskPool|ThreadCount|^BackgroundTaskTest\.|^BackgroundCommandWorkTest\.|^ExtrudeExportTest\.|^FileCommandsTest\.AnImportStillReadingIsCalledOffWhenTheWorkEnds$$|^BuildRefusalTest\.ClosingTheWindowDuringALongBuild|^LetterBuilder\.ABuildThatRunsOutOfMeshWorkOrIsCalledOffGivesNoLetter$$' \
+		ctest -R '^SliceJob|^TaskPool|ThreadCount|^BackgroundTaskTest\.|^BackgroundCommandWorkTest\.|^ExtrudeExportTest\.|^FileCommandsTest\.AnImportStillReadingIsCalledOffWhenTheWorkEnds$$|^BuildRefusalTest\.ClosingTheWindowDuring|^LetterBuilder\.ABuildThatRunsOutOfMeshWorkOrIsCalledOffGivesNoLetter$$' \
 		--output-on-failure -j $(JOBS)
 
 clean:

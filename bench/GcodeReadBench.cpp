@@ -30,7 +30,8 @@ public:
         model.format = rarorara::ModelFormat::Contours;
         model.preExtrudeLength = 300.0f;
         line.models.push_back(model);
-        const std::string gcode = rarorara::sliceToGcode(line, benchsupport::solidSettings(), [](float) {});
+        const std::string gcode = rarorara::sliceToGcode(line, benchsupport::solidSettings(), [](float) {},
+                                                         [](const std::string&) {});
         std::ofstream(path(), std::ios::binary) << gcode;
     }
     const std::string& path() const { return _file.path(); }

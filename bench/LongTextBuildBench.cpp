@@ -1,18 +1,22 @@
 // Builds that are long for their size: texts of hundreds of letters typed at the text dialog's largest size
-// (the time per letter should stay flat as the text grows) and the floor plan of 12,500 rooms, which the
-// build refuses for its mesh work.
+// (the time per letter should stay flat as the text grows), the 500 most frequent Japanese characters in the
+// CJK face, and the floor plan of 12,500 rooms, which the build refuses for its mesh work.
 #include "GlyphOutlines.h"
 #include "ScratchFile.h"
 #include "support/BuildDrawings.h"
 
+#include "editor/files/ExtrudeCommand.h"
 #include "geometry/builder/LetterBuilder.h"
 #include "import/DxfFileLoader.h"
 #include "import/TextOutline.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -52,6 +56,57 @@ void buildLongText(benchmark::State& state, int32_t topMode)
 
 BENCHMARK_CAPTURE(buildLongText, fillTop, TOP_FILL)->Arg(100)->Arg(250)->Arg(500)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(buildLongText, filletTop, TOP_FILLET)->Arg(100)->Arg(250)->Arg(500)->Unit(benchmark::kSecond);
+
+// The 500 most frequent Japanese characters typed at the text dialog's largest size in Noto Sans CJK Regular,
+// through the extrude command's checks.
+OutlineGroups frequentJapanese()
+{
+    std::ifstream in(std::string(LUMARIX_CORPUS_FOLDER) + "/frequent-japanese.txt");
+    std::string characters;
+    for (std::string line; std::getline(in, line);)
+        characters += line;
+    TextOutline outline;
+    OutlineGroups groups;
+    if (testsupport::cjkFontPath().empty() ||
+        !outline.build({testsupport::cjkFontPath(), characters, kLargestDialogSize, 0}, groups))
+        throw std::runtime_error("the CJK font (fonts-noto-cjk) or the character list does not load");
+    editor::checkExtrudeOutlines(groups);
+    return groups;
+}
+
+// With a fill top and a fill bottom, on one thread, 100 characters a build (the budget takes 250 CJK
+// characters): perLetter beside the Latin text's.
+void buildFrequentJapanese(benchmark::State& state)
+{
+    static const OutlineGroups groups = frequentJapanese();
+    LetterParams params;
+    params.topMode = TOP_FILL;
+    params.bottomMode = BOTTOM_FILL;
+    LetterBuilder builder;
+    builder.setThreadCount(1);
+    constexpr size_t kPerBuild = 100;
+    size_t failed = 0;
+    for (auto _ : state) {
+        failed = 0;
+        for (size_t first = 0; first < groups.size(); first += kPerBuild) {
+            const OutlineGroups part(groups.begin() + static_cast<std::ptrdiff_t>(first),
+                                     groups.begin() + static_cast<std::ptrdiff_t>(std::min(first + kPerBuild, groups.size())));
+            std::vector<LetterModel> built;
+            const LetterBuildResult result = builder.build(part, built, params);
+            if (result.refused())
+                state.SkipWithError("the build was refused");
+            failed += result.failedCharacters.size();
+            benchmark::DoNotOptimize(built.data());
+        }
+    }
+    state.counters["letters"] = static_cast<double>(groups.size());
+    state.counters["failed"] = static_cast<double>(failed);
+    state.counters["perLetter"] =
+        benchmark::Counter(static_cast<double>(groups.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                                   benchmark::Counter::kInvert);
+}
+
+BENCHMARK(buildFrequentJapanese)->Unit(benchmark::kSecond);
 
 void buildRoomPlan(benchmark::State& state)
 {

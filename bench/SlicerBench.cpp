@@ -26,7 +26,7 @@ void sliceEachIteration(benchmark::State& state, const rarorara::CommandLine& li
 {
     for (auto _ : state) {
         try {
-            gcode = rarorara::sliceToGcode(line, settings, [](float) {});
+            gcode = rarorara::sliceToGcode(line, settings, [](float) {}, [](const std::string&) {});
         } catch (const std::exception& error) {
             state.SkipWithError(error.what());
             break;

@@ -15,7 +15,8 @@ constexpr int kWaitMilliseconds = 20;
 
 } // namespace
 
-CancellableFile::CancellableFile(const std::string& path, const std::atomic<bool>* cancelled) : _cancelled(cancelled)
+CancellableFile::CancellableFile(const std::string& path, const std::atomic<bool>* cancelled, std::uint64_t byteLimit)
+    : _cancelled(cancelled), _bytesLeft(byteLimit)
 {
     // Without O_NONBLOCK, opening a pipe waits until a writer opens it.
     _descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -60,9 +61,14 @@ bool CancellableFile::waitForData()
 
 CancellableFile::int_type CancellableFile::underflow()
 {
-    while (_descriptor >= 0 && !_calledOff && !_failed && waitForData()) {
+    while (_descriptor >= 0 && !_calledOff && !_failed && !_overLimit && waitForData()) {
         const ssize_t got = ::read(_descriptor, _buffer.data(), _buffer.size());
+        if (got > 0 && static_cast<std::uint64_t>(got) > _bytesLeft) {
+            _overLimit = true;
+            break;
+        }
         if (got > 0) {
+            _bytesLeft -= static_cast<std::uint64_t>(got);
             setg(_buffer.data(), _buffer.data(), _buffer.data() + got);
             return traits_type::to_int_type(_buffer.front());
         }

@@ -25,13 +25,29 @@ unsigned machineThreadCount()
 
 namespace {
 
-// Hands out task indices and keeps the first failure.
+thread_local TaskContext* t_context = nullptr;
+
+} // namespace
+
+TaskContext* TaskContext::current() { return t_context; }
+
+TaskContext::Scope::Scope(TaskContext* context) : _previous(t_context) { t_context = context; }
+
+TaskContext::Scope::~Scope() { t_context = _previous; }
+
+namespace {
+
+// Hands out task indices, in the context of the thread that made the queue, and keeps the first failure.
 class TaskQueue {
 public:
-    TaskQueue(size_t count, const std::function<void(size_t)>& task) : m_count(count), m_task(task) {}
+    TaskQueue(size_t count, const std::function<void(size_t)>& task)
+        : m_count(count), m_task(task), m_context(TaskContext::current())
+    {
+    }
 
     void work()
     {
+        const TaskContext::Scope scope(m_context);
         for (size_t i = m_next++; i < m_count && !m_failed; i = m_next++) {
             try {
                 m_task(i);
@@ -53,6 +69,7 @@ public:
 private:
     const size_t m_count;
     const std::function<void(size_t)>& m_task;
+    TaskContext* const m_context;
     std::atomic<size_t> m_next{0};
     std::atomic<bool> m_failed{false};
     std::mutex m_mutex;

@@ -138,7 +138,7 @@ float BSplineCurve::weightAt(int index) const
     return std::isfinite(w) && w > 0.0f ? w : 1.0f;
 }
 
-bool BSplineCurve::tessellate(std::vector<Vec2>& out, PointBudget& budget) const
+bool BSplineCurve::tessellate(std::vector<Vec2>& out, PointBudget& budget, double drawnScale) const
 {
     const int p = degree;
     const int n = static_cast<int>(controlPoints.size());
@@ -161,8 +161,8 @@ bool BSplineCurve::tessellate(std::vector<Vec2>& out, PointBudget& budget) const
             points[j] = {controlPoints[index].x * w, controlPoints[index].y * w, w};
         }
         const SpanPoints bezier = bezierForm(points, p, &knots[i - p + 1]);
-        const int chords = bezierChordCount(p, longestSecondDifference(bezier, p), kChordTolerance, minimum,
-                                            kMaxSpanChords);
+        const int chords = bezierChordCount(p, longestSecondDifference(bezier, p) * drawnScale, kChordTolerance,
+                                            minimum, kMaxSpanChords);
         if (!budget.spend(static_cast<size_t>(chords)))
             return false;
         for (int s = 0; s < chords; ++s)

@@ -33,8 +33,9 @@ public:
     // into as many chords of equal parameter steps as keep within kChordTolerance of it, by the second
     // differences of its Bezier form. Every point is spent from `budget` first, and so are the span's Bezier
     // points. False with nothing appended when the degree is below 1 or above kMaxDegree or the knot count is
-    // not points + degree + 1; false when the budget runs out.
-    bool tessellate(std::vector<engine::Vec2>& out, PointBudget& budget) const;
+    // not points + degree + 1; false when the budget runs out. A curve drawn `drawnScale` times its size (in a
+    // block placed at a scale) keeps within kChordTolerance at that size.
+    bool tessellate(std::vector<engine::Vec2>& out, PointBudget& budget, double drawnScale = 1.0) const;
 
 private:
     bool usesWeights() const;

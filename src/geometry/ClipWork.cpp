@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <queue>
 
 using ClipperLibX::cInt;
@@ -55,15 +56,15 @@ struct Pile {
     void add(bool oneWay) { ++(oneWay ? one : other); }
 };
 
-// The clipping spends about as much on a crossing as on eight edges laid on a pile of output edges, per
-// edge under the one laid.
-constexpr long long kPileSquaresPerCrossing = 8;
+// The squares of the output edges under edges laid on piles, over this, are the piled edges counted.
+constexpr long long kPileSquaresPerPiledEdge = 8;
 
 class ClipWorkSweep {
 public:
-    ClipWorkSweep(const Paths& paths, long long crossingLimit, long long stepLimit,
+    ClipWorkSweep(const Paths& paths, long long crossingLimit, long long stepLimit, long long piledLimit,
                   ClipperLibX::PolyFillType fillType)
-        : _crossingLimit(crossingLimit), _stepLimit(stepLimit), _evenOdd(fillType == ClipperLibX::pftEvenOdd)
+        : _crossingLimit(crossingLimit), _stepLimit(stepLimit), _piledLimit(piledLimit),
+          _evenOdd(fillType == ClipperLibX::pftEvenOdd)
     {
         collectEdges(paths);
     }
@@ -153,35 +154,44 @@ private:
                 order.push_back(&_horizontals[k]);
         std::sort(order.begin(), order.end(),
                   [](const Horizontal* a, const Horizontal* b) { return a->xLow < b->xLow; });
-        // The ends of the edges in the pile, each way round, soonest first.
-        std::priority_queue<cInt, std::vector<cInt>, std::greater<>> rightEnds, leftEnds;
+        // The edges in the pile, each way round, by their right ends, soonest first, with their left ends.
+        using Ends = std::pair<cInt, cInt>;
+        std::priority_queue<Ends, std::vector<Ends>, std::greater<>> rightward, leftward;
+        std::map<Ends, long long> sameEnds;
+        const auto dropEnded = [&sameEnds](auto& ends, cInt x) {
+            for (; !ends.empty() && ends.top().first <= x; ends.pop())
+                if (--sameEnds[ends.top()] == 0)
+                    sameEnds.erase(ends.top());
+        };
         for (const Horizontal* horizontal : order) {
-            while (!rightEnds.empty() && rightEnds.top() <= horizontal->xLow)
-                rightEnds.pop();
-            while (!leftEnds.empty() && leftEnds.top() <= horizontal->xLow)
-                leftEnds.pop();
-            Pile pile{static_cast<long long>(rightEnds.size()), static_cast<long long>(leftEnds.size())};
-            layOnPile(pile, horizontal->rightward);
-            (horizontal->rightward ? rightEnds : leftEnds).push(horizontal->xHigh);
+            dropEnded(rightward, horizontal->xLow);
+            dropEnded(leftward, horizontal->xLow);
+            Pile pile{static_cast<long long>(rightward.size()), static_cast<long long>(leftward.size())};
+            const Ends ends{horizontal->xHigh, horizontal->xLow};
+            const auto same = sameEnds.find(ends);
+            layOnPile(pile, horizontal->rightward, pile.size() - (same == sameEnds.end() ? 0 : same->second));
+            ++sameEnds[ends];
+            (horizontal->rightward ? rightward : leftward).push(ends);
         }
         takePiledSquares();
     }
 
     // One edge laid on a pile: the clipping passes it along each edge there, and where their outlines leave
-    // their output edges on one another (every edge under even-odd filling, under the others only where
-    // outlines run both ways) it cuts and joins it with each output edge, walking their pile again for every
-    // join.
-    void layOnPile(Pile& pile, bool oneWay)
+    // their output edges on one another (every edge under even-odd filling; under the others only where
+    // outlines run both ways, about half as many) it cuts and joins it with each output edge, walking their
+    // pile again for every join, and once more for each edge of the pile that ends elsewhere than it does
+    // (`otherEnds`), where the join splits the output edges.
+    void layOnPile(Pile& pile, bool oneWay, long long otherEnds)
     {
         addSteps(pile.size());
-        const long long output = _evenOdd ? pile.size() : 2 * std::min(pile.one, pile.other) + (pile.one != pile.other);
-        _piledSquares += output * output;
+        const long long output = _evenOdd ? pile.size() : std::min(pile.one, pile.other) + (pile.one != pile.other);
+        _piledSquares += output * output * (1 + otherEnds);
         pile.add(oneWay);
     }
 
     void takePiledSquares()
     {
-        addCrossings(_piledSquares / kPileSquaresPerCrossing);
+        addPiled(_piledSquares / kPileSquaresPerPiledEdge);
         _piledSquares = 0;
     }
 
@@ -228,15 +238,24 @@ private:
         takePiledSquares();
     }
 
+    // The edges of the pile met before end elsewhere than those starting here; of those starting here, the ones
+    // ending at the same height share their ends.
     void countPile(size_t from, size_t to, cInt low)
     {
         Pile pile;
         for (size_t k = from; k < to; ++k)
             if (_active[k].edge->yBottom != low)
                 pile.add(_active[k].edge->upward);
-        for (size_t k = from; k < to; ++k)
-            if (_active[k].edge->yBottom == low)
-                layOnPile(pile, _active[k].edge->upward);
+        std::map<cInt, long long>& sameTops = _sameTops;
+        sameTops.clear();
+        for (size_t k = from; k < to; ++k) {
+            const Edge& edge = *_active[k].edge;
+            if (edge.yBottom != low)
+                continue;
+            long long& same = sameTops[edge.yTop];
+            layOnPile(pile, edge.upward, pile.size() - same);
+            ++same;
+        }
     }
 
     // Within half a unit at both heights, where the clipping rounds to the same point.
@@ -310,6 +329,13 @@ private:
             _work.withinLimits = false;
     }
 
+    void addPiled(long long count)
+    {
+        _work.piledEdges += count;
+        if (_work.piledEdges > _piledLimit)
+            _work.withinLimits = false;
+    }
+
     void addSteps(long long count)
     {
         _work.sweepSteps += count;
@@ -319,6 +345,7 @@ private:
 
     long long _crossingLimit;
     long long _stepLimit;
+    long long _piledLimit;
     bool _evenOdd;
     // Squares of the output edges under edges laid on piles, not yet taken as crossings.
     long long _piledSquares = 0;
@@ -329,6 +356,7 @@ private:
     std::vector<Active> _fresh;
     std::vector<Active> _merged;
     std::vector<const Horizontal*> _horizontalOrder;
+    std::map<cInt, long long> _sameTops;
     size_t _nextEdge = 0;
     size_t _nextHorizontal = 0;
     ClipWork _work;
@@ -337,12 +365,10 @@ private:
 } // namespace
 
 ClipWork measureClipWork(const Paths& paths, long long crossingLimit, long long sweepStepLimit,
-                         ClipperLibX::PolyFillType fillType)
+                         ClipperLibX::PolyFillType fillType, long long piledEdgeLimit)
 {
-    return ClipWorkSweep(paths, crossingLimit, sweepStepLimit, fillType).run();
+    return ClipWorkSweep(paths, crossingLimit, sweepStepLimit, piledEdgeLimit, fillType).run();
 }
-
-bool clipWorkWithinBudget(const Paths& paths) { return measureClipWork(paths).withinLimits; }
 
 ClipSpending spendSetClipWork(const Paths& paths, PointBudget& budget, ClipperLibX::PolyFillType fillType)
 {
@@ -350,14 +376,31 @@ ClipSpending spendSetClipWork(const Paths& paths, PointBudget& budget, ClipperLi
         return ClipSpending::OverBudget;
     const long long crossingLimit = std::min(kMaxClipCrossings, budget.crossingsLeft());
     const long long stepLimit = std::min(kMaxClipSweepSteps, budget.clipStepsLeft());
-    const ClipWork work = measureClipWork(paths, crossingLimit, stepLimit, fillType);
-    const bool tooManyCrossings = work.crossings > crossingLimit;
+    const long long piledLimit = std::min(kMaxClipPiledEdges, budget.piledEdgesLeft());
+    const ClipWork work = measureClipWork(paths, crossingLimit, stepLimit, fillType, piledLimit);
     if (work.withinLimits)
-        return budget.spendClipping(work.crossings, work.sweepSteps) ? ClipSpending::Spent : ClipSpending::OverBudget;
-    if (crossingLimit == kMaxClipCrossings && stepLimit == kMaxClipSweepSteps &&
-        budget.spendClipping(0, std::min(work.sweepSteps, stepLimit)))
-        return tooManyCrossings ? ClipSpending::TooManyCrossingsInSet : ClipSpending::TooManyStepsInSet;
-    budget.refuse(tooManyCrossings ? BudgetLimit::Crossings : BudgetLimit::ClipSteps);
+        return budget.spendClipping(work.crossings, work.sweepSteps, work.piledEdges) ? ClipSpending::Spent
+                                                                                     : ClipSpending::OverBudget;
+    // The limit passed, and whether it was the set's own with the budget able to pay for that much.
+    struct Passed {
+        bool passed;
+        bool setsOwn;
+        ClipSpending inSet;
+        BudgetLimit ofDrawing;
+    };
+    const Passed limits[] = {
+        {work.crossings > crossingLimit, crossingLimit == kMaxClipCrossings, ClipSpending::TooManyCrossingsInSet,
+         BudgetLimit::Crossings},
+        {work.piledEdges > piledLimit, piledLimit == kMaxClipPiledEdges, ClipSpending::TooManyPiledEdgesInSet,
+         BudgetLimit::PiledEdges},
+        {work.sweepSteps > stepLimit, stepLimit == kMaxClipSweepSteps, ClipSpending::TooManyStepsInSet,
+         BudgetLimit::ClipSteps},
+    };
+    // The count stopped at the first limit passed; the steps are the last one it could have been.
+    const Passed& hit = *std::find_if(std::begin(limits), std::end(limits) - 1, [](const Passed& l) { return l.passed; });
+    if (hit.setsOwn && budget.spendClipping(0, std::min(work.sweepSteps, stepLimit), 0))
+        return hit.inSet;
+    budget.refuse(hit.ofDrawing);
     return ClipSpending::OverBudget;
 }
 
@@ -365,8 +408,9 @@ bool spendClipWork(const Paths& paths, PointBudget& budget, ClipperLibX::PolyFil
 {
     switch (spendSetClipWork(paths, budget, fillType)) {
     case ClipSpending::Spent: return true;
-    case ClipSpending::TooManyCrossingsInSet: budget.refuse(BudgetLimit::Crossings); return false;
-    case ClipSpending::TooManyStepsInSet: budget.refuse(BudgetLimit::ClipSteps); return false;
+    case ClipSpending::TooManyCrossingsInSet: budget.refuse(BudgetLimit::CrossingsInOutline); return false;
+    case ClipSpending::TooManyStepsInSet: budget.refuse(BudgetLimit::ClipStepsInOutline); return false;
+    case ClipSpending::TooManyPiledEdgesInSet: budget.refuse(BudgetLimit::PiledEdgesInOutline); return false;
     case ClipSpending::OverBudget: return false;
     }
     return false;

@@ -5,7 +5,7 @@
 
 // What uniting or offsetting one outline set costs, found before the clipping is started. The clipping
 // sweeps a line over the edges: at each height where an edge starts or ends it walks every edge the line
-// meets, and it stops at every crossing of two edges. Both can grow with the square of the edges for a
+// meets, it stops at every crossing of two edges, and it joins the edges lying on one another. Both can grow with the square of the edges for a
 // drawing of a few kilobytes (a star of a thousand points, a thousand circles crossing one another).
 
 // Most crossings between the edges of one outline set that is clipped. The union spends some 15 us on a
@@ -21,18 +21,28 @@ inline constexpr long long kMaxClipSweepSteps = 15'000'000;
 inline constexpr long long kMaxDrawingClipCrossings = 30'000;
 inline constexpr long long kMaxDrawingClipSteps = 20'000'000;
 
+// Most edges lying on one another that the clipping of one outline set may join, counted as the union works
+// them (ClipWork::piledEdges), and of all the sets of one drawing or build together.
+inline constexpr long long kMaxClipPiledEdges = 3'000'000;
+inline constexpr long long kMaxDrawingClipPiledEdges = 4'500'000;
+
 struct ClipWork {
     // Crossings found: every proper crossing of two edges that are not horizontal, and for each horizontal
-    // edge the edges passing through or ending strictly between its ends. Edges lying on one another over a
-    // length (outlines pasted in place, shapes sharing a side) count too, though they do not cross: the
-    // clipping passes an edge laid on others along each of them (a sweep step each), and where that leaves
-    // output edges on one another (always under even-odd filling, under the others where outlines on the
-    // pile run both ways) it cuts and joins the edge with each of them and walks their pile again for every
-    // join: an edge laid on d output edges counts d^2 / 8 crossings, a pile of n about n^3 / 24 (the even-odd
-    // union of a hundred copies of a four-point outline, each a little apart, takes a second and a half).
-    // Counting stops once a limit is passed, so both counts are lower bounds then.
+    // edge the edges passing through or ending strictly between its ends.
     long long crossings = 0;
     long long sweepSteps = 0;
+    // Edges lying on one another over a length (outlines pasted in place, shapes sharing a side, bars on one
+    // baseline), which do not cross: the clipping passes an edge laid on others along each of them (a sweep
+    // step each), and where that leaves output edges on one another (always under even-odd filling, under
+    // the others where outlines on the pile run both ways) it cuts and joins the edge with each of them and
+    // walks their pile again for every join, and again for every edge of the pile ending elsewhere: an edge
+    // laid on d output edges of which e end elsewhere counts d^2 (1 + e) / 8. Copies pasted in place make a
+    // pile of n edges with the same ends, about n^3 / 24; copies a little apart a pile of different ends,
+    // about n^4 / 32: 100 even-odd copies of a thin bar a few micrometres apart count 6 million and take the
+    // union 2.4 s, 200 rectangles on one baseline 1.3 million and 0.3 s, 400 squares in place reversed by
+    // turns under nonzero 2.6 million and 0.7 s (ClipWorkTest).
+    long long piledEdges = 0;
+    // Counting stops once a limit is passed, so the counts are lower bounds then.
     bool withinLimits = true;
 };
 
@@ -41,10 +51,8 @@ struct ClipWork {
 // passes its limit.
 ClipWork measureClipWork(const Paths& paths, long long crossingLimit = kMaxClipCrossings,
                          long long sweepStepLimit = kMaxClipSweepSteps,
-                         ClipperLibX::PolyFillType fillType = ClipperLibX::pftEvenOdd);
-
-// True when clipping the set stays within both limits.
-bool clipWorkWithinBudget(const Paths& paths);
+                         ClipperLibX::PolyFillType fillType = ClipperLibX::pftEvenOdd,
+                         long long piledEdgeLimit = kMaxClipPiledEdges);
 
 // How taking the clipping of one outline set from a budget came out.
 enum class ClipSpending {
@@ -53,6 +61,7 @@ enum class ClipSpending {
     // going, less the sweep steps the count took.
     TooManyCrossingsInSet,
     TooManyStepsInSet,
+    TooManyPiledEdgesInSet,
     // The budget cannot pay for the set: it is exhausted, with the limit hit.
     OverBudget,
 };

@@ -20,7 +20,8 @@ int curvePointCount(double size, double spacing, int minimum, int maximum)
 }
 
 PointBudget::PointBudget(long long points)
-    : _left(points), _crossingsLeft(kMaxDrawingClipCrossings), _clipStepsLeft(kMaxDrawingClipSteps)
+    : _left(points), _crossingsLeft(kMaxDrawingClipCrossings), _clipStepsLeft(kMaxDrawingClipSteps),
+      _piledEdgesLeft(kMaxDrawingClipPiledEdges)
 {
 }
 
@@ -44,6 +45,7 @@ void PointBudget::refuse(BudgetLimit limit)
     _left = 0;
     _crossingsLeft = 0;
     _clipStepsLeft = 0;
+    _piledEdgesLeft = 0;
 }
 
 bool PointBudget::spend(std::size_t count)
@@ -58,17 +60,20 @@ bool PointBudget::spend(std::size_t count)
     return true;
 }
 
-bool PointBudget::spendClipping(long long crossings, long long clipSteps)
+bool PointBudget::spendClipping(long long crossings, long long clipSteps, long long piledEdges)
 {
     if (calledOff())
         return false;
     if (crossings > _crossingsLeft)
         refuse(BudgetLimit::Crossings);
+    else if (piledEdges > _piledEdgesLeft)
+        refuse(BudgetLimit::PiledEdges);
     else if (clipSteps > _clipStepsLeft)
         refuse(BudgetLimit::ClipSteps);
     if (exhausted())
         return false;
     _crossingsLeft -= crossings;
     _clipStepsLeft -= clipSteps;
+    _piledEdgesLeft -= piledEdges;
     return true;
 }

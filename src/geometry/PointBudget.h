@@ -40,14 +40,21 @@ int curvePointCount(double size, double spacing, int minimum, int maximum = kMax
 enum class BudgetLimit {
     None,
     Points,
-    // Crossings of outline edges met by the unions (ClipWork.h).
+    // Crossings of outline edges met by the unions of all a drawing's outline sets (ClipWork.h), or of one.
     Crossings,
+    CrossingsInOutline,
     // Steps of the unions' sweeps: edges, and edges met again where outlines lie over or inside one another.
     ClipSteps,
+    ClipStepsInOutline,
+    // Edges lying on one another that the unions join.
+    PiledEdges,
+    PiledEdgesInOutline,
     // The work was called off from outside.
     Cancelled,
     // Bytes that the parts of a packed document declare or inflate to (CdrFileLoader::kMaxInflatedBytes).
     UnpackedBytes,
+    // Bytes of a drawing file that is read as a stream (LoaderBase::kMaxFileBytes).
+    FileBytes,
     // A build of letters ran out of mesh work: triangulations, offsets and welds (BuildWork.h).
     MeshWork,
 };
@@ -70,9 +77,10 @@ public:
     // The clipping the budget has left.
     long long crossingsLeft() const { return _crossingsLeft; }
     long long clipStepsLeft() const { return _clipStepsLeft; }
+    long long piledEdgesLeft() const { return _piledEdgesLeft; }
     void setClipLimits(long long crossings, long long clipSteps);
     // Takes the clipping of one outline set; false, and exhausted from then on, when it is not left.
-    bool spendClipping(long long crossings, long long clipSteps);
+    bool spendClipping(long long crossings, long long clipSteps, long long piledEdges);
     // Ends the budget with the given limit (the first one kept).
     void refuse(BudgetLimit limit);
 
@@ -86,6 +94,7 @@ private:
     long long _left;
     long long _crossingsLeft;
     long long _clipStepsLeft;
+    long long _piledEdgesLeft;
     BudgetLimit _limit = BudgetLimit::None;
     const std::atomic<bool>* _cancelled = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "geometry/SupportPlateBuilder.h"
 
+#include "geometry/BuildWork.h"
 #include "geometry/Triangulation.h"
 
 #include <algorithm>
@@ -212,7 +213,8 @@ bool SupportPlateBuilder::build(const Paths& contours, const std::vector<int32_t
         return false;
     wallWidth = wall;
     Paths bridges;
-    linkContours(bridges, contours, componentIds);
+    if (!linkContours(bridges, contours, componentIds))
+        return false;
     fillOutlineShape(bridges, shape);
     triangulatePlate(bridges, plate);
     return true;
@@ -224,12 +226,20 @@ bool SupportPlateBuilder::linkContours(Paths& bridges, const Paths& contours, co
     clipperOffsetPaths(contours, inset, -static_cast<float>(INSET_UNITS), 0.05f);
     std::vector<ContourGroup> groups;
     std::vector<int32_t> insetComponents;
+    // Each inset contour looks its source up among every contour point, each contour its neighbours among
+    // every contour and the bridges to them along theirs: work of the build, which a plate of thousands of
+    // holes would spend seconds on.
+    const long long contourPoints = static_cast<long long>(countContourPoints(contours));
     for (size_t i = 0; i < inset.size(); ++i) {
+        if (!chargeBuildWork(contourPoints))
+            return false;
         groups.emplace_back(inset[i]).index = static_cast<int32_t>(i);
         insetComponents.push_back(sourceComponent(inset[i], contours, componentIds));
     }
     std::stable_sort(groups.begin(), groups.end(), compareBoxArea);
     const int32_t count = static_cast<int32_t>(groups.size());
+    if (!chargeBuildWork(4LL * count * count))
+        return false;
     for (ContourGroup& g : groups) {
         for (int side = 0; side < 4; ++side) {
             g.neighbours[side].clear();
@@ -245,6 +255,11 @@ bool SupportPlateBuilder::linkContours(Paths& bridges, const Paths& contours, co
                 continue;
             Path bridge;
             const std::vector<int32_t> neighbours = groups[own].neighbours[side];
+            long long neighbourPoints = 0;
+            for (const int32_t n : neighbours)
+                neighbourPoints += static_cast<long long>(inset[static_cast<size_t>(groups[n].index)].size());
+            if (!chargeBuildWork(neighbourPoints))
+                return false;
             addBridges(inset, insetComponents, groups, own, neighbours, side, bridge);
             if (!bridge.empty())
                 bridges.push_back(std::move(bridge));
@@ -317,6 +332,8 @@ void SupportPlateBuilder::fillOutlineShape(const Paths& bridges, OutlineShape& s
 void SupportPlateBuilder::triangulatePlate(const Paths& bridges, MeshData& plate)
 {
     plate.clear();
+    if (!chargeBuildWork(static_cast<long long>(countContourPoints(bridges))))
+        return;
     ContourSet polygons;
     intPathsToPolygons(unitedBridges(bridges), polygons);
     MeshData bottom;

@@ -30,10 +30,12 @@ public:
     float wallWidth = 0.0f;
 
     // Bridges between the bottom contours of different components (one id per contour) into plate and
-    // shape. False, with nothing built, for fewer than two contours.
+    // shape. False, with nothing built, for fewer than two contours or when the build's work (BuildWork.h)
+    // runs out or the build is called off.
     bool build(const Paths& contours, const std::vector<int32_t>& componentIds, MeshData& plate, OutlineShape& shape,
                float wall);
-    // Appends one counter-clockwise four-point path per bridge found. Returns true.
+    // Appends one counter-clockwise four-point path per bridge found; false when the build's work runs out or
+    // the build is called off.
     bool linkContours(Paths& bridges, const Paths& contours, const std::vector<int32_t>& componentIds);
     // One bridge from group `own` on `side` toward the nearest of its neighbours; bridge stays empty when
     // there is none. groupComponents holds the component of each group's inset path (-1 unknown).
@@ -41,7 +43,8 @@ public:
                     std::vector<ContourGroup>& groups, int32_t own, const std::vector<int32_t>& neighbours, int side,
                     Path& bridge) const;
     static void fillOutlineShape(const Paths& bridges, OutlineShape& shape);
-    // The plate 0.2 mm high over the area the bridges cover, bridges that touch or overlap as one piece.
+    // The plate 0.2 mm high over the area the bridges cover, bridges that touch or overlap as one piece; none
+    // when the build's work runs out or the build is called off.
     static void triangulatePlate(const Paths& bridges, MeshData& plate);
 };
 

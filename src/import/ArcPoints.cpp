@@ -31,9 +31,9 @@ int chordCount(double sweep, double radius, int minimum)
 }
 
 bool appendArc(std::vector<engine::Vec2>& out, PointBudget& budget, double cx, double cy, double radius,
-               double start, double sweep, int first)
+               double start, double sweep, int first, double drawnScale)
 {
-    const int n = chordCount(sweep, radius, 6);
+    const int n = chordCount(sweep, radius * drawnScale, 6);
     if (!budget.spend(static_cast<size_t>(std::max(0, n + 1 - first))))
         return false;
     for (int i = first; i <= n; ++i)
@@ -41,9 +41,10 @@ bool appendArc(std::vector<engine::Vec2>& out, PointBudget& budget, double cx, d
     return true;
 }
 
-bool appendCircle(std::vector<engine::Vec2>& out, PointBudget& budget, double cx, double cy, double radius)
+bool appendCircle(std::vector<engine::Vec2>& out, PointBudget& budget, double cx, double cy, double radius,
+                  double drawnScale)
 {
-    const int n = chordCount(6.2831855f, radius, 6);
+    const int n = chordCount(6.2831855f, radius * drawnScale, 6);
     if (!budget.spend(static_cast<size_t>(n)))
         return false;
     const float degree = static_cast<float>(kDegree);
@@ -55,14 +56,14 @@ bool appendCircle(std::vector<engine::Vec2>& out, PointBudget& budget, double cx
 }
 
 bool appendEllipse(std::vector<engine::Vec2>& out, PointBudget& budget, double cx, double cy, double mx,
-                   double my, double ratio, double t1, double t2)
+                   double my, double ratio, double t1, double t2, double drawnScale)
 {
     double sweep = t2 - t1;
     if (t1 > t2)
         sweep += 2.0 * std::numbers::pi;
     sweep = sweepWithinTurn(sweep, 2.0 * std::numbers::pi);
     const double major = std::hypot(mx, my);
-    const int n = chordCount(sweep, std::min(major, major * std::fabs(ratio)), 20);
+    const int n = chordCount(sweep, std::min(major, major * std::fabs(ratio)) * drawnScale, 20);
     if (!budget.spend(static_cast<size_t>(n) + 1))
         return false;
     for (int i = 0; i <= n; ++i) {
@@ -75,13 +76,13 @@ bool appendEllipse(std::vector<engine::Vec2>& out, PointBudget& budget, double c
 }
 
 bool appendBulge(std::vector<engine::Vec2>& out, PointBudget& budget, double x1, double y1, double x2, double y2,
-                 double bulge)
+                 double bulge, double drawnScale)
 {
     const double dx = x2 - x1;
     const double dy = y2 - y1;
     const double chord = std::hypot(dx, dy);
     // The arc's height over its chord is |bulge| * chord / 2: below what an outline can show, it is the chord.
-    if (!std::isfinite(bulge) || !std::isfinite(chord) || std::fabs(bulge) * chord / 2.0 < kBulgePrecisionMm)
+    if (!std::isfinite(bulge) || !std::isfinite(chord) || std::fabs(bulge) * chord / 2.0 * drawnScale < kBulgePrecisionMm)
         return true;
     // The centre lies on the chord's perpendicular bisector, (1/b - b) / 4 chords to the left of its middle.
     // Each point is taken from the start vertex along and across the chord, so a centre far away (a flat
@@ -89,7 +90,7 @@ bool appendBulge(std::vector<engine::Vec2>& out, PointBudget& budget, double x1,
     const double offset = (1.0 / bulge - bulge) / 4.0 * chord;
     const double sweep = 4.0 * std::atan(bulge);
     const double radius = std::hypot(chord / 2.0, offset);
-    const int n = chordCount(sweep, radius, 6);
+    const int n = chordCount(sweep, radius * drawnScale, 6);
     if (!budget.spend(static_cast<size_t>(n - 1)))
         return false;
     const double ux = dx / chord, uy = dy / chord; // along the chord; (-uy, ux) across it, to the left

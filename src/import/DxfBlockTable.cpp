@@ -32,11 +32,11 @@ bool DxfBlockTable::expand(const DxfInsert& insert, PointBudget& budget,
                            const std::function<bool(DxfShape&&)>& deliver) const
 {
     Expansion expansion{budget, deliver};
-    return expandAt(insert, Affine{}, insert.layer, 1, expansion);
+    return expandAt(insert, Affine{}, 1.0, insert.layer, 1, expansion);
 }
 
-bool DxfBlockTable::expandAt(const DxfInsert& insert, const Affine& outer, const std::string& outerLayer, int depth,
-                             Expansion& expansion) const
+bool DxfBlockTable::expandAt(const DxfInsert& insert, const Affine& outer, double outerScale,
+                             const std::string& outerLayer, int depth, Expansion& expansion) const
 {
     // Every placement an insert asks for is paid before anything is looked up, also by an insert of a block
     // that is not defined or one nested too deep, which then places nothing.
@@ -51,6 +51,7 @@ bool DxfBlockTable::expandAt(const DxfInsert& insert, const Affine& outer, const
     const double angle = insert.angle * arcpoints::kDegree;
     const double cosA = std::cos(angle);
     const double sinA = std::sin(angle);
+    const double drawnScale = outerScale * std::max(std::fabs(insert.scaleX), std::fabs(insert.scaleY));
     for (int row = 0; row < std::max(1, insert.rows); ++row) {
         for (int column = 0; column < std::max(1, insert.columns); ++column) {
             // Block coordinates: move the base point to the origin, scale, shift to the array cell, rotate,
@@ -63,19 +64,31 @@ bool DxfBlockTable::expandAt(const DxfInsert& insert, const Affine& outer, const
             const Affine placed = local.then(outer);
             for (const auto& item : block.items) {
                 if (const auto* shape = std::get_if<DxfShape>(&item)) {
-                    if (!expansion.budget.spend(shape->points.size()))
+                    if (!place(*shape, placed, drawnScale, layer, expansion))
                         return false;
-                    DxfShape copy{{}, shape->layer == "0" ? layer : shape->layer, shape->closed};
-                    copy.points.reserve(shape->points.size());
-                    for (const engine::Vec2& point : shape->points)
-                        copy.points.push_back(placed.apply(point));
-                    if (!expansion.deliver(std::move(copy)))
-                        return false;
-                } else if (!expandAt(std::get<DxfInsert>(item), placed, layer, depth + 1, expansion)) {
+                } else if (!expandAt(std::get<DxfInsert>(item), placed, drawnScale, layer, depth + 1, expansion)) {
                     return false;
                 }
             }
         }
     }
     return true;
+}
+
+bool DxfBlockTable::place(const DxfShape& shape, const Affine& placed, double drawnScale, const std::string& layer,
+                          Expansion& expansion)
+{
+    DxfShape copy{{}, shape.layer == "0" ? layer : shape.layer, shape.closed, {}};
+    // The shape's points are its curve flattened at the block's own size.
+    if (shape.curve && drawnScale != 1.0) {
+        if (!shape.curve(copy.points, expansion.budget, drawnScale))
+            return false;
+    } else {
+        if (!expansion.budget.spend(shape.points.size()))
+            return false;
+        copy.points = shape.points;
+    }
+    for (engine::Vec2& point : copy.points)
+        point = placed.apply(point);
+    return expansion.deliver(std::move(copy));
 }

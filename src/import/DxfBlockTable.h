@@ -9,12 +9,18 @@
 #include <variant>
 #include <vector>
 
+// Flattens a curved entity (an arc, a circle, an ellipse, a spline, a polyline with bulges) drawn `drawnScale`
+// times the size it is given: appends its points, each spent from `budget` first; false when they are not left.
+using DxfCurve = std::function<bool(std::vector<engine::Vec2>& out, PointBudget& budget, double drawnScale)>;
+
 // One flattened DXF entity: its points in millimetres, its layer, and whether the entity is closed in itself
-// (a closed polyline or a circle), which keeps it out of the joining of open ends.
+// (a closed polyline or a circle), which keeps it out of the joining of open ends. A curved entity in a block
+// keeps its curve, to be flattened again where the block is placed at another scale.
 struct DxfShape {
     std::vector<engine::Vec2> points;
     std::string layer;
     bool closed = false;
+    DxfCurve curve;
 };
 
 // One INSERT of a block: position, scale, rotation (degrees) and an array of rows x columns.
@@ -53,7 +59,8 @@ public:
     // Hands every shape the insert places to `deliver`, in drawing coordinates; entities on layer "0" take the
     // layer of the insert that places them. Every placement an insert asks for (rows x columns) costs one point
     // of `budget`, also when its block is undefined or lies too deep to be placed; a copy's points are spent
-    // from `budget` before the copy is made. Stops with false when the budget runs out or as soon as `deliver`
+    // from `budget` before the copy is made. A curve is flattened at the scale it is drawn: the product of the
+    // scales of the inserts that place it, the larger axis of each. Stops with false when the budget runs out or as soon as `deliver`
     // returns false.
     bool expand(const DxfInsert& insert, PointBudget& budget, const std::function<bool(DxfShape&&)>& deliver) const;
 
@@ -73,8 +80,11 @@ private:
         PointBudget& budget;
         const std::function<bool(DxfShape&&)>& deliver;
     };
-    bool expandAt(const DxfInsert& insert, const Affine& outer, const std::string& outerLayer, int depth,
-                  Expansion& expansion) const;
+    // `outer` places the insert's block in the drawing, `outerScale` is the scale its curves are drawn at.
+    bool expandAt(const DxfInsert& insert, const Affine& outer, double outerScale, const std::string& outerLayer,
+                  int depth, Expansion& expansion) const;
+    static bool place(const DxfShape& shape, const Affine& placed, double drawnScale, const std::string& layer,
+                      Expansion& expansion);
 
     std::map<std::string, Block> _blocks;
     Block* _open = nullptr;

@@ -18,6 +18,7 @@ void DxfFileLoader::clearDrawing()
     _layerNames.clear();
     _closed.clear();
     _pendingClosed = false;
+    _pendingCurve = nullptr;
     _gathering = Gathering::None;
     _blocks.clear();
 }
@@ -28,7 +29,7 @@ bool DxfFileLoader::load(std::string path)
     restartPointBudget();
     _rejection = Failure::None;
     clearFailure();
-    base::CancellableFile file(path, cancelFlag());
+    base::CancellableFile file(path, cancelFlag(), kMaxFileBytes);
     if (!file.isOpen())
         return fail(Failure::CannotRead);
     bool read = false;
@@ -48,6 +49,10 @@ bool DxfFileLoader::load(std::string path)
     if (file.calledOff() || pointBudget().limitHit() == BudgetLimit::Cancelled) {
         clearDrawing();
         return refuse(BudgetLimit::Cancelled);
+    }
+    if (file.overLimit()) {
+        clearDrawing();
+        return refuse(BudgetLimit::FileBytes);
     }
     if (file.failed()) {
         clearDrawing();
@@ -94,8 +99,10 @@ void DxfFileLoader::addArc(const DL_ArcData& data)
     const double start = data.angle1 * arcpoints::kDegree;
     const double end = (data.angle1 > data.angle2 ? data.angle2 + 360.0 : data.angle2) * arcpoints::kDegree;
     const double sweep = arcpoints::sweepWithinTurn(end - start, 360.0 * arcpoints::kDegree);
-    if (!arcpoints::appendArc(_pending, pointBudget(), data.cx, data.cy, data.radius, start, sweep))
-        reject(Failure::TooComplex);
+    flattenCurve([cx = data.cx, cy = data.cy, radius = data.radius, start, sweep](
+                     std::vector<engine::Vec2>& out, PointBudget& budget, double drawnScale) {
+        return arcpoints::appendArc(out, budget, cx, cy, radius, start, sweep, 0, drawnScale);
+    });
 }
 
 void DxfFileLoader::addCircle(const DL_CircleData& data)
@@ -104,8 +111,10 @@ void DxfFileLoader::addCircle(const DL_CircleData& data)
     _entityLayer = getAttributes().getLayer();
     if (rejected())
         return;
-    if (!arcpoints::appendCircle(_pending, pointBudget(), data.cx, data.cy, data.radius))
-        reject(Failure::TooComplex);
+    flattenCurve([cx = data.cx, cy = data.cy, radius = data.radius](std::vector<engine::Vec2>& out,
+                                                                     PointBudget& budget, double drawnScale) {
+        return arcpoints::appendCircle(out, budget, cx, cy, radius, drawnScale);
+    });
     _pendingClosed = true;
 }
 
@@ -117,9 +126,10 @@ void DxfFileLoader::addEllipse(const DL_EllipseData& data)
         return;
     if (data.mx == 0.0 && data.my == 0.0)
         return;
-    if (!arcpoints::appendEllipse(_pending, pointBudget(), data.cx, data.cy, data.mx, data.my, data.ratio,
-                                  data.angle1, data.angle2))
-        reject(Failure::TooComplex);
+    flattenCurve([data](std::vector<engine::Vec2>& out, PointBudget& budget, double drawnScale) {
+        return arcpoints::appendEllipse(out, budget, data.cx, data.cy, data.mx, data.my, data.ratio, data.angle1,
+                                        data.angle2, drawnScale);
+    });
 }
 
 void DxfFileLoader::addPolyline(const DL_PolylineData& data)
@@ -221,21 +231,35 @@ void DxfFileLoader::finishGathered()
         finishSpline();
 }
 
+bool DxfFileLoader::appendPolylinePoints(const std::vector<PolylineVertex>& vertices, bool closed,
+                                         std::vector<engine::Vec2>& out, PointBudget& budget, double drawnScale)
+{
+    const size_t count = vertices.size();
+    for (size_t i = 0; i < count; ++i) {
+        const PolylineVertex& vertex = vertices[i];
+        out.push_back({static_cast<float>(vertex.x), static_cast<float>(vertex.y)});
+        const bool closingEdge = i + 1 == count;
+        if (closingEdge && (!closed || count < 2))
+            break;
+        const PolylineVertex& next = vertices[closingEdge ? 0 : i + 1];
+        if (!arcpoints::appendBulge(out, budget, vertex.x, vertex.y, next.x, next.y, vertex.bulge, drawnScale))
+            return false;
+    }
+    return true;
+}
+
 void DxfFileLoader::finishPolylineVertices()
 {
-    const size_t count = _vertices.size();
-    for (size_t i = 0; i < count; ++i) {
-        const PolylineVertex& vertex = _vertices[i];
-        _pending.push_back({static_cast<float>(vertex.x), static_cast<float>(vertex.y)});
-        const bool closingEdge = i + 1 == count;
-        if (closingEdge && (!_polylineClosed || count < 2))
-            break;
-        const PolylineVertex& next = _vertices[closingEdge ? 0 : i + 1];
-        if (!arcpoints::appendBulge(_pending, pointBudget(), vertex.x, vertex.y, next.x, next.y, vertex.bulge)) {
-            reject(Failure::TooComplex);
-            break;
-        }
-    }
+    // The vertices were paid as they were read; placed again from a block, they are paid again.
+    if (!appendPolylinePoints(_vertices, _polylineClosed, _pending, pointBudget(), 1.0))
+        reject(Failure::TooComplex);
+    const bool bulged =
+        std::any_of(_vertices.begin(), _vertices.end(), [](const PolylineVertex& vertex) { return vertex.bulge != 0.0; });
+    if (_blocks.inBlock() && bulged)
+        _pendingCurve = [vertices = std::move(_vertices), closed = _polylineClosed](
+                            std::vector<engine::Vec2>& out, PointBudget& budget, double drawnScale) {
+            return budget.spend(vertices.size()) && appendPolylinePoints(vertices, closed, out, budget, drawnScale);
+        };
     _pendingClosed = _polylineClosed;
     _vertices.clear();
 }
@@ -259,18 +283,30 @@ void DxfFileLoader::finishSpline()
     curve.controlPoints = std::move(_spline.controlPoints);
     curve.weights = std::move(_spline.weights);
     curve.knots = std::move(_spline.knots);
-    if (!curve.tessellate(_pending, pointBudget()))
+    flattenCurve([curve = std::move(curve)](std::vector<engine::Vec2>& out, PointBudget& budget, double drawnScale) {
+        return curve.tessellate(out, budget, drawnScale);
+    });
+}
+
+void DxfFileLoader::flattenCurve(DxfCurve curve)
+{
+    if (!curve(_pending, pointBudget(), 1.0)) {
         reject(pointBudget().exhausted() ? Failure::TooComplex : Failure::Corrupt);
+        return;
+    }
+    if (_blocks.inBlock())
+        _pendingCurve = std::move(curve);
 }
 
 void DxfFileLoader::finishPolyline()
 {
-    if (_pending.empty())
-        return;
-    DxfShape shape{std::move(_pending), _entityLayer, _pendingClosed};
+    // An entity that gave no points leaves nothing behind, neither its closing nor its curve.
+    DxfShape shape{std::move(_pending), _entityLayer, _pendingClosed, std::move(_pendingCurve)};
     _pending.clear();
     _pendingClosed = false;
-    addShape(std::move(shape));
+    _pendingCurve = nullptr;
+    if (!shape.points.empty())
+        addShape(std::move(shape));
 }
 
 void DxfFileLoader::addShape(DxfShape shape)

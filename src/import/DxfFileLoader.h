@@ -58,6 +58,12 @@ private:
     void finishPolyline();
     void finishPolylineVertices();
     void finishSpline();
+    // Flattens a curved entity at the size it is given; in a block it keeps its curve for places that draw it at
+    // another scale.
+    void flattenCurve(DxfCurve curve);
+    // A polyline's vertices with the arcs their bulges make to the next vertex (the vertices are not spent).
+    static bool appendPolylinePoints(const std::vector<PolylineVertex>& vertices, bool closed,
+                                     std::vector<engine::Vec2>& out, PointBudget& budget, double drawnScale);
     // Adds one flattened entity to the open block or to the drawing.
     void addShape(DxfShape shape);
     bool addToDrawing(DxfShape&& shape);
@@ -74,6 +80,7 @@ private:
     std::vector<bool> _closed;
 
     bool _pendingClosed = false;
+    DxfCurve _pendingCurve;
     std::string _entityLayer;
     Gathering _gathering = Gathering::None;
     std::vector<PolylineVertex> _vertices;

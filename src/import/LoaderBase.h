@@ -4,6 +4,7 @@
 #include "geometry/OutlinePaths.h"
 #include "geometry/PointBudget.h"
 
+#include <cstdint>
 #include <string>
 
 // One imported drawing: a loader reads the file, keeps its flattened polylines in millimetres and turns them
@@ -13,7 +14,7 @@ public:
     // Why the last load or getOutlines failed, for the import command's message.
     // TooComplex: the drawing would give more points than a drawing may have, or uniting its outlines would
     // cost more clipping than one outline set or one drawing may (ClipWork.h), or its packed parts would unpack
-    // to too many bytes, or the load was called off; budgetLimit() tells which.
+    // to too many bytes, or the file holds too many, or the load was called off; budgetLimit() tells which.
     enum class Failure { None, CannotRead, Corrupt, NothingToImport, TooComplex };
 
     virtual ~LoaderBase() = default;
@@ -23,6 +24,10 @@ public:
     // Empties `groups`, then appends one `Paths` per letter group, centred as the polylines. Call once,
     // after a successful load: it centres the polylines in place.
     virtual bool getOutlines(OutlineGroups& groups) = 0;
+
+    // Most bytes a drawing file read as a stream (DXF, NC) may hold, whether a regular file or a pipe or a
+    // device: one past it is refused (BudgetLimit::FileBytes) rather than read on.
+    static constexpr std::uint64_t kMaxFileBytes = 256ull << 20;
 
     // Coordinates a drawing may hold, in millimetres: finite and within the range of outline units.
     static bool isUsableCoordinate(double value);

@@ -253,7 +253,7 @@ bool NCFileLoader::load(std::string path)
     _enabled = false;
     _drawn = false;
     _current = {};
-    base::CancellableFile file(path, cancelFlag());
+    base::CancellableFile file(path, cancelFlag(), kMaxFileBytes);
     if (!file.isOpen())
         return fail(Failure::CannotRead);
     NcLineReader reader(file, pointBudget());
@@ -267,9 +267,11 @@ bool NCFileLoader::load(std::string path)
             return fail(failure, failure == Failure::Corrupt ? lineNumber : 0);
         }
     }
-    if (file.calledOff() || file.failed()) {
+    if (file.calledOff() || file.overLimit() || file.failed()) {
         polylines.clear();
-        return file.calledOff() ? refuse(BudgetLimit::Cancelled) : fail(Failure::CannotRead);
+        if (file.failed())
+            return fail(Failure::CannotRead);
+        return refuse(file.calledOff() ? BudgetLimit::Cancelled : BudgetLimit::FileBytes);
     }
     if (!polylines.empty() && polylines.back().empty())
         polylines.pop_back();

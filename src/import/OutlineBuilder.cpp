@@ -154,7 +154,7 @@ bool OutlineBuilder::uniteWithinBudget(const Paths& outlines, ClipperLibX::PolyF
     const Paths subject = withoutRepeatedOutlines(outlines, fillType);
     _unitedApart = uniteApart(subject, fillType, out);
     if (_unitedApart) {
-        if (_budget->spendClipping(0, static_cast<long long>(edgeCount(subject))))
+        if (_budget->spendClipping(0, static_cast<long long>(edgeCount(subject)), 0))
             return true;
         out.clear();
         _failure = LoaderBase::Failure::TooComplex;

@@ -26,10 +26,13 @@ constexpr size_t kReadSize = 4095;
 constexpr size_t kMaxLine = 4096;
 // What is read from the pipe after the child's exit, at most.
 constexpr size_t kRestBudget = 1 << 20;
+constexpr std::string_view kProgressMarker = "progress:";
+constexpr std::string_view kFinishedText = "export finished";
 constexpr std::string_view kErrorMarker = "error:";
+constexpr std::string_view kWarningMarker = "warning:";
 
 // The number at the start of `text`, or 0 when there is none.
-float leadingNumber(const std::string& text)
+float leadingNumber(std::string_view text)
 {
     float value = 0.0f;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -123,6 +126,7 @@ bool SlicerProcess::start(const std::string& program, const std::vector<std::str
     _pending.clear();
     _message.clear();
     _messageIsError = false;
+    _warning.clear();
     return true;
 }
 
@@ -259,30 +263,37 @@ void SlicerProcess::takeOutput(const char* bytes, size_t count, LineScan& scan)
     }
 }
 
-// The last progress line counts, else "export finished"; any other line may be the slicer's message.
+// A line is told by its leading word alone (blanks before it aside): a progress line, the finished text, an
+// error or a warning; words further on (a folder's name in a reason) never decide. The last progress line
+// counts, else "export finished"; any other line may be the slicer's message.
 void SlicerProcess::takeLine(std::string line, LineScan& scan)
 {
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    const size_t marker = line.rfind("progress:");
-    if (marker != std::string::npos) {
-        scan.value = leadingNumber(line.substr(marker + 9));
-        scan.progress = true;
-        return;
-    }
-    if (line.find("export finished") != std::string::npos) {
-        scan.finished = true;
-        return;
-    }
     size_t first = 0;
     while (first < line.size() && isBlank(line[first]))
         ++first;
-    const bool error = std::string_view(line).substr(first, kErrorMarker.size()) == kErrorMarker;
+    const std::string_view text = std::string_view(line).substr(first);
+    if (text.starts_with(kProgressMarker)) {
+        scan.value = leadingNumber(text.substr(kProgressMarker.size()));
+        scan.progress = true;
+        return;
+    }
+    if (text.starts_with(kFinishedText)) {
+        scan.finished = true;
+        return;
+    }
+    if (text.starts_with(kWarningMarker)) {
+        if (std::string warning = plainLine(text.substr(kWarningMarker.size()), kMaxMessage); !warning.empty())
+            _warning = std::move(warning);
+        return;
+    }
+    const bool error = text.starts_with(kErrorMarker);
     if (!error && _messageIsError)
         return; // an error line outweighs later chatter
-    std::string text = plainLine(std::string_view(line).substr(error ? first + kErrorMarker.size() : 0), kMaxMessage);
-    if (text.empty())
+    std::string message = plainLine(error ? text.substr(kErrorMarker.size()) : std::string_view(line), kMaxMessage);
+    if (message.empty())
         return;
-    _message = std::move(text);
+    _message = std::move(message);
     _messageIsError = error;
 }

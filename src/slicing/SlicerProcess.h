@@ -8,7 +8,9 @@
 // worker wait for it in short steps and reads the progress it prints:
 //   "progress:<fraction>"  the part of the work done, 0 to 1;
 //   "export finished"      the G-code file is complete;
-//   "error: <reason>"      why the slicer gives up (any other line is kept as a message too).
+//   "error: <reason>"      why the slicer gives up (any other line is kept as a message too);
+//   "warning: <text>"      something the user should know about a job that slices.
+// A line is told by its leading word, never by words inside it.
 // The program is started from an argument vector, never through a shell.
 class SlicerProcess {
 public:
@@ -43,6 +45,8 @@ public:
     // the finished text; at most kMaxMessage bytes, control characters made blanks. Empty when none.
     const std::string& message() const { return _message; }
     static constexpr size_t kMaxMessage = 300;
+    // The slicer's last "warning:" line without its marker, bounded and plain as the message. Empty when none.
+    const std::string& warning() const { return _warning; }
 
     // The exit code once the child has been reaped (-1 before, or when it ended by a signal).
     int exitCode() const { return _exitCode; }
@@ -76,4 +80,5 @@ private:
     std::string _pending; // bytes of a line not yet ended, at most kMaxLine
     bool _messageIsError = false;
     std::string _message;
+    std::string _warning;
 };

@@ -23,4 +23,12 @@ inline constexpr const char* kCannotWrite = "cannot-write";
 inline constexpr double kHeightTolerance = 0.001;
 inline bool tallerThanVolume(double topMm, double buildHeightMm) { return topMm > buildHeightMm + kHeightTolerance; }
 
+// Where the last layer of a model `heightMm` tall ends: its height in whole micrometres, rounded down (in
+// single precision, as heights are kept), so that no layer ends above the model's top.
+inline int lastLayerTopUm(float heightMm) { return static_cast<int>(heightMm * 1000.0f); }
+
+// A contour file gives a model's top as its last layer's, which lastLayerTopUm rounded down: the model's own
+// top lies within the micrometre above it, taken at its middle.
+inline double contourModelTopMm(int lastLayerTopUm) { return (lastLayerTopUm + 0.5) / 1000.0; }
+
 } // namespace slicerreason

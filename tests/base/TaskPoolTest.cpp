@@ -57,6 +57,33 @@ TEST(TaskPool, ATaskMayRunTasksOfItsOwn)
         EXPECT_EQ(count.load(), 1);
 }
 
+// Each task sees the context of the thread that ran runTasks, on whichever thread it runs, also in the
+// tasks it runs in turn; the workers are left without it, and the calling thread with its own.
+TEST(TaskPool, TasksRunInTheContextOfTheThreadThatRunsThem)
+{
+    base::TaskContext outer;
+    base::TaskContext inner;
+    const base::TaskContext::Scope scope(&outer);
+    std::vector<std::atomic<base::TaskContext*>> seen(8 * 9);
+    base::runTasks(8, 0, [&](size_t task) {
+        seen[task * 9] = base::TaskContext::current();
+        // Held up a moment, so that the workers take tasks too.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const base::TaskContext::Scope nested(&inner);
+        base::runTasks(8, 0, [&](size_t subtask) { seen[task * 9 + 1 + subtask] = base::TaskContext::current(); });
+    });
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i].load(), i % 9 == 0 ? &outer : &inner) << i;
+    EXPECT_EQ(base::TaskContext::current(), &outer);
+    std::vector<std::atomic<base::TaskContext*>> afterwards(64);
+    {
+        const base::TaskContext::Scope none(nullptr);
+        base::runTasks(afterwards.size(), 0, [&](size_t task) { afterwards[task] = base::TaskContext::current(); });
+    }
+    for (const auto& context : afterwards)
+        EXPECT_EQ(context.load(), nullptr);
+}
+
 TEST(TaskPool, WorkersOutliveARun)
 {
     // Threads made for one run would each start with a fresh count; the kept workers, however many runs

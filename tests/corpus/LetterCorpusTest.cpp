@@ -2,7 +2,9 @@
 // scaled so that "H" is 100 mm high, built with the parameters the panel hands over in every finish it
 // offers, and with the fillet at the panel's limits. Each letter must come out a sound solid or be reported
 // as failed, and no fillet letter is lost that a plain top builds; the totals per mode are printed. One
-// test per mode, so that a filter runs some of them (--gtest_filter='*fillet*').
+// test per mode, so that a filter runs some of them (--gtest_filter='*fillet*'). The CJK run builds the 500
+// most frequent Japanese and the 500 most frequent Chinese characters in every installed CJK face, typed at
+// the text dialog's middle size, and prints each failure with its cause.
 #include "editor/files/ExtrudeCommand.h"
 #include "editor/panel/ParamPanel.h"
 #include "geometry/BodyCheck.h"
@@ -20,6 +22,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -189,6 +192,23 @@ FaceCharacters faceCharacters(const std::string& face)
     return set;
 }
 
+// The characters of a list file (lines of characters) typed in the face at the text dialog's middle size,
+// one outline group each, as the editor hands them to the builder.
+FaceCharacters typedList(const std::string& face, const std::string& list)
+{
+    std::ifstream in(std::string(LUMARIX_CORPUS_FOLDER) + "/" + list);
+    std::string characters;
+    for (std::string line; std::getline(in, line);)
+        characters += line;
+    FaceCharacters set{std::filesystem::path(face).stem().string() + " " + list, {}, {}};
+    TextOutline text;
+    if (!text.build({face, characters, 360, 0}, set.groups))
+        return set;
+    set.characters = text.groupCharacters();
+    editor::checkExtrudeOutlines(set.groups);
+    return set;
+}
+
 struct ModeTotals {
     int letters = 0;
     int flagged = 0;
@@ -196,7 +216,10 @@ struct ModeTotals {
     int damagedUnflagged = 0;
     int lostUnflagged = 0;
     int lostThoughPlainTopBuilds = 0;
+    // Failed letters whose strokes are too thin for the step top: the builder's rule, not a fault.
+    int thinForStep = 0;
     std::map<std::string, std::string> flaggedByFace;
+    std::map<std::string, std::string> thinForStepByFace;
     std::map<std::string, std::string> leftOutByFace;
 };
 
@@ -233,9 +256,8 @@ const std::vector<FaceCharacters>& corpusFaces()
 }
 
 // Every character of every face in one mode, the faces spread over the processors this test may use.
-ModeTotals buildCorpus(const LetterParams& params)
+ModeTotals buildCorpus(const std::vector<FaceCharacters>& faces, const LetterParams& params)
 {
-    const std::vector<FaceCharacters>& faces = corpusFaces();
     ModeTotals total;
     std::mutex totalLock;
     std::atomic<size_t> nextFace{0};
@@ -245,6 +267,7 @@ ModeTotals buildCorpus(const LetterParams& params)
             const FaceCharacters& face = faces[f];
             ModeTotals local;
             std::string flagged;
+            std::string thinForStep;
             std::string leftOut;
             for (size_t c = 0; c < face.groups.size(); ++c) {
                 std::vector<LetterModel> letters;
@@ -256,7 +279,9 @@ ModeTotals buildCorpus(const LetterParams& params)
                 }
                 if (!result) {
                     ++local.flagged;
-                    flagged += face.characters[c];
+                    const bool thin = !result.strokesTooThinForStep.empty();
+                    local.thinForStep += thin ? 1 : 0;
+                    (thin ? thinForStep : flagged) += face.characters[c];
                     if (params.topMode == TOP_FILLET && letters.empty() &&
                         buildsWithPlainTop(builder, face.groups[c], params))
                         ++local.lostThoughPlainTopBuilds;
@@ -273,8 +298,11 @@ ModeTotals buildCorpus(const LetterParams& params)
             total.damagedUnflagged += local.damagedUnflagged;
             total.lostUnflagged += local.lostUnflagged;
             total.lostThoughPlainTopBuilds += local.lostThoughPlainTopBuilds;
+            total.thinForStep += local.thinForStep;
             if (!flagged.empty())
                 total.flaggedByFace[face.face] = flagged;
+            if (!thinForStep.empty())
+                total.thinForStepByFace[face.face] = thinForStep;
             if (!leftOut.empty())
                 total.leftOutByFace[face.face] = leftOut;
         }
@@ -319,6 +347,23 @@ std::string modeTestName(const std::string& mode)
     return name;
 }
 
+// Prints the mode's totals and failures, and checks that every letter is sound or reported as failed.
+void reportMode(const std::string& mode, const ModeTotals& total)
+{
+    CorpusTotals::add(total);
+    std::printf("%-40s %6d letters %5d failed (%d strokes too thin for the step) %5d fillet left out\n",
+                mode.c_str(), total.letters, total.flagged, total.thinForStep, total.filletLeftOut);
+    for (const auto& [face, characters] : total.flaggedByFace)
+        std::printf("    %-36s %s\n", face.c_str(), characters.c_str());
+    for (const auto& [face, characters] : total.thinForStepByFace)
+        std::printf("    %-36s strokes too thin for the step: %s\n", face.c_str(), characters.c_str());
+    for (const auto& [face, characters] : total.leftOutByFace)
+        std::printf("    %-36s fillet left out: %s\n", face.c_str(), characters.c_str());
+    EXPECT_EQ(total.damagedUnflagged, 0) << "damaged letters reported as built";
+    EXPECT_EQ(total.lostUnflagged, 0) << "letters lost without a report";
+    EXPECT_EQ(total.lostThoughPlainTopBuilds, 0) << "fillet letters lost although a plain top builds them";
+}
+
 class LetterCorpus : public testing::TestWithParam<Mode> {};
 
 TEST_P(LetterCorpus, EveryLetterIsSoundOrReportedAsFailed)
@@ -332,21 +377,46 @@ TEST_P(LetterCorpus, EveryLetterIsSoundOrReportedAsFailed)
     for (const FaceCharacters& face : corpusFaces())
         EXPECT_EQ(face.characters.size(), 94u) << face.face;
     ASSERT_GE(corpusFaces().size(), 20u) << "the DejaVu core and extra faces are not installed";
-
-    const ModeTotals total = buildCorpus(*params);
-    CorpusTotals::add(total);
-    std::printf("%-40s %6d letters %5d failed %5d fillet left out\n", mode.name.c_str(), total.letters,
-                total.flagged, total.filletLeftOut);
-    for (const auto& [face, characters] : total.flaggedByFace)
-        std::printf("    %-36s %s\n", face.c_str(), characters.c_str());
-    for (const auto& [face, characters] : total.leftOutByFace)
-        std::printf("    %-36s fillet left out: %s\n", face.c_str(), characters.c_str());
-    EXPECT_EQ(total.damagedUnflagged, 0) << "damaged letters reported as built";
-    EXPECT_EQ(total.lostUnflagged, 0) << "letters lost without a report";
-    EXPECT_EQ(total.lostThoughPlainTopBuilds, 0) << "fillet letters lost although a plain top builds them";
+    reportMode(mode.name, buildCorpus(corpusFaces(), *params));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LetterCorpus, testing::ValuesIn(corpusModes()),
+                         [](const testing::TestParamInfo<Mode>& info) { return modeTestName(info.param.name); });
+
+// The frequent characters of both lists in every CJK face installed beside the one the tests use.
+const std::vector<FaceCharacters>& cjkCorpusFaces()
+{
+    static const std::vector<FaceCharacters> faces = [] {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(LUMARIX_CJK_FOLDER))
+            if (entry.path().filename().string().find("CJK") != std::string::npos)
+                files.push_back(entry.path().string());
+        std::sort(files.begin(), files.end());
+        std::vector<FaceCharacters> read;
+        for (const std::string& file : files)
+            for (const char* list : {"frequent-japanese.txt", "frequent-chinese.txt"})
+                read.push_back(typedList(file, list));
+        return read;
+    }();
+    return faces;
+}
+
+class CjkCorpus : public testing::TestWithParam<Mode> {};
+
+TEST_P(CjkCorpus, EveryLetterIsSoundOrReportedAsFailed)
+{
+    const Mode& mode = GetParam();
+    for (const FaceCharacters& face : cjkCorpusFaces())
+        EXPECT_EQ(face.characters.size(), 500u) << face.face;
+    ASSERT_GE(cjkCorpusFaces().size(), 4u) << "the Noto Sans CJK faces (fonts-noto-cjk) are not installed";
+    reportMode("CJK " + mode.name, buildCorpus(cjkCorpusFaces(), *panelParams(mode)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CjkCorpus,
+                         testing::Values(Mode{"top fill, bottom fill", "CheckBoxUpFill", "CheckBoxDownFill"},
+                                         Mode{"top step, bottom step", "CheckBoxUpStep", "CheckBoxDownStep"},
+                                         Mode{"top fillet, bottom ring", "CheckBoxUpField"},
+                                         Mode{"top ring, bottom ring"}),
                          [](const testing::TestParamInfo<Mode>& info) { return modeTestName(info.param.name); });
 
 } // namespace

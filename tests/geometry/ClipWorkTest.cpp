@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 using crossing::nestedDiamondOutlines;
 using crossing::starOutline;
@@ -40,49 +41,67 @@ TEST(ClipWorkTest, AHorizontalEdgeCountsTheEdgesItPassesOver)
     EXPECT_EQ(measureClipWork(paths).crossings, 20);
 }
 
-// Edges lying on one another count the square of the edges under each, over eight: a side shared by two
-// outlines next to nothing, a pile of ten copies of an edge (0 + 1 + 4 + ... + 81) / 8, whether upright,
-// sloped or flat. Under nonzero filling only outlines running both ways along a pile leave its edges on one
-// another in the union.
-TEST(ClipWorkTest, EdgesLyingOnOneAnotherCountAsTheirPileGrows)
+// Outlines lying on one another, ordered as the library's union of each takes longer (its time on one core
+// beside each): the count of their piled edges grows in the same order, and a pile is refused only where the
+// union really costs, not for a blend of bars on one baseline or copies pasted in place reversed by turns.
+TEST(ClipWorkTest, PiledEdgesCountAsTheUnionOfThePileTakesLonger)
 {
-    const Path square{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
-    const Path diamond{{500, 0}, {1000, 500}, {500, 1000}, {0, 500}};
-    const auto copies = [](const Path& path, int count, ClipperLibX::cInt apart, bool eitherWay = false) {
+    using ClipperLibX::cInt;
+    // Squares of 10 mm pasted in place, every other one reversed.
+    const auto squaresInPlace = [](int count) {
         Paths paths;
         for (int i = 0; i < count; ++i) {
-            Path copy = path;
-            copy.front().X += apart * i;
-            if (eitherWay && i % 2)
-                std::reverse(copy.begin(), copy.end());
-            paths.push_back(copy);
+            Path square{{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}};
+            if (i % 2)
+                std::reverse(square.begin(), square.end());
+            paths.push_back(square);
         }
         return paths;
     };
-    constexpr double kPileOfTen = 285.0 / 8.0;
+    // Bars of a blend standing on one baseline, 20 mm wide, each 0.5 mm right of and 0.1 mm taller than the last.
+    const auto barsOnABaseline = [](int count) {
+        Paths paths;
+        for (cInt i = 0; i < count; ++i)
+            paths.push_back({{500 * i, 0}, {500 * i + 20000, 0}, {500 * i + 20000, 5000 + 100 * i}, {500 * i, 5000 + 100 * i}});
+        return paths;
+    };
+    // A thin bar 70 by 1 mm copied, each copy's left end `apart` units right of the last one's.
+    const auto barsALittleApart = [](int count, cInt apart) {
+        Paths paths;
+        for (cInt i = 0; i < count; ++i)
+            paths.push_back({{20000 + apart * i, 60000}, {90000, 60000}, {90000, 61000}, {20000 + apart * i, 61000}});
+        return paths;
+    };
+    const auto evenOdd = ClipperLibX::pftEvenOdd;
+    const auto nonzero = ClipperLibX::pftNonZero;
     const struct {
         const char* name;
         Paths paths;
-        double crossings;
+        ClipperLibX::PolyFillType fillType;
+        bool withinLimits;
     } cases[] = {
-        {"squares sharing a side", {square, {{1000, 0}, {2000, 0}, {2000, 1000}, {1000, 1000}}}, 0.0},
-        {"a square pasted in place ten times", copies(square, 10, 0), 4 * kPileOfTen},
-        {"turning either way", copies(square, 10, 0, true), 4 * kPileOfTen},
-        {"a diamond pasted in place ten times", copies(diamond, 10, 0), 4 * kPileOfTen},
-        // The bottom sides from points 1 unit apart lie on one another; the sloped sides from there lie apart.
-        {"copies of a square a little apart", copies(square, 10, 1), 3 * kPileOfTen},
+        {"60 squares in place reversed by turns, nonzero (2 ms)", squaresInPlace(60), nonzero, true},
+        {"60 squares in place reversed by turns, even-odd (12 ms)", squaresInPlace(60), evenOdd, true},
+        {"a blend of 60 bars on one baseline (60 ms)", barsOnABaseline(60), evenOdd, true},
+        {"60 thin bars 0.1 mm apart (170 ms)", barsALittleApart(60, 100), evenOdd, true},
+        {"a blend of 200 bars on one baseline (0.3 s)", barsOnABaseline(200), evenOdd, true},
+        {"400 squares in place reversed by turns, nonzero (0.7 s)", squaresInPlace(400), nonzero, true},
+        {"100 thin bars 3 um apart (2.4 s)", barsALittleApart(100, 3), evenOdd, false},
+        {"150 thin bars 3 um apart (20 s or more)", barsALittleApart(150, 3), evenOdd, false},
     };
-    for (const auto& c : cases)
-        EXPECT_NEAR(static_cast<double>(measureClipWork(c.paths).crossings), c.crossings, 2.0) << c.name;
-
-    EXPECT_TRUE(measureClipWork(copies(square, 40, 0)).withinLimits);
-    EXPECT_FALSE(measureClipWork(copies(square, 60, 0)).withinLimits);
-    EXPECT_FALSE(measureClipWork(copies(square, 60, 1)).withinLimits);
-    const auto nonzeroWithinLimits = [](const Paths& paths) {
-        return measureClipWork(paths, kMaxClipCrossings, kMaxClipSweepSteps, ClipperLibX::pftNonZero).withinLimits;
-    };
-    EXPECT_TRUE(nonzeroWithinLimits(copies(square, 1000, 0)));
-    EXPECT_FALSE(nonzeroWithinLimits(copies(square, 60, 0, true)));
+    long long previous = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ClipWork counted = measureClipWork(c.paths, kMaxClipCrossings, kMaxClipSweepSteps, c.fillType,
+                                                 std::numeric_limits<long long>::max());
+        EXPECT_GT(counted.piledEdges, previous);
+        previous = counted.piledEdges;
+        const ClipWork limited = measureClipWork(c.paths, kMaxClipCrossings, kMaxClipSweepSteps, c.fillType);
+        EXPECT_EQ(limited.withinLimits, c.withinLimits) << counted.piledEdges << " piled edges";
+    }
+    // Squares sharing a side lie on one another edge to edge only: nothing to join again.
+    const Paths sharingASide{{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, {{1000, 0}, {2000, 0}, {2000, 1000}, {1000, 1000}}};
+    EXPECT_EQ(measureClipWork(sharingASide).piledEdges, 0);
 }
 
 TEST(ClipWorkTest, StopsOnceALimitIsPassed)
@@ -92,7 +111,7 @@ TEST(ClipWorkTest, StopsOnceALimitIsPassed)
     EXPECT_FALSE(crossings.withinLimits);
     EXPECT_GT(crossings.crossings, 1000);
     EXPECT_LE(crossings.crossings, 1001);
-    EXPECT_FALSE(clipWorkWithinBudget(bigStar));
+    EXPECT_FALSE(measureClipWork(bigStar).withinLimits);
 
     // Nested outlines never cross, but the sweep meets all of them at every height.
     const Paths diamonds = nestedDiamondOutlines(2000);
@@ -136,7 +155,7 @@ TEST(ClipWorkTest, ASetOverItsOwnLimitsEndsTheImportButNotTheBudget)
 
     PointBudget import;
     EXPECT_FALSE(spendClipWork(bigStar, import));
-    EXPECT_EQ(import.limitHit(), BudgetLimit::Crossings);
+    EXPECT_EQ(import.limitHit(), BudgetLimit::CrossingsInOutline);
 }
 
 TEST(ClipWorkTest, ACalledOffBudgetTakesNoClipping)
@@ -150,3 +169,4 @@ TEST(ClipWorkTest, ACalledOffBudgetTakesNoClipping)
     EXPECT_EQ(budget.limitHit(), BudgetLimit::Cancelled);
     EXPECT_FALSE(budget.spend(0));
 }
+

@@ -349,3 +349,41 @@ TEST(RingStack, PointCountJumpOfMoreThanSixtyPerPathFails)
 }
 
 } // namespace
+
+namespace {
+
+struct StrokeCase {
+    const char* name;
+    Paths contours;
+    int32_t topMode;
+    bool tooThinForStep;
+};
+
+void PrintTo(const StrokeCase& stroke, std::ostream* out) { *out << stroke.name; }
+
+class StepTopStrokes : public testing::TestWithParam<StrokeCase> {};
+
+// The step's lip reaches 3.7 mm in from the edge with the default parameters (wall 1, step 2.4 less 0.1,
+// lip 0.4): a stroke narrower than 7.4 mm cannot take it, and the failure names that cause.
+TEST_P(StepTopStrokes, AStrokeNarrowerThanTwiceTheLipInsetFailsForThatCause)
+{
+    const StrokeCase& stroke = GetParam();
+    LetterParams params = stepTopParams();
+    params.topMode = stroke.topMode;
+    LetterBuilder builder;
+    std::vector<LetterModel> letters;
+    const LetterBuildResult result = builder.build({stroke.contours}, letters, params);
+    EXPECT_EQ(result.succeeded(), !stroke.tooThinForStep);
+    EXPECT_EQ(result.strokesTooThinForStep, stroke.tooThinForStep ? std::vector<size_t>{0} : std::vector<size_t>{});
+    EXPECT_EQ(letters.size(), stroke.tooThinForStep ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StepTop, StepTopStrokes,
+    testing::Values(StrokeCase{"BarWiderThanTwiceTheLipInset", {testcontours::rectangle(0, 0, 7.6, 40)}, TOP_STEP, false},
+                    StrokeCase{"BarNarrowerThanTwiceTheLipInset", {testcontours::rectangle(0, 0, 7.2, 40)}, TOP_STEP,
+                               true},
+                    StrokeCase{"ThinBarUnderAFillTop", {testcontours::rectangle(0, 0, 3, 40)}, TOP_FILL, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

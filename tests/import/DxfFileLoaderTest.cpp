@@ -1,4 +1,5 @@
 #include "import/DxfFileLoader.h"
+#include "geometry/BSplineCurve.h"
 #include "import/NCFileLoader.h"
 #include "import/OutlineFile.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <random>
 
 namespace {
@@ -162,6 +164,91 @@ TEST_F(DxfFileLoaderTest, BlocksAppearWhereInsertedOnly)
     EXPECT_TRUE(near(drawing[3][0], {300, 0}));   // nested insert
     ASSERT_EQ(_groups.size(), 3u);                // layers A, B and C (layer 0 takes the insert's layer)
     EXPECT_EQ(_groups[1].size(), 2u);
+}
+
+// Largest distance of a chord's middle from the circle: how far the flattening strays from the curve.
+float largestChordSagitta(const Polyline& polyline, const engine::Vec2& centre, float radius)
+{
+    float largest = 0.0f;
+    for (size_t i = 0; i + 1 < polyline.size(); ++i)
+        largest = std::max(largest, std::fabs(((polyline[i] + polyline[i + 1]) * 0.5f).distance(centre) - radius));
+    return largest;
+}
+
+float distanceToPolyline(const engine::Vec2& point, const Polyline& polyline)
+{
+    float nearest = std::numeric_limits<float>::max();
+    for (size_t i = 0; i + 1 < polyline.size(); ++i) {
+        const engine::Vec2 along = polyline[i + 1] - polyline[i];
+        const float length = along.dot(along);
+        const float t = length > 0.0f ? std::clamp((point - polyline[i]).dot(along) / length, 0.0f, 1.0f) : 0.0f;
+        nearest = std::min(nearest, point.distance(polyline[i] + along * t));
+    }
+    return nearest;
+}
+
+// A curve in a block placed at a scale gets the points its drawn size needs: the chords of a circle 0.5 mm
+// long and a spline within 0.01 mm of its curve, at the size they have in the drawing, whatever the size of the
+// block they are given in (a drawing in inches placed in millimetres, a symbol enlarged).
+TEST_F(DxfFileLoaderTest, CurvesInScaledBlocksAreFlattenedAtTheSizeTheyAreDrawn)
+{
+    // Each draws a circle of radius 1 at 50 times its size: 100 mm across, 628 chords of 0.5 mm, 0.0006 mm off
+    // (the circle flattened in the block and then scaled is a 12-gon 1.7 mm off).
+    const struct {
+        const char* name;
+        DxfTestFile file;
+    } circles[] = {
+        {"a circle", DxfTestFile().beginBlock("C").circle("0", 0, 0, 1).endBlock().insert("0", "C", 0, 0, 0, 50)},
+        {"a circle in nested blocks at 5 and 10",
+         DxfTestFile().beginBlock("C").circle("0", 0, 0, 1).endBlock()
+             .beginBlock("N").insert("0", "C", 0, 0, 0, 5).endBlock().insert("0", "N", 0, 0, 0, 10)},
+        {"a mirrored ellipse", DxfTestFile().beginBlock("E").ellipse("0", 0, 0, 1, 0, 1, 0, 2 * M_PI).endBlock()
+                                  .insert("0", "E", 0, 0, 0, -50)},
+        {"a polyline of two bulges", DxfTestFile().beginBlock("P").lwPolyline("0", {{-1, 0, 1}, {1, 0, 1}}, true)
+                                        .endBlock().insert("0", "P", 0, 0, 0, 50)},
+    };
+    for (const auto& c : circles) {
+        SCOPED_TRACE(c.name);
+        loadAndGroup(c.file);
+        const ContourSet drawing = polylines();
+        ASSERT_EQ(drawing.size(), 1u);
+        EXPECT_GE(drawing[0].size(), 600u);
+        EXPECT_LE(drawing[0].size(), 640u);
+        Polyline closed = drawing[0];
+        closed.push_back(closed.front());
+        EXPECT_LE(largestChordSagitta(closed, {0, 0}, 50.0f), 0.002f);
+    }
+
+    // A flower 48 mm across, drawn in inches and placed at 25.4, as close to its curve as when drawn in mm.
+    std::vector<DxfTestFile::ControlPoint> inches;
+    constexpr int kPetalPoints = 20;
+    for (int i = 0; i < kPetalPoints + 3; ++i) {
+        const double angle = 2.0 * M_PI * (i % kPetalPoints) / kPetalPoints;
+        const double radius = 24.0 / 25.4 * (0.7 + 0.3 * std::cos(5.0 * angle));
+        inches.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+    }
+    std::vector<double> knots;
+    for (size_t k = 0; k < inches.size() + 4; ++k)
+        knots.push_back(static_cast<double>(k));
+    loadAndGroup(DxfTestFile().beginBlock("FLOWER").spline("0", 3, knots, inches).endBlock()
+                     .insert("0", "FLOWER", 0, 0, 0, 25.4));
+    const Polyline flower = polylines().at(0);
+    BSplineCurve millimetres(3, static_cast<int>(inches.size()), static_cast<int>(knots.size()));
+    for (const DxfTestFile::ControlPoint& point : inches) {
+        millimetres.controlPoints.push_back({static_cast<float>(point.x * 25.4), static_cast<float>(point.y * 25.4)});
+        millimetres.weights.push_back(1.0f);
+    }
+    millimetres.knots.assign(knots.begin(), knots.end());
+    PointBudget budget;
+    Polyline drawnInMillimetres;
+    ASSERT_TRUE(millimetres.tessellate(drawnInMillimetres, budget));
+    Polyline fine;
+    ASSERT_TRUE(millimetres.tessellate(fine, budget, 100.0));
+    EXPECT_EQ(flower.size(), drawnInMillimetres.size());
+    float largest = 0.0f;
+    for (size_t i = 0; i + 1 < flower.size(); ++i)
+        largest = std::max(largest, distanceToPolyline((flower[i] + flower[i + 1]) * 0.5f, fine));
+    EXPECT_LE(largest, 0.02f);
 }
 
 TEST_F(DxfFileLoaderTest, ClosedPolylinesSharingAVertexStaySeparate)

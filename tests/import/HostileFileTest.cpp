@@ -25,6 +25,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,7 +50,8 @@ struct HostileFile {
     std::string name;
     std::string fileName;
     const char* kind; // how the probe imports it: drawing, svg or stl; letters: circles it builds; build: a
-                      // drawing it imports and builds; cancel: a drawing whose import it calls off
+                      // drawing it imports and builds (fillet: with a fillet top); cancel: a drawing whose
+                      // import it calls off
     std::string content;
     // "fail <reason> <line> <limit hit>", "ok <groups>" for a file that imports, "built <letters> failed <characters>"
     std::string outcome;
@@ -59,6 +61,8 @@ struct HostileFile {
     std::function<void(std::ostream&)> write = nullptr;
     // The file is a pipe whose writer stays open and sends nothing (the content is not used).
     bool stalledPipe = false;
+    // The file is a link to this device (the content is not used).
+    const char* device = nullptr;
     // The limits of a row that builds more than one drawing's worth (the mesh of a build takes more memory).
     rlim_t cpuSeconds = kCpuSeconds;
     long maxRssKilobytes = kMaxRssKilobytes;
@@ -275,6 +279,29 @@ HostileFile pastedInPlace(int copies, double apart, const std::string& outcome)
             page(crossing::pastedInPlaceElements(copies, apart)), outcome, 40.0f, 40.0f};
 }
 
+// Outlines lying on one another that the union takes in milliseconds import: a blend of bars standing on one
+// baseline in one even-odd path, and a square pasted in place with every other copy reversed, nonzero.
+HostileFile barsOnOneBaseline(int bars)
+{
+    std::string data;
+    for (int i = 0; i < bars; ++i) {
+        const double x = 1.4 * i, height = 14.0 + 0.28 * i;
+        data += "M" + std::to_string(x) + " 200 L" + std::to_string(x + 57.0) + " 200 L" + std::to_string(x + 57.0) +
+                " " + std::to_string(200.0 - height) + " L" + std::to_string(x) + " " + std::to_string(200.0 - height) + " Z ";
+    }
+    return {"SvgBlendOf" + std::to_string(bars) + "BarsOnOneBaseline", "blend.xhtml", "svg",
+            page("<svg:path fill-rule=\"evenodd\" d=\"" + data + "\"/>\n"), "ok 1 ", 20.0f, 5.0f};
+}
+
+HostileFile squaresReversedByTurns(int copies)
+{
+    std::string data;
+    for (int i = 0; i < copies; ++i)
+        data += i % 2 ? "M10 10 L10 40 L40 40 L40 10 Z " : "M10 10 L40 10 L40 40 L10 40 Z ";
+    return {"Svg" + std::to_string(copies) + "SquaresInPlaceReversedByTurns", "squares.xhtml", "svg",
+            page("<svg:path fill-rule=\"nonzero\" d=\"" + data + "\"/>\n"), "ok 1 ", 10.0f, 10.0f};
+}
+
 HostileFile written(std::string name, std::string fileName, const char* kind, std::string outcome,
                     std::function<void(std::ostream&)> write)
 {
@@ -287,6 +314,17 @@ HostileFile roomPlanBuilt()
 {
     HostileFile file = written("Dxf12500RoomPlanBuilt", "rooms.dxf", "build", "built 0 failed 1 refused MeshWork 0",
                                [](std::ostream& out) { buildwork::writeLargeRoomPlan(out); });
+    file.cpuSeconds = kBuildCpuSeconds;
+    file.maxRssKilobytes = kBuildMaxRssKilobytes;
+    return file;
+}
+
+// One outline with hundreds or thousands of holes built with a fillet top: its rings are paired hole by hole
+// through the cells around each, and what is left too costly is refused by the build's work, not after it.
+HostileFile plateWithHolesFilletTop(int holes, const std::string& outcome)
+{
+    HostileFile file = written("Dxf" + std::to_string(holes) + "HolePlateWithAFilletTopBuilt", "plate.dxf", "fillet",
+                               outcome, [holes](std::ostream& out) { buildwork::writePlateWithHoles(out, holes); });
     file.cpuSeconds = kBuildCpuSeconds;
     file.maxRssKilobytes = kBuildMaxRssKilobytes;
     return file;
@@ -307,13 +345,14 @@ std::vector<HostileFile> buildBudgetFiles()
 {
     std::vector<HostileFile> files = {
         roomPlanBuilt(),
+        plateWithHolesFilletTop(500, "built 0 failed 1 refused MeshWork 0"),
+        plateWithHolesFilletTop(2000, "built 0 failed 1 refused MeshWork 0"),
         longTextBuilt("Text500LatinLettersAtTheLargestSizeBuilt", testsupport::glyphFontPath(),
                       buildwork::latinSignText(500), "built 500 failed 0"),
     };
-    // Nine of these ideographs fail when built alone as well, whatever the budget.
     if (!testsupport::cjkFontPath().empty())
         files.push_back(longTextBuilt("Text250CjkCharactersAtTheLargestSizeBuilt", testsupport::cjkFontPath(),
-                                      buildwork::cjkText(250), "built 241 failed 9"));
+                                      buildwork::cjkText(250), "built 250 failed 0"));
     return files;
 }
 
@@ -361,7 +400,8 @@ std::vector<HostileFile> hostileFiles()
                            "built 0 failed 700 refused Points 600"),
             builtToTheEdge("Dxf2000NestedSquaresBuilt", crossing::nestedSquaresDxf(2000), "built 0 failed 1 refused ClipSteps 0"),
             pastedInPlace(640, 0.0, "ok 1 2564"), pastedInPlace(2000, 0.0, "ok 1 8004"),
-            pastedInPlace(150, 0.01, "fail TooComplex 0 Crossings")};
+            pastedInPlace(150, 0.01, "fail TooComplex 0 PiledEdgesInOutline"),
+            barsOnOneBaseline(60), barsOnOneBaseline(200), squaresReversedByTurns(60)};
 }
 
 // Real drawings of a sign maker, as large as the budget must still take.
@@ -434,6 +474,38 @@ HostileFile stalledPipeCalledOff(std::string name, std::string fileName, std::st
     return file;
 }
 
+// A device that never ends is read no further than a file may hold, and refused for its size.
+HostileFile endlessDevice(std::string name, std::string fileName)
+{
+    HostileFile file{std::move(name), std::move(fileName), "drawing", {}, "fail TooComplex 0 FileBytes"};
+    file.device = "/dev/zero";
+    return file;
+}
+
+// Curves in blocks placed at a scale get the size they are drawn at: a flower drawn in inches placed at 25.4
+// as wide as the same flower drawn in millimetres (its box 0.26 mm short when flattened in inches), a circle of
+// radius 1 placed at 50 a 100 mm circle of 628 points rather than a 12-gon.
+HostileFile inchFlowerInABlock()
+{
+    std::vector<DxfTestFile::ControlPoint> inches;
+    for (const sign::Point& point : sign::flowerControlPoints({0.0, 0.0}))
+        inches.push_back({point.x * 6.0 / 25.4, point.y * 6.0 / 25.4});
+    std::vector<double> knots{0, 0, 0, 0};
+    const int spans = static_cast<int>(inches.size() - 1) / 3;
+    for (int knot = 1; knot <= spans; ++knot)
+        knots.insert(knots.end(), knot == spans ? 4 : 3, static_cast<double>(knot));
+    DxfTestFile file;
+    file.beginBlock("FLOWER").spline("0", 3, knots, inches).endBlock().insert("LOGO", "FLOWER", 0, 0, 0, 25.4);
+    return {"DxfInchFlowerInABlockAt25point4", "flower.dxf", "drawing", file.text(), "ok 1 ", 46.23f, 47.53f};
+}
+
+HostileFile circleInABlockAt50()
+{
+    DxfTestFile file;
+    file.beginBlock("DOT").circle("0", 0, 0, 1).endBlock().insert("0", "DOT", 0, 0, 0, 50);
+    return {"DxfCircleInABlockAt50", "circle.dxf", "drawing", file.text(), "ok 1 628 ", 99.99f, 99.99f};
+}
+
 std::vector<HostileFile> signMakerFiles()
 {
     return {flowerLogoAsDxfSplines(),
@@ -444,7 +516,11 @@ std::vector<HostileFile> signMakerFiles()
             memberDeclaredAs4GiB(),
             stalledPipeCalledOff("DxfFromAStalledPipeCalledOff", "stalled.dxf", "fail TooComplex 0 Cancelled"),
             stalledPipeCalledOff("NcFromAStalledPipeCalledOff", "stalled.nc", "fail TooComplex 0 Cancelled"),
-            stalledPipeCalledOff("CdrFromAStalledPipeIsNotRead", "stalled.cdr", "fail CannotRead 0")};
+            stalledPipeCalledOff("CdrFromAStalledPipeIsNotRead", "stalled.cdr", "fail CannotRead 0"),
+            endlessDevice("DxfFromDevZero", "zero.dxf"),
+            endlessDevice("NcFromDevZero", "zero.nc"),
+            inchFlowerInABlock(),
+            circleInABlockAt50()};
 }
 
 std::vector<HostileFile> allHostileFiles()
@@ -490,7 +566,7 @@ void expectSoundReadingUnderTheFullSanitizer(const HostileFile& file, const std:
 {
     if (std::string_view(file.kind) == "text")
         return;
-    const bool builds = std::string_view(file.kind) == "build";
+    const bool builds = std::string_view(file.kind) == "build" || std::string_view(file.kind) == "fillet";
     const std::string outcome = importOutcome(builds ? "drawing" : file.kind, path);
     if (builds && !file.outcome.starts_with("fail"))
         EXPECT_TRUE(outcome.starts_with("ok ")) << outcome;
@@ -511,6 +587,8 @@ TEST_P(HostileFileTest, EndsQuicklyInLittleMemoryWithTheExpectedOutcome)
         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
         pipeWriter = open(path.c_str(), O_RDWR); // a writer that never writes, opened without waiting for a reader
         ASSERT_GE(pipeWriter, 0);
+    } else if (file.device) {
+        ASSERT_EQ(symlink(file.device, path.c_str()), 0);
     } else {
         std::ofstream out(path, std::ios::binary);
         if (file.write)
@@ -536,7 +614,8 @@ TEST_P(HostileFileTest, EndsQuicklyInLittleMemoryWithTheExpectedOutcome)
     EXPECT_LT(rss, file.maxRssKilobytes);
     expectOutcome(file, outcome);
 #if defined(__SANITIZE_ADDRESS__)
-    if (!HasFailure() && !file.stalledPipe) // a stalled pipe gives the reader nothing to misread
+    // A stalled pipe gives the reader nothing to misread, a device nothing but zeros.
+    if (!HasFailure() && !file.stalledPipe && !file.device)
         expectSoundReadingUnderTheFullSanitizer(file, path);
 #endif
 }

@@ -2,7 +2,7 @@
 //   ok <groups> <points> <width mm> <height mm>   or   fail <reason> <line> <limit hit>
 // for a drawing (kind drawing, svg or stl), or, for kind letters, one character built from the circles a file
 // lists, one a line as "<x> <y> <radius> <points>" in millimetres, and for kind build the letters of an
-// imported drawing, and for kind text the letters of a text (the file's lines: font file, text, dialog size),
+// imported drawing (kind fillet: with a fillet top), and for kind text the letters of a text (the file's lines: font file, text, dialog size),
 // built on one thread:
 //   built <letters> failed <characters> [refused <limit hit> <characters within the budget>]
 //   (or the import's "fail ..." line)
@@ -49,8 +49,13 @@ const char* limitName(BudgetLimit limit)
     case BudgetLimit::Points: return "Points";
     case BudgetLimit::Crossings: return "Crossings";
     case BudgetLimit::ClipSteps: return "ClipSteps";
+    case BudgetLimit::CrossingsInOutline: return "CrossingsInOutline";
+    case BudgetLimit::ClipStepsInOutline: return "ClipStepsInOutline";
+    case BudgetLimit::PiledEdges: return "PiledEdges";
+    case BudgetLimit::PiledEdgesInOutline: return "PiledEdgesInOutline";
     case BudgetLimit::Cancelled: return "Cancelled";
     case BudgetLimit::UnpackedBytes: return "UnpackedBytes";
+    case BudgetLimit::FileBytes: return "FileBytes";
     case BudgetLimit::MeshWork: return "MeshWork";
     }
     return "?";
@@ -105,10 +110,12 @@ Path circlePath(double x, double y, double radius, int points)
     return path;
 }
 
-// The letters of the groups, built as the panel starts letters: pen and wall 0.6 mm, 30 mm high.
-std::string buildLetters(const OutlineGroups& groups)
+// The letters of the groups, built as the panel starts letters: pen and wall 0.6 mm, 30 mm high, with the
+// given top.
+std::string buildLetters(const OutlineGroups& groups, int topMode = LetterParams().topMode)
 {
     LetterParams params;
+    params.topMode = topMode;
     params.charHeight = 30.0f;
     params.wallWidth = 0.6f;
     params.penWidth = 0.6f;
@@ -150,12 +157,12 @@ std::string buildText(const std::string& path)
     return buildLetters(groups);
 }
 
-std::string importAndBuild(LoaderBase& loader, const std::string& path)
+std::string importAndBuild(LoaderBase& loader, const std::string& path, int topMode)
 {
     OutlineGroups groups;
     if (!loader.load(path) || !loader.getOutlines(groups))
         return failureOutcome(loader);
-    return buildLetters(groups);
+    return buildLetters(groups, topMode);
 }
 
 // The import called off while it runs.
@@ -213,7 +220,7 @@ std::string importOutcome(const std::string& kind, const std::string& path)
     OutlineFile file(path);
     if (!file.loader())
         return {};
-    if (kind == "build")
-        return importAndBuild(*file.loader(), path);
+    if (kind == "build" || kind == "fillet")
+        return importAndBuild(*file.loader(), path, kind == "fillet" ? TOP_FILLET : LetterParams().topMode);
     return importDrawing(*file.loader(), path);
 }

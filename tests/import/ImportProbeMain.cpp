@@ -1,6 +1,6 @@
 // Imports one file in a process of its own and reports the outcome on standard output, then its own peak
 // memory, so that a test can limit the time of each import and measure its memory:
-//   import_probe drawing|svg|stl|letters|build|text|cancel <path>
+//   import_probe drawing|svg|stl|letters|build|fillet|text|cancel <path>
 //   <outcome (ImportProbe.h)>
 //   maxrss <kilobytes>
 #include "ImportProbe.h"

@@ -53,3 +53,24 @@ TEST(ModelLayersTest, PlainLoopsAreWallFacesUnlessTheyFollowRingsOrAreBrimLines)
     EXPECT_EQ(repeated[0].lines.size(), 0u);
     EXPECT_EQ(repeated[1].lines.size(), 1u);
 }
+
+// The last layer ends at the model's top rounded down to the micrometre, never above it, so that a model
+// within the build height's tolerance prints no layer above the build height.
+TEST(ModelLayersTest, TheLastLayerEndsAtTheTopRoundedDownToTheMicrometre)
+{
+    struct Case {
+        float heightMm;
+        int lastTopUm;
+        size_t layers;
+    };
+    const Case cases[] = {
+        {100.0f, 100000, 500},    {100.0005f, 100000, 500}, {100.0009f, 100000, 500}, {100.0011f, 100001, 500},
+        {20.37f, 20370, 102},     {20.3f, 20270, 101},      {0.1f, 100, 1},
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> tops = rarorara::planLayerTops(c.heightMm, 0.27f, 0.2f);
+        ASSERT_FALSE(tops.empty()) << c.heightMm;
+        EXPECT_EQ(tops.back(), c.lastTopUm) << c.heightMm;
+        EXPECT_EQ(tops.size(), c.layers) << c.heightMm;
+    }
+}

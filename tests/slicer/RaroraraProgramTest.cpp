@@ -328,21 +328,33 @@ TEST_F(RaroraraProgramTest, ProgressRisesBelowOneAndExportFinishedComesLast)
 }
 
 // Walls given by their faces alone take their width from the model's STL file beside the contour file; one
-// that cannot be read, or shows no wall, leaves them one path width wide and the job as it was.
-TEST_F(RaroraraProgramTest, FaceWallsKeepOnePathWidthBesideAnStlThatShowsNoWall)
+// that is missing, cannot be read, or shows no wall leaves them one path width wide and the job as it was,
+// and the slicer warns that it printed them so. Walls given as rings need no STL file and bring no warning.
+TEST_F(RaroraraProgramTest, FaceWallsKeepOnePathWidthBesideAnStlThatShowsNoWallAndSaySo)
 {
     const std::string faces = squareLoop(0, 95, 95, 30) + "\r\n" + squareLoop(0, 105, 105, 10, true) + "\r\n";
     writeText(dir.file("faces.gp"), "version:1.0\r\nlayerNum:2\r\nlayer:0,z:0.27,loopNum:2,useLastLayer:0\r\n" + faces +
                                         "layer:1,z:0.45,loopNum:2,useLastLayer:0\r\n" + faces);
     const std::vector<std::string> model{modelToken(dir.file("faces.gp"), "gp")};
-    ASSERT_EQ(slice(model, dir.file("alone.g")).exitCode, 0);
+    const auto expectWarned = [](const ProgramRun& run, const char* stl) {
+        EXPECT_EQ(run.exitCode, 0) << stl << ": " << run.err;
+        EXPECT_TRUE(run.err.starts_with("warning: the walls of faces.gp are only faces")) << stl << ": " << run.err;
+        EXPECT_NE(run.err.find("printed 0.40 mm wide"), std::string::npos) << stl << ": " << run.err;
+        EXPECT_TRUE(run.out.ends_with("export finished\n")) << stl;
+    };
+    expectWarned(slice(model, dir.file("alone.g")), "no STL");
     const std::string alone = readText(dir.file("alone.g"));
     writeText(dir.file("faces.stl"), "solid not binary\n");
-    ASSERT_EQ(slice(model, dir.file("unreadable.g")).exitCode, 0);
+    expectWarned(slice(model, dir.file("unreadable.g")), "unreadable STL");
     EXPECT_EQ(readText(dir.file("unreadable.g")), alone);
     writeCubeStl(dir.file("faces.stl"), 10, 110, 110);
-    ASSERT_EQ(slice(model, dir.file("solid.g")).exitCode, 0);
+    expectWarned(slice(model, dir.file("solid.g")), "STL without walls");
     EXPECT_EQ(readText(dir.file("solid.g")), alone);
+
+    writeText(dir.file("ring.gp"), ringContours(100, 100));
+    const ProgramRun rings = slice({modelToken(dir.file("ring.gp"), "gp")}, dir.file("ring.g"));
+    EXPECT_EQ(rings.exitCode, 0);
+    EXPECT_EQ(rings.err, "");
 }
 
 TEST_F(RaroraraProgramTest, SameInputGivesTheSameBytes)

@@ -79,9 +79,10 @@ TEST(ToolpathsTest, NoisePointsWithinFiveMicrometresAreRemoved)
 }
 
 // A wall 1 mm wide at a 0.6 mm pen takes two loops of 0.5 mm. A solid stroke too narrow for the second loop
-// gets no loop folded onto itself: the first loop alone, the strip it leaves filled with lines across it,
-// each at least half a width from the loop. A stroke with room for both loops leaves no strip.
-TEST(ToolpathsTest, NarrowStrokesGetLinesAcrossNotFoldedLoops)
+// gets no loop folded onto itself: the first loop alone, the strip it leaves (0.7 mm) filled by one line as
+// wide along its middle, never by lines across it, at least half a width from the loop. A stroke with room
+// for both loops leaves no strip.
+TEST(ToolpathsTest, NarrowStrokesGetOneLineAlongTheirStripNotFoldedLoops)
 {
     SliceSettings settings;
     settings.pathWidth = 0.6f;
@@ -98,14 +99,15 @@ TEST(ToolpathsTest, NarrowStrokesGetLinesAcrossNotFoldedLoops)
         EXPECT_EQ(paths.perimeters.size(), c.loops) << c.strokeMm;
         EXPECT_EQ(!paths.strips.empty(), c.strips) << c.strokeMm;
         for (const rarorara::WidthLines& strip : paths.strips) {
-            EXPECT_GE(strip.widthMm, 0.3 - 1e-6);
-            EXPECT_LE(strip.widthMm, 0.6 + 1e-6);
-            // Across the middle of the stroke, clear of the loop 0.25 mm inside its sides.
-            for (const Path& line : strip.lines)
-                for (const IntPoint& p : line) {
-                    EXPECT_GE(p.X / 1000.0, 0.25 + 0.25 - 1e-3) << c.strokeMm;
-                    EXPECT_LE(p.X / 1000.0, c.strokeMm - 0.5 + 1e-3) << c.strokeMm;
-                }
+            EXPECT_NEAR(strip.widthMm, 0.7, 0.02) << c.strokeMm;
+            ASSERT_EQ(strip.lines.size(), 1u) << c.strokeMm;
+            // Along the middle of the stroke, the whole of its length but for the loop's ends; its two ends are
+            // corners of the quarter-pen sliver it was found in.
+            const Path& line = strip.lines.front();
+            for (size_t i = 0; i < line.size(); ++i)
+                EXPECT_NEAR(line[i].X / 1000.0, c.strokeMm / 2.0, i == 0 || i + 1 == line.size() ? 0.08 : 0.02)
+                    << c.strokeMm;
+            EXPECT_GT(totalLength(strip.lines, false), 18.0) << c.strokeMm;
         }
     }
 }

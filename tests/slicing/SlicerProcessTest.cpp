@@ -154,21 +154,33 @@ TEST(SlicerProcessTest, WithoutProcessDescriptorProgressExitAndEndStillArrive)
 
 namespace {
 
-// Runs the fake child with the steps the way the slicing worker does (poll, then read) until it has
-// ended, and gives the message it left.
-std::string messageAfterExit(const std::vector<std::string>& steps)
+// What the runner made of a child's output: the last progress value read, the message and the warning.
+struct Outcome {
+    std::optional<float> progress;
+    std::string message;
+    std::string warning;
+};
+
+// Runs the fake child with the steps the way the slicing worker does (poll, then read) until it has ended.
+Outcome runToEnd(const std::vector<std::string>& steps)
 {
     std::vector<std::string> argv{"rarorara.exe"};
     argv.insert(argv.end(), steps.begin(), steps.end());
     SlicerProcess runner;
     EXPECT_TRUE(runner.start(fakeChild(), argv));
+    Outcome outcome;
     for (int i = 0; i < 500 && runner.poll() == 1; ++i) {
         float value = 0.0f;
-        runner.readProgress(value);
+        if (runner.readProgress(value))
+            outcome.progress = value;
     }
     EXPECT_FALSE(runner.isRunning());
-    return runner.message();
+    outcome.message = runner.message();
+    outcome.warning = runner.warning();
+    return outcome;
 }
+
+std::string messageAfterExit(const std::vector<std::string>& steps) { return runToEnd(steps).message; }
 
 } // namespace
 
@@ -213,4 +225,57 @@ TEST(SlicerProcessTest, AMessageIsCutBetweenCharactersAndANewStartForgetsIt)
     ASSERT_TRUE(runner.start(fakeChild(), {"rarorara.exe", "exit:0"}));
     ASSERT_TRUE(runner.waitForExit(5000));
     EXPECT_EQ(runner.message(), "");
+}
+
+// A line is what its leading word says: the protocol's words inside an error, a warning or other text (a
+// folder named "progress:0.5" or "export finished") are part of that text and report no progress.
+TEST(SlicerProcessTest, LinesAreToldByTheirLeadingWordAlone)
+{
+    struct Case {
+        std::string line;
+        std::optional<float> progress;
+        std::string message;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"err:error: cannot-write: cannot create /home/me/progress:0.5/job.gcode.part", std::nullopt,
+         "cannot-write: cannot create /home/me/progress:0.5/job.gcode.part", ""},
+        {"err:error: bad-input: cannot read /tmp/export finished/letter_0.gp", std::nullopt,
+         "bad-input: cannot read /tmp/export finished/letter_0.gp", ""},
+        {"out:reading /data/progress:1/a.stl", std::nullopt, "reading /data/progress:1/a.stl", ""},
+        {"out:done, export finished", std::nullopt, "done, export finished", ""},
+        {"out:  progress:0.4", 0.4f, "", ""},
+        {"out:export finished", 100.0f, "", ""},
+        {"err:warning: the walls are taken as one pen wide (no file shows them)", std::nullopt, "",
+         "the walls are taken as one pen wide (no file shows them)"},
+        {"err:warning: see /tmp/error: here", std::nullopt, "", "see /tmp/error: here"},
+        {"err:a note with warning: inside", std::nullopt, "a note with warning: inside", ""},
+    };
+    for (const Case& c : cases) {
+        // The child lingers, so that its line is read as it runs rather than after its exit.
+        const Outcome outcome = runToEnd({c.line, "sleep:200", "exit:1"});
+        EXPECT_EQ(outcome.progress.has_value(), c.progress.has_value()) << c.line;
+        if (outcome.progress && c.progress) {
+            EXPECT_FLOAT_EQ(*outcome.progress, *c.progress) << c.line;
+        }
+        EXPECT_EQ(outcome.message, c.message) << c.line;
+        EXPECT_EQ(outcome.warning, c.warning) << c.line;
+    }
+}
+
+// A warning stays beside the error and the progress, and a new start forgets it.
+TEST(SlicerProcessTest, AWarningIsKeptBesideTheMessageUntilTheNextStart)
+{
+    const Outcome both = runToEnd({"err:warning: first", "out:progress:0.5", "err:warning: second",
+                                   "err:error: bad-input: gone", "exit:1"});
+    EXPECT_EQ(both.warning, "second");
+    EXPECT_EQ(both.message, "bad-input: gone");
+
+    SlicerProcess runner;
+    ASSERT_TRUE(runner.start(fakeChild(), {"rarorara.exe", "err:warning: old", "exit:0"}));
+    ASSERT_TRUE(runner.waitForExit(5000));
+    EXPECT_EQ(runner.warning(), "old");
+    ASSERT_TRUE(runner.start(fakeChild(), {"rarorara.exe", "exit:0"}));
+    ASSERT_TRUE(runner.waitForExit(5000));
+    EXPECT_EQ(runner.warning(), "");
 }

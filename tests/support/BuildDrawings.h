@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace buildwork {
 
@@ -31,6 +32,29 @@ inline void writeRoomPlan(std::ostream& out, int rows, int columns)
 inline void writeLargeRoomPlan(std::ostream& out)
 {
     writeRoomPlan(out, 100, 125);
+}
+
+// A DXF plate with `holes` rectangular holes of 6 x 4 mm, 10 x 8 mm apart in rows as long as there are rows,
+// each a closed LWPOLYLINE on layer 0: one outline with many holes.
+inline void writePlateWithHoles(std::ostream& out, int holes)
+{
+    out << "0\nSECTION\n2\nENTITIES\n";
+    const auto rectangle = [&out](int x0, int y0, int x1, int y1) {
+        out << "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n";
+        for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}})
+            out << "10\n" << x << "\n20\n" << y << "\n";
+    };
+    int columns = 1;
+    while (columns * columns < holes)
+        ++columns;
+    const int rows = (holes + columns - 1) / columns;
+    rectangle(0, 0, 10 * columns + 4, 8 * rows + 4);
+    for (int hole = 0; hole < holes; ++hole) {
+        const int x = 5 + 10 * (hole % columns);
+        const int y = 4 + 8 * (hole / columns);
+        rectangle(x, y, x + 6, y + 4);
+    }
+    out << "0\nENDSEC\n0\nEOF\n";
 }
 
 // `count` visible characters of a sign text: a pangram with digits and punctuation, repeated, with the

@@ -211,9 +211,11 @@ void GcodeBuilder::printLayer(int layerIndex, int topUm, int thicknessUm, const 
     _layerIndex = layerIndex;
     _layerTopUm = topUm;
     Paths outlines;
-    for (const LayerPart& part : parts)
-        for (const Paths* paths : {&part.layer->region, &part.layer->lines})
-            outlines.insert(outlines.end(), paths->begin(), paths->end());
+    for (const LayerPart& part : parts) {
+        const Paths area = printedArea(part);
+        outlines.insert(outlines.end(), area.begin(), area.end());
+        outlines.insert(outlines.end(), part.layer->lines.begin(), part.layer->lines.end());
+    }
     _writer.setOutlines(outlines);
     const bool fan = !_settings.fanAlwaysOff && (topUm - thicknessUm) / 1000.0f >= _settings.fanTurnOnHeight - 1e-4f;
     _writer.setFan(fan);
@@ -226,15 +228,10 @@ void GcodeBuilder::printLayer(int layerIndex, int topUm, int thicknessUm, const 
             printLines(part.layer->lines, speed);
         }
         useTool(bodyTool(model, *part.layer, topUm), model, *part.layer);
+        _writer.setTravelArea(printedArea(part));
         const RegionToolpaths& paths = toolpathsFor(part, layerIndex);
-        _writer.setLineWidth(paths.perimeterWidthMm);
-        for (const Path& loop : paths.perimeters)
-            _writer.printLoop(loop, speed);
-        for (const WidthLines& strip : paths.strips) {
-            _writer.setLineWidth(strip.widthMm);
-            for (const Path& line : strip.lines)
-                strip.closed ? _writer.printLoop(line, speed) : _writer.printLine(line, speed);
-        }
+        printNearestFirst({{paths.perimeters, paths.perimeterWidthMm, true}}, speed);
+        printNearestFirst(paths.strips, speed);
         _writer.setLineWidth(_settings.pathWidth);
         for (const Path& line : paths.infill)
             _writer.printLine(line, speed);
@@ -247,6 +244,7 @@ void GcodeBuilder::printLayer(int layerIndex, int topUm, int thicknessUm, const 
         }
         if (!brim)
             printLines(part.layer->lines, speed);
+        _writer.setTravelArea({});
     }
     printWasteWall(topUm, 0.0);
 }
@@ -279,6 +277,61 @@ const Paths& GcodeBuilder::hollowBelow(const LayerPart& part)
     static const Paths none;
     const std::vector<ModelLayer>& layers = part.model->layers;
     return part.layer == &layers.front() ? none : (part.layer - 1)->walls.hollow;
+}
+
+// What the part prints on its layer, even-odd: a letter with walls prints between the walls' outer faces and
+// its hollow (a contour file's rings stop short of the hollow, the loops do not), anything else its region.
+Paths GcodeBuilder::printedArea(const LayerPart& part)
+{
+    if (!part.model->wallUm)
+        return part.layer->region;
+    Paths area = part.layer->walls.outline;
+    area.insert(area.end(), part.layer->walls.hollow.begin(), part.layer->walls.hollow.end());
+    return area;
+}
+
+// One path after another, each next the one nearest to where the head stands: a closed one from its point
+// nearest to the head, an open one from its nearer end. The travels between them stay short, mostly on the
+// letter's own lines, where they need no retraction.
+void GcodeBuilder::printNearestFirst(const std::vector<WidthLines>& groups, float speed)
+{
+    struct Item {
+        const Path* path;
+        const WidthLines* group;
+    };
+    std::vector<Item> left;
+    for (const WidthLines& group : groups)
+        for (const Path& path : group.lines)
+            if (!path.empty())
+                left.push_back({&path, &group});
+    while (!left.empty()) {
+        const IntPoint head = toUnits(_writer.x(), _writer.y());
+        const auto distance = [&head](const IntPoint& p) {
+            return std::hypot(double(p.X - head.X), double(p.Y - head.Y));
+        };
+        size_t best = 0;
+        size_t start = 0;  // a loop's point, or an open line's end (0 its front, else its back)
+        double nearest = -1.0;
+        for (size_t i = 0; i < left.size(); ++i) {
+            const Path& path = *left[i].path;
+            const bool closed = left[i].group->closed;
+            for (size_t k = 0; k < path.size(); k = closed || k + 1 == path.size() ? k + 1 : path.size() - 1)
+                if (nearest < 0.0 || distance(path[k]) < nearest) {
+                    best = i;
+                    start = k;
+                    nearest = distance(path[k]);
+                }
+        }
+        const Item item = left[best];
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(best));
+        Path path = *item.path;
+        if (item.group->closed)
+            std::rotate(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(start), path.end());
+        else if (start > 0)
+            std::reverse(path.begin(), path.end());
+        _writer.setLineWidth(item.group->widthMm);
+        item.group->closed ? _writer.printLoop(path, speed) : _writer.printLine(path, speed);
+    }
 }
 
 void GcodeBuilder::printLines(const Paths& lines, float speed)

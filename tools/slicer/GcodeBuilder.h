@@ -58,6 +58,8 @@ private:
     void printLayer(int layerIndex, int topUm, int thicknessUm, const std::vector<LayerPart>& parts);
     const RegionToolpaths& toolpathsFor(const LayerPart& part, int layerIndex);
     static const Paths& hollowBelow(const LayerPart& part);
+    static Paths printedArea(const LayerPart& part);
+    void printNearestFirst(const std::vector<WidthLines>& groups, float speed);
     void printLines(const Paths& lines, float speed);
     void useTool(int tool, const ModelArgument& model, const ModelLayer& layer);
     void printPrimeLines(int tool, float lengthMm);

@@ -14,7 +14,6 @@ namespace rarorara {
 
 namespace {
 
-constexpr double kRetractTravel = 2.0;  // mm
 constexpr double kLargestE = 1000.0;    // mm of filament before E starts again from 0
 
 // Half of the last written digit's unit for 0 to 6 decimals: smaller values are written as zero.
@@ -80,9 +79,12 @@ void GcodeWriter::beginLayer(float thicknessMm, float z, bool firstLayer)
     _flowFactor = _settings.extrusionRatio * (firstLayer ? _settings.firstExtrusionRatio : 1.0f);
     _layerZ = z;
     _outlines = {};
+    _travelArea = {};
 }
 
 void GcodeWriter::setOutlines(const Paths& outlines) { _outlines = OutlineCrossings(outlines); }
+
+void GcodeWriter::setTravelArea(const Paths& area) { _travelArea = TravelArea(area); }
 
 void GcodeWriter::setWorkingHeight(float thicknessMm, float z)
 {
@@ -95,9 +97,10 @@ void GcodeWriter::endSupport() { _text += ";support-end:\n"; }
 
 void GcodeWriter::checkInsideVolume() const
 {
+    // Up and down as a model's top is measured against the build height: within its tolerance.
     constexpr double kTolerance = 1e-6;
     if (std::fabs(_x) > _halfX + kTolerance || std::fabs(_y) > _halfY + kTolerance || _z < -kTolerance ||
-        _z > _sizeZ + kTolerance) {
+        slicerreason::tallerThanVolume(_z, _sizeZ)) {
         char where[160];
         std::snprintf(where, sizeof where, "a move lies outside the build volume (X %.3f Y %.3f Z %.3f)", _x, _y,
                       static_cast<double>(_z));
@@ -139,13 +142,29 @@ void GcodeWriter::resetE()
     _text += "G92 E0\n";
 }
 
-void GcodeWriter::retract(float length)
+// True when it drew filament back.
+bool GcodeWriter::retract(float length)
 {
     if (!_positioned || length <= _retracted[_tool])
-        return;
+        return false;
     _e[_tool] -= length - _retracted[_tool];
     _retracted[_tool] = length;
     writeMove("G1", static_cast<float>(_settings.retractSpeed[_tool]), false, false, &_e[_tool]);
+    return true;
+}
+
+// A travel's retraction, unless the tool already made the most the settings allow within its last
+// retraction length of extruded filament.
+void GcodeWriter::retractForTravel()
+{
+    const float length = _settings.travelRetractLength[_tool];
+    std::deque<double>& recent = _travelRetractions[_tool];
+    while (!recent.empty() && recent.front() < _extruded[_tool] - length)
+        recent.pop_front();
+    if (static_cast<int>(recent.size()) >= _settings.retractMaxCount)
+        return;
+    if (retract(length))
+        recent.push_back(_extruded[_tool]);
 }
 
 void GcodeWriter::prime()
@@ -159,7 +178,6 @@ void GcodeWriter::prime()
 
 void GcodeWriter::travelTo(double x, double y)
 {
-    const bool far = std::hypot(x - _x, y - _y) > kRetractTravel;
     if (!_positioned) {
         // The first move names every axis, so that nothing before it is left undefined.
         _x = x;
@@ -174,8 +192,9 @@ void GcodeWriter::travelTo(double x, double y)
     const bool lift = moves && (_settings.travelLift == Lift::Always ||
                                 (_settings.travelLift == Lift::OverOutlines &&
                                  _outlines.crosses(_x * 1000.0, _y * 1000.0, x * 1000.0, y * 1000.0)));
-    if (far || lift)
-        retract(_settings.travelRetractLength[_tool]);
+    const bool leaves = !_travelArea.holds(_x * 1000.0, _y * 1000.0, x * 1000.0, y * 1000.0);
+    if (moves && (lift || leaves || std::hypot(x - _x, y - _y) >= _settings.retractMinTravel))
+        retractForTravel();
     const bool descend = _layerZ < _z || lift;
     const float travelZ = lift ? std::min(_layerZ + _settings.travelLiftHeight, _sizeZ) : _layerZ;
     if (travelZ > _z) {
@@ -200,7 +219,9 @@ void GcodeWriter::extrudeTo(double x, double y, float speed)
     if (_e[_tool] > kLargestE)
         resetE();
     prime();
-    _e[_tool] += filamentFor(std::hypot(x - _x, y - _y));
+    const double filament = filamentFor(std::hypot(x - _x, y - _y));
+    _e[_tool] += filament;
+    _extruded[_tool] += filament;
     _x = x;
     _y = y;
     _highestPrinted = std::max(_highestPrinted, _z);

@@ -2,10 +2,12 @@
 
 #include "OutlineCrossings.h"
 #include "SliceSettings.h"
+#include "TravelArea.h"
 
 #include "geometry/OutlinePaths.h"
 
 #include <array>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -38,8 +40,13 @@ public:
 
     // The outlines of the layer that travels should not drag across (micrometres); cleared by beginLayer.
     void setOutlines(const Paths& outlines);
-    // Moves to (x, y) at the layer's z without extruding; retracts first on travels over 2 mm, and lifts as
-    // the settings ask (every travel, or those crossing the layer's outlines).
+    // The printed area of the letter whose paths follow (micrometres); an empty one for what is printed
+    // beside the letters. Cleared by beginLayer.
+    void setTravelArea(const Paths& area);
+    // Moves to (x, y) at the layer's z without extruding, lifting as the settings ask (every travel, or those
+    // crossing the layer's outlines). It retracts first when it lifts, leaves the travel area, or is at least
+    // the settings' least retracting travel long; unless the tool already made the settings' most
+    // retractions within the last retraction length of filament it extruded.
     void travelTo(double x, double y);
     // Extrudes a straight line to (x, y) with the given feed (mm/s).
     void extrudeTo(double x, double y, float speed);
@@ -55,7 +62,6 @@ public:
     void changeTool(int tool);
     // Turns the part cooling fan on (full) or off, when it is not so already.
     void setFan(bool on);
-    bool fanOn() const { return _fanOn; }
     // Lifts to z, at most to the build volume's top, without moving in x and y.
     void liftTo(float z);
     // Ends the job: retracts, lifts `clearanceMm` above the highest point printed (at most to the build
@@ -78,7 +84,8 @@ private:
     void printPath(const Path& path, bool closed, float speed);
     float travelSpeed() const;
     void resetE();
-    void retract(float length);
+    bool retract(float length);
+    void retractForTravel();
     void prime();
     void writeMove(const char* command, float speedMmPerS, bool withXY, bool withZ, const double* e);
     void checkInsideVolume() const;
@@ -101,10 +108,13 @@ private:
     bool _resetPending = false;  // E starts again after the layer's first move
     bool _fanOn = false;
     OutlineCrossings _outlines;
+    TravelArea _travelArea;
     bool _positioned = false;
     int _tool = 0;
     std::array<double, 2> _e{};
     std::array<float, 2> _retracted{};
+    std::array<double, 2> _extruded{};  // filament each tool extruded over the job, never reset
+    std::array<std::deque<double>, 2> _travelRetractions;  // _extruded at each tool's recent travel retractions
 };
 
 } // namespace rarorara

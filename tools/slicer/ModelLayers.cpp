@@ -202,7 +202,7 @@ std::optional<double> meshBandWidth(const std::vector<Triangle>& triangles, int 
 
 std::vector<int> planLayerTops(float heightMm, float firstLayerHeight, float layerHeight)
 {
-    const int height = static_cast<int>(std::lround(heightMm * 1000.0));
+    const int height = slicerreason::lastLayerTopUm(heightMm);
     const int first = static_cast<int>(std::lround(firstLayerHeight * 1000.0));
     const int step = std::max(1, static_cast<int>(std::lround(layerHeight * 1000.0)));
     std::vector<int> tops;

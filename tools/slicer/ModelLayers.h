@@ -36,8 +36,8 @@ std::optional<double> findModelWalls(std::vector<ModelLayer>& layers, double nar
 std::optional<double> meshBandWidth(const std::vector<Triangle>& triangles, int cuts);
 
 // Layer tops in micrometres for a model of the given height: the first layer, then layers of `layerHeight`
-// up to the model's top, never above it; what is left of at least half a layer makes a thinner last layer
-// ending at the top.
+// up to the model's top rounded down to the micrometre (slicerreason::lastLayerTopUm), never above it; what
+// is left of at least half a layer makes a thinner last layer ending there.
 std::vector<int> planLayerTops(float heightMm, float firstLayerHeight, float layerHeight);
 
 // Cuts the mesh at the middle of every planned layer. Throws SlicerError for a mesh without height.

@@ -24,6 +24,14 @@ struct SliceSettings {
     std::array<float, 2> travelRetractLength{1.3f, 1.3f};  // per tool, on travels
     std::array<float, 2> changeRetractLength{1.3f, 1.3f};  // per tool, when the tool is put away
     std::array<int, 2> retractSpeed{30, 30};
+    // Travels that stay inside the letter's printed area and are shorter than this (mm) do not retract: the
+    // nozzle moves over the letter's own lines, too briefly to ooze. The configuration file has no such
+    // setting; 1.5 mm is what mature slicers use.
+    float retractMinTravel = 1.5f;
+    // At most this many travel retractions while the tool extrudes as much filament as one retraction draws
+    // back, so that no stretch of filament is ground by the drive again and again; further travels in that
+    // window go without. The configuration file has no such setting; 90 is what mature slicers use.
+    int retractMaxCount = 90;
     std::array<int, 2> primeSpeed{30, 30};
     bool parkAtCentre = false;   // at the job's end: the plate's centre, else the home corner
     struct Bridge {

@@ -7,6 +7,8 @@
 #include "SlicerError.h"
 #include "StlFile.h"
 
+#include "geometry/builder/LetterParams.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -15,29 +17,52 @@ namespace rarorara {
 
 namespace {
 
-// Walls under 1.3 path widths reach a contour file as their faces alone (plain loops), which tell where the
-// wall starts but not how wide it is: it is taken as one path width unless the model's STL file, which the
-// program writes beside the contour file (the same name ending in ".stl"), shows a wider wall, up to 1.3
-// path widths. An STL file that is missing or unreadable changes nothing.
-constexpr double kFaceWallRatio = 1.15;  // of a path width: walls found narrower are faces
-constexpr double kRingWallRatio = 1.3;   // of a path width: walls at least this wide reach the file as rings
+// Walls under kRingWallRatio path widths reach a contour file as their faces alone (plain loops), which tell
+// where the wall starts but not how wide it is: the model's STL file, which the program writes beside the
+// contour file (the same name ending in ".stl"), shows it. Walls found narrower than kFaceWallRatio path
+// widths are such faces: a ring a hair wider than a path (measured on the layers) is a real ring.
+constexpr double kFaceWallRatio = 1.15;
+// Cuts through the STL file's mesh measured for its walls: enough that a letter's step or fill does not
+// decide the shared band, few enough to cost little beside the slicing.
 constexpr int kStlCuts = 12;
 
-double faceWallWidth(const std::string& contourFile, double pathUm)
+// The width (µm) of the face walls as the STL file beside the contour file shows them, within one path width
+// and kRingWallRatio of it; none when that file is missing, unreadable or shows no walls.
+std::optional<double> faceWallWidth(const std::string& contourFile, double pathUm)
 {
     const std::filesystem::path stl = std::filesystem::path(contourFile).replace_extension(".stl");
     std::error_code error;
     if (std::filesystem::path(contourFile).extension() != ".gp" || !std::filesystem::is_regular_file(stl, error))
-        return pathUm;
+        return std::nullopt;
     try {
         const std::optional<double> band = meshBandWidth(readBinaryStl(stl.string()), kStlCuts);
-        return band ? std::clamp(*band, pathUm, kRingWallRatio * pathUm) : pathUm;
+        if (!band)
+            return std::nullopt;
+        return std::clamp(*band, pathUm, kRingWallRatio * pathUm);
     } catch (const SlicerError&) {
-        return pathUm;
+        return std::nullopt;
     }
 }
 
-SlicedModel loadModel(const ModelArgument& argument, const SliceSettings& settings)
+// Face walls take the STL file's width; without one they are printed a path width wide, and the user is told.
+void widenFaceWalls(SlicedModel& model, double pathUm, const WarningSink& warn)
+{
+    const std::optional<double> shown = faceWallWidth(model.argument->file, pathUm);
+    if (!shown) {
+        char width[32];
+        std::snprintf(width, sizeof width, "%.2f mm", pathUm / 1000.0);
+        warn("the walls of " + std::filesystem::path(model.argument->file).filename().string() +
+             " are only faces and no STL file beside it shows their width: they are printed " + width + " wide");
+    }
+    const double wallUm = shown.value_or(pathUm);
+    if (wallUm <= *model.wallUm)
+        return;
+    for (ModelLayer& layer : model.layers)
+        layer.walls.hollow = roundOffset(layer.walls.hollow, *model.wallUm - wallUm);
+    model.wallUm = wallUm;
+}
+
+SlicedModel loadModel(const ModelArgument& argument, const SliceSettings& settings, const WarningSink& warn)
 {
     SlicedModel model{&argument, {}, {}, 0.0};
     // A contour file's rings stop half a path width short of the walls' hollow side.
@@ -45,7 +70,7 @@ SlicedModel loadModel(const ModelArgument& argument, const SliceSettings& settin
     if (contours) {
         model.layers = layersFromContours(readContourFile(argument.file), settings.pathWidth * 1000.0,
                                           argument.brimExtruder.has_value());
-        model.topMm = model.layers.empty() ? 0.0 : model.layers.back().topUm / 1000.0;
+        model.topMm = model.layers.empty() ? 0.0 : slicerreason::contourModelTopMm(model.layers.back().topUm);
     } else {
         const std::vector<Triangle> triangles = readBinaryStl(argument.file);
         model.topMm = highestPoint(triangles);
@@ -53,14 +78,8 @@ SlicedModel loadModel(const ModelArgument& argument, const SliceSettings& settin
     }
     const double pathUm = settings.pathWidth * 1000.0;
     model.wallUm = findModelWalls(model.layers, contours ? pathUm / 2.0 : 0.0);
-    if (contours && model.wallUm && *model.wallUm < kFaceWallRatio * pathUm) {
-        const double wallUm = faceWallWidth(argument.file, pathUm);
-        if (wallUm > *model.wallUm) {
-            for (ModelLayer& layer : model.layers)
-                layer.walls.hollow = roundOffset(layer.walls.hollow, *model.wallUm - wallUm);
-            model.wallUm = wallUm;
-        }
-    }
+    if (contours && model.wallUm && *model.wallUm < kFaceWallRatio * pathUm)
+        widenFaceWalls(model, pathUm, warn);
     return model;
 }
 
@@ -83,20 +102,21 @@ void writeFileAtomically(const std::string& path, const std::string& text)
 
 } // namespace
 
-std::string sliceToGcode(const CommandLine& line, const SliceSettings& settings, const ProgressSink& progress)
+std::string sliceToGcode(const CommandLine& line, const SliceSettings& settings, const ProgressSink& progress,
+                         const WarningSink& warn)
 {
     std::vector<SlicedModel> models;
     for (const ModelArgument& argument : line.models)
-        models.push_back(loadModel(argument, settings));
+        models.push_back(loadModel(argument, settings, warn));
     progress(0.05f);
     return GcodeBuilder(line, settings, progress).build(models);
 }
 
-void runSlicer(const std::vector<std::string>& arguments, const ProgressSink& progress)
+void runSlicer(const std::vector<std::string>& arguments, const ProgressSink& progress, const WarningSink& warn)
 {
     const CommandLine line = parseCommandLine(arguments);
     const SliceSettings settings = sliceSettingsFrom(readSlicerConfig(line.configPath));
-    const std::string gcode = sliceToGcode(line, settings, progress);
+    const std::string gcode = sliceToGcode(line, settings, progress, warn);
     writeFileAtomically(line.gcodePath, gcode);
 }
 

@@ -37,11 +37,7 @@ RegionToolpaths buildToolpaths(const Paths& region, const SliceSettings& setting
 // Walls `wallUm` wide inside the outline, whatever the path width: n = max(1, round(wall / path width))
 // loops of wall / n each, their centres wall / n apart, the k-th (k + 1/2) loop widths inside the outline;
 // a loop goes only where it passes without meeting its own other side. Where a stroke is too narrow for the
-// loops that fit in it, a strip they leave at least 1.5 path widths wide (a thin serif) gets a loop along it
-// as wide as the strip's area over the loop's length (0.5 to 1.5 path widths); what is left gets lines
-// across it side by side, a path width wide or narrower (to half a path width) as the strip is, each kept
-// half its width from every other line; a strip narrower than a quarter path width stays empty; a stroke
-// narrower than half a path width gets one line of half a path width along its middle. What the walls
+// loops that fit in it, the strips they leave are filled along their length (StripFill.h). What the walls
 // leave of the outline outside the hollow is filled with lines as above. Where that fill lies over
 // `hollowBelow` (a filled top over the letter's hollow) and covers at least the bridge's least area, it is
 // bridged: lines across the hollow's narrowest direction, apart from the infill.

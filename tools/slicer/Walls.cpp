@@ -1,5 +1,6 @@
 #include "Walls.h"
 
+#include "Regions.h"
 #include "Toolpaths.h"
 
 #include <algorithm>
@@ -10,31 +11,21 @@ namespace rarorara {
 
 namespace {
 
-constexpr double kBandTolerance = 0.15;  // of a band width: a distance that far from it still keeps it
-constexpr double kAcrossShare = 0.25;    // of a hole's outline that keeps the band's width from another
-constexpr double kSameBand = 1.1;     // band widths within this factor count as one
-constexpr double kSharedShare = 0.2;  // share of the ringed parts that must agree on the wall's band
-constexpr double kArcToleranceUm = 5.0;
-constexpr size_t kBandSamples = 24;   // points of each hole's outline measured for the band's width
-
-double loopLength(const Path& loop)
-{
-    double length = 0.0;
-    for (size_t i = 0; i < loop.size(); ++i) {
-        const IntPoint& a = loop[i];
-        const IntPoint& b = loop[(i + 1) % loop.size()];
-        length += std::hypot(double(b.X - a.X), double(b.Y - a.Y));
-    }
-    return length;
-}
-
-double openLength(const Path& line)
-{
-    double length = 0.0;
-    for (size_t i = 1; i < line.size(); ++i)
-        length += std::hypot(double(line[i].X - line[i - 1].X), double(line[i].Y - line[i - 1].Y));
-    return length;
-}
+// Of a band width: a distance that far from it still keeps it. A wall's two faces are offsets of one outline,
+// but the layers' cuts and the curves' chords move each face by a few per cent; a counter beside a solid
+// stroke differs from the wall by far more.
+constexpr double kBandTolerance = 0.15;
+// Of a hole's outline: the share that must keep the band's width from another outline for the two to lie
+// across a wall. A quarter: a hollow letter's corners, serifs and joins take the rest of a small counter.
+constexpr double kAcrossShare = 0.25;
+// Band widths within this factor count as one: the spread of one wall measured on different layers and parts.
+constexpr double kSameBand = 1.1;
+// The share of the ringed parts that must agree on the wall's band: a fifth, since a letter's faces and
+// filled top and bottom layers measure wider and may outnumber the walls of a short letter.
+constexpr double kSharedShare = 0.2;
+// Points of each hole's outline measured for the band's width: enough for a median over a letter's counter,
+// few enough that measuring every layer costs little beside slicing it.
+constexpr size_t kBandSamples = 24;
 
 void regionTree(const Paths& region, ClipperLibX::PolyTree& tree)
 {
@@ -186,7 +177,7 @@ double shareOutside(const Path& loop, const Paths& inner)
     ClipperLibX::OpenPathsFromPolyTree(tree, outside);
     double length = 0.0;
     for (const Path& piece : outside)
-        length += openLength(piece);
+        length += lineLength(piece);
     return length / total;
 }
 

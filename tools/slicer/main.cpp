@@ -40,11 +40,11 @@ private:
     float _last = -1.0f;
 };
 
-// The reason of a failure as one line: "error: " and the reason, line breaks turned into blanks.
-std::string errorLine(const char* reason)
+// A diagnostic as one line: its marker ("error: ", "warning: ") and its text, line breaks turned into blanks.
+std::string diagnosticLine(const char* marker, const std::string& text)
 {
-    std::string line = "error: ";
-    line += reason;
+    std::string line = marker;
+    line += text;
     std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     return line + "\n";
 }
@@ -56,9 +56,11 @@ int main(int argc, char** argv)
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     ProgressPrinter printer;
     try {
-        rarorara::runSlicer(arguments, [&printer](float fraction) { printer(fraction); });
+        rarorara::runSlicer(
+            arguments, [&printer](float fraction) { printer(fraction); },
+            [](const std::string& warning) { std::fputs(diagnosticLine("warning: ", warning).c_str(), stderr); });
     } catch (const std::exception& error) {
-        std::fputs(errorLine(error.what()).c_str(), stderr);
+        std::fputs(diagnosticLine("error: ", error.what()).c_str(), stderr);
         return 1;
     }
     writeLine("export finished");

@@ -9,7 +9,9 @@
 #include "engine/platform/DesktopPorts.h"
 #include "geometry/builder/LetterBuilder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 namespace editor {
@@ -41,23 +43,37 @@ bool textTooLong(const LetterBuildResult& result, bool typedText)
 {
     const BudgetLimit limit = result.refusedFor;
     return typedText && result.charactersWithinBudget > 0 &&
-           (limit == BudgetLimit::Points || limit == BudgetLimit::Crossings || limit == BudgetLimit::ClipSteps);
+           (limit == BudgetLimit::Points || limit == BudgetLimit::Crossings || limit == BudgetLimit::ClipSteps ||
+            limit == BudgetLimit::PiledEdges);
 }
 
-// The lines the model warning adds after a build: the failed characters when it failed, then those built
-// with a plain top in place of their fillet.
+// A line of the model warning: the label, then the characters; nothing without characters.
+void appendNamedLine(std::string& details, const std::string& label, const std::vector<size_t>& groups,
+                     const std::vector<std::string>& characters, size_t groupCount)
+{
+    if (groups.empty())
+        return;
+    if (!details.empty())
+        details += '\n';
+    details += label + failedCharacterNames(groups, characters, groupCount);
+}
+
+// The lines the model warning adds after a build: when it failed, the failed characters, those whose strokes
+// are too thin for the step top on a line of their own; then those built with a plain top in place of their
+// fillet.
 std::string buildWarningDetails(const LetterBuildResult& result, bool failed,
                                 const std::vector<std::string>& characters, size_t groupCount)
 {
     std::string details;
-    if (failed)
-        details = failedCharacterNames(result.failedCharacters, characters, groupCount);
-    if (!result.filletLeftOut.empty()) {
-        if (!details.empty())
-            details += '\n';
-        details += getText("CREATE_FILLET_LEFT_OUT");
-        details += failedCharacterNames(result.filletLeftOut, characters, groupCount);
+    if (failed) {
+        std::vector<size_t> otherFailures;
+        std::ranges::set_difference(result.failedCharacters, result.strokesTooThinForStep,
+                                    std::back_inserter(otherFailures));
+        appendNamedLine(details, "", otherFailures, characters, groupCount);
+        appendNamedLine(details, getText("CREATE_STROKES_TOO_THIN_FOR_STEP"), result.strokesTooThinForStep,
+                        characters, groupCount);
     }
+    appendNamedLine(details, getText("CREATE_FILLET_LEFT_OUT"), result.filletLeftOut, characters, groupCount);
     return details;
 }
 

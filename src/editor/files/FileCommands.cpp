@@ -135,8 +135,13 @@ const char* FileCommands::tooComplexTextKey(BudgetLimit limit)
 {
     switch (limit) {
     case BudgetLimit::Crossings: return "IMPORT_TOO_MANY_CROSSINGS";
+    case BudgetLimit::CrossingsInOutline: return "IMPORT_TOO_MANY_CROSSINGS_IN_OUTLINE";
     case BudgetLimit::ClipSteps: return "IMPORT_TOO_MANY_OVERLAPS";
+    case BudgetLimit::ClipStepsInOutline: return "IMPORT_TOO_MANY_OVERLAPS_IN_OUTLINE";
+    case BudgetLimit::PiledEdges: return "IMPORT_TOO_MANY_PILED_EDGES";
+    case BudgetLimit::PiledEdgesInOutline: return "IMPORT_TOO_MANY_PILED_EDGES_IN_OUTLINE";
     case BudgetLimit::UnpackedBytes: return "IMPORT_TOO_MUCH_PACKED";
+    case BudgetLimit::FileBytes: return "IMPORT_FILE_TOO_LARGE";
     default: return "IMPORT_TOO_COMPLEX";
     }
 }

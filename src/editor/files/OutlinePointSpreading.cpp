@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <numeric>
 #include <tuple>
 #include <vector>
@@ -12,11 +14,63 @@
 namespace editor {
 namespace {
 
-void nudge(IntPoint& point)
+// A corner's two edges seen from the corner: to the point before it and to the point after it.
+struct Corner {
+    IntPoint at;
+    IntPoint before;
+    IntPoint after;
+};
+
+Corner cornerOf(const Path& path, size_t index)
 {
-    point.X += kPointNudge;
-    point.Y += kPointNudge;
+    return {path[index], path[(index + path.size() - 1) % path.size()], path[(index + 1) % path.size()]};
 }
+
+double angleTo(const IntPoint& from, const IntPoint& to)
+{
+    return std::atan2(static_cast<double>(to.Y - from.Y), static_cast<double>(to.X - from.X));
+}
+
+// The turn from angle `from` counter-clockwise to angle `to`, in [0, 2 pi).
+double turn(double from, double to)
+{
+    const double full = 2.0 * std::numbers::pi;
+    const double t = std::fmod(to - from, full);
+    return t < 0.0 ? t + full : t;
+}
+
+double edgeLength(const IntPoint& a, const IntPoint& b)
+{
+    return std::hypot(static_cast<double>(b.X - a.X), static_cast<double>(b.Y - a.Y));
+}
+
+// Moves the path's point `index` apart from the other corner at its place (see the header). `enclosedOnLeft`:
+// the path runs counter-clockwise around its area.
+bool spreadPoint(Path& path, size_t index, bool enclosedOnLeft, const Corner& other)
+{
+    const Corner own = cornerOf(path, index);
+    // The corner's side towards the enclosed area, counter-clockwise from `first` to `last`.
+    const IntPoint& first = enclosedOnLeft ? own.after : own.before;
+    const IntPoint& last = enclosedOnLeft ? own.before : own.after;
+    const double start = angleTo(own.at, first);
+    const double opening = turn(start, angleTo(own.at, last));
+    bool blocked = false;
+    for (const IntPoint& end : {other.before, other.after}) {
+        const double into = turn(start, angleTo(own.at, end));
+        blocked = blocked || (into > 0.0 && into < opening);
+    }
+    const double distance = std::min({static_cast<double>(kPointSpread), 0.5 * edgeLength(own.at, own.before),
+                                      0.5 * edgeLength(own.at, own.after)});
+    const double direction = start + 0.5 * opening + (blocked ? std::numbers::pi : 0.0);
+    const IntPoint moved(own.at.X + std::llround(distance * std::cos(direction)),
+                         own.at.Y + std::llround(distance * std::sin(direction)));
+    if (moved == own.at)
+        return false;
+    path[index] = moved;
+    return true;
+}
+
+bool enclosesOnLeft(const Path& path) { return ClipperLibX::Area(path) >= 0.0; }
 
 // For each position, the paths already taken that hold it, in the order they were taken: one flat
 // open-addressed table sized for every point of the group, so a group of millions of points costs one
@@ -29,24 +83,32 @@ public:
         m_holders.reserve(pointCount);
     }
 
-    // The first path from index `from` on that holds the position; -1 when none does.
-    int32_t firstFrom(const IntPoint& position, int32_t from) const
+    struct Holder {
+        int32_t path;
+        // The first of the path's points at the position.
+        int32_t point;
+        int32_t next;
+    };
+
+    // The first path from index `from` on that holds the position; null when none does.
+    const Holder* firstFrom(const IntPoint& position, int32_t from) const
     {
         for (int32_t h = slotFor(position).first; h >= 0; h = m_holders[static_cast<size_t>(h)].next)
             if (m_holders[static_cast<size_t>(h)].path >= from)
-                return m_holders[static_cast<size_t>(h)].path;
-        return -1;
+                return &m_holders[static_cast<size_t>(h)];
+        return nullptr;
     }
 
     // Records the path's positions; paths are taken in increasing index.
     void take(const Path& path, int32_t index)
     {
-        for (const IntPoint& position : path) {
+        for (size_t i = 0; i < path.size(); ++i) {
+            const IntPoint& position = path[i];
             Slot& slot = slotFor(position);
             if (slot.first >= 0 && m_holders[static_cast<size_t>(slot.last)].path == index)
                 continue;
             const auto holder = static_cast<int32_t>(m_holders.size());
-            m_holders.push_back({index, -1});
+            m_holders.push_back({index, static_cast<int32_t>(i), -1});
             if (slot.first < 0) {
                 slot.position = position;
                 slot.first = holder;
@@ -63,11 +125,6 @@ private:
         int32_t first = -1;
         int32_t last = -1;
     };
-    struct Holder {
-        int32_t path;
-        int32_t next;
-    };
-
     Slot& slotFor(const IntPoint& position) { return m_slots[slotIndex(position)]; }
     const Slot& slotFor(const IntPoint& position) const { return m_slots[slotIndex(position)]; }
 
@@ -99,13 +156,11 @@ bool spreadRepeatsInPath(Path& path)
     std::sort(order.begin(), order.end(), [&path](uint32_t a, uint32_t b) {
         return std::tie(path[a].X, path[a].Y, a) < std::tie(path[b].X, path[b].Y, b);
     });
+    const bool enclosedOnLeft = enclosesOnLeft(path);
     bool moved = false;
-    for (size_t i = 0; i + 1 < order.size(); ++i) {
-        if (path[order[i]] == path[order[i + 1]]) {
-            nudge(path[order[i]]);
-            moved = true;
-        }
-    }
+    for (size_t i = 0; i + 1 < order.size(); ++i)
+        if (path[order[i]] == path[order[i + 1]])
+            moved = spreadPoint(path, order[i], enclosedOnLeft, cornerOf(path, order[i + 1])) || moved;
     return moved;
 }
 
@@ -117,14 +172,17 @@ bool spreadPointsSharedWithEarlierPaths(Paths& group)
     PathsHoldingPositions holders(pointCount);
     bool moved = false;
     for (size_t t = 0; t < group.size(); ++t) {
-        const auto index = static_cast<int32_t>(t);
-        for (IntPoint& point : group[t]) {
-            for (int32_t s = holders.firstFrom(point, 0); s >= 0; s = holders.firstFrom(point, s + 1)) {
-                nudge(point);
-                moved = true;
+        Path& path = group[t];
+        const bool enclosedOnLeft = enclosesOnLeft(path);
+        for (size_t i = 0; i < path.size(); ++i) {
+            for (auto* holder = holders.firstFrom(path[i], 0); holder;
+                 holder = holders.firstFrom(path[i], holder->path + 1)) {
+                const Corner other = cornerOf(group[static_cast<size_t>(holder->path)],
+                                              static_cast<size_t>(holder->point));
+                moved = spreadPoint(path, i, enclosedOnLeft, other) || moved;
             }
         }
-        holders.take(group[t], index);
+        holders.take(path, static_cast<int32_t>(t));
     }
     return moved;
 }

@@ -114,7 +114,7 @@ bool LetterBuilder::buildArchedCharacter(const Paths& contours, LetterModel& let
 
     const int S = frame.levels;
     work.wallMeshes.resize(2 * static_cast<size_t>(S) + 4);
-    const bool ring = !(params.penWidth * 1.3f > wall);
+    const bool ring = !(params.penWidth * kRingWallRatioF > wall);
     const float ringWidth = ring ? params.penWidth : 0.0f;
     if (frame.margin > 0.0f) {
         straightZone(work.bottomPart, work.bottomContours, work.bottomInner, wallBottomZ, frame.low,
@@ -207,7 +207,7 @@ bool LetterBuilder::buildArcLevels(const ArcFrame& frame, CharacterWork& work)
 {
     const int S = frame.levels;
     const float wall = params.wallWidth;
-    const bool ring = !(params.penWidth * 1.3f > wall);
+    const bool ring = !(params.penWidth * kRingWallRatioF > wall);
     const float ringWidth = ring ? params.penWidth : 0.0f;
     // Near the crest consecutive rings lie a hair apart: their band may not be made, or not through the
     // rings' own points. Such a level is left out of that surface and the next level joins the last ring

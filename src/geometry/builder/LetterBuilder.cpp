@@ -5,6 +5,7 @@
 #include "geometry/ClipWork.h"
 #include "geometry/SupportPlateBuilder.h"
 #include "geometry/builder/CutOutlines.h"
+#include "geometry/builder/TouchingContours.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,13 +86,6 @@ LetterBuildResult refusedBuild(const OutlineGroups& groups, BudgetLimit limit, s
     return result;
 }
 
-// Whether the build in scope on this thread ran out of work or was called off.
-bool buildEnded()
-{
-    const BuildWork* work = BuildWork::current();
-    return work && work->ended();
-}
-
 // Character indices with the most outline points first: handed out in this order, the longest builds
 // start at once and the threads finish close together. Ties keep the text's order.
 std::vector<size_t> largestFirst(const OutlineGroups& groups)
@@ -124,11 +118,11 @@ LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, st
     LetterBuilder lastWorker;
     const std::vector<size_t> order = largestFirst(groups);
     BuildWork work(kMaxBuildMeshWork, cancelFlag);
+    const base::TaskContext::Scope scope(&work);
     base::runTasks(groups.size(), threadCount, [&](size_t task) {
         const size_t i = order[task];
         if (groups[i].empty() || work.ended())
             return;
-        const BuildWork::Scope scope(&work);
         LetterBuilder worker;
         worker.params = params;
         worker.threadCount = threadCount;
@@ -158,6 +152,8 @@ LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, st
             result.failedCharacters.push_back(i);
         if (outcomes[i].filletLeftOut)
             result.filletLeftOut.push_back(i);
+        if (outcomes[i].strokesTooThinForStep)
+            result.strokesTooThinForStep.push_back(i);
     }
     return result;
 }
@@ -210,12 +206,14 @@ LetterBuilder::CharacterOutcome LetterBuilder::buildCharacter(const Paths& conto
     };
     const auto sound = [](const CharacterOutcome& outcome) { return outcome.built && !outcome.failed; };
     CharacterOutcome asked = attempt();
-    if (params.topMode != TOP_FILLET || sound(asked) || buildEnded())
+    if (params.topMode == TOP_STEP && asked.failed && !buildWorkEnded())
+        asked.strokesTooThinForStep = strokesTooThinForStep(contours);
+    if (params.topMode != TOP_FILLET || sound(asked) || buildWorkEnded())
         return asked;
     thinStrokesGiveWay = true;
     CharacterOutcome givingWay = attempt();
     thinStrokesGiveWay = false;
-    if (sound(givingWay) || buildEnded())
+    if (sound(givingWay) || buildWorkEnded())
         return givingWay;
     const LetterParams filletParams = params;
     params.topMode = TOP_NONE;
@@ -235,19 +233,19 @@ bool LetterBuilder::buildCharacterOnce(const Paths& contours, float lean, Letter
     CharacterWork work;
     if (!prepareContours(contours, lean, work))
         failed = true;
-    const bool bottomBuilt = !buildEnded() && buildBottomPart(work, lean);
-    if (work.bottomPart.faces.empty() || buildEnded()) {
+    const bool bottomBuilt = !buildWorkEnded() && buildBottomPart(work, lean);
+    if (work.bottomPart.faces.empty() || buildWorkEnded()) {
         failed = true;
         return false;
     }
     const bool topBuilt = buildTopPart(work, lean);
-    if (work.topPart.faces.empty() || buildEnded()) {
+    if (work.topPart.faces.empty() || buildWorkEnded()) {
         failed = true;
         return false;
     }
     const bool wallsBuilt = buildWalls(work.bottomPart, work.topPart, work.baseContours, work.bottomContours,
                                        work.bottomInner, work.topContours, work.topInner, work.wallMeshes);
-    if (buildEnded()) {
+    if (buildWorkEnded()) {
         failed = true;
         return false;
     }
@@ -266,9 +264,7 @@ bool LetterBuilder::assembleAndFinish(CharacterWork& work, LetterModel& letter)
     // letter spreads them over idle threads; in index order on one thread.
     bool assembled = false;
     std::vector<engine::Vec2> holePoints;
-    BuildWork* const build = BuildWork::current();
     base::runTasks(3, threadCount, [&](size_t task) {
-        const BuildWork::Scope scope(build);
         switch (task) {
         case 0:
             assembled = assembleBody(work, letter);
@@ -282,7 +278,7 @@ bool LetterBuilder::assembleAndFinish(CharacterWork& work, LetterModel& letter)
                             work.topCutInner);
         }
     });
-    if (!assembled || buildEnded())
+    if (!assembled || buildWorkEnded())
         return false;
     letter.holePoints = std::move(holePoints);
     finishLetter(letter);
@@ -412,7 +408,10 @@ bool LetterBuilder::prepareContours(const Paths& characterContours, float lean, 
     contours.topShift = 0.0f;
     Paths united;
     clipperUnionPaths(characterContours, united, 0.0f);
+    // Counted before any parting: a contour touching itself comes out of it as two.
     const bool sameCount = united.size() == characterContours.size();
+    if (Paths parted; contoursTouch(united) && partTouchingContours(united, parted))
+        clipperUnionPaths(parted, united, 0.0f);
     float baseZ = 0.0f;
     if (params.leanOn && params.leanPlacement) {
         clipperUnionPaths(united, contours.bottomContours, 0.0f);
@@ -438,7 +437,7 @@ void LetterBuilder::addRingOutline(float z, float innerOffset, const Paths& path
                                    float endZ, float endOffset, float endWidth)
 {
     const float span = outerOffset - innerOffset;
-    const bool plain = 1.3f * params.penWidth > std::fabs(span);
+    const bool plain = kRingWallRatioF * params.penWidth > std::fabs(span);
     if (plain)
         addOutline(paths, {.z = z, .offset = innerOffset, .endZ = endZ, .endOffset = endOffset});
     else

@@ -45,6 +45,9 @@ struct LetterBuildResult {
     // Characters asked for with a fillet top that not even a fillet giving way to thin strokes could make:
     // their letters have a plain top instead.
     std::vector<size_t> filletLeftOut;
+    // The failed characters with a step top whose strokes are too thin for it: narrower somewhere than twice
+    // the lip's inset, so that the lip's inner edge loses or splits a stroke. The builder's rule, not a fault.
+    std::vector<size_t> strokesTooThinForStep;
     // The limit that refused the whole build, None when it went ahead. A build is refused before anything is
     // built when its characters pass the build's budget (kMaxBuildPoints and the clipping limits beside it,
     // or the limits of one character alone: kMaxCharacterPoints and those of one outline set), and while
@@ -110,13 +113,14 @@ public:
     // The outline records appended since the character started, and the base record.
     const OutlineSet& outlineRecords() const { return outlines; }
 
-    // The bottom, top and base contours of a character with the lean shift at either end. False when the
-    // union changed the number of contours.
+    // The bottom, top and base contours of a character with the lean shift at either end; contours that touch
+    // at a point are parted (TouchingContours.h). False when the union of the given contours changed their
+    // number.
     bool prepareContours(const Paths& characterContours, float lean, LetterContours& contours);
     // Horizontal lean offset in mm over the leaning span; 0 without lean.
     float leanOffset() const;
 
-    // Appends a ring record, or a plain one when the ring is narrower than 1.3 pen widths.
+    // Appends a ring record, or a plain one when the ring is narrower than kRingWallRatio pen widths.
     void addRingOutline(float z, float innerOffset, const Paths& paths, float outerOffset, float adjust, float endZ,
                         float endOffset, float endWidth);
 
@@ -137,6 +141,11 @@ public:
     // thin strokes give way to a fillet. The mesh is merged raw (MeshData::mergeRaw), for the part's merge.
     bool buildRingStack(const Paths& source, const Paths& start, const Paths& end, float startOffset,
                         float endOffset, float startZ, float endZ, MeshData& mesh) const;
+    // How far the step top's lip reaches in from the base contours, in mm.
+    float topStepLipInset() const;
+    // Whether the contours have a stroke narrower than twice the step top's lip inset: their union inset by
+    // it has another number of contours.
+    bool strokesTooThinForStep(const Paths& contours) const;
     // Step top of straight walls: the wall ring, the inner wall down to the lip and the sloped lip.
     bool buildTopStep(const Paths& baseContours, const Paths& topContours, Paths& topInner, Paths& topCutInner,
                       MeshData& mesh);
@@ -266,6 +275,7 @@ private:
         bool built = false;
         bool failed = false;
         bool filletLeftOut = false;
+        bool strokesTooThinForStep = false;
     };
     // Builds one character from fresh working heights. A fillet top is tried as asked, then giving way to
     // thin strokes, then replaced by a plain top; the first sound letter is kept.

@@ -152,7 +152,7 @@ bool LetterBuilder::buildBottomWidenOutward(float shift, const Paths& base, cons
     std::vector<MeshData> innerStrips;
     collectBoundaryLoops(flangeStrips, flange, widenedMap, z, topZ);
     collectBoundaryLoops(innerStrips, wallRing, innerMap, z, topZ);
-    const float width = 1.3 * static_cast<double>(params.penWidth) > static_cast<double>(t) ? -w : -w - t;
+    const float width = kRingWallRatio * static_cast<double>(params.penWidth) > static_cast<double>(t) ? -w : -w - t;
     addOutline(bottomContours, {.kind = 1, .z = z, .offset = w + shift, .width = width, .endOffset = w + shift,
                                 .endWidth = width});
     addOutline(bottomContours, {.kind = 1, .z = wallBottomZ, .offset = w + shift, .width = width, .endZ = z,
@@ -182,7 +182,7 @@ bool LetterBuilder::buildBottomWidenInward(float shift, const Paths& base, const
     bottomPartTopZ = wallBottomZ = topZ;
     upper.setZ(topZ);
     upper.flipFaces();
-    const float width = 1.3 * static_cast<double>(params.penWidth) > static_cast<double>(t) ? -w : -w - t;
+    const float width = kRingWallRatio * static_cast<double>(params.penWidth) > static_cast<double>(t) ? -w : -w - t;
     addOutline(bottomContours, {.kind = 1, .z = z, .offset = shift, .width = width, .endOffset = shift,
                                 .endWidth = width});
     addOutline(bottomContours, {.kind = 1, .z = wallBottomZ, .offset = shift, .width = width, .endZ = z,

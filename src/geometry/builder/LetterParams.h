@@ -19,6 +19,11 @@ inline constexpr int32_t BOTTOM_FILL = 0;
 inline constexpr int32_t BOTTOM_WIDEN = 1;
 inline constexpr int32_t BOTTOM_STEP = 2;
 
+// Walls at least this many pen widths wide are built as rings (an outer and an inner face a band apart) and
+// reach the slicer as ring records; narrower walls are built, and handed to the slicer, as their faces alone.
+inline constexpr double kRingWallRatio = 1.3;
+inline constexpr float kRingWallRatioF = static_cast<float>(kRingWallRatio);
+
 // How a letter is constructed: lengths in millimetres, angles in degrees. Filled by the parameter panel.
 struct LetterParams {
     int32_t arcMode = 0;

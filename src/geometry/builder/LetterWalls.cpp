@@ -255,7 +255,7 @@ bool LetterBuilder::buildLeaningWalls(MeshData& bottomPart, MeshData& topPart, c
     };
     WallRing outer{bottomContours, outerLow};
     WallRing inner{bottomInner, innerLow};
-    const bool doubleRingRecord = 1.3 * static_cast<double>(params.penWidth) <= static_cast<double>(wall);
+    const bool doubleRingRecord = kRingWallRatio * static_cast<double>(params.penWidth) <= static_cast<double>(wall);
     for (int r = 1; r < ringCount; ++r) {
         WallRing nextOuter{{}, outerLow + r * (outerTop - outerLow) / ringCount};
         WallRing nextInner{{}, innerLow + r * (innerTop - innerLow) / ringCount};

@@ -1,12 +1,15 @@
 #include "geometry/builder/OffsetRingStitch.h"
 
 #include "base/ThreadScratch.h"
+#include "geometry/BuildWork.h"
 #include "geometry/PositionIndex.h"
 #include "geometry/builder/RingStitching.h"
 #include "geometry/builder/StepShapes.h"
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <vector>
@@ -28,14 +31,6 @@ Coordinate distanceSquared(const IntPoint& a, const IntPoint& b)
     const Coordinate dx = a.X - b.X;
     const Coordinate dy = a.Y - b.Y;
     return dx * dx + dy * dy;
-}
-
-double pathDistanceSquared(const IntPoint& p, const Path& path)
-{
-    double best = std::numeric_limits<double>::max();
-    for (size_t i = 0; i < path.size(); ++i)
-        best = std::min(best, squaredDistanceToSegment(p, path[i], path[(i + 1) % path.size()]));
-    return best;
 }
 
 // A path the zipper can walk: three points or more, no point repeated next to itself, small coordinates.
@@ -94,22 +89,135 @@ SharedPoints sharedPoints(const Paths& ringA, const Paths& ringB)
     return shared;
 }
 
-// Index of the path of the ring nearest to the point; the first of equally near ones.
-size_t nearestPath(const Paths& ring, const IntPoint& point)
-{
-    size_t nearest = 0;
-    if (ring.size() < 2)
-        return nearest;
-    double nearestDistance = std::numeric_limits<double>::max();
-    for (size_t i = 0; i < ring.size(); ++i) {
-        const double distance = pathDistanceSquared(point, ring[i]);
-        if (distance < nearestDistance) {
-            nearestDistance = distance;
-            nearest = i;
+// The edges of a ring's paths filed in a grid of square cells over their box, each edge in every cell its box
+// covers, so that the path nearest a point is found among the cells around the point rather than among all
+// the paths: pairing the paths of two rings of thousands of holes takes time in proportion to their points.
+class EdgeGrid {
+public:
+    explicit EdgeGrid(const Paths& ring) : _ring(ring)
+    {
+        Coordinate minX = std::numeric_limits<Coordinate>::max(), minY = minX;
+        Coordinate maxX = std::numeric_limits<Coordinate>::min(), maxY = maxX;
+        size_t edges = 0;
+        for (const Path& path : ring) {
+            edges += path.size();
+            for (const IntPoint& point : path) {
+                minX = std::min(minX, point.X);
+                minY = std::min(minY, point.Y);
+                maxX = std::max(maxX, point.X);
+                maxY = std::max(maxY, point.Y);
+            }
+        }
+        _minX = minX;
+        _minY = minY;
+        const double width = static_cast<double>(maxX - minX);
+        const double height = static_cast<double>(maxY - minY);
+        // About one cell per edge, at most kMostCellsAlong along a side.
+        _cell = std::max({std::sqrt(std::max(width, 1.0) * std::max(height, 1.0) / static_cast<double>(edges)),
+                          width / kMostCellsAlong, height / kMostCellsAlong, 1.0});
+        _columns = cellAlong(width) + 1;
+        _rows = cellAlong(height) + 1;
+        fileEdges();
+    }
+
+    // Edges filed, counting an edge once for every cell it lies in.
+    size_t filedEdges() const { return _edges.size(); }
+
+    // Index of the path of the ring nearest to the point, the first of equally near ones; adds the edges it
+    // measured to `measured`.
+    size_t nearestPath(const IntPoint& point, long long& measured) const
+    {
+        const int64_t column = cellAlong(static_cast<double>(point.X - _minX));
+        const int64_t row = cellAlong(static_cast<double>(point.Y - _minY));
+        // The rings of cells around the point's cell, nearest first: a cell r rings out lies at least r - 1
+        // cells from the point. The first ring that holds cells of the grid is where the search starts.
+        const int64_t first = std::max<int64_t>({0, -column, column - (_columns - 1), -row, row - (_rows - 1)});
+        const int64_t last = std::max<int64_t>({column, _columns - 1 - column, row, _rows - 1 - row});
+        Nearest nearest;
+        for (int64_t r = first; r <= last; ++r) {
+            const double gap = static_cast<double>(r - 1) * _cell;
+            if (nearest.found && r > 1 && nearest.distance < gap * gap)
+                break;
+            const int64_t fromX = std::max<int64_t>(0, column - r), toX = std::min<int64_t>(_columns - 1, column + r);
+            for (int64_t x = fromX; x <= toX; ++x) {
+                const bool side = x == column - r || x == column + r;
+                for (int64_t y = row - r; y <= row + r; y += side ? 1 : 2 * std::max<int64_t>(r, 1))
+                    if (y >= 0 && y < _rows)
+                        measureCell(point, static_cast<size_t>(y * _columns + x), nearest, measured);
+            }
+        }
+        return nearest.path;
+    }
+
+private:
+    static constexpr double kMostCellsAlong = 4096.0;
+
+    struct FiledEdge {
+        uint32_t path;
+        uint32_t index;
+    };
+    struct Nearest {
+        double distance = std::numeric_limits<double>::max();
+        size_t path = 0;
+        bool found = false;
+    };
+
+    int64_t cellAlong(double offset) const { return static_cast<int64_t>(std::floor(offset / _cell)); }
+
+    // Files every edge in the cells its box covers, as one list per cell, in two passes: the count of each
+    // cell, then the edges.
+    void fileEdges()
+    {
+        _cellStarts.assign(static_cast<size_t>(_columns * _rows) + 1, 0);
+        forEachEdgeCell([this](size_t cell, FiledEdge) { ++_cellStarts[cell + 1]; });
+        for (size_t cell = 1; cell < _cellStarts.size(); ++cell)
+            _cellStarts[cell] += _cellStarts[cell - 1];
+        _edges.resize(_cellStarts.back());
+        std::vector<size_t> next(_cellStarts.begin(), _cellStarts.end() - 1);
+        forEachEdgeCell([this, &next](size_t cell, FiledEdge edge) { _edges[next[cell]++] = edge; });
+    }
+
+    template <typename Visit>
+    void forEachEdgeCell(const Visit& visit) const
+    {
+        for (size_t p = 0; p < _ring.size(); ++p) {
+            const Path& path = _ring[p];
+            for (size_t i = 0; i < path.size(); ++i) {
+                const IntPoint& a = path[i];
+                const IntPoint& b = path[(i + 1) % path.size()];
+                const int64_t x0 = cellAlong(static_cast<double>(std::min(a.X, b.X) - _minX));
+                const int64_t x1 = cellAlong(static_cast<double>(std::max(a.X, b.X) - _minX));
+                const int64_t y0 = cellAlong(static_cast<double>(std::min(a.Y, b.Y) - _minY));
+                const int64_t y1 = cellAlong(static_cast<double>(std::max(a.Y, b.Y) - _minY));
+                for (int64_t y = y0; y <= y1; ++y)
+                    for (int64_t x = x0; x <= x1; ++x)
+                        visit(static_cast<size_t>(y * _columns + x),
+                              FiledEdge{static_cast<uint32_t>(p), static_cast<uint32_t>(i)});
+            }
         }
     }
-    return nearest;
-}
+
+    void measureCell(const IntPoint& point, size_t cell, Nearest& nearest, long long& measured) const
+    {
+        measured += static_cast<long long>(_cellStarts[cell + 1] - _cellStarts[cell]);
+        for (size_t k = _cellStarts[cell]; k < _cellStarts[cell + 1]; ++k) {
+            const FiledEdge edge = _edges[k];
+            const Path& path = _ring[edge.path];
+            const double distance =
+                squaredDistanceToSegment(point, path[edge.index], path[(edge.index + 1) % path.size()]);
+            if (!nearest.found || distance < nearest.distance ||
+                (distance == nearest.distance && edge.path < nearest.path))
+                nearest = {distance, edge.path, true};
+        }
+    }
+
+    const Paths& _ring;
+    Coordinate _minX = 0, _minY = 0;
+    double _cell = 1.0;
+    int64_t _columns = 1, _rows = 1;
+    std::vector<size_t> _cellStarts;
+    std::vector<FiledEdge> _edges;
+};
 
 // The signed area of every path of a ring; its sign is the path's orientation.
 std::vector<double> pathAreas(const Paths& ring)
@@ -122,15 +230,21 @@ std::vector<double> pathAreas(const Paths& ring)
 }
 
 // For each path of ring B the path of ring A beside it; empty when some path of A is claimed twice or
-// the two paths turn different ways.
+// the two paths turn different ways, or when the build's work runs out or the build is called off.
 std::vector<size_t> pairPaths(const Paths& ringA, const Paths& ringB, const std::vector<double>& areasA,
                               const std::vector<double>& areasB)
 {
     std::vector<size_t> partner(ringB.size());
+    if (ringA.size() < 2)
+        return partner;
+    const EdgeGrid grid(ringA);
+    if (!chargeBuildWork(static_cast<long long>(grid.filedEdges())))
+        return {};
     std::vector<bool> claimed(ringA.size(), false);
     for (size_t k = 0; k < ringB.size(); ++k) {
-        const size_t nearest = nearestPath(ringA, ringB[k].front());
-        if (claimed[nearest] || (areasA[nearest] >= 0.0) != (areasB[k] >= 0.0))
+        long long measured = 0;
+        const size_t nearest = grid.nearestPath(ringB[k].front(), measured);
+        if (!chargeBuildWork(measured) || claimed[nearest] || (areasA[nearest] >= 0.0) != (areasB[k] >= 0.0))
             return {};
         claimed[nearest] = true;
         partner[k] = nearest;
@@ -250,8 +364,15 @@ bool stitchOffsetRings(float zA, const Paths& ringA, const Paths& ringB, float z
         mesh.vertices.reserve(pointTotal);
         mesh.faces.reserve(pointTotal);
     }
+    const auto leaveMeshAsItWas = [&] {
+        mesh.vertices.resize(vertexCount);
+        mesh.faces.resize(faceCount);
+        return false;
+    };
     std::vector<int32_t> startsB(ringB.size());
     for (size_t k = 0; k < ringB.size(); ++k) {
+        if (buildWorkEnded())
+            return leaveMeshAsItWas();
         const Path& a = ringA[partner[k]];
         const Path& b = ringB[k];
         int32_t firstA = 0;
@@ -263,11 +384,8 @@ bool stitchOffsetRings(float zA, const Paths& ringA, const Paths& ringB, float z
         }
         startsB[k] = static_cast<int32_t>(mesh.vertices.size());
         appendRingVertices(b, zB, mesh);
-        if (!PathZipper(a, b, areasA[partner[k]], areasB[k], mesh).zip(firstA, startsB[k])) {
-            mesh.vertices.resize(vertexCount);
-            mesh.faces.resize(faceCount);
-            return false;
-        }
+        if (!PathZipper(a, b, areasA[partner[k]], areasB[k], mesh).zip(firstA, startsB[k]))
+            return leaveMeshAsItWas();
     }
     if (reuseA)
         for (size_t i = 0; i < ringA.size(); ++i)

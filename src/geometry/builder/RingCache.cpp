@@ -1,7 +1,6 @@
 #include "geometry/builder/RingCache.h"
 
 #include "base/TaskPool.h"
-#include "geometry/BuildWork.h"
 #include "geometry/builder/ContourOffset.h"
 
 #include <algorithm>
@@ -73,9 +72,7 @@ void RingCache::prepareOffsets(const Paths& contours, const std::vector<float>& 
         return;
     std::vector<Paths> results(missing.size());
     const Paths& remembered = m_contours[source];
-    BuildWork* const build = BuildWork::current();
     base::runTasks(missing.size(), threads, [&](size_t i) {
-        const BuildWork::Scope scope(build);
         clipperOffsetPaths(remembered, results[i], missing[i], CLEAN_UP_MM);
     });
     for (size_t i = 0; i < missing.size(); ++i)

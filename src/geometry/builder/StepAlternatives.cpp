@@ -22,7 +22,7 @@ bool LetterBuilder::buildTopStepAlt(const Paths& baseContours, const Paths& topC
                          ? static_cast<float>(std::tan(static_cast<double>(params.leanAngle) * 0.017453292))
                          : 0.0f;
     const float h = params.leanOn && placed ? (H - bottomPartTopZ) * tg : 0.0f;
-    const float thinWidth = 1.3f * p;
+    const float thinWidth = kRingWallRatioF * p;
     const bool sloped = sW + p > w;
     float g = h - (w - sW);
     float d = h - w;
@@ -104,7 +104,7 @@ bool LetterBuilder::buildBottomStepAlt(const Paths& bottomContours, Paths& botto
     const float zT = bsh + 2.0f * bsw;
     const float oE = -(w + bsw);
     const bool thin = isThinWall(p, w);
-    const float inner = thin ? -1.3f * p : -w;
+    const float inner = thin ? -kRingWallRatioF * p : -w;
     bottomPartTopZ = wallBottomZ = zT;
 
     bottomInner = rings.offset(Pb, -w);

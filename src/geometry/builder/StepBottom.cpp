@@ -18,7 +18,7 @@ bool LetterBuilder::buildBottomStep(const Paths& bottomContours, Paths& bottomIn
     const float t30 = static_cast<float>(std::tan(0.5235988));
     const float a2 = stepOutlineAdjust(p);
     const bool thin = isThinWall(p, w);
-    const float thinWidth = 1.3f * p;
+    const float thinWidth = kRingWallRatioF * p;
     const float inner = thin ? -thinWidth : -w;
     const float oA = inner - 0.6f * t30;
     const float oB = oA - 1.2f * t30;

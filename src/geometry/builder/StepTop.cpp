@@ -15,7 +15,7 @@ float stepOutlineAdjust(float penWidth)
 
 bool isThinWall(float penWidth, float wallWidth)
 {
-    return 1.3 * static_cast<double>(penWidth) > static_cast<double>(wallWidth);
+    return kRingWallRatio * static_cast<double>(penWidth) > static_cast<double>(wallWidth);
 }
 
 bool buildFlatRing(RingCache& rings, const Paths& a, const Paths& b, float z, MeshData& mesh)
@@ -37,6 +37,30 @@ void stripsOnContours(MeshData& mesh, const Paths& contours, float lowZ, float h
     collectBoundaryLoops(strips, mesh, map, lowZ, highZ);
 }
 
+namespace {
+
+// The step's width below the lip: the panel's less 0.1 mm, and with a thin wall at least 0.5 mm beyond the
+// thin wall's extra width.
+float lipStepWidth(const LetterParams& params)
+{
+    float sw = params.topStepWidth - 0.1f;
+    const float r = kRingWallRatioF * params.penWidth - params.wallWidth;
+    if (isThinWall(params.penWidth, params.wallWidth) && sw - r < 0.4f)
+        sw = r + 0.5f;
+    return sw;
+}
+
+} // namespace
+
+float LetterBuilder::topStepLipInset() const { return params.wallWidth + lipStepWidth(params) + 0.4f; }
+
+bool LetterBuilder::strokesTooThinForStep(const Paths& contours) const
+{
+    Paths united;
+    clipperUnionPaths(contours, united, 0.0f);
+    return offsetContours(united, -topStepLipInset()).size() != united.size();
+}
+
 bool LetterBuilder::buildTopStep(const Paths& baseContours, const Paths& topContours, Paths& topInner,
                                  Paths& topCutInner, MeshData& mesh)
 {
@@ -50,15 +74,13 @@ bool LetterBuilder::buildTopStep(const Paths& baseContours, const Paths& topCont
     const float t40 = stepSlopeTangent();
     const float a2 = stepOutlineAdjust(p);
     const bool thin = isThinWall(p, w);
-    const float thinWidth = 1.3f * p;
-    float sw = params.topStepWidth - 0.1f;
+    const float thinWidth = kRingWallRatioF * p;
+    const float sw = lipStepWidth(params);
     float inner = -w;
     float zV = 0.0f;
     if (thin) {
         inner = -thinWidth;
         const float r = thinWidth - w;
-        if (sw - r < 0.4f)
-            sw = r + 0.5f;
         zV = zL - (sw - r) / t40;
     } else {
         zV = zL - sw / t40;
@@ -75,7 +97,7 @@ bool LetterBuilder::buildTopStep(const Paths& baseContours, const Paths& topCont
     addRingOutline(H0, 0.0f, T, -w, halfPen, zL, 0.0f, -w);
 
     const float lipEdge = -(w + sw);
-    const float lipInner = -(w + sw + 0.4f);
+    const float lipInner = -topStepLipInset();
     const Paths& E = rings.offset(B, lipEdge);
     const Paths& F = rings.offset(B, lipInner);
     MeshData m3;

@@ -103,7 +103,7 @@ void SliceJobSession::onFinished(const SliceJobEvent& event)
     _result = std::move(result);
     _host.checkBrimBounds(_jobParams);
     _host.setJobEstimates(_result->printMinutes, _result->materialMetres, _result->layerCount);
-    _host.setJobTip("");
+    _host.setJobTip(_result->slicerWarning);
     _host.setJobProgress(1.0f);
     showButtons();
 }

@@ -63,6 +63,9 @@ struct SliceJobResult {
     std::string errorKey;
     std::string errorSubject;
     std::string errorDetail;
+    // Finished: the slicer's warning about the job, shown beside the result as the slicer wrote it; empty
+    // when it had none.
+    std::string slicerWarning;
     float printMinutes = 0.0f; // already × 1.1
     float materialMetres = 0.0f;
     float filamentT1 = 0.0f;

@@ -130,6 +130,7 @@ private:
             const JobFailureReason reason = slicerFailureReason(slicer.message(), tall);
             throw JobStop{false, reason.key, {}, reason.detail};
         }
+        _result.slicerWarning = slicer.warning();
     }
 
     // Until the slicer ends: its progress goes to the dial; a cancel ends it; after its reported end it has

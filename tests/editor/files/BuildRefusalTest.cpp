@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -66,6 +67,49 @@ protected:
         EXPECT_TRUE(host.calls.empty());
     }
 
+    // Imports the drawing the writer makes, as the editor's import does, and starts the test's records afresh.
+    void importDrawing(const std::function<void(std::ostream&)>& write)
+    {
+        testsupport::ScriptedFileDialogs dialogs;
+        editor::FileCommands files({document, dialogs, messages, host, host, undo}, LetterParams().colorTable,
+                                   editor::kLetterColour, engine::LanguageType::ENGLISH);
+        testsupport::TempDir folder;
+        const std::string path = folder.file("drawing.dxf");
+        {
+            std::ofstream out(path);
+            write(out);
+        }
+        dialogs.answers.push_back(path);
+        files.onBtnImport();
+        ASSERT_TRUE(messages.shown.empty()) << messages.shown.front();
+        ASSERT_EQ(document.sourceOutlines.size(), 1u);
+        host.calls.clear();
+        undo.steps.clear();
+    }
+
+    // Starts the build on the window's work, lets it run for `running`, then closes the window: the close ends
+    // the build within kCloseLimit, with no message, nothing built and the outlines kept.
+    void expectCloseEndsTheBuild(const LetterParams& params, std::chrono::milliseconds running)
+    {
+        const OutlineGroups outlines = document.sourceOutlines;
+        const std::vector<std::string> characters = document.sourceCharacters;
+        editor::ExtrudeCommand command = extrudeCommand();
+        auto work = std::make_unique<editor::BackgroundCommandWork>([](bool) {});
+        command.useWork(*work);
+
+        command.onButtonExtrude(params);
+        std::this_thread::sleep_for(running);
+        ASSERT_TRUE(work->busy()) << "the build is long enough to be called off";
+        const auto closing = std::chrono::steady_clock::now();
+        work.reset();
+        const auto closed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closing);
+        EXPECT_LT(closed, kCloseLimit) << closed.count() << " ms";
+
+        EXPECT_TRUE(messages.shown.empty());
+        expectNothingBuiltAndOutlinesKept(outlines, characters);
+    }
+
     static std::string warning(const std::string& text) { return getText("TIP_WARNING") + "|" + text; }
 
     AppDocument& document;
@@ -98,25 +142,10 @@ TEST_F(BuildRefusalTest, ATextTooLongForOneBuildSaysHowManyCharactersFitAndKeeps
 // A drawing that imports, and whose build would take more work than a build may do.
 TEST_F(BuildRefusalTest, ABigDrawingTheBuildRefusesReadsTheBuildBudgetMessage)
 {
-    testsupport::ScriptedFileDialogs dialogs;
-    LetterParams params;
-    editor::FileCommands files({document, dialogs, messages, host, host, undo}, params.colorTable,
-                               editor::kLetterColour, engine::LanguageType::ENGLISH);
-    testsupport::TempDir folder;
-    const std::string plan = folder.file("plan.dxf");
-    {
-        std::ofstream out(plan);
-        buildwork::writeLargeRoomPlan(out);
-    }
-    dialogs.answers.push_back(plan);
-    files.onBtnImport();
-    ASSERT_TRUE(messages.shown.empty()) << messages.shown.front();
-    ASSERT_EQ(document.sourceOutlines.size(), 1u);
+    importDrawing([](std::ostream& out) { buildwork::writeLargeRoomPlan(out); });
     const OutlineGroups outlines = document.sourceOutlines;
-    host.calls.clear();
-    undo.steps.clear();
 
-    EXPECT_EQ(extrudeCommand().onButtonExtrude(params), 0u);
+    EXPECT_EQ(extrudeCommand().onButtonExtrude(LetterParams()), 0u);
 
     EXPECT_EQ(messages.shown, std::vector<std::string>{warning(getText("BUILD_TOO_COMPLEX"))});
     expectNothingBuiltAndOutlinesKept(outlines, {});
@@ -126,24 +155,19 @@ TEST_F(BuildRefusalTest, ABigDrawingTheBuildRefusesReadsTheBuildBudgetMessage)
 TEST_F(BuildRefusalTest, ClosingTheWindowDuringALongBuildEndsItWithinASecondAndKeepsTheOutlines)
 {
     typeText(buildwork::latinSignText(500));
-    const OutlineGroups outlines = document.sourceOutlines;
-    const std::vector<std::string> characters = document.sourceCharacters;
     LetterParams params;
     params.topMode = TOP_FILLET;
-    editor::ExtrudeCommand command = extrudeCommand();
-    auto work = std::make_unique<editor::BackgroundCommandWork>([](bool) {});
-    command.useWork(*work);
+    expectCloseEndsTheBuild(params, 300ms);
+}
 
-    command.onButtonExtrude(params);
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(work->busy()) << "the build is long enough to be called off";
-    const auto closing = std::chrono::steady_clock::now();
-    work.reset();
-    const auto closed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closing);
-    EXPECT_LT(closed, kCloseLimit) << closed.count() << " ms";
-
-    EXPECT_TRUE(messages.shown.empty());
-    expectNothingBuiltAndOutlinesKept(outlines, characters);
+// The fillet top of one outline with a thousand holes stitches rings of a thousand paths each: the stitching
+// is called off with the rest of the build.
+TEST_F(BuildRefusalTest, ClosingTheWindowDuringTheFilletTopOfAThousandHolesEndsItWithinASecond)
+{
+    importDrawing([](std::ostream& out) { buildwork::writePlateWithHoles(out, 1000); });
+    LetterParams params;
+    params.topMode = TOP_FILLET;
+    expectCloseEndsTheBuild(params, 1000ms);
 }
 
 } // namespace

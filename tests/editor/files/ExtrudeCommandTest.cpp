@@ -26,12 +26,14 @@ public:
             letter.body.faces.resize(1);
             letters.push_back(std::move(letter));
         }
-        return {failedGroups, filletLeftOut};
+        return {.failedCharacters = failedGroups, .filletLeftOut = filletLeftOut,
+                .strokesTooThinForStep = tooThinForStep};
     }
 
     int lettersToBuild = 0;
     std::vector<size_t> failedGroups;
     std::vector<size_t> filletLeftOut;
+    std::vector<size_t> tooThinForStep;
     int calls = 0;
     OutlineGroups received;
     LetterParams receivedParams;
@@ -156,6 +158,27 @@ TEST_F(ExtrudeCommandTest, LettersBuiltWithAPlainTopForTheirFilletAreNamedInTheW
     EXPECT_EQ(messages.shown, modelErrors(1, "L\n" + leftOut + "K, M"));
 }
 
+TEST_F(ExtrudeCommandTest, CharactersWithStrokesTooThinForTheStepAreNamedWithTheirCause)
+{
+    document.sourceCharacters = {"K", "L", "M"};
+    factory.lettersToBuild = 1;
+    factory.failedGroups = {0, 1};
+    factory.tooThinForStep = {0, 1};
+    EXPECT_EQ(extrude(), 1u);
+    const std::string tooThin = getText("CREATE_STROKES_TOO_THIN_FOR_STEP");
+    EXPECT_EQ(tooThin, "strokes too thin for the step top: ");
+    EXPECT_EQ(messages.shown, modelErrors(1, tooThin + "K, L"));
+
+    // Failures of another cause come first, on a line of their own.
+    document.sourceOutlines = {{square(0, 10000)}, {square(20000, 10000)}, {square(40000, 10000)}};
+    document.sourceCharacters = {"K", "L", "M"};
+    messages.shown.clear();
+    factory.failedGroups = {0, 2};
+    factory.tooThinForStep = {2};
+    extrude();
+    EXPECT_EQ(messages.shown, modelErrors(1, "K\n" + tooThin + "M"));
+}
+
 TEST(FailedCharacterNames, TypedCharactersOrNamedOutlinesInTheUsersLanguage)
 {
     EXPECT_EQ(editor::failedCharacterNames({1}, {"A", "\xC3\x84", "B"}, 3), "\xC3\x84");
@@ -196,10 +219,12 @@ TEST_F(ExtrudeCommandTest, BuildsFromOutlinesAtTheOutlineScaleTruncatedTowardZer
 
 TEST_F(ExtrudeCommandTest, RepeatedPointsWarnAndBuildWithTheMovedPoints)
 {
-    document.sourceOutlines = {{{{0, 0}, {5000, 0}, {5000, 5000}, {5000, 0}, {0, 5000}}}};
+    // Two squares drawn as one contour through their common corner twice.
+    document.sourceOutlines = {
+        {{{0, 0}, {5000, 0}, {5000, 5000}, {10000, 5000}, {10000, 10000}, {5000, 10000}, {5000, 5000}, {0, 5000}}}};
     factory.lettersToBuild = 1;
     extrude();
-    EXPECT_EQ(factory.received[0][0][1], IntPoint(5100, 100));
+    EXPECT_EQ(factory.received[0][0][2], IntPoint(5007, 4993));
     EXPECT_EQ(messages.shown, modelErrors(1));
 }
 
@@ -262,41 +287,51 @@ TEST_P(CheckExtrudeOutlinesTest, MovesTheRightPointsApart)
 }
 
 const Path kTriangle = {{0, 0}, {1000, 0}, {0, 1000}};
+// A 10 mm square and, drawn clockwise, a hole in it whose corner is the square's corner.
+const Path kSquare = {{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}};
+const Path kHoleAtTheCorner = {{0, 0}, {1000, 3000}, {3000, 1000}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckExtrudeOutlinesTest,
     ::testing::Values(
         DuplicateCase{"Clean", {{kTriangle, {{5000, 5000}, {6000, 5000}, {5000, 6000}}}}, {}, false},
         DuplicateCase{"LastRepeatsFirst", {{{{0, 0}, {1000, 0}, {0, 1000}, {0, 0}}}}, {}, false},
-        DuplicateCase{"RepeatInTheMiddle",
-                      {{{{0, 0}, {1000, 0}, {1000, 1000}, {1000, 0}, {0, 1000}}}},
-                      {{{{0, 0}, {1100, 100}, {1000, 1000}, {1000, 0}, {0, 1000}}}},
-                      true},
         DuplicateCase{"TwoPointPathIsLeftAlone", {{{{7, 7}, {7, 7}}}}, {}, false},
-        DuplicateCase{"LaterPathOfTheGroupMoves",
-                      {{kTriangle, {{1000, 0}, {2000, 0}, {2000, 1000}}}},
-                      {{kTriangle, {{1100, 100}, {2000, 0}, {2000, 1000}}}},
-                      true},
         DuplicateCase{"OtherGroupsDoNotCount", {{kTriangle}, {kTriangle}}, {}, false},
-        // The point moved in the first pass is compared in its new place by the second.
-        DuplicateCase{"MovedPointMeetsTheNextPath",
-                      {{{{0, 0}, {1000, 0}, {2000, 0}, {1000, 0}}, {{1100, 100}, {3000, 0}, {3000, 3000}}}},
-                      {{{{0, 0}, {1100, 100}, {2000, 0}, {1000, 0}}, {{1200, 200}, {3000, 0}, {3000, 3000}}}},
+        // The later path's corner moves 10 units along its bisector into its own triangle.
+        DuplicateCase{"LaterPathOfTheGroupMovesIntoItself",
+                      {{kTriangle, {{1000, 0}, {2000, 0}, {2000, 1000}}}},
+                      {{kTriangle, {{1009, 4}, {2000, 0}, {2000, 1000}}}},
                       true},
-        DuplicateCase{"EveryRepeatButTheLastMoves",
-                      {{{{0, 0}, {5, 5}, {9, 9}, {5, 5}, {9, 9}, {5, 5}}}},
-                      {{{{0, 0}, {105, 105}, {109, 109}, {105, 105}, {9, 9}, {5, 5}}}},
+        DuplicateCase{"HalfTheShorterEdgeAtMost",
+                      {{kTriangle, {{1000, 0}, {1006, 0}, {1000, 6}}}},
+                      {{kTriangle, {{1002, 2}, {1006, 0}, {1000, 6}}}},
                       true},
-        // A point moved for one earlier path is compared in its new place with the paths after that one.
-        DuplicateCase{"MovedPointMeetsALaterEarlierPath",
-                      {{kTriangle, {{1100, 100}, {4000, 0}, {4000, 4000}}, {{1000, 0}, {5000, 0}, {5000, 5000}}}},
-                      {{kTriangle, {{1100, 100}, {4000, 0}, {4000, 4000}}, {{1200, 200}, {5000, 0}, {5000, 5000}}}},
+        // Of a contour through one point twice, the first passage moves, to the side the second leaves free.
+        DuplicateCase{"ContourThroughOnePointTwice",
+                      {{{{0, 0}, {1000, 0}, {1000, 1000}, {2000, 1000}, {2000, 2000}, {1000, 2000}, {1000, 1000},
+                         {0, 1000}}}},
+                      {{{{0, 0}, {1000, 0}, {1007, 993}, {2000, 1000}, {2000, 2000}, {1000, 2000}, {1000, 1000},
+                         {0, 1000}}}},
                       true},
-        DuplicateCase{"MovedPointIsNotComparedWithThePathsBefore",
-                      {{{{0, 0}, {1100, 100}, {0, 1000}}, {{1000, 0}, {4000, 0}, {4000, 4000}},
-                        {{1000, 0}, {5000, 0}, {5000, 5000}}}},
-                      {{{{0, 0}, {1100, 100}, {0, 1000}}, {{1000, 0}, {4000, 0}, {4000, 4000}},
-                        {{1100, 100}, {5000, 0}, {5000, 5000}}}},
+        // The hole's edges enter the square's corner: the square's corner moves out, to the free side.
+        DuplicateCase{"OuterCornerOnAHoleCornerMovesToTheFreeSide",
+                      {{kHoleAtTheCorner, kSquare}},
+                      {{kHoleAtTheCorner, {{-7, -7}, {10000, 0}, {10000, 10000}, {0, 10000}}}},
+                      true},
+        DuplicateCase{"HoleCornerOnTheOuterCornerMovesIntoTheHole",
+                      {{kSquare, kHoleAtTheCorner}},
+                      {{kSquare, {{7, 7}, {1000, 3000}, {3000, 1000}}}},
+                      true},
+        // Three triangles about one point: each later one moves once, for the first, whose corner alone is
+        // still there when the third comes.
+        DuplicateCase{"ThreeCornersAtOnePlace",
+                      {{{{0, 0}, {1000, 200}, {200, 1000}},
+                        {{0, 0}, {-200, 1000}, {-1000, 200}},
+                        {{0, 0}, {-1000, -200}, {-200, -1000}}}},
+                      {{{{0, 0}, {1000, 200}, {200, 1000}},
+                        {{-7, 7}, {-200, 1000}, {-1000, 200}},
+                        {{-7, -7}, {-1000, -200}, {-200, -1000}}}},
                       true}),
     [](const ::testing::TestParamInfo<DuplicateCase>& info) { return std::string(info.param.name); });
 

@@ -350,7 +350,12 @@ TEST(TooComplexMessageTest, NamesTheLimitHitWithItsNumberInEveryLanguage)
     } cases[] = {{BudgetLimit::Points, kMaxDrawingPoints},
                  {BudgetLimit::Crossings, kMaxDrawingClipCrossings},
                  {BudgetLimit::ClipSteps, kMaxDrawingClipSteps},
-                 {BudgetLimit::UnpackedBytes, static_cast<long long>(CdrFileLoader::kMaxInflatedBytes >> 20)}};
+                 {BudgetLimit::CrossingsInOutline, kMaxClipCrossings},
+                 {BudgetLimit::ClipStepsInOutline, kMaxClipSweepSteps},
+                 {BudgetLimit::PiledEdges, kMaxDrawingClipPiledEdges},
+                 {BudgetLimit::PiledEdgesInOutline, kMaxClipPiledEdges},
+                 {BudgetLimit::UnpackedBytes, static_cast<long long>(CdrFileLoader::kMaxInflatedBytes >> 20)},
+                 {BudgetLimit::FileBytes, static_cast<long long>(LoaderBase::kMaxFileBytes >> 20)}};
     for (int language = 0; language < 3; ++language) {
         loadLanguageTable(LanguageTable::fileForLanguage(language));
         std::set<std::string> texts;

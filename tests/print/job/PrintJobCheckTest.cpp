@@ -338,6 +338,55 @@ protected:
             if (move.filament > 0.0)
                 shortMoves += std::hypot(move.to.x - move.from.x, move.to.y - move.from.y) < 0.0499f ? 1 : 0;
         EXPECT_EQ(shortMoves, 0) << "extruding moves shorter than 0.05 mm";
+        expectPrintableRuns();
+    }
+
+    // Lines a printer can lay: the letters' extruded runs (unbroken chains of extruding moves) shorter than
+    // 0.5 mm are at most 1 % of them, and travels retract at most once per run; none retracts on a travel
+    // shorter than 1.5 mm that neither lifts nor leaves the letters (passes over a cell no line of the
+    // layer covers).
+    void expectPrintableRuns() const
+    {
+        Heights printed(printer);
+        for (const Move& move : moves)
+            if (move.filament > 0.0 && !move.support)
+                for (const std::size_t cell : printed.cellsAlong(move))
+                    printed.raise(cell, move.to.z, move.layer);
+        int runs = 0, shortRuns = 0, retractions = 0, needless = 0;
+        double run = -1.0;  // the length of the run under way, none when negative
+        bool retracted = false;
+        float printingZ = -1.0f;
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            const Move& move = moves[i];
+            const float length = std::hypot(move.to.x - move.from.x, move.to.y - move.from.y);
+            if (move.filament > 0.0 && !move.support) {
+                run = std::max(run, 0.0) + length;
+                retracted = false;
+                printingZ = move.to.z;
+                continue;
+            }
+            if (run >= 0.0 && (length > 0.0f || move.eChange < 0.0)) {
+                ++runs;
+                shortRuns += run < 0.5 ? 1 : 0;
+                run = -1.0;
+            }
+            if (move.eChange < 0.0 && length == 0.0f && !move.support) {
+                ++retractions;
+                retracted = true;
+            }
+            if (retracted && length > 0.0f) {
+                const std::vector<std::size_t> cells = printed.cellsAlong(move);
+                const bool overLines = std::all_of(cells.begin(), cells.end(), [&](std::size_t cell) {
+                    return printed.printedOn(cell, move.layer);
+                });
+                needless += length < 1.49f && move.to.z == printingZ && overLines ? 1 : 0;
+                retracted = false;
+            }
+        }
+        runs += run >= 0.0 ? 1 : 0;
+        EXPECT_LE(shortRuns, runs / 100) << "extruded runs shorter than 0.5 mm, of " << runs;
+        EXPECT_LE(retractions, runs) << "travel retractions";
+        EXPECT_EQ(needless, 0) << "retractions before short travels over the letters' lines";
     }
 
     testsupport::TempDir dir;
@@ -868,6 +917,7 @@ TEST_P(SmallLetterJobCheck, ThinStrokesAreFilledWithoutFolds)
     ASSERT_TRUE(slice(JobCase{"Small", SlicerCommandMode::PerTask, false, false}, walls));
     ASSERT_EQ(letters.size(), std::string_view(c.text).size()) << "every letter of the text is built and printed";
     expectFilled(0.03, 0.05);
+    expectPrintableRuns();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -899,6 +949,7 @@ TEST_P(ThinStrokeJobCheck, AStrokeNarrowerThanHalfAPenIsPrintedAlongItsMiddle)
     walls.outlines = squareWithThinBar();
     ASSERT_TRUE(slice(JobCase{"ThinStroke", SlicerCommandMode::PerTask, false, false}, walls));
     expectFilled(0.01, 0.03);
+    expectPrintableRuns();
 }
 
 INSTANTIATE_TEST_SUITE_P(SubHalfPenStroke, ThinStrokeJobCheck, ::testing::Values(0, 1),
@@ -954,13 +1005,14 @@ TEST_P(TallLetterJob, SlicesUpToTheBuildHeight)
 }
 
 // Letters just below, at and just above the build height: the program warns about the very letters the
-// slicer refuses, whatever the layers, and the slicer's refusal names the letter's height. The program's
-// 100.00 mm letter reaches a few nanometres above 100 mm and is neither warned about nor refused.
+// slicer refuses, whatever the layers, and the slicer's refusal names the letter's height as too tall.
+// Within the micrometre's tolerance (the program's 100.00 mm letter reaches a few nanometres above 100 mm)
+// a letter is neither warned about nor refused, and its highest extrusion stays at or below its top.
 TEST_P(TallLetterJob, TheProgramAndTheSlicerAgreeOnTooTall)
 {
     const TallCase& c = GetParam();
     mustSlice = false;
-    for (const float height : {99.99f, 100.0f, 100.01f, 100.1f}) {
+    for (const float height : {99.99f, 100.0f, 100.0005f, 100.0009f, 100.0011f, 100.01f, 100.1f}) {
         moves.clear();
         LetterWalls walls;
         walls.slicerMode = c.slicerMode;
@@ -971,8 +1023,12 @@ TEST_P(TallLetterJob, TheProgramAndTheSlicerAgreeOnTooTall)
         const bool sliced = slice(JobCase{"Tall", SlicerCommandMode::PerTask, false, false}, walls);
         BuildVolume volume(printer.volumeX, printer.volumeY, printer.volumeZ);
         const bool warned = volume.checkBounds(taskBox);
-        EXPECT_EQ(warned, height > 100.0f) << height;
+        EXPECT_EQ(warned, height > 100.001f) << height;
         EXPECT_EQ(sliced, !warned) << height << ": " << slicerMessage;
+        float highestPrinted = 0.0f;
+        for (const Move& move : moves)
+            highestPrinted = move.filament > 0.0 ? std::max(highestPrinted, move.to.z) : highestPrinted;
+        EXPECT_LE(highestPrinted, taskBox._max.z) << height;
         if (!sliced) {
             char named[16];
             std::snprintf(named, sizeof named, "(%.2f", double(height));

@@ -107,6 +107,18 @@ protected:
     RecordingHost host;
 };
 
+// The slicer's warning about a job it sliced is shown as the finished job's tip; a job without one shows none.
+TEST_F(SliceJobSessionTest, TheSlicersWarningIsShownBesideTheFinishedJob)
+{
+    SliceJobSession session(queue.post(), host);
+    const std::string warning = "the walls of letter_0.gp are taken as one pen wide";
+    ASSERT_TRUE(session.start(job("echo 'warning: " + warning + "' >&2\n" + goodScript())));
+    ASSERT_TRUE(runUntilEnded(session));
+    ASSERT_EQ(session.state(), SliceJobState::Finished);
+    EXPECT_EQ(host.tip, warning);
+    EXPECT_EQ(session.result()->slicerWarning, warning);
+}
+
 TEST_F(SliceJobSessionTest, FinishedJobShowsItsEstimatesAndStaysBusyUntilSendOrCancel)
 {
     SliceJobSession session(queue.post(), host);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "geometry/OutlinePaths.h"
+
+#include <vector>
+
+// Operations on the regions and lines of one layer, micrometres.
+namespace rarorara {
+
+// µm: how far a round offset's arcs may stray from the true circle; a hundredth of the narrowest pen.
+inline constexpr double kArcToleranceUm = 5.0;
+
+// The region offset by `distanceUm` with mitred corners, without noise points.
+Paths offsetPaths(const Paths& paths, double distanceUm);
+
+// Each outer contour with the holes directly inside it.
+std::vector<Paths> splitIntoParts(const Paths& region);
+
+// The even-odd boolean operation of two regions, without noise points.
+Paths clipped(const Paths& subject, const Paths& clip, ClipperLibX::ClipType operation);
+
+// The union of the regions.
+Paths united(const std::vector<Paths>& regions);
+
+// The centre of a loop `widthUm` wide `insetUm` inside the part, only where a line of its width passes
+// without meeting the loop's other side, so no line folds onto another. With `squareCorners`
+// its convex corners stay square rather than round, as a short strip's corners are much of it.
+Paths loopCentre(const Paths& part, double insetUm, double widthUm, bool squareCorners = false);
+
+// The beads of open lines `widthUm` wide, round at their ends.
+Paths lineBeads(const Paths& lines, double widthUm);
+
+// The length of an open line.
+double lineLength(const Path& line);
+
+// The length of a closed loop.
+double loopLength(const Path& loop);
+
+// The length of the region's outlines.
+double boundaryLength(const Paths& region);
+
+// The mean width (µm) of a long narrow region: twice its area over its boundary's length.
+double meanWidthUm(const Paths& region);
+
+// The width (µm) of the rectangle with the region's area and boundary length: a long strip's width, and a
+// short one's too, which its ends' share of the boundary would make look narrower. A region rounder than a
+// square gives a quarter of its boundary.
+double stripWidthUm(const Paths& region);
+
+} // namespace rarorara
