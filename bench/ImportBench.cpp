@@ -6,6 +6,7 @@
 #include "import/DxfFileLoader.h"
 #include "import/NCFileLoader.h"
 #include "import/SvgLoader.h"
+#include "support/SvgFileLoader.h"
 #include "support/CrossingDrawings.h"
 #include "support/HostileDrawings.h"
 #include "support/SignDrawings.h"
@@ -22,6 +23,8 @@
 #include <random>
 #include <sstream>
 #include <string>
+
+using testsupport::SvgFileLoader;
 
 namespace {
 
@@ -72,13 +75,6 @@ void BM_DxfLoadAndJoinShuffledLines(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_DxfLoadAndJoinShuffledLines)->Arg(20000)->Unit(benchmark::kMillisecond);
-
-// The SVG reader on a page file, as the drawing loaders use it.
-class SvgFileLoader : public SvgLoader {
-public:
-    bool load(std::string path) override { return loadSvg(path); }
-    bool getOutlines(OutlineGroups& groups) override { return buildOutlines(groups); }
-};
 
 std::string svgPage(const std::string& content)
 {

@@ -16,8 +16,6 @@ public:
     int run();
     bool applicationDidFinishLaunching();
 
-    engine::SceneHostWindow* getWindow() const { return _window.get(); }
-
 private:
     std::unique_ptr<engine::SceneHostWindow> _window;
 };

@@ -2,9 +2,7 @@
 
 #include "AppDocument.h"
 #include "Model3DDrawNode.h"
-#include "Trackball.h"
 #include "base/LanguageTable.h"
-#include "engine/math/Plane.h"
 #include "geometry/MeshData.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLView.h"
@@ -112,17 +110,6 @@ void BaseScene::screenToRay(engine::Ray& ray, const Vec2& screen) const
     ray.set(nearPoint, farPoint - nearPoint);
 }
 
-std::optional<Vec3> BaseScene::screenToPlane(const Vec2& screen, const Vec3& planePoint) const
-{
-    engine::Ray ray;
-    screenToRay(ray, screen);
-    const engine::Plane plane(AppDocument::getInstance()->viewDirection, planePoint);
-    Vec3 hit;
-    if (!ray.intersects(plane, &hit))
-        return std::nullopt;
-    return hit;
-}
-
 std::optional<Vec3> BaseScene::screenToGround(const Vec2& screen) const
 {
     const Vec3 nearPoint = pickCamera->unproject(Vec3(screen.x, screen.y, -1.0f));
@@ -137,8 +124,6 @@ std::optional<Vec3> BaseScene::screenToGround(const Vec2& screen) const
     hit.z = 0.0f;
     return hit;
 }
-
-Vec2 BaseScene::worldToScreen(const Vec3& world) const { return pickCamera->project(world); }
 
 float BaseScene::getPixelWorldSize()
 {
@@ -170,13 +155,6 @@ bool BaseScene::hitTestMesh(const Vec2& screen, const MeshData* mesh) const
             return true;
     }
     return false;
-}
-
-void BaseScene::trackballRotate(float x1, float y1, float x2, float y2, Vec3& axis, float& angle) const
-{
-    const TrackballStep step = trackballStep(cameraRotation, trackballRadius, x1, y1, x2, y2);
-    axis = step.axis;
-    angle = step.angle;
 }
 
 void BaseScene::showMessageDlg(const std::string& title, const std::string& content)

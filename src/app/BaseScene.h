@@ -46,10 +46,7 @@ public:
 
     virtual void initLights();
     void screenToRay(engine::Ray& ray, const engine::Vec2& screen) const;
-    // Empty when the ray runs parallel to the plane or meets it behind the eye.
-    virtual std::optional<engine::Vec3> screenToPlane(const engine::Vec2& screen, const engine::Vec3& planePoint) const;
     virtual std::optional<engine::Vec3> screenToGround(const engine::Vec2& screen) const;
-    virtual engine::Vec2 worldToScreen(const engine::Vec3& world) const;
     // World length of one pixel on the ground; the last good value when the ground is not in view.
     virtual float getPixelWorldSize();
     // Redraws letter `index` of the document after the gizmo changed it.
@@ -59,8 +56,6 @@ public:
     virtual void pushUndoSnapshot() {}
     // Whether the pick ray under a screen point crosses a face of the mesh (the first hit in face order).
     virtual bool hitTestMesh(const engine::Vec2& screen, const MeshData* mesh) const;
-    // One step of the virtual trackball between two points in normalised coordinates (-1..1, y up).
-    void trackballRotate(float x1, float y1, float x2, float y2, engine::Vec3& axis, float& angle) const;
     void showMessageDlg(const std::string& title, const std::string& content);
 
     engine::Node* layer3D = nullptr;
@@ -74,13 +69,8 @@ public:
     engine::Vec3 cameraTarget;
     engine::Camera* pickCamera = nullptr;
     float cameraDistance = 500.0f;
-    float trackballRadius = 1.0f;
     engine::Quaternion cameraRotation;
     engine::Quaternion targetRotation;
-    int activeTouchId = -1;
-    float pinchStartDistance = 0.0f;
-    float pinchStartSpan = 0.0f;
-    bool pinchActive = false;
 
 protected:
     // The layer is shown in its scene (entered) or hidden again (left); each once per showing.

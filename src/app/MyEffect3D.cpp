@@ -80,7 +80,6 @@ void MyEffect3DOutline::draw(const Mat4& transform)
         drawIndexedTriangles(data->getIndexCount());
         if (Renderer* renderer = Renderer::getCurrent()) {
             renderer->addDrawnBatches(1);
-            renderer->addDrawnVertices(data->getIndexCount());
         }
     }
     MeshVertexData::unbind();

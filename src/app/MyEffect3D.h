@@ -27,8 +27,6 @@ public:
 
     void setOutlineColor(const Vec3& color);
     void setOutlineWidth(float width);
-    const Vec3& getOutlineColor() const { return _outlineColor; }
-    float getOutlineWidth() const { return _outlineWidth; }
 
     void draw(const Mat4& transform) override;
     void setTarget(Sprite3D* sprite) override;

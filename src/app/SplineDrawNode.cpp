@@ -123,7 +123,6 @@ void SplineDrawNode::drawArray(unsigned int vao, unsigned int buffer, unsigned i
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (engine::Renderer* renderer = engine::Renderer::getCurrent()) {
         renderer->addDrawnBatches(1);
-        renderer->addDrawnVertices(count);
     }
 }
 

@@ -93,36 +93,4 @@ std::string toUtf8(const std::wstring& wide)
     return out;
 }
 
-std::u16string utf8ToWide(const std::string& utf8)
-{
-    std::u16string out;
-    for (char32_t c : decodeAll(utf8)) {
-        if (c < 0x10000) {
-            out += static_cast<char16_t>(c);
-        } else {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        }
-    }
-    return out;
-}
-
-std::string wideToUtf8(const std::u16string& wide)
-{
-    std::string out;
-    for (size_t i = 0; i < wide.size(); ++i) {
-        const char32_t c = wide[i];
-        const bool highSurrogate = c >= 0xD800 && c <= 0xDBFF;
-        const bool pairFollows = i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF;
-        if (highSurrogate && pairFollows) {
-            appendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (wide[i + 1] - 0xDC00));
-            ++i;
-        } else {
-            appendUtf8(out, c); // a lone surrogate becomes U+FFFD
-        }
-    }
-    return out;
-}
-
 std::string utf8ToAnsi(const std::string& utf8) { return utf8; }

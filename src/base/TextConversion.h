@@ -10,9 +10,5 @@
 std::wstring toWide(const std::string& utf8);
 std::string toUtf8(const std::wstring& wide);
 
-// UTF-8 to 16-bit characters, with surrogate pairs above U+FFFF (names of cloud printers and jobs).
-std::u16string utf8ToWide(const std::string& utf8);
-std::string wideToUtf8(const std::u16string& wide);
-
 // Narrow paths for C library calls; paths are UTF-8 on this system, so this is the identity.
 std::string utf8ToAnsi(const std::string& utf8);

@@ -150,14 +150,6 @@ float CSpline::getLength(int k) const
     return length;
 }
 
-void CSpline::eraseSecondPoint()
-{
-    if (points.size() >= 2)
-        points.erase(points.begin() + 1);
-    else
-        points.clear();
-}
-
 namespace {
 
 constexpr int MIN_SAMPLES = 10;

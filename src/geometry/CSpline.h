@@ -37,8 +37,6 @@ public:
     engine::Vec3 getBezierPoint(float t) const;
     // Length of the control polygon over k segments from point 0, wrapping past the end.
     float getLength(int k) const;
-    // Removes the second point, or empties a list of fewer than two.
-    void eraseSecondPoint();
 };
 
 // Chords at equal steps of the parameter that keep a Bezier curve of the given degree within `tolerance` of

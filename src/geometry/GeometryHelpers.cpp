@@ -8,19 +8,6 @@
 using engine::Vec2;
 using engine::Vec3;
 
-Vec3 polylineCentroid(const std::vector<Vec3>& points)
-{
-    if (points.empty())
-        return Vec3::ZERO;
-    size_t count = points.size();
-    if (count > 1 && points.front().distance(points.back()) < 0.1f)
-        --count;
-    Vec3 sum;
-    for (size_t i = 0; i < count; ++i)
-        sum += points[i];
-    return sum / static_cast<float>(count);
-}
-
 namespace {
 
 struct Corner {

@@ -7,8 +7,6 @@
 
 // Small geometric functions shared by the curve, mesh, picking and outline code.
 
-// Mean of the points, leaving out a last point within 0.1 of the first; zero vector when empty.
-engine::Vec3 polylineCentroid(const std::vector<engine::Vec3>& points);
 // A point inside a clockwise polygon, 0.5 from one of its corners (hole marker for triangulation).
 engine::Vec2 polygonInteriorPoint(const std::vector<engine::Vec2>& polygon);
 // The same point, and in `corner` the polygon corner it was stepped in from.

@@ -126,13 +126,6 @@ std::string resolveOutputPath(const std::string& path, const std::filesystem::pa
     return utf8ToAnsi((folder / path).string());
 }
 
-std::string perLetterFileName(const std::filesystem::path& folder, const std::string& prefix, size_t position)
-{
-    return (folder / (prefix + "_" + std::to_string(position) + ".stl")).string();
-}
-
-bool hasOutlineRecords(const LetterModel& letter) { return !letter.outlines.shapes.empty(); }
-
 } // namespace
 
 bool writeAsciiStlSolid(const LetterModel& letter, std::FILE* file, float scale)
@@ -166,19 +159,3 @@ bool writeBinaryStl(const LetterModel& letter, std::FILE* file, float scale)
     return out.finish();
 }
 
-bool exportBinaryStlPerLetter(const std::vector<int>& indices, const std::filesystem::path& folder,
-                              const std::string& prefix, const LetterList& letters, bool skipLettersWithOutlines)
-{
-    for (size_t position = 0; position < indices.size(); ++position) {
-        const LetterModel& letter = letters.letters[static_cast<size_t>(indices[position])];
-        if (skipLettersWithOutlines && hasOutlineRecords(letter))
-            continue;
-        std::FILE* file = std::fopen(utf8ToAnsi(perLetterFileName(folder, prefix, position)).c_str(), "wb");
-        if (!file)
-            return false;
-        const bool written = writeBinaryStl(letter, file, 1.0f);
-        if (std::fclose(file) != 0 || !written)
-            return false;
-    }
-    return true;
-}

@@ -13,8 +13,6 @@ public:
     const std::string& path() const { return _path; }
     // Null when the extension names no known format.
     LoaderBase* loader() const { return _loader.get(); }
-    // Drops the loader early, once its results have been taken.
-    void releaseLoader() { _loader.reset(); }
 
 private:
     std::string _path;

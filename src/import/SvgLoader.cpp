@@ -4,12 +4,10 @@
 
 #include <tinyxml2.h>
 
-#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 namespace {
 
@@ -38,57 +36,25 @@ bool strictlyInside(const engine::Vec4& a, const engine::Vec4& b)
     return a.x > b.x && a.y > b.y && a.z < b.z && a.w < b.w;
 }
 
-// Pays for the start tags of a document text as it is handed over piece by piece, `cost` each.
-class StartTagCounter {
-public:
-    StartTagCounter(PointBudget& budget, std::size_t cost) : _budget(budget), _cost(cost) {}
+bool startsName(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == ':'; }
 
-    // False once the elements are not left in the budget.
-    bool add(std::string_view text)
-    {
-        if (text.empty())
-            return true;
-        if (_afterOpening && startsName(text.front()) && !_budget.spend(_cost))
+// Pays for the start tags of a document text, `cost` each; false once they are not left in the budget.
+bool payForStartTags(PointBudget& budget, std::size_t cost, std::string_view text)
+{
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1))
+        if (at + 1 < text.size() && startsName(text[at + 1]) && !budget.spend(cost))
             return false;
-        for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
-            if (at + 1 < text.size() && startsName(text[at + 1]) && !_budget.spend(_cost))
-                return false;
-        }
-        _afterOpening = text.back() == '<';
-        return true;
-    }
-
-private:
-    static bool startsName(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == ':'; }
-
-    PointBudget& _budget;
-    std::size_t _cost;
-    bool _afterOpening = false;
-};
+    return true;
+}
 
 } // namespace
 
 SvgLoader::SvgLoader(const SvgPathReading& reading) : _reading(reading) {}
 
-bool SvgLoader::loadSvg(const std::string& path)
-{
-    restartPointBudget();
-    std::ifstream in(path, std::ios::binary);
-    StartTagCounter elements(pointBudget(), kElementPointCost);
-    std::array<char, 1 << 16> buffer{};
-    while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0)
-        if (!elements.add(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount()))))
-            return fail(Failure::TooComplex);
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (document.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS)
-        return fail(Failure::CannotRead);
-    return readDocument(document);
-}
-
 bool SvgLoader::loadSvgText(std::string_view text)
 {
     restartPointBudget();
-    if (!StartTagCounter(pointBudget(), kElementPointCost).add(text))
+    if (!payForStartTags(pointBudget(), kElementPointCost, text))
         return fail(Failure::TooComplex);
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)

@@ -35,10 +35,9 @@ public:
 
     const std::vector<ShapeGroup>& shapeGroups() const { return _groups; }
 
-    // Reads the document from a file, or from text; true when a page with a numeric width and height was found
-    // and the points sampled to compare the paths' extents stayed within the drawing's budget. Every element
-    // of the document is paid from the budget before it is parsed.
-    bool loadSvg(const std::string& path);
+    // Reads the document from its text; true when a page with a numeric width and height was found and the
+    // points sampled to compare the paths' extents stayed within the drawing's budget. Every element of the
+    // document is paid from the budget before it is parsed.
     bool loadSvgText(std::string_view text);
 
 protected:

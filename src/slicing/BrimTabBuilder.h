@@ -48,7 +48,6 @@ public:
     void buildTabLoops(Paths& out) const;
 
     const std::vector<std::vector<BrimTabSite>>& sites() const { return _sites; }
-    const Paths& brimLoops() const { return _brimLoops; }
 
     static constexpr float kTabSpacing = 20.0f;
     static constexpr float kTabSize = 2.0f;

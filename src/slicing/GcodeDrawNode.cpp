@@ -142,7 +142,6 @@ void GcodeDrawNode::onDraw(const engine::Mat4& transform)
         glDisable(GL_DEPTH_TEST);
     if (engine::Renderer* renderer = engine::Renderer::getCurrent()) {
         renderer->addDrawnBatches(1);
-        renderer->addDrawnVertices(vertexCount());
     }
 }
 

@@ -1,4 +1,4 @@
-// Picking maths, trackball and zoom of the scene base, with a top camera at (0, 0, 350) over a 1920 x 1080 view.
+// Picking maths and zoom of the scene base, with a top camera at (0, 0, 350) over a 1920 x 1080 view.
 #include "app/AppDocument.h"
 #include "app/BaseScene.h"
 #include "engine/render/Camera.h"
@@ -44,7 +44,7 @@ TEST_F(BaseSceneTest, GroundPointsProjectBackToTheirPixels)
             const std::optional<Vec3> ground = scene.screenToGround(Vec2(x, y));
             ASSERT_TRUE(ground.has_value());
             EXPECT_FLOAT_EQ(ground->z, 0.0f);
-            const Vec2 back = scene.worldToScreen(*ground);
+            const Vec2 back = camera->project(*ground);
             EXPECT_NEAR(back.x, x, 0.5f);
             EXPECT_NEAR(back.y, y, 0.5f);
         }
@@ -67,59 +67,12 @@ TEST_F(BaseSceneTest, RayAlongTheGroundHitsNothingAndPixelSizeKeepsItsLastValue)
     EXPECT_FLOAT_EQ(scene.getPixelWorldSize(), before);
 }
 
-TEST_F(BaseSceneTest, PlaneFacingTheViewerIsHitOnlyInFront)
-{
-    AppDocument::getInstance()->viewDirection = Vec3(0, 0, -1);
-    const std::optional<Vec3> hit = scene.screenToPlane(camera->project(Vec3(30, 40, 100)), Vec3(0, 0, 100));
-    ASSERT_TRUE(hit.has_value());
-    EXPECT_NEAR(hit->x, 30.0f, 1e-2f);
-    EXPECT_NEAR(hit->y, 40.0f, 1e-2f);
-    EXPECT_NEAR(hit->z, 100.0f, 1e-3f);
-    EXPECT_FALSE(scene.screenToPlane(Vec2(960, 540), Vec3(0, 0, 400)).has_value());
-}
-
 TEST_F(BaseSceneTest, ZoomFactorIsDistanceOver350)
 {
     scene.cameraDistance = 350.0f;
     EXPECT_FLOAT_EQ(scene.getZoomFactor(), 1.0f);
     scene.cameraDistance = 700.0f;
     EXPECT_FLOAT_EQ(scene.getZoomFactor(), 2.0f);
-}
-
-TEST_F(BaseSceneTest, TrackballWithEqualPointsDoesNotTurn)
-{
-    Vec3 axis;
-    float angle = 1.0f;
-    scene.trackballRotate(0.3f, -0.2f, 0.3f, -0.2f, axis, angle);
-    EXPECT_EQ(angle, 0.0f);
-    EXPECT_TRUE(std::isfinite(axis.x) && std::isfinite(axis.y) && std::isfinite(axis.z));
-    EXPECT_NEAR(axis.length(), 1.0f, 1e-6f);
-}
-
-TEST_F(BaseSceneTest, TrackballLiftsPointsOntoSphereOrSheet)
-{
-    // A point at the radius lies on the sheet (z = 0.5): from the centre (z = 1) the chord is known.
-    Vec3 axis;
-    float angle = 0.0f;
-    scene.trackballRotate(0.0f, 0.0f, 1.0f, 0.0f, axis, angle);
-    const float chord = std::sqrt(1.0f + 0.25f);
-    EXPECT_NEAR(angle, std::asin(chord / 2.0f), 1e-6f);
-    EXPECT_NEAR(std::fabs(axis.y), 1.0f, 1e-6f);
-
-    // A small drag near the centre stays on the sphere.
-    scene.trackballRotate(0.0f, 0.0f, 0.1f, 0.0f, axis, angle);
-    const float delta = std::sqrt(0.01f + std::pow(1.0f - std::sqrt(0.99f), 2.0f));
-    EXPECT_NEAR(angle, std::asin(delta / 2.0f), 1e-6f);
-}
-
-TEST_F(BaseSceneTest, TrackballFollowsTheCameraRotation)
-{
-    Vec3 axis;
-    float angle = 0.0f;
-    scene.cameraRotation = Quaternion(Vec3::UNIT_X, 3.14159265f / 2.0f);
-    scene.trackballRotate(0.0f, 0.0f, 0.0f, 0.1f, axis, angle);
-    EXPECT_GT(angle, 0.0f);
-    EXPECT_NEAR(std::fabs(axis.x), 1.0f, 1e-5f);
 }
 
 TEST_F(BaseSceneTest, BaseLightsGoIntoThe3DLayer)

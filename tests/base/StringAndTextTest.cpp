@@ -58,25 +58,21 @@ TEST(StringFunctionsTest, TimeStampIsMonthDayHourMinute)
 
 TEST(TextConversionTest, MalformedInputBecomesReplacementCharacters)
 {
-    const std::pair<std::string, std::u16string> cases[] = {
-        {"a\xFF" "b", u"a\uFFFDb"},
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},         // overlong "/"
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
-        {"x\xE6\x97", u"x\uFFFD"},             // cut short
-        {"日本", u"日本"},
+    const std::pair<std::string, std::wstring> cases[] = {
+        {"a\xFF" "b", L"a\uFFFDb"},
+        {"\xC0\xAF", L"\uFFFD\uFFFD"},         // overlong "/"
+        {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
+        {"x\xE6\x97", L"x\uFFFD"},             // cut short
+        {"日本", L"日本"},
     };
     for (const auto& [utf8, wide] : cases)
-        EXPECT_EQ(utf8ToWide(utf8), wide);
-    EXPECT_EQ(toWide("a\xFF" "b"), L"a\uFFFDb");
+        EXPECT_EQ(toWide(utf8), wide);
 }
 
 TEST(TextConversionTest, CharactersAboveTheBasicPlaneRoundTrip)
 {
     const std::string emoji = "😀";
-    const std::u16string wide = utf8ToWide(emoji);
-    EXPECT_EQ(wide.size(), 2u);
-    EXPECT_EQ(wideToUtf8(wide), emoji);
+    EXPECT_EQ(toWide(emoji).size(), 1u);
     EXPECT_EQ(toUtf8(toWide(emoji)), emoji);
-    EXPECT_EQ(wideToUtf8(u"a\xD800" "b"), "a\xEF\xBF\xBD" "b"); // lone surrogate
     EXPECT_EQ(utf8ToAnsi("Grüße/ü.gx"), "Grüße/ü.gx");
 }

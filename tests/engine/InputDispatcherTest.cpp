@@ -102,7 +102,7 @@ TEST_F(InputDispatcherTest, StoppedMouseAndKeyEventsGoNoFurther)
     dispatcher->addEventListenerWithSceneGraphPriority(first, front);
     dispatcher->addEventListenerWithSceneGraphPriority(second, back);
     EventMouse scroll(EventMouse::MouseEventType::MOUSE_SCROLL, Vec2(0, 0));
-    scroll.setScrollData(0, -1);
+    scroll.setScrollY(-1);
     dispatcher->mouse(scroll);
     EXPECT_EQ(seen, "first-1 ");
 

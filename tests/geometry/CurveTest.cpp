@@ -109,16 +109,6 @@ TEST(CSplineTest, BezierPointsAndLength)
     EXPECT_FLOAT_EQ(unitSquare.getLength(0), 0.0f);
 }
 
-TEST(CSplineTest, EraseSecondPoint)
-{
-    CSpline spline = makeSpline(SPLINE_LINE, {Vec3(1, 0, 0), Vec3(2, 0, 0), Vec3(3, 0, 0)});
-    spline.eraseSecondPoint();
-    EXPECT_EQ(spline.points, (std::vector<Vec3>{Vec3(1, 0, 0), Vec3(3, 0, 0)}));
-    spline.points.resize(1);
-    spline.eraseSecondPoint();
-    EXPECT_TRUE(spline.points.empty());
-}
-
 TEST(FlattenTest, LinesSkipRepeatedPointsAndOnePointRecordsGiveTheirPoint)
 {
     const std::vector<Vec2> out = flatten({makeSpline(SPLINE_LINE, {Vec3(0, 0, 0), Vec3(3, 0, 0)}),

@@ -9,15 +9,6 @@
 using engine::Vec2;
 using engine::Vec3;
 
-TEST(GeometryHelpersTest, PolylineCentroid)
-{
-    EXPECT_EQ(polylineCentroid({}), Vec3::ZERO);
-    EXPECT_EQ(polylineCentroid({Vec3(3, 4, 5)}), Vec3(3, 4, 5));
-    const std::vector<Vec3> closedSquare = {Vec3(0, 0, 0), Vec3(2, 0, 0), Vec3(2, 2, 0), Vec3(0, 2, 0),
-                                            Vec3(0.05f, 0, 0)};
-    EXPECT_EQ(polylineCentroid(closedSquare), Vec3(1, 1, 0));
-}
-
 TEST(GeometryHelpersTest, InteriorPointOfClockwiseSquareLiesOnCornerDiagonal)
 {
     const std::vector<Vec2> clockwise = {Vec2(0, 0), Vec2(0, 10), Vec2(10, 10), Vec2(10, 0)};

@@ -53,9 +53,13 @@ LetterList listOf(std::vector<LetterModel> letters)
 }
 
 // The per-letter file at this position in a test folder.
-std::string perLetterFile(const testsupport::TempDir& dir, int position)
+// The letter written as binary STL to a file of that path.
+void writeBinaryFile(const LetterModel& letter, const std::string& path)
 {
-    return dir.file("letter_" + std::to_string(position) + ".stl");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(writeBinaryStl(letter, file, 1.0f));
+    ASSERT_EQ(std::fclose(file), 0);
 }
 
 } // namespace
@@ -103,9 +107,10 @@ TEST(BinaryStl, BodyThenPlateLittleEndian)
     LetterModel letter;
     letter.body = testletters::fanMesh(10);
     letter.plate = testletters::fanMesh(4, -1.0f);
-    ASSERT_TRUE(exportBinaryStlPerLetter({0}, dir.path(), "letter", listOf({letter}), false));
+    const std::string path = dir.file("letter.stl");
+    writeBinaryFile(letter, path);
 
-    const std::string bytes = readFile(perLetterFile(dir, 0));
+    const std::string bytes = readFile(path);
     ASSERT_EQ(bytes.size(), 784u);
     EXPECT_EQ(uint32At(bytes, 80), 14u);
     const std::string text = "quarnstone stl export: ";
@@ -129,32 +134,6 @@ TEST(BinaryStl, BodyThenPlateLittleEndian)
     };
     expectTriangle(0, letter.body);
     expectTriangle(10, letter.plate);
-}
-
-TEST(BinaryStl, SkippedLettersKeepTheirPositionNumbers)
-{
-    testsupport::TempDir dir;
-    std::vector<LetterModel> letters(3);
-    for (int i = 0; i < 3; ++i)
-        letters[static_cast<size_t>(i)].body = testletters::fanMesh(i + 1);
-    letters[1].outlines.shapes.emplace_back();
-    const LetterList list = listOf(letters);
-
-    ASSERT_TRUE(exportBinaryStlPerLetter({2, 1, 0}, dir.path(), "letter", list, true));
-    EXPECT_EQ(fs::file_size(perLetterFile(dir, 0)), 84u + 3 * 50);
-    EXPECT_FALSE(fs::exists(perLetterFile(dir, 1)));
-    EXPECT_EQ(fs::file_size(perLetterFile(dir, 2)), 84u + 1 * 50);
-
-    ASSERT_TRUE(exportBinaryStlPerLetter({1}, dir.path(), "letter", list, false));
-    EXPECT_EQ(fs::file_size(perLetterFile(dir, 0)), 84u + 2 * 50);
-}
-
-TEST(BinaryStl, FileThatCannotBeCreatedReturnsFalse)
-{
-    testsupport::TempDir dir;
-    const LetterList list = listOf({testletters::twoFaceLetter()});
-    EXPECT_FALSE(exportBinaryStlPerLetter({0}, dir.path(), "no-such-folder/letter", list, false));
-    EXPECT_TRUE(exportBinaryStlPerLetter({}, dir.path(), "no-such-folder/letter", list, false));
 }
 
 namespace {
@@ -189,10 +168,7 @@ TEST(BinaryStl, ClosedBoxPassesAdmesh)
     LetterModel letter;
     letter.body = testletters::boxMesh(Vec3(0, 0, 0), Vec3(10, 20, 5));
     const std::string path = dir.file("box.stl");
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    EXPECT_TRUE(writeBinaryStl(letter, file, 1.0f));
-    ASSERT_EQ(std::fclose(file), 0);
+    writeBinaryFile(letter, path);
 
     const std::map<std::string, long> report = admeshReport(path);
     ASSERT_EQ(report.count("Number of facets"), 1u) << "admesh did not run";

@@ -19,6 +19,7 @@
 #include "geometry/builder/LetterBuilder.h"
 #include "import/OutlineFile.h"
 #include "import/SvgLoader.h"
+#include "support/SvgFileLoader.h"
 #include "import/TextOutline.h"
 
 #include "support/PeakMemory.h"
@@ -37,14 +38,9 @@
 #include <thread>
 #include <vector>
 
-namespace {
+using testsupport::SvgFileLoader;
 
-// The SVG reader on a page file, as the drawing loaders use it.
-class SvgFileLoader : public SvgLoader {
-public:
-    bool load(std::string path) override { return loadSvg(path); }
-    bool getOutlines(OutlineGroups& groups) override { return buildOutlines(groups); }
-};
+namespace {
 
 const char* limitName(BudgetLimit limit)
 {

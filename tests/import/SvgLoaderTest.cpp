@@ -1,5 +1,6 @@
 #include "import/DxfFileLoader.h"
 #include "import/SvgLoader.h"
+#include "support/SvgFileLoader.h"
 
 #include "support/CrossingDrawings.h"
 #include "support/Fixtures.h"
@@ -10,13 +11,9 @@
 #include <atomic>
 #include <fstream>
 
-namespace {
+using testsupport::SvgFileLoader;
 
-class TestSvgLoader : public SvgLoader {
-public:
-    bool load(std::string path) override { return loadSvg(path); }
-    bool getOutlines(OutlineGroups& groups) override { return buildOutlines(groups); }
-};
+namespace {
 
 std::string document(const std::string& pageContent, const std::string& size = "width=\"2in\" height=\"2in\"")
 {
@@ -33,7 +30,7 @@ std::string square(float x, float y, float size)
 
 TEST(SvgLoaderGrouping, HoleJoinsItsLetterAndTheOuterRectWins)
 {
-    TestSvgLoader loader;
+    SvgFileLoader loader;
     ASSERT_TRUE(loader.loadSvgText(document(square(20, 20, 10) + square(0, 0, 50))));
     ASSERT_EQ(loader.shapeGroups().size(), 1u);
     const ShapeGroup& group = loader.shapeGroups()[0];
@@ -45,7 +42,7 @@ TEST(SvgLoaderGrouping, HoleJoinsItsLetterAndTheOuterRectWins)
 
 TEST(SvgLoaderGrouping, SeparateOrPartlyOverlappingLettersStayApart)
 {
-    TestSvgLoader loader;
+    SvgFileLoader loader;
     ASSERT_TRUE(loader.loadSvgText(document(square(0, 0, 50) + square(40, 10, 50) + square(200, 0, 10))));
     EXPECT_EQ(loader.shapeGroups().size(), 3u);
 }
@@ -53,7 +50,7 @@ TEST(SvgLoaderGrouping, SeparateOrPartlyOverlappingLettersStayApart)
 TEST(SvgLoaderGrouping, NestedBoxesThatDoNotTouchStayApart)
 {
     // A thin diagonal bar whose rect encloses a small square in the empty corner: rects nest, boxes do not meet.
-    TestSvgLoader loader;
+    SvgFileLoader loader;
     const std::string bar = "<svg:path d=\"M0 0 L2 0 L100 98 L100 100 L98 100 L0 2 Z\"/>\n";
     ASSERT_TRUE(loader.loadSvgText(document(bar + square(70, 10, 10))));
     EXPECT_EQ(loader.shapeGroups().size(), 2u);
@@ -61,7 +58,7 @@ TEST(SvgLoaderGrouping, NestedBoxesThatDoNotTouchStayApart)
 
 TEST(SvgLoaderDocument, GroupElementsAddNoGroupAndNestedPathsAreRead)
 {
-    TestSvgLoader loader;
+    SvgFileLoader loader;
     const std::string page = "<svg:g id=\"Group1000\" >\n<svg:g>\n" + square(0, 0, 10) + "</svg:g>\n</svg:g>\n" +
                              "<svg:g/>\n<svg:text>A</svg:text>\n" + square(100, 0, 10);
     ASSERT_TRUE(loader.loadSvgText(document(page)));
@@ -94,7 +91,7 @@ TEST(SvgLoaderDocument, FillRuleFromStyleAttributeOrGroups)
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        TestSvgLoader loader;
+        SvgFileLoader loader;
         ASSERT_TRUE(loader.loadSvgText(document(testCase.page)));
         ASSERT_EQ(loader.shapeGroups().size(), 1u);
         EXPECT_EQ(loader.shapeGroups()[0].paths[0].fillRule, testCase.rule);
@@ -107,18 +104,18 @@ TEST(SvgLoaderDocument, ManyGroupElementsAreTooComplex)
     std::string groups;
     for (int i = 0; i < 200; ++i)
         groups += "<svg:g/>";
-    TestSvgLoader loader;
+    SvgFileLoader loader;
     loader.setPointLimit(2000);
     EXPECT_FALSE(loader.loadSvgText(document(groups + square(0, 0, 10))));
     EXPECT_EQ(loader.failure(), LoaderBase::Failure::TooComplex);
-    TestSvgLoader fewer;
+    SvgFileLoader fewer;
     fewer.setPointLimit(2000);
     EXPECT_TRUE(fewer.loadSvgText(document(groups.substr(0, 50 * 8) + square(0, 0, 10))));
 }
 
 TEST(SvgLoaderDocument, ReadsTheFirstPageOfAFile)
 {
-    TestSvgLoader loader;
+    SvgFileLoader loader;
     ASSERT_TRUE(loader.load(testsupport::fixturePath("import/two_pages.xhtml")));
     ASSERT_EQ(loader.shapeGroups().size(), 1u);
     EXPECT_EQ(loader.shapeGroups()[0].paths[0].fillRule, 1);
@@ -137,18 +134,18 @@ TEST(SvgLoaderDocument, RejectsDocumentsWithoutAUsablePage)
         "",
     };
     for (const std::string& text : cases) {
-        TestSvgLoader loader;
+        SvgFileLoader loader;
         EXPECT_FALSE(loader.loadSvgText(text)) << text;
         EXPECT_TRUE(loader.shapeGroups().empty());
         EXPECT_NE(loader.failure(), LoaderBase::Failure::None);
     }
-    TestSvgLoader loader;
+    SvgFileLoader loader;
     EXPECT_FALSE(loader.load(testsupport::fixturePath("import/missing.xhtml")));
 }
 
 TEST(SvgLoaderDocument, OnlyGroupsWithoutPathsGiveNothingToImport)
 {
-    TestSvgLoader loader;
+    SvgFileLoader loader;
     ASSERT_TRUE(loader.loadSvgText(document("<svg:g><svg:text>A</svg:text></svg:g>")));
     OutlineGroups groups{Paths{Path{IntPoint(1, 1)}}};
     EXPECT_FALSE(loader.getOutlines(groups));
@@ -159,13 +156,13 @@ TEST(SvgLoaderDocument, OnlyGroupsWithoutPathsGiveNothingToImport)
 // Samples taken to compare extents and samples of the outlines come from one budget; over it, nothing is kept.
 TEST(SvgLoaderOutlines, DrawingOverThePointLimitIsTooComplex)
 {
-    TestSvgLoader arcLoader; // 4000 comparison samples of the arc
+    SvgFileLoader arcLoader; // 4000 comparison samples of the arc
     arcLoader.setPointLimit(3000);
     EXPECT_FALSE(arcLoader.loadSvgText(document("<svg:path d=\"M0 0 A1000 1000 0 0 1 2000 0 Z\"/>")));
     EXPECT_EQ(arcLoader.failure(), LoaderBase::Failure::TooComplex);
     EXPECT_TRUE(arcLoader.shapeGroups().empty());
 
-    TestSvgLoader cubicLoader; // 100 for the path and 4 comparison points, then 133 outline samples
+    SvgFileLoader cubicLoader; // 100 for the path and 4 comparison points, then 133 outline samples
     cubicLoader.setPointLimit(200);
     ASSERT_TRUE(cubicLoader.loadSvgText(document("<svg:path d=\"M0 0 C0 -3000 3000 -3000 3000 0 Z\"/>")));
     OutlineGroups groups;
@@ -183,7 +180,7 @@ TEST(SvgLoaderOutlines, SeparateSetsShareTheDrawingsClippingBudget)
         bool imports;
     } cases[] = {{1, true}, {2, false}};
     for (const auto& c : cases) {
-        TestSvgLoader loader;
+        SvgFileLoader loader;
         ASSERT_TRUE(loader.loadSvgText(document(crossing::separateStarElements(c.stars))));
         OutlineGroups groups;
         EXPECT_EQ(loader.getOutlines(groups), c.imports) << c.stars;
@@ -195,7 +192,7 @@ TEST(SvgLoaderOutlines, SeparateSetsShareTheDrawingsClippingBudget)
 TEST(SvgLoaderOutlines, ACalledOffLoadEndsWithoutReading)
 {
     std::atomic<bool> cancelled{true};
-    TestSvgLoader loader;
+    SvgFileLoader loader;
     loader.watchCancel(&cancelled);
     EXPECT_FALSE(loader.loadSvgText(document(square(0, 0, 10))));
     EXPECT_EQ(loader.failure(), LoaderBase::Failure::TooComplex);
@@ -204,7 +201,7 @@ TEST(SvgLoaderOutlines, ACalledOffLoadEndsWithoutReading)
 
 TEST(SvgLoaderOutlines, SquareIsCentredOnItsMiddle)
 {
-    TestSvgLoader loader;
+    SvgFileLoader loader;
     ASSERT_TRUE(loader.loadSvgText(document("<svg:g/>" + square(0, 0, 10))));
     OutlineGroups groups;
     ASSERT_TRUE(loader.getOutlines(groups));
@@ -239,7 +236,7 @@ TEST(SvgLoaderPoints, ALogoAsDxfSplinesGetsAboutThePointsOfTheSameLogoAsSvg)
             count += polyline.size();
         return static_cast<double>(count);
     };
-    TestSvgLoader svg;
+    SvgFileLoader svg;
     OutlineGroups groups;
     ASSERT_TRUE(svg.loadSvgText(document(sign::flowerLogoSvgElements(50))) && svg.getOutlines(groups));
     DxfFileLoader dxf;

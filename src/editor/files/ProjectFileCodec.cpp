@@ -43,7 +43,6 @@ public:
     void flag(bool v) { u8(v ? 1 : 0); }
     void u32(uint32_t v) { put(v); }
     void i32(int32_t v) { put(v); }
-    void i64(int64_t v) { put(v); }
     void f32(float v) { put(v); }
     void count(size_t n) { u32(static_cast<uint32_t>(n)); }
     // Room for `n` more bytes whose values `fill` writes from the given address.

@@ -27,7 +27,6 @@ public:
 class FiniteTimeAction : public Ref {
 public:
     float getDuration() const { return _duration; }
-    ActionTarget* getTarget() const { return _target; }
 
     virtual void startWithTarget(ActionTarget* target);
     virtual void stop() { _target = nullptr; }

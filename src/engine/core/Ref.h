@@ -16,7 +16,6 @@ public:
     void retain();
     void release();
     Ref* autorelease();
-    unsigned int getReferenceCount() const { return _referenceCount; }
 
 protected:
     Ref() = default;

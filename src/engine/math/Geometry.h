@@ -33,7 +33,6 @@ public:
     float getMidX() const { return origin.x + size.width / 2.0f; }
     float getMaxX() const { return origin.x + size.width; }
     float getMinY() const { return origin.y; }
-    float getMidY() const { return origin.y + size.height / 2.0f; }
     float getMaxY() const { return origin.y + size.height; }
     // True when the rectangles overlap or touch.
     bool intersectsRect(const Rect& rect) const;

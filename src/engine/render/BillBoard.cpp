@@ -125,7 +125,6 @@ void BillBoard::onDraw(const Mat4& model)
     glBindTexture(GL_TEXTURE_2D, 0);
     if (Renderer* renderer = Renderer::getCurrent()) {
         renderer->addDrawnBatches(1);
-        renderer->addDrawnVertices(4);
     }
 }
 

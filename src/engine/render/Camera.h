@@ -20,7 +20,6 @@ public:
     CameraFlag getCameraFlag() const { return _cameraFlag; }
     void setCameraFlag(CameraFlag flag) { _cameraFlag = flag; }
     int getDepth() const { return _depth; }
-    void setDepth(int depth) { _depth = depth; }
     const Size& getViewportSize() const { return _viewportSize; }
     void setViewportSize(const Size& size) { _viewportSize = size; }
 

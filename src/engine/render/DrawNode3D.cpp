@@ -200,7 +200,6 @@ void DrawNode3D::onDraw(const Mat4& transform, uint32_t)
 
     if (Renderer* renderer = Renderer::getCurrent()) {
         renderer->addDrawnBatches(1);
-        renderer->addDrawnVertices(vertexCount);
     }
 
     if (!smoothWasOn)

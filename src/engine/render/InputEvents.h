@@ -21,21 +21,13 @@ private:
 // One touch (the left mouse button is touch 0), in view pixels with y down.
 class Touch : public Ref {
 public:
-    Touch(int id, const Vec2& location) : _id(id), _start(location), _previous(location), _location(location) {}
+    Touch(int id, const Vec2& location) : _id(id), _location(location) {}
     int getID() const { return _id; }
     Vec2 getLocationInView() const { return _location; }
-    Vec2 getPreviousLocationInView() const { return _previous; }
-    Vec2 getStartLocationInView() const { return _start; }
-    void moveTo(const Vec2& location)
-    {
-        _previous = _location;
-        _location = location;
-    }
+    void moveTo(const Vec2& location) { _location = location; }
 
 private:
     int _id;
-    Vec2 _start;
-    Vec2 _previous;
     Vec2 _location;
 };
 
@@ -45,29 +37,17 @@ class EventTouch : public Event {};
 class EventMouse : public Event {
 public:
     enum class MouseEventType { MOUSE_DOWN, MOUSE_UP, MOUSE_MOVE, MOUSE_SCROLL };
-    enum class MouseButton { BUTTON_UNSET = -1, BUTTON_LEFT = 0, BUTTON_RIGHT = 1, BUTTON_MIDDLE = 2 };
 
-    EventMouse(MouseEventType type, const Vec2& location, MouseButton button = MouseButton::BUTTON_UNSET)
-        : _type(type), _location(location), _button(button)
-    {
-    }
+    EventMouse(MouseEventType type, const Vec2& location) : _type(type), _location(location) {}
     MouseEventType getMouseEventType() const { return _type; }
     Vec2 getLocationInView() const { return _location; }
-    MouseButton getMouseButton() const { return _button; }
     // Wheel steps; turning the wheel away from the user gives negative y.
-    void setScrollData(float x, float y)
-    {
-        _scrollX = x;
-        _scrollY = y;
-    }
-    float getScrollX() const { return _scrollX; }
+    void setScrollY(float y) { _scrollY = y; }
     float getScrollY() const { return _scrollY; }
 
 private:
     MouseEventType _type;
     Vec2 _location;
-    MouseButton _button;
-    float _scrollX = 0.0f;
     float _scrollY = 0.0f;
 };
 

@@ -20,11 +20,9 @@ class BaseLight : public Node {
 public:
     virtual LightType getLightType() const = 0;
     float getIntensity() const { return _intensity; }
-    void setIntensity(float intensity) { _intensity = intensity; }
     bool isEnabled() const { return _enabled; }
     void setEnabled(bool enabled) { _enabled = enabled; }
     LightFlag getLightFlag() const { return _lightFlag; }
-    void setLightFlag(LightFlag flag) { _lightFlag = flag; }
 
 private:
     float _intensity = 1.0f;
@@ -44,7 +42,6 @@ public:
     static DirectionLight* create(const Vec3& direction, const Color3B& color);
     LightType getLightType() const override { return LightType::DIRECTIONAL; }
     const Vec3& getDirection() const { return _direction; }
-    void setDirection(const Vec3& direction) { _direction = direction; }
     Vec3 getDirectionInWorld() const;
 
 private:

@@ -235,7 +235,6 @@ void Mesh::onDraw(const Mat4& transform, unsigned int lightMask, const Vec4& col
     MeshVertexData::unbind();
     if (Renderer* renderer = Renderer::getCurrent()) {
         renderer->addDrawnBatches(1);
-        renderer->addDrawnVertices(_data->getIndexCount());
     }
     if (translucent && !blendWasOn)
         glDisable(GL_BLEND);

@@ -104,11 +104,6 @@ public:
         requestFrame();
     }
     int getLocalZOrder() const { return _localZOrder; }
-    void setLocalZOrder(int z)
-    {
-        _localZOrder = z;
-        requestFrame();
-    }
     float getGlobalZOrder() const { return _globalZOrder; }
     void setGlobalZOrder(float z)
     {
@@ -118,7 +113,6 @@ public:
     unsigned short getCameraMask() const { return _cameraMask; }
     void setCameraMask(unsigned short mask, bool applyChildren = true);
     uint8_t getDisplayedOpacity() const { return _opacity; }
-    uint8_t getOpacity() const { return _opacity; }
     void setOpacity(uint8_t opacity)
     {
         _opacity = opacity;

@@ -16,16 +16,6 @@ using KeyCode = EventKeyboard::KeyCode;
 
 KeyCode offset(KeyCode first, int steps) { return static_cast<KeyCode>(static_cast<int>(first) + steps); }
 
-EventMouse::MouseButton buttonOf(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton: return EventMouse::MouseButton::BUTTON_LEFT;
-    case Qt::RightButton: return EventMouse::MouseButton::BUTTON_RIGHT;
-    case Qt::MiddleButton: return EventMouse::MouseButton::BUTTON_MIDDLE;
-    default: return EventMouse::MouseButton::BUTTON_UNSET;
-    }
-}
-
 Vec2 locationOf(const QMouseEvent& event)
 {
     return Vec2(static_cast<float>(event.position().x()), static_cast<float>(event.position().y()));
@@ -64,7 +54,7 @@ void dispatchMousePress(InputDispatcher& dispatcher, const QMouseEvent& event)
 {
     if (event.button() == Qt::LeftButton)
         dispatcher.touchBegan(0, locationOf(event));
-    EventMouse mouse(EventMouse::MouseEventType::MOUSE_DOWN, locationOf(event), buttonOf(event.button()));
+    EventMouse mouse(EventMouse::MouseEventType::MOUSE_DOWN, locationOf(event));
     dispatcher.mouse(mouse);
 }
 
@@ -80,7 +70,7 @@ void dispatchMouseRelease(InputDispatcher& dispatcher, const QMouseEvent& event)
 {
     if (event.button() == Qt::LeftButton)
         dispatcher.touchEnded(0, locationOf(event));
-    EventMouse mouse(EventMouse::MouseEventType::MOUSE_UP, locationOf(event), buttonOf(event.button()));
+    EventMouse mouse(EventMouse::MouseEventType::MOUSE_UP, locationOf(event));
     dispatcher.mouse(mouse);
 }
 
@@ -88,7 +78,7 @@ void dispatchWheel(InputDispatcher& dispatcher, const QWheelEvent& event)
 {
     EventMouse mouse(EventMouse::MouseEventType::MOUSE_SCROLL,
                      Vec2(static_cast<float>(event.position().x()), static_cast<float>(event.position().y())));
-    mouse.setScrollData(event.angleDelta().x() / 120.0f, -event.angleDelta().y() / 120.0f);
+    mouse.setScrollY(-event.angleDelta().y() / 120.0f);
     dispatcher.mouse(mouse);
 }
 

@@ -37,7 +37,6 @@ void Renderer::renderTree(Node* root, const Size& viewport, const Color4F& clear
     Renderer* previous = s_current;
     s_current = this;
     _drawnBatches = 0;
-    _drawnVertices = 0;
     _lights.clear();
     std::vector<Camera*> cameras;
     collect(root, cameras);

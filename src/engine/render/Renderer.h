@@ -27,9 +27,7 @@ public:
     void render();
 
     void addDrawnBatches(int batches) { _drawnBatches += batches; }
-    void addDrawnVertices(int vertices) { _drawnVertices += vertices; }
     int getDrawnBatches() const { return _drawnBatches; }
-    int getDrawnVertices() const { return _drawnVertices; }
 
     const std::vector<BaseLight*>& getLights() const { return _lights; }
 
@@ -50,7 +48,6 @@ private:
     std::vector<CustomCommand> _commands;
     std::vector<BaseLight*> _lights;
     int _drawnBatches = 0;
-    int _drawnVertices = 0;
 };
 
 } // namespace engine

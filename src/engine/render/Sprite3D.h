@@ -21,7 +21,6 @@ public:
     // The meshes' box in world space (empty without meshes).
     AABB getAABB() const;
     unsigned int getLightMask() const { return _lightMask; }
-    void setLightMask(unsigned int mask) { _lightMask = mask; }
     bool isForceDepthWrite() const { return _forceDepthWrite; }
     void setForceDepthWrite(bool value) { _forceDepthWrite = value; }
 

@@ -14,8 +14,6 @@ public:
     static Texture2D* create(std::vector<uint8_t> pixels, int width, int height);
     ~Texture2D() override;
 
-    int getPixelsWide() const { return _width; }
-    int getPixelsHigh() const { return _height; }
     // Binds the texture to unit 0; false when it has no pixels.
     bool bind();
 

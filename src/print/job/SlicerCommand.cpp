@@ -130,14 +130,6 @@ SlicerCommand buildSlicerCommand(SlicerCommandMode mode, const PrintTask& task,
     return command;
 }
 
-std::string joinCommandLine(const std::vector<std::string>& arguments)
-{
-    std::string text;
-    for (const std::string& argument : arguments)
-        text += argument + " ";
-    return text;
-}
-
 void countSegmentExtruders(const std::array<int, 10>& extruders, int& ones, int& zeros)
 {
     ones = 0;

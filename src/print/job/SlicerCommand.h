@@ -45,9 +45,6 @@ SlicerCommand buildSlicerCommand(SlicerCommandMode mode, const PrintTask& task,
                                  const std::vector<LetterModel>& plateModels, const PrintParams& params,
                                  const PrinterContext& printer, const JobFiles& files);
 
-// The arguments as one text, each followed by a blank (for logs; no shell ever sees it).
-std::string joinCommandLine(const std::vector<std::string>& arguments);
-
 // Colour changes by height: (z in mm, extruder used from there up).
 using ZExtruders = std::vector<std::pair<float, int>>;
 

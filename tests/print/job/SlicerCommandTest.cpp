@@ -16,6 +16,15 @@ using namespace print;
 
 namespace {
 
+// The arguments as one text, each followed by a blank.
+std::string joinCommandLine(const std::vector<std::string>& arguments)
+{
+    std::string text;
+    for (const std::string& argument : arguments)
+        text += argument + " ";
+    return text;
+}
+
 class SlicerCommandTest : public ::testing::Test {
 protected:
     // Three letters 20 mm high with a 2.5 mm top fill; each has its STL file.
