@@ -13,6 +13,17 @@ bool BuildWork::spend(long long units)
     return true;
 }
 
+bool BuildWork::hasLeft(long long units)
+{
+    if (ended())
+        return false;
+    if (_left.load(std::memory_order_relaxed) < units) {
+        _exhausted.store(true, std::memory_order_relaxed);
+        return false;
+    }
+    return true;
+}
+
 bool BuildWork::ended() const
 {
     return _exhausted.load(std::memory_order_relaxed) || cancelled();
@@ -27,6 +38,12 @@ bool chargeBuildWork(long long units)
 {
     BuildWork* work = BuildWork::current();
     return !work || work->spend(units);
+}
+
+bool buildWorkLeft(long long units)
+{
+    BuildWork* work = BuildWork::current();
+    return !work || work->hasLeft(units);
 }
 
 bool buildWorkEnded()

@@ -6,11 +6,12 @@
 
 // The mesh work one build of letters may do besides the outline points its budget pays for: the points its
 // triangulations take (each hole's seed is tested against every point, so these cost points times holes),
-// the points its offsets take, the vertices its welds take, the rings its fillet top stitches and the unions
-// of its support plate. A letter of a text costs some 10,000 to 150,000 units with a fillet top, most of them
-// in its offsets: 500 letters of a bold sans 25 million, 250 CJK characters 38 million (bench_long_builds).
-// What passes the limit is mostly outlines with thousands of holes, such as a floor plan of thousands of rooms:
-// the hole seeds of its triangulations, the offsets and ring stitching of its fillet top.
+// the points its offsets make times the paths beside each (offsetWork), the vertices its welds take, the
+// rings its fillet top stitches and the unions of its support plate. A letter of a text costs some 130,000
+// (a bold sans) to 500,000 (a CJK character) units with a fillet top, most of them in its offsets: 500
+// letters of a bold sans 67 million, 250 CJK characters 124 million. What passes the limit is mostly outlines with thousands of holes, such as a
+// floor plan of thousands of rooms or a plate of hundreds of holes side by side: the hole seeds of its
+// triangulations, the offsets and ring stitching of its fillet top.
 inline constexpr long long kMaxBuildMeshWork = 150'000'000;
 
 // What is left of that work for one build, shared by the threads the build runs on; it also ends once a flag
@@ -23,6 +24,9 @@ public:
 
     // Takes `units`; false, and ended from then on, when they are not left or the build was called off.
     bool spend(long long units);
+    // Whether `units` are left, taking none; false, and ended from then on, when they are not or the build was
+    // called off. A step that pays its parts as they run checks first that it can pay them all.
+    bool hasLeft(long long units);
     // Whether the work ran out or the build was called off; the build then stops at its next step.
     bool ended() const;
     bool cancelled() const { return _cancelled && _cancelled->load(std::memory_order_relaxed); }
@@ -38,5 +42,7 @@ private:
 
 // Charges the work in force on this thread, if any: false when it is spent or called off.
 bool chargeBuildWork(long long units);
+// Whether the work in force on this thread, if any, has `units` left (BuildWork::hasLeft).
+bool buildWorkLeft(long long units);
 // Whether the work in force on this thread has ended (spent or called off); false outside a build.
 bool buildWorkEnded();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 using engine::Vec2;
 using engine::Vec4;
@@ -18,6 +19,9 @@ constexpr float MAX_OFFSET_UNITS = MAX_OUTLINE_MM * 1000.0f;
 constexpr float SLIVER_AREA = 0.05f;
 constexpr float SLIVER_MIN_AREA = 0.005f;
 constexpr float SLIVER_MAX_ANGLE = 2.9670596f;
+// How far, in units, an offset's round joins may stray from the true arc, and the mitre limit of its joins.
+constexpr double OFFSET_ARC_TOLERANCE_UNITS = 0.25;
+constexpr double OFFSET_MITRE_LIMIT = 2.0;
 
 bool unionEvenOdd(const Paths& a, const Paths* b, Paths& out)
 {
@@ -149,15 +153,59 @@ bool clipperUnionTwo(const Paths& a, const Paths& b, Paths& out, ContourSet& pol
     return true;
 }
 
+namespace {
+
+// The arc steps a round join of the offset takes over a full turn, as the clipping library counts them.
+double roundJoinStepsPerTurn(double distanceUnits)
+{
+    const double distance = std::fabs(distanceUnits);
+    const double tolerance = std::min(OFFSET_ARC_TOLERANCE_UNITS, distance * 0.25);
+    if (!(tolerance > 0.0))
+        return 0.0;
+    return std::min(std::numbers::pi / std::acos(1.0 - tolerance / distance), distance * std::numbers::pi);
+}
+
+} // namespace
+
+long long offsetWork(const Paths& in, double distanceUnits)
+{
+    const double grown = std::fabs(distanceUnits);
+    std::vector<double> bottoms;
+    std::vector<double> tops;
+    for (const Path& path : in) {
+        if (path.empty())
+            continue;
+        const auto [low, high] = std::minmax_element(path.begin(), path.end(),
+                                                     [](const IntPoint& a, const IntPoint& b) { return a.Y < b.Y; });
+        bottoms.push_back(static_cast<double>(low->Y) - grown);
+        tops.push_back(static_cast<double>(high->Y) + grown);
+    }
+    std::sort(bottoms.begin(), bottoms.end());
+    std::sort(tops.begin(), tops.end());
+    const double steps = roundJoinStepsPerTurn(distanceUnits);
+    double work = 0.0;
+    for (const Path& path : in) {
+        // The points the offset makes of this path, shared out over its points.
+        const double made = (3.0 * static_cast<double>(path.size()) + steps) / static_cast<double>(path.size());
+        for (const IntPoint& point : path) {
+            const auto y = static_cast<double>(point.Y);
+            const auto begun = std::upper_bound(bottoms.begin(), bottoms.end(), y) - bottoms.begin();
+            const auto ended = std::lower_bound(tops.begin(), tops.end(), y) - tops.begin();
+            work += made * static_cast<double>(begun - ended);
+        }
+    }
+    return static_cast<long long>(std::min(work, 1e18));
+}
+
 bool clipperOffsetPaths(const Paths& in, Paths& out, float distanceUnits, float toleranceMm)
 {
     out.clear();
     cInt toleranceUnits = 0;
     if (!std::isfinite(distanceUnits) || std::fabs(distanceUnits) > MAX_OFFSET_UNITS ||
-        !mmToUnits(toleranceMm, toleranceUnits) || !chargeBuildWork(static_cast<long long>(countContourPoints(in))))
+        !mmToUnits(toleranceMm, toleranceUnits) || !chargeBuildWork(offsetWork(in, distanceUnits)))
         return false;
     try {
-        ClipperLibX::ClipperOffset offset(2.0, 0.25);
+        ClipperLibX::ClipperOffset offset(OFFSET_MITRE_LIMIT, OFFSET_ARC_TOLERANCE_UNITS);
         offset.AddPaths(in, ClipperLibX::jtRound, ClipperLibX::etClosedPolygon);
         offset.Execute(out, static_cast<double>(distanceUnits));
     } catch (const ClipperLibX::clipperException&) {

@@ -40,8 +40,14 @@ bool clipperUnionPaths(const Paths& in, Paths& out, float distanceMm);
 bool clipperUnionTwo(const Paths& a, const Paths& b, Paths& out, ContourSet& polylines);
 
 // Offset by distanceUnits with round joins, then cleanPath on each path with truncate(toleranceMm * 1000)
-// units; emptied paths are erased. False with an empty output for an unusable distance or coordinates.
+// units; emptied paths are erased. False with an empty output for an unusable distance or coordinates, or
+// when the build's work in force (BuildWork) cannot pay offsetWork; it is charged before the offset runs.
 bool clipperOffsetPaths(const Paths& in, Paths& out, float distanceUnits, float toleranceMm);
+// The work of that offset for a build's budget: the points it makes (each point up to three, and a full turn
+// of round join for each path, shared out over its points), each times the paths its sweep line crosses there
+// (those whose heights, grown by the distance, hold the point's). The sweep passes every point along all the edges beside it, so
+// the holes side by side of a plate make each of their points cost as many.
+long long offsetWork(const Paths& in, double distanceUnits);
 
 // The points of all the paths together.
 size_t countContourPoints(const Paths& contours);

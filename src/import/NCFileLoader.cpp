@@ -8,6 +8,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <istream>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -40,7 +42,7 @@ class NcLineReader {
 public:
     enum class Read { Line, End, OverBudget };
 
-    NcLineReader(std::streambuf& in, PointBudget& budget) : _in(in), _budget(budget) {}
+    NcLineReader(std::streambuf& in, PointBudget& budget) : _in(in), _skipper(&in), _budget(budget) {}
 
     // The address words of the next line: a letter, optional blanks and its number ("X -5"). Reading a line's
     // words stops at a character that starts none; the rest of the line is passed over.
@@ -88,10 +90,13 @@ private:
     int peek() { return _pendingAt < _pending.size() ? static_cast<unsigned char>(_pending[_pendingAt]) : _in.sgetc(); }
     int bump() { return _pendingAt < _pending.size() ? static_cast<unsigned char>(_pending[_pendingAt++]) : _in.sbumpc(); }
 
+    // Passes over the rest of the line: the characters given back (parts of a number, never a line feed), then
+    // the stream a block at a time, so a file without line feeds (a device of zeros) costs little more than its
+    // reading.
     Read skipLine()
     {
-        for (int c = bump(); c != '\n' && c != kEnd; c = bump()) {
-        }
+        _pendingAt = _pending.size();
+        _skipper.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
         return Read::Line;
     }
 
@@ -117,6 +122,7 @@ private:
     }
 
     std::streambuf& _in;
+    std::istream _skipper; // reads nothing but the rest of a line to skip
     PointBudget& _budget;
     // Characters taken from the stream and given back, read before the stream from _pendingAt on.
     std::string _pending;

@@ -1,3 +1,4 @@
+#include "geometry/BuildWork.h"
 #include "geometry/ContourGroup.h"
 #include "geometry/OutlinePaths.h"
 
@@ -143,6 +144,30 @@ TEST(ClippingReferenceTest, OffsetIgnoresPathsBelowThreePoints)
     Paths out;
     ASSERT_TRUE(clipperOffsetPaths({{{0, 0}, {10000, 0}}, square10mm()}, out, 1000.0f, 0.05f));
     EXPECT_EQ(out.size(), 1u);
+}
+
+// An offset is charged to the build's work before it runs, by the points it makes and the edges its sweep
+// line holds beside each: 400 holes side by side in a row cost hundreds of times the same holes stacked in a
+// column, and a build without that work left gets no offset and stops.
+TEST(ClippingBudgetTest, AnOffsetIsChargedItsSweepBeforeItRuns)
+{
+    const auto plate = [](bool inARow) {
+        Paths paths{{{-2000, -2000}, {3'300'000, -2000}, {3'300'000, 3'300'000}, {-2000, 3'300'000}}};
+        for (ClipperLibX::cInt hole = 0; hole < 400; ++hole) {
+            const ClipperLibX::cInt x = inARow ? 8000 * hole : 0;
+            const ClipperLibX::cInt y = inARow ? 0 : 8000 * hole;
+            paths.push_back(reversed({{x, y}, {x + 4000, y}, {x + 4000, y + 4000}, {x, y + 4000}}));
+        }
+        return paths;
+    };
+    for (const bool inARow : {false, true}) {
+        BuildWork work(2'000'000);
+        const base::TaskContext::Scope inForce(&work);
+        Paths out;
+        EXPECT_EQ(clipperOffsetPaths(plate(inARow), out, -1000.0f, 0.05f), !inARow) << inARow;
+        EXPECT_EQ(out.empty(), inARow);
+        EXPECT_EQ(work.ended(), inARow);
+    }
 }
 
 TEST(ClippingFailureTest, UnusableDistancesAndCoordinatesGiveFalseWithEmptyOutput)

@@ -320,7 +320,8 @@ HostileFile roomPlanBuilt()
 }
 
 // One outline with hundreds or thousands of holes built with a fillet top: its rings are paired hole by hole
-// through the cells around each, and what is left too costly is refused by the build's work, not after it.
+// through the cells around each, its offsets are charged for the holes beside each point before they run, and
+// what is too costly is refused by the build's work, not after it.
 HostileFile plateWithHolesFilletTop(int holes, const std::string& outcome)
 {
     HostileFile file = written("Dxf" + std::to_string(holes) + "HolePlateWithAFilletTopBuilt", "plate.dxf", "fillet",

@@ -228,8 +228,8 @@ LetterBuilder::CharacterOutcome LetterBuilder::buildCharacter(const Paths& conto
 
 bool LetterBuilder::buildCharacterOnce(const Paths& contours, float lean, LetterModel& letter, bool& failed)
 {
+    // The rings of an attempt before stay: the offsets of the same contours are the same.
     outlines.shapes.clear();
-    rings.clear();
     CharacterWork work;
     if (!prepareContours(contours, lean, work))
         failed = true;

@@ -1,6 +1,7 @@
 #include "geometry/builder/RingCache.h"
 
 #include "base/TaskPool.h"
+#include "geometry/BuildWork.h"
 #include "geometry/builder/ContourOffset.h"
 
 #include <algorithm>
@@ -55,20 +56,24 @@ const Paths& RingCache::offsetByUnits(const Paths& contours, ClipperLibX::cInt u
 void RingCache::prepareOffsets(const Paths& contours, const std::vector<float>& distances, unsigned threads)
 {
     ClipperLibX::cInt cleanUpUnits = 0;
-    if ((threads == 0 ? base::machineThreadCount() : threads) <= 1 || !mmToUnits(CLEAN_UP_MM, cleanUpUnits))
+    if (!mmToUnits(CLEAN_UP_MM, cleanUpUnits))
         return;
     const size_t source = contoursIndex(contours);
     std::vector<float> missing;
+    long long work = 0;
     for (const float d : distances) {
         ClipperLibX::cInt units = 0;
         if (!mmToUnits(d, units))
             continue;
         const auto distance = static_cast<float>(units);
         if (!m_offsets.contains(OffsetKey{source, distance, cleanUpUnits}) &&
-            std::find(missing.begin(), missing.end(), distance) == missing.end())
+            std::find(missing.begin(), missing.end(), distance) == missing.end()) {
             missing.push_back(distance);
+            work += offsetWork(m_contours[source], distance);
+        }
     }
-    if (missing.size() < 2)
+    // Each offset is paid as it runs; offsets the build cannot pay all end it before the first runs.
+    if (!buildWorkLeft(work) || missing.size() < 2 || (threads == 0 ? base::machineThreadCount() : threads) <= 1)
         return;
     std::vector<Paths> results(missing.size());
     const Paths& remembered = m_contours[source];

@@ -34,7 +34,7 @@ public:
     const Paths& offsetByUnits(const Paths& contours, ClipperLibX::cInt units, float cleanUpMm);
     // Works out offset(contours, d) for every distance not known yet, side by side on up to `threads`
     // threads (as base::runTasks counts them), so that the calls that follow find them; nothing where that
-    // comes to one thread.
+    // comes to one thread. When the build's work cannot pay them all, it ends before any runs.
     void prepareOffsets(const Paths& contours, const std::vector<float>& distances, unsigned threads);
     // As triangulateRing: the mesh gets a copy of the remembered triangulation and stays as it is on failure.
     bool flatRing(const Paths& a, const Paths& b, MeshData& mesh);
