@@ -43,6 +43,8 @@ constexpr rlim_t kCpuSeconds = 2 * kSlowdown;
 constexpr long kMaxRssKilobytes = 200 * 1024;
 // A build's rows: a refused build, and the build of a long text on one thread.
 constexpr rlim_t kBuildCpuSeconds = 3 * kSlowdown;
+// A fillet top refused after its rings are built: the same 3 s, with the sanitizer tree's slowdown of building.
+constexpr rlim_t kFilletBuildCpuSeconds = 3 * kBuildSlowdown;
 constexpr rlim_t kTextCpuSeconds = 8 * kBuildSlowdown;
 constexpr long kBuildMaxRssKilobytes = 500 * 1024;
 
@@ -326,7 +328,7 @@ HostileFile plateWithHolesFilletTop(int holes, const std::string& outcome)
 {
     HostileFile file = written("Dxf" + std::to_string(holes) + "HolePlateWithAFilletTopBuilt", "plate.dxf", "fillet",
                                outcome, [holes](std::ostream& out) { buildwork::writePlateWithHoles(out, holes); });
-    file.cpuSeconds = kBuildCpuSeconds;
+    file.cpuSeconds = kFilletBuildCpuSeconds;
     file.maxRssKilobytes = kBuildMaxRssKilobytes;
     return file;
 }
