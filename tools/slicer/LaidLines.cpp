@@ -12,12 +12,12 @@ namespace rarorara {
 namespace {
 
 // µm: the grid's cell, about two pens, so that a point's reach meets few cells and a cell holds few segments.
-constexpr double kCellUm = 1000.0;
+constexpr double kLaidCellUm = 1000.0;
 // Of half a line's width: the margin a line keeps beyond it from the lines laid, so that the rounding of
 // the points along a line never brings two lines within half a width of each other.
 constexpr double kStripApart = 0.05;
 
-int64_t cell(double um) { return static_cast<int64_t>(std::floor(um / kCellUm)); }
+int64_t cell(double um) { return static_cast<int64_t>(std::floor(um / kLaidCellUm)); }
 int64_t key(int64_t column, int64_t row) { return (column << 32) ^ (row & 0xffffffff); }
 
 double distanceToSegment(double x, double y, const IntPoint& a, const IntPoint& b)
