@@ -43,8 +43,9 @@ constexpr rlim_t kCpuSeconds = 2 * kSlowdown;
 constexpr long kMaxRssKilobytes = 200 * 1024;
 // A build's rows: a refused build, and the build of a long text on one thread.
 constexpr rlim_t kBuildCpuSeconds = 3 * kSlowdown;
-// A fillet top refused after its rings are built: the same 3 s, with the sanitizer tree's slowdown of building.
-constexpr rlim_t kFilletBuildCpuSeconds = 3 * kBuildSlowdown;
+// A fillet top refused after its rings are built: 2.3-3.2 s here (11 s and 500 MB before its work was charged),
+// so the limit bounds a runaway with room for a busy machine.
+constexpr rlim_t kFilletBuildCpuSeconds = 6 * kSlowdown;
 constexpr rlim_t kTextCpuSeconds = 8 * kBuildSlowdown;
 constexpr long kBuildMaxRssKilobytes = 500 * 1024;
 
