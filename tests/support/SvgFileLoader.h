@@ -5,7 +5,7 @@
 #include "import/SvgLoader.h"
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 
 namespace testsupport {
@@ -15,7 +15,12 @@ public:
     bool load(std::string path) override
     {
         std::ifstream in(path, std::ios::binary);
-        return in && loadSvgText(std::string(std::istreambuf_iterator<char>(in), {}));
+        if (!in)
+            return false;
+        // Through the stream buffer at once: a character at a time is slow in the sanitizer tree.
+        std::ostringstream text;
+        text << in.rdbuf();
+        return loadSvgText(std::move(text).str());
     }
     bool getOutlines(OutlineGroups& groups) override { return buildOutlines(groups); }
 };
