@@ -43,9 +43,10 @@ constexpr rlim_t kCpuSeconds = 2 * kSlowdown;
 constexpr long kMaxRssKilobytes = 200 * 1024;
 // A build's rows: a refused build, and the build of a long text on one thread.
 constexpr rlim_t kBuildCpuSeconds = 3 * kSlowdown;
-// A fillet top refused after its rings are built: 2.3-3.2 s here (11 s and 500 MB before its work was charged),
-// so the limit bounds a runaway with room for a busy machine.
-constexpr rlim_t kFilletBuildCpuSeconds = 6 * kSlowdown;
+// Builds refused after real work (700,000 points read and charged, a fillet's rings built) take 2-3.2 s here:
+// their limit bounds a runaway (the fillet plates took 11 s and 500 MB before their work was charged) with room
+// for a busy machine.
+constexpr rlim_t kCostlyBuildCpuSeconds = 6 * kSlowdown;
 constexpr rlim_t kTextCpuSeconds = 8 * kBuildSlowdown;
 constexpr long kBuildMaxRssKilobytes = 500 * 1024;
 
@@ -269,7 +270,9 @@ HostileFile separateStarPolylines()
 // squares (one character) the sweep steps of one outline set.
 HostileFile builtToTheEdge(const std::string& name, std::string drawing, const std::string& outcome)
 {
-    return {name, "edge.dxf", "build", std::move(drawing), outcome};
+    HostileFile file{name, "edge.dxf", "build", std::move(drawing), outcome};
+    file.cpuSeconds = kCostlyBuildCpuSeconds;
+    return file;
 }
 
 // The copies of an outline pasted in place cancel in pairs in the drawing's even-odd union: the square is left.
@@ -329,7 +332,7 @@ HostileFile plateWithHolesFilletTop(int holes, const std::string& outcome)
 {
     HostileFile file = written("Dxf" + std::to_string(holes) + "HolePlateWithAFilletTopBuilt", "plate.dxf", "fillet",
                                outcome, [holes](std::ostream& out) { buildwork::writePlateWithHoles(out, holes); });
-    file.cpuSeconds = kFilletBuildCpuSeconds;
+    file.cpuSeconds = kCostlyBuildCpuSeconds;
     file.maxRssKilobytes = kBuildMaxRssKilobytes;
     return file;
 }
