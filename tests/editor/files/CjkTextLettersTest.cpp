@@ -32,8 +32,13 @@ const Finish kFinishes[] = {{"Fill", "CheckBoxUpFill", "CheckBoxDownFill"},
                             {"Step", "CheckBoxUpStep", "CheckBoxDownStep"},
                             {"Fillet", "CheckBoxUpField", nullptr}};
 
-// The text dialog's smallest, middle and largest sizes.
+// The text dialog's smallest, middle and largest sizes. The sanitizer tree, where a build takes about ten times
+// as long, builds the two smaller ones.
+#if defined(__SANITIZE_ADDRESS__)
+const int kSizes[] = {120, 360};
+#else
 const int kSizes[] = {120, 360, 600};
+#endif
 
 const char* const kFaces[] = {"NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc"};
 
