@@ -33,9 +33,9 @@ const Finish kFinishes[] = {{"Fill", "CheckBoxUpFill", "CheckBoxDownFill"},
                             {"Fillet", "CheckBoxUpField", nullptr}};
 
 // The text dialog's smallest, middle and largest sizes. The sanitizer tree, where a build takes about ten times
-// as long, builds the two smaller ones.
+// as long, builds the smallest.
 #if defined(__SANITIZE_ADDRESS__)
-const int kSizes[] = {120, 360};
+const int kSizes[] = {120};
 #else
 const int kSizes[] = {120, 360, 600};
 #endif
