@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "GcodeWriter.h"
+#include "JoinedPaths.h"
 #include "ModelLayers.h"
 #include "PlateSpace.h"
 #include "SliceSettings.h"
@@ -59,7 +60,8 @@ private:
     const RegionToolpaths& toolpathsFor(const LayerPart& part, int layerIndex);
     static const Paths& hollowBelow(const LayerPart& part);
     static Paths printedArea(const LayerPart& part);
-    void printNearestFirst(const std::vector<WidthLines>& groups, const std::vector<Paths>& islands, float speed);
+    void printNearestFirst(const std::vector<JoinedPath>& paths, const std::vector<Paths>& islands, float speed);
+    void printJoined(const JoinedPath& path, float speed);
     void printLines(const Paths& lines, float speed);
     void useTool(int tool, const ModelArgument& model, const ModelLayer& layer);
     void printPrimeLines(int tool, float lengthMm);
