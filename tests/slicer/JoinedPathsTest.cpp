@@ -106,7 +106,7 @@ bool kept(const Path& path, const std::vector<JoinedPath>& joined, double reachU
 } // namespace
 
 // Strips beside a stem's wall loop: a serif's loop whose short end faces the stem, a line ending at the
-// stem's side, what lies out of reach, and a second wall loop beside the first. What touches is printed
+// stem's side, what lies out of reach, a second wall loop beside the first, and lines whose ends meet. What touches is printed
 // in one go with it; nothing is laid onto another bead, the filament laid stays within what the paths held
 // (the openings give back what the lines across take), and no stretch of a path is lost.
 TEST(JoinedPathsTest, StripsTouchingAWallLoopArePrintedInOneGoWithIt)
@@ -124,12 +124,15 @@ TEST(JoinedPathsTest, StripsTouchingAWallLoopArePrintedInOneGoWithIt)
     const Path line{{4420, 6000}, {7000, 6000}};
     const Path farLoop = rectangleUm(-6.0, 4.0, -4.9, 4.55);
     const Path innerWall = rectangleUm(0.8, 0.8, 3.2, 9.2);
+    // Two lines 0.3 mm wide, end to end 0.3 mm apart, above the stem.
+    const Path left{{-6000, 15000}, {5000, 15000}}, right{{5300, 15000}, {16000, 15000}};
     const Case cases[] = {
         {"serif loop", {kStem}, {{{serif}, 550.0 / 1000.0, true}}, 1, 0},
         {"line's end", {kStem}, {{{line}, 500.0 / 1000.0, false}}, 1, 1},
         {"serif and line", {kStem}, {{{serif}, 0.55, true}, {{line}, 0.5, false}}, 1, 1},
         {"out of reach", {kStem}, {{{farLoop}, 0.55, true}}, 2, 0},
         {"two wall loops", {kStem, innerWall}, {}, 2, 0},
+        {"lines' ends", {kStem}, {{{left, right}, 0.3, false}}, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,9 +15,11 @@ constexpr double kReach = 1.3;
 // Of the wider width: the least length of the opening a join leaves in a loop. A bead is laid no nearer to
 // another than half its width, so the loop's two ends and the lines across keep that apart.
 constexpr double kLeastOpening = 0.55;
-// Of the opening: how much shorter than the opening its chord may be where a line goes on into a loop, so
-// that the loop's two ends keep apart, not folded round a corner.
-constexpr double kStraight = 0.95;
+// Of the least opening: how long the opening a line goes on into may grow where the loop curves (the tip
+// of a loop in a narrowing stroke), so that the loop's two ends still lie the least opening apart, and the
+// steps it grows by.
+constexpr double kWidestOpening = 2.0;
+constexpr double kOpeningStep = 0.25;
 // Of the two widths' mean: the longest line across a join. The path may open on a curve, where its ends lie
 // a little farther from the loop's than the loop from the path.
 constexpr double kLongestAcross = 1.5;
@@ -77,12 +79,6 @@ public:
     }
 
     double widthAt(double along) const { return _path.widthsUm[segmentAt(along)]; }
-
-    // Whether the path runs straight over `opening` centred at `along`.
-    bool straightAround(double along, double opening) const
-    {
-        return distance(at(along - opening / 2.0), at(along + opening / 2.0)) >= kStraight * opening;
-    }
 
     // The piece of the closed path from one place to another, forwards or backwards, with its segments'
     // widths.
@@ -209,21 +205,28 @@ std::optional<JoinedPath> keyhole(const JoinedPath& path, const JoinedPath& loop
 }
 
 // Goes on from the open path's last point across into the closed `loop` its end touches: the loop opens
-// where the line across lands and is printed the long way round to the other side of the opening. Nothing
-// where the end lies apart from the loop or the loop bends there.
+// where the line across lands, either way, as little as keeps its two ends half the wider width apart (more
+// on a curve, up to twice that), and is printed the long way round to the other side of the opening.
+// Nothing where the end lies apart from the loop or the loop turns too tightly there.
 std::optional<JoinedPath> goOnInto(const JoinedPath& path, const JoinedPath& loop)
 {
     const Measured measured(loop);
     const Place landing = measured.nearest(toPoint(path.points.back()));
     const double lineUm = path.widthsUm.back(), loopUm = measured.widthAt(landing.along);
-    const double opening = kLeastOpening * std::max(lineUm, loopUm);
-    if (landing.distance > reachUm(lineUm, loopUm) || opening >= measured.length() / 2.0 ||
-        !measured.straightAround(landing.along + opening / 2.0, opening))
+    const double least = kLeastOpening * std::max(lineUm, loopUm);
+    if (landing.distance > reachUm(lineUm, loopUm) || 2.0 * kWidestOpening * least >= measured.length())
         return std::nullopt;
-    JoinedPath joined = path;
-    joined.widthsUm.push_back(lineUm);
-    append(joined, measured.piece(landing.along, landing.along + opening, false));
-    return joined;
+    const Point landed = measured.at(landing.along);
+    for (double opening = least; opening <= kWidestOpening * least; opening += kOpeningStep * least)
+        for (const int way : {1, -1}) {
+            if (distance(landed, measured.at(landing.along + way * opening)) < least)
+                continue;
+            JoinedPath joined = path;
+            joined.widthsUm.push_back(lineUm);
+            append(joined, measured.piece(landing.along, landing.along + way * opening, way < 0));
+            return joined;
+        }
+    return std::nullopt;
 }
 
 // The box around the path's points, grown by `marginUm`.
@@ -276,6 +279,40 @@ struct Joining {
     }
 };
 
+// The open path `from`, turned so that it ends at the end of it that lies within reach of an end of `to`,
+// turned so that it starts there; false when no ends meet.
+bool turnToMeet(JoinedPath& from, JoinedPath& to)
+{
+    for (int turns = 0; turns < 4; ++turns) {
+        const IntPoint& end = from.points.back();
+        const IntPoint& start = to.points.front();
+        if (distance(toPoint(end), toPoint(start)) <= reachUm(from.widthsUm.back(), to.widthsUm.front()))
+            return true;
+        if (turns % 2 == 0)
+            to = reversed(std::move(to));
+        else
+            from = reversed(std::move(from));
+    }
+    return false;
+}
+
+// Open paths whose ends meet go on one into the other, across the little room between their ends at the
+// first one's width.
+void joinMeetingEnds(std::vector<JoinedPath>& paths)
+{
+    for (size_t i = 0; i < paths.size(); ++i)
+        for (size_t j = i + 1; j < paths.size();) {
+            if (paths[i].closed || paths[j].closed || !turnToMeet(paths[i], paths[j])) {
+                ++j;
+                continue;
+            }
+            paths[i].widthsUm.push_back(paths[i].widthsUm.back());
+            append(paths[i], paths[j]);
+            paths.erase(paths.begin() + static_cast<std::ptrdiff_t>(j));
+            j = i + 1;
+        }
+}
+
 } // namespace
 
 JoinedPath reversed(JoinedPath path)
@@ -312,6 +349,7 @@ std::vector<JoinedPath> joinTouchingPaths(const Paths& loops, double loopUm, con
         line = reversed(std::move(line));
         joining.goesOn(line);
     }
+    joinMeetingEnds(lines);
     std::vector<JoinedPath> joined = std::move(joining.paths);
     joined.insert(joined.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
     return joined;

@@ -22,10 +22,10 @@ JoinedPath reversed(JoinedPath path);
 // The wall loops (closed, `loopUm` wide) and the strips' lines and loops of one layer, joined where they
 // touch, so that the head goes on extruding from one into the other instead of travelling: a strip's loop
 // is let into the loop it lies beside through a short opening in both, bridged by two lines across to the
-// other (a keyhole), and a strip's line goes on across into the loop its end touches, which opens there
-// and is printed all round to the other side of the opening. Wall loops are never joined to each other,
-// and a join goes only where both sides are straight over the opening. What touches nothing stays as it
-// was.
+// other (a keyhole); a strip's line goes on across into the loop its end touches, which opens there and is
+// printed all round to the other side of the opening; and lines whose ends meet go on one into the other.
+// Wall loops are never joined to each other, and no join brings two ends within half a width of each
+// other. What touches nothing stays as it was.
 std::vector<JoinedPath> joinTouchingPaths(const Paths& loops, double loopUm, const std::vector<WidthLines>& strips);
 
 } // namespace rarorara
