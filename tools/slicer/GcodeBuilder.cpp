@@ -231,9 +231,9 @@ void GcodeBuilder::printLayer(int layerIndex, int topUm, int thicknessUm, const 
         useTool(bodyTool(model, *part.layer, topUm), model, *part.layer);
         const Paths area = printedArea(part);
         _writer.setTravelArea(area);
-        const RegionToolpaths& paths = toolpathsFor(part, layerIndex);
-        printNearestFirst(joinTouchingPaths(paths.perimeters, paths.perimeterWidthMm * 1000.0, paths.strips),
-                          splitIntoParts(area), speed);
+        const BuiltToolpaths& built = toolpathsFor(part, layerIndex);
+        const RegionToolpaths& paths = built.paths;
+        printNearestFirst(built.joined, splitIntoParts(area), speed);
         _writer.setLineWidth(_settings.pathWidth);
         for (const Path& line : paths.infill)
             _writer.printLine(line, speed);
@@ -254,7 +254,7 @@ void GcodeBuilder::printLayer(int layerIndex, int topUm, int thicknessUm, const 
 // The part's paths, built once for layers that repeat the layer they were last built for on the same turn
 // of the infill: the layers of a straight letter repeat, and a layer's paths depend only on its section
 // (walls or region), the hollow below it and the infill's turn (every other layer).
-const RegionToolpaths& GcodeBuilder::toolpathsFor(const LayerPart& part, int layerIndex)
+const GcodeBuilder::BuiltToolpaths& GcodeBuilder::toolpathsFor(const LayerPart& part, int layerIndex)
 {
     const SlicedModel& model = *part.model;
     BuiltToolpaths& built = _built[{&model, layerIndex % 2}];
@@ -267,10 +267,12 @@ const RegionToolpaths& GcodeBuilder::toolpathsFor(const LayerPart& part, int lay
         built.paths = model.wallUm
                           ? buildWallToolpaths(layer.walls, *model.wallUm, hollowBelow(part), _settings, layerIndex)
                           : buildToolpaths(layer.region, _settings, layerIndex);
+        built.joined = joinTouchingPaths(built.paths.perimeters, built.paths.perimeterWidthMm * 1000.0,
+                                         built.paths.strips);
         built.hollowBelow = &hollowBelow(part);
     }
     built.layer = &layer;
-    return built.paths;
+    return built;
 }
 
 // The hollow of the model's layer below the part's, none on its first layer.
