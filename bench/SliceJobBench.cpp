@@ -4,7 +4,7 @@
 // - small letters, walls 1 mm (0.8 mm for "il1") printed with a 0.6 mm pen, 20 mm tall, in contour mode:
 //   DejaVu Serif "OAB8e" at em 25 mm and "il1" at em 20 mm, and the test font's "SIGN" at em 40 mm. Their
 //   counters describe the G-code: extruded runs (unbroken chains of extruding moves) and those shorter than
-//   0.5 mm, travel retractions, extruding moves, and the print time the program shows (minutes).
+//   0.5 mm, travel retractions, extruding moves, its size, and the print time the program shows (minutes).
 #include "GlyphOutlines.h"
 
 #include "print/job/PrintCommand.h"
@@ -225,6 +225,7 @@ void BM_SliceJobSmallLetters(benchmark::State& state)
         state.counters["runs_under_half_mm"] = counts.shortRuns;
         state.counters["retractions"] = counts.retractions;
         state.counters["extruding_moves"] = counts.extrudingMoves;
+        state.counters["gcode_bytes"] = static_cast<double>(std::filesystem::file_size(result.gcodePath));
     }
     std::filesystem::remove_all(folder);
 }

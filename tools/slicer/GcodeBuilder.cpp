@@ -231,10 +231,9 @@ void GcodeBuilder::printLayer(int layerIndex, int topUm, int thicknessUm, const 
         useTool(bodyTool(model, *part.layer, topUm), model, *part.layer);
         const Paths area = printedArea(part);
         _writer.setTravelArea(area);
-        const RegionToolpaths& paths = toolpathsFor(part, layerIndex);
-        std::vector<WidthLines> walls{{paths.perimeters, paths.perimeterWidthMm, true}};
-        walls.insert(walls.end(), paths.strips.begin(), paths.strips.end());
-        printNearestFirst(walls, splitIntoParts(area), speed);
+        const BuiltToolpaths& built = toolpathsFor(part, layerIndex);
+        const RegionToolpaths& paths = built.paths;
+        printNearestFirst(built.joined, splitIntoParts(area), speed);
         _writer.setLineWidth(_settings.pathWidth);
         for (const Path& line : paths.infill)
             _writer.printLine(line, speed);
@@ -255,7 +254,7 @@ void GcodeBuilder::printLayer(int layerIndex, int topUm, int thicknessUm, const 
 // The part's paths, built once for layers that repeat the layer they were last built for on the same turn
 // of the infill: the layers of a straight letter repeat, and a layer's paths depend only on its section
 // (walls or region), the hollow below it and the infill's turn (every other layer).
-const RegionToolpaths& GcodeBuilder::toolpathsFor(const LayerPart& part, int layerIndex)
+const GcodeBuilder::BuiltToolpaths& GcodeBuilder::toolpathsFor(const LayerPart& part, int layerIndex)
 {
     const SlicedModel& model = *part.model;
     BuiltToolpaths& built = _built[{&model, layerIndex % 2}];
@@ -268,10 +267,12 @@ const RegionToolpaths& GcodeBuilder::toolpathsFor(const LayerPart& part, int lay
         built.paths = model.wallUm
                           ? buildWallToolpaths(layer.walls, *model.wallUm, hollowBelow(part), _settings, layerIndex)
                           : buildToolpaths(layer.region, _settings, layerIndex);
+        built.joined = joinTouchingPaths(built.paths.perimeters, built.paths.perimeterWidthMm * 1000.0,
+                                         built.paths.strips);
         built.hollowBelow = &hollowBelow(part);
     }
     built.layer = &layer;
-    return built.paths;
+    return built;
 }
 
 // The hollow of the model's layer below the part's, none on its first layer.
@@ -314,19 +315,17 @@ size_t islandOf(const IntPoint& point, const std::vector<Paths>& islands)
 // island it stands on, and only when that island is done the nearest of all: a closed one from its point
 // nearest to the head, an open one from its nearer end. The travels between them stay short and on the
 // letter's own lines, where they need no retraction; the head leaves each island once.
-void GcodeBuilder::printNearestFirst(const std::vector<WidthLines>& groups, const std::vector<Paths>& islands,
+void GcodeBuilder::printNearestFirst(const std::vector<JoinedPath>& paths, const std::vector<Paths>& islands,
                                      float speed)
 {
     struct Item {
-        const Path* path;
-        const WidthLines* group;
+        const JoinedPath* path;
         size_t island;
     };
     std::vector<Item> left;
-    for (const WidthLines& group : groups)
-        for (const Path& path : group.lines)
-            if (!path.empty())
-                left.push_back({&path, &group, islandOf(path.front(), islands)});
+    for (const JoinedPath& path : paths)
+        if (!path.points.empty())
+            left.push_back({&path, islandOf(path.points.front(), islands)});
     size_t island = islands.size();
     while (!left.empty()) {
         const IntPoint head = toUnits(_writer.x(), _writer.y());
@@ -337,30 +336,50 @@ void GcodeBuilder::printNearestFirst(const std::vector<WidthLines>& groups, cons
             return item.island == island;
         });
         size_t best = 0;
-        size_t start = 0;  // a loop's point, or an open line's end (0 its front, else its back)
+        size_t start = 0;  // a closed path's point, or an open one's end (0 its front, else its back)
         double nearest = -1.0;
         for (size_t i = 0; i < left.size(); ++i) {
             if (!islandDone && left[i].island != island)
                 continue;
-            const Path& path = *left[i].path;
-            const bool closed = left[i].group->closed;
-            for (size_t k = 0; k < path.size(); k = closed || k + 1 == path.size() ? k + 1 : path.size() - 1)
-                if (nearest < 0.0 || distance(path[k]) < nearest) {
+            const Path& points = left[i].path->points;
+            const bool closed = left[i].path->closed;
+            for (size_t k = 0; k < points.size(); k = closed || k + 1 == points.size() ? k + 1 : points.size() - 1)
+                if (nearest < 0.0 || distance(points[k]) < nearest) {
                     best = i;
                     start = k;
-                    nearest = distance(path[k]);
+                    nearest = distance(points[k]);
                 }
         }
         const Item item = left[best];
         island = item.island;
         left.erase(left.begin() + static_cast<std::ptrdiff_t>(best));
-        Path path = *item.path;
-        if (item.group->closed)
-            std::rotate(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(start), path.end());
-        else if (start > 0)
-            std::reverse(path.begin(), path.end());
-        _writer.setLineWidth(item.group->widthMm);
-        item.group->closed ? _writer.printLoop(path, speed) : _writer.printLine(path, speed);
+        JoinedPath path = *item.path;
+        if (path.closed) {
+            std::rotate(path.points.begin(), path.points.begin() + static_cast<std::ptrdiff_t>(start), path.points.end());
+            std::rotate(path.widthsUm.begin(), path.widthsUm.begin() + static_cast<std::ptrdiff_t>(start),
+                        path.widthsUm.end());
+        } else if (start > 0) {
+            path = reversed(std::move(path));
+        }
+        printJoined(path, speed);
+    }
+}
+
+// The path in one go: each stretch of one width as a line, the next going on from its end.
+void GcodeBuilder::printJoined(const JoinedPath& path, float speed)
+{
+    Path points = path.points;
+    if (path.closed)
+        points.push_back(points.front());
+    for (size_t from = 0; from < path.widthsUm.size();) {
+        size_t to = from + 1;
+        while (to < path.widthsUm.size() && path.widthsUm[to] == path.widthsUm[from])
+            ++to;
+        _writer.setLineWidth(path.widthsUm[from] / 1000.0);
+        _writer.printLine(Path(points.begin() + static_cast<std::ptrdiff_t>(from),
+                               points.begin() + static_cast<std::ptrdiff_t>(to) + 1),
+                          speed);
+        from = to;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "GcodeWriter.h"
+#include "JoinedPaths.h"
 #include "ModelLayers.h"
 #include "PlateSpace.h"
 #include "SliceSettings.h"
@@ -48,6 +49,14 @@ private:
         bool changes = false;
         int lastChangeTopUm = 0;
     };
+    // The paths last built for each model and turn of the infill, with the layer and the hollow below it.
+    struct BuiltToolpaths {
+        const ModelLayer* layer = nullptr;
+        const Paths* hollowBelow = nullptr;
+        RegionToolpaths paths;
+        std::vector<JoinedPath> joined;  // its wall loops and strips, joined where they touch
+    };
+
     static ToolPlan planTools(const std::vector<GroupLayers>& groups);
     void checkModelsFit(const std::vector<SlicedModel>& models) const;
     void placeWasteWall(const std::vector<SlicedModel>& models);
@@ -56,10 +65,11 @@ private:
     float layerSpeed(int speed) const;
     void reportLayerDone();
     void printLayer(int layerIndex, int topUm, int thicknessUm, const std::vector<LayerPart>& parts);
-    const RegionToolpaths& toolpathsFor(const LayerPart& part, int layerIndex);
+    const BuiltToolpaths& toolpathsFor(const LayerPart& part, int layerIndex);
     static const Paths& hollowBelow(const LayerPart& part);
     static Paths printedArea(const LayerPart& part);
-    void printNearestFirst(const std::vector<WidthLines>& groups, const std::vector<Paths>& islands, float speed);
+    void printNearestFirst(const std::vector<JoinedPath>& paths, const std::vector<Paths>& islands, float speed);
+    void printJoined(const JoinedPath& path, float speed);
     void printLines(const Paths& lines, float speed);
     void useTool(int tool, const ModelArgument& model, const ModelLayer& layer);
     void printPrimeLines(int tool, float lengthMm);
@@ -72,12 +82,6 @@ private:
     const std::function<void(float)>& _progress;
     GcodeWriter _writer;
     ToolPlan _plan;
-    // The paths last built for each model and turn of the infill, with the layer and the hollow below it.
-    struct BuiltToolpaths {
-        const ModelLayer* layer = nullptr;
-        const Paths* hollowBelow = nullptr;
-        RegionToolpaths paths;
-    };
     std::map<std::pair<const SlicedModel*, int>, BuiltToolpaths> _built;
     std::optional<PlateSpace> _space;
     std::optional<PlateArea> _wall;
