@@ -3,6 +3,7 @@
 #include "ContourFixtures.h"
 #include "MeshStlChecks.h"
 
+#include "geometry/BuildWork.h"
 #include "geometry/builder/LetterBuilder.h"
 #include "geometry/builder/TouchingContours.h"
 
@@ -62,6 +63,7 @@ const TouchCase kOtherContours[] = {
     // The corners of a contour along its own straight edge end their edges: no touch.
     {"PointsAlongAStraightEdge", {{mm(0, 0), mm(10, 0), mm(20, 0), mm(20, 20), mm(0, 20)}}, false},
     {"HoleApart", testcontours::squareRing(20, 10), false},
+    {"CornerOnASlopedEdge", {diamond(0, 0, 20), square(10, 15, 5)}, true},
     {"HoleCornerOnTheOuterEdge", {square(20), {mm(0, 10), mm(10, 15), mm(10, 5)}}, true},
     // A notch whose tip comes back onto the contour's own bottom edge.
     {"TipOnTheOwnEdge", {{mm(0, 0), mm(30, 0), mm(30, 20), mm(16, 20), mm(15, 0), mm(14, 20), mm(0, 20)}}, true},
@@ -100,6 +102,19 @@ INSTANTIATE_TEST_SUITE_P(Touching, TouchingContoursTest, testing::ValuesIn(kTouc
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Others, TouchingContoursTest, testing::ValuesIn(kOtherContours),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Long edges side by side each span the corners of all the others: the search pays for its tests and ends
+// with the build's work.
+TEST(TouchingContoursWorkTest, TheSearchEndsWithTheBuildsWork)
+{
+    Paths bars;
+    for (int i = 0; i < 300; ++i)
+        bars.push_back({mm(i, 0), mm(i + 0.3, 0), mm(i + 100.3, 100), mm(i + 100, 100)});
+    BuildWork work(1'000);
+    const base::TaskContext::Scope scope(&work);
+    EXPECT_FALSE(contoursTouch(bars));
+    EXPECT_TRUE(work.ended());
+}
 
 struct Finish {
     const char* name;

@@ -1,17 +1,23 @@
 #include "geometry/builder/TouchingContours.h"
 
+#include "geometry/BuildWork.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <tuple>
+#include <limits>
+#include <utility>
 #include <vector>
 
 using ClipperLibX::cInt;
 
 namespace {
 
-// A corner by its contour and its place there; edge i of a contour runs from its corner i to the next one.
+// A corner by its place and by its contour and its index there; edge i of a contour runs from its corner i to
+// the next one.
 struct Corner {
+    cInt x;
+    cInt y;
     uint32_t contour;
     uint32_t index;
 };
@@ -25,6 +31,52 @@ bool onSegment(const IntPoint& p, const IntPoint& a, const IntPoint& b)
     return cross == 0;
 }
 
+// The corners sorted by one coordinate, then the other: `alongX` sorts them by x first.
+class CornerOrder {
+public:
+    CornerOrder(std::vector<Corner> corners, bool alongX) : _corners(std::move(corners)), _alongX(alongX)
+    {
+        std::sort(_corners.begin(), _corners.end(),
+                  [this](const Corner& a, const Corner& b) { return key(a) < key(b); });
+    }
+
+    // The corners from (lowMain, lowCross) to (highMain, highCross) in this order: on an edge along the
+    // other axis (lowMain == highMain) exactly those on its line between its ends.
+    std::pair<const Corner*, const Corner*> span(cInt lowMain, cInt lowCross, cInt highMain, cInt highCross) const
+    {
+        const auto before = [this](const Corner& c, const std::pair<cInt, cInt>& k) { return key(c) < k; };
+        const auto after = [this](const std::pair<cInt, cInt>& k, const Corner& c) { return k < key(c); };
+        const auto first = std::lower_bound(_corners.begin(), _corners.end(), std::pair(lowMain, lowCross), before);
+        const auto last = std::upper_bound(first, _corners.end(), std::pair(highMain, highCross), after);
+        return {_corners.data() + (first - _corners.begin()), _corners.data() + (last - _corners.begin())};
+    }
+
+private:
+    std::pair<cInt, cInt> key(const Corner& c) const { return _alongX ? std::pair(c.x, c.y) : std::pair(c.y, c.x); }
+
+    std::vector<Corner> _corners;
+    bool _alongX;
+};
+
+// The corners an edge is tested against: those within its span along the axis where that span holds fewer.
+std::pair<const Corner*, const Corner*> cornersBeside(const CornerOrder& byX, const CornerOrder& byY,
+                                                      const IntPoint& from, const IntPoint& to)
+{
+    const cInt lowX = std::min(from.X, to.X);
+    const cInt highX = std::max(from.X, to.X);
+    const cInt lowY = std::min(from.Y, to.Y);
+    const cInt highY = std::max(from.Y, to.Y);
+    constexpr cInt kLeast = std::numeric_limits<cInt>::min();
+    constexpr cInt kMost = std::numeric_limits<cInt>::max();
+    const auto alongX = lowX == highX ? byX.span(lowX, lowY, highX, highY) : byX.span(lowX, kLeast, highX, kMost);
+    const auto alongY = lowY == highY ? byY.span(lowY, lowX, highY, highX) : byY.span(lowY, kLeast, highY, kMost);
+    return alongX.second - alongX.first <= alongY.second - alongY.first ? alongX : alongY;
+}
+
+// Corner tests charged to the build's work a batch at a time: an outline of thousands of long edges side by
+// side tests each against the corners across its whole span.
+constexpr long long kTestsChargedAtOnce = 1 << 16;
+
 } // namespace
 
 bool contoursTouch(const Paths& contours)
@@ -32,33 +84,29 @@ bool contoursTouch(const Paths& contours)
     std::vector<Corner> corners;
     for (uint32_t c = 0; c < contours.size(); ++c)
         for (uint32_t i = 0; i < contours[c].size(); ++i)
-            corners.push_back({c, i});
-    const auto at = [&contours](const Corner& corner) -> const IntPoint& {
-        return contours[corner.contour][corner.index];
-    };
-    const auto byPosition = [&at](const Corner& a, const Corner& b) {
-        return std::tie(at(a).X, at(a).Y) < std::tie(at(b).X, at(b).Y);
-    };
-    std::sort(corners.begin(), corners.end(), byPosition);
-    // Each edge against the corners whose x lies in its span, found in the corners sorted by position.
+            corners.push_back({contours[c][i].X, contours[c][i].Y, c, i});
+    const CornerOrder byX(corners, true);
+    const CornerOrder byY(std::move(corners), false);
+    long long uncharged = 0;
     for (uint32_t c = 0; c < contours.size(); ++c) {
         const Path& path = contours[c];
         for (uint32_t i = 0; i < path.size(); ++i) {
             const uint32_t next = (i + 1) % static_cast<uint32_t>(path.size());
-            const IntPoint& from = path[i];
-            const IntPoint& to = path[next];
-            const IntPoint low(std::min(from.X, to.X), std::min(from.Y, to.Y));
-            const cInt highX = std::max(from.X, to.X);
-            auto k = std::lower_bound(corners.begin(), corners.end(), low, [&at](const Corner& corner, const IntPoint& p) {
-                return std::tie(at(corner).X, at(corner).Y) < std::tie(p.X, p.Y);
-            });
-            for (; k != corners.end() && at(*k).X <= highX; ++k) {
+            const auto [first, last] = cornersBeside(byX, byY, path[i], path[next]);
+            uncharged += last - first;
+            if (uncharged >= kTestsChargedAtOnce) {
+                if (!chargeBuildWork(uncharged))
+                    return false;
+                uncharged = 0;
+            }
+            for (const Corner* k = first; k != last; ++k) {
                 const bool endOfEdge = k->contour == c && (k->index == i || k->index == next);
-                if (!endOfEdge && onSegment(at(*k), from, to))
+                if (!endOfEdge && onSegment(IntPoint(k->x, k->y), path[i], path[next]))
                     return true;
             }
         }
     }
+    chargeBuildWork(uncharged);
     return false;
 }
 

@@ -11,7 +11,8 @@
 inline constexpr ClipperLibX::cInt kTouchPartingUnits = 10;
 
 // Whether a corner of one contour lies exactly on an edge or a corner of another, or on an edge or a corner
-// of its own that does not end at it.
+// of its own that does not end at it. The search is charged to the build's work in force; false when that runs
+// out (the build then stops).
 bool contoursTouch(const Paths& contours);
 
 // The filled area of the contours (outer contours counter-clockwise, holes clockwise) inset by

@@ -2,6 +2,7 @@
 // configuration, contour files and command line, checked for every move inside the build volume, waste
 // only where colours change, and nothing printed in the air or under what already stands.
 #include "print/PrintFixtures.h"
+#include "RunIslands.h"
 
 #include "print/job/ContourFile.h"
 #include "print/job/JobFiles.h"
@@ -249,13 +250,17 @@ protected:
                 }
     }
 
+    // Whether the point lies over the bounds (grown by a millimetre).
+    static bool overBox(const engine::AABB& box, float x, float y)
+    {
+        return x > box._min.x - 1.0f && x < box._max.x + 1.0f && y > box._min.y - 1.0f && y < box._max.y + 1.0f;
+    }
+
     // Whether the point lies over a letter's body (grown by a millimetre).
     bool overLetter(float x, float y) const
     {
-        return std::any_of(letters.begin(), letters.end(), [x, y](const LetterModel& letter) {
-            const engine::AABB box = letter.body.getAABB();
-            return x > box._min.x - 1.0f && x < box._max.x + 1.0f && y > box._min.y - 1.0f && y < box._max.y + 1.0f;
-        });
+        return std::any_of(letters.begin(), letters.end(),
+                           [x, y](const LetterModel& letter) { return overBox(letter.body.getAABB(), x, y); });
     }
 
     // Whether the move passes over a letter anywhere along its length, sampled every quarter millimetre.
@@ -341,39 +346,130 @@ protected:
         expectPrintableRuns();
     }
 
-    // Lines a printer can lay: the letters' extruded runs (unbroken chains of extruding moves) shorter than
-    // 0.5 mm are at most 1 % of them, and travels retract at most once per run; none retracts on a travel
-    // shorter than 1.5 mm that neither lifts nor leaves the letters (passes over a cell no line of the
-    // layer covers).
+    // Lines a printer can lay: the letters' extruded runs shorter than 0.5 mm are at most 1 % of them; travels
+    // retract at most once for each island and each strip of a layer (RunIslands.h) and each time the head
+    // goes on to another letter; none retracts on a travel shorter than 1.5 mm that neither lifts nor leaves
+    // the letters (passes over a cell no line of the layer covers).
     void expectPrintableRuns() const
+    {
+        const std::vector<Run> runs = extrudedRuns();
+        const auto shortRuns = std::count_if(runs.begin(), runs.end(), [this](const Run& run) {
+            double length = 0.0;
+            for (std::size_t i = run.first; i < run.end; ++i)
+                length += std::hypot(moves[i].to.x - moves[i].from.x, moves[i].to.y - moves[i].from.y);
+            return length < 0.5;
+        });
+        EXPECT_LE(shortRuns, std::ptrdiff_t(runs.size() / 100)) << "extruded runs shorter than 0.5 mm, of " << runs.size();
+        const RunIslands reached = layerIslands(runs);
+        SCOPED_TRACE(::testing::Message() << reached.islands << " islands, " << reached.strips << " strips and "
+                                          << letterChanges(runs) << " changes of letter");
+        EXPECT_LE(travelRetractions(), reached.islands + reached.strips + letterChanges(runs)) << "travel retractions";
+        EXPECT_EQ(needlessRetractions(), 0) << "retractions before short travels over the letters' lines";
+    }
+
+    // An unbroken chain of the letters' extruding moves: [first, end) of the moves; a travel or a retraction
+    // ends it.
+    struct Run {
+        std::size_t first = 0;
+        std::size_t end = 0;
+    };
+
+    std::vector<Run> extrudedRuns() const
+    {
+        std::vector<Run> runs;
+        bool running = false;
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            const Move& move = moves[i];
+            if (move.filament > 0.0 && !move.support) {
+                if (!running)
+                    runs.push_back({i, i});
+                runs.back().end = i + 1;
+                running = true;
+            } else if (move.from.x != move.to.x || move.from.y != move.to.y || move.eChange < 0.0) {
+                running = false;
+            }
+        }
+        return runs;
+    }
+
+    // The width of an extruding move's bead (mm), worked out from its filament at the configured flow.
+    double beadWidth(const Move& move) const
+    {
+        const double filamentArea = std::numbers::pi * config.filamentDiameter * config.filamentDiameter / 4.0;
+        const double length = std::hypot(move.to.x - move.from.x, move.to.y - move.from.y);
+        const double flow = config.extrusionRatio * (move.layer == 0 ? config.shell.firstExtrusionRatio : 1.0f);
+        return move.filament * filamentArea / (length * move.thickness * flow);
+    }
+
+    // The islands and strips of every layer, summed.
+    RunIslands layerIslands(const std::vector<Run>& runs) const
+    {
+        RunIslands total;
+        for (std::size_t r = 0; r < runs.size();) {
+            std::vector<BeadRun> layer;
+            const std::size_t layerIndex = moves[runs[r].first].layer;
+            for (; r < runs.size() && moves[runs[r].first].layer == layerIndex; ++r) {
+                BeadRun& run = layer.emplace_back();
+                for (std::size_t i = runs[r].first; i < runs[r].end; ++i)
+                    run.beads.push_back({{moves[i].from.x, moves[i].from.y}, {moves[i].to.x, moves[i].to.y},
+                                         beadWidth(moves[i])});
+            }
+            const RunIslands counted = countRunIslands(layer);
+            total.islands += counted.islands;
+            total.strips += counted.strips;
+        }
+        return total;
+    }
+
+    // How often the next run lies in another letter than the run before it (a run lies in the first letter
+    // whose bounds, grown by a millimetre, hold its start).
+    int letterChanges(const std::vector<Run>& runs) const
+    {
+        std::vector<engine::AABB> boxes;
+        for (const LetterModel& letter : letters)
+            boxes.push_back(letter.body.getAABB());
+        int changes = 0;
+        std::size_t lastLetter = boxes.size();
+        for (const Run& run : runs) {
+            const engine::Vec3& start = moves[run.first].from;
+            std::size_t letter = 0;
+            while (letter < boxes.size() && !overBox(boxes[letter], start.x, start.y))
+                ++letter;
+            changes += letter != lastLetter ? 1 : 0;
+            lastLetter = letter;
+        }
+        return changes;
+    }
+
+    // The retractions in place (no move in x and y) outside the waste.
+    int travelRetractions() const
+    {
+        return int(std::count_if(moves.begin(), moves.end(), [](const Move& move) {
+            return move.eChange < 0.0 && move.from.x == move.to.x && move.from.y == move.to.y && !move.support;
+        }));
+    }
+
+    // Retractions before a travel shorter than 1.5 mm at the printing height that passes only over cells
+    // the layer printed.
+    int needlessRetractions() const
     {
         Heights printed(printer);
         for (const Move& move : moves)
             if (move.filament > 0.0 && !move.support)
                 for (const std::size_t cell : printed.cellsAlong(move))
                     printed.raise(cell, move.to.z, move.layer);
-        int runs = 0, shortRuns = 0, retractions = 0, needless = 0;
-        double run = -1.0;  // the length of the run under way, none when negative
+        int needless = 0;
         bool retracted = false;
         float printingZ = -1.0f;
-        for (std::size_t i = 0; i < moves.size(); ++i) {
-            const Move& move = moves[i];
+        for (const Move& move : moves) {
             const float length = std::hypot(move.to.x - move.from.x, move.to.y - move.from.y);
             if (move.filament > 0.0 && !move.support) {
-                run = std::max(run, 0.0) + length;
                 retracted = false;
                 printingZ = move.to.z;
                 continue;
             }
-            if (run >= 0.0 && (length > 0.0f || move.eChange < 0.0)) {
-                ++runs;
-                shortRuns += run < 0.5 ? 1 : 0;
-                run = -1.0;
-            }
-            if (move.eChange < 0.0 && length == 0.0f && !move.support) {
-                ++retractions;
+            if (move.eChange < 0.0 && length == 0.0f && !move.support)
                 retracted = true;
-            }
             if (retracted && length > 0.0f) {
                 const std::vector<std::size_t> cells = printed.cellsAlong(move);
                 const bool overLines = std::all_of(cells.begin(), cells.end(), [&](std::size_t cell) {
@@ -383,10 +479,7 @@ protected:
                 retracted = false;
             }
         }
-        runs += run >= 0.0 ? 1 : 0;
-        EXPECT_LE(shortRuns, runs / 100) << "extruded runs shorter than 0.5 mm, of " << runs;
-        EXPECT_LE(retractions, runs) << "travel retractions";
-        EXPECT_EQ(needless, 0) << "retractions before short travels over the letters' lines";
+        return needless;
     }
 
     testsupport::TempDir dir;
@@ -524,6 +617,8 @@ struct WallCase {
     float wall;
     float pen;
     int slicerMode;
+    bool twoColours = false;  // the upper half of every letter in the second colour
+    SlicerCommandMode command = SlicerCommandMode::PerTask;
 };
 
 // The model's extrusions of one layer as chains of segments, each with its width worked out from its filament.
@@ -800,9 +895,9 @@ protected:
         double lettersVolume = 0.0;
         for (const LetterModel& letter : letters)
             lettersVolume += checkBody(letter.body).volume;
-        // The layer nearest the letters' half height.
+        // The layer nearest the letters' half height: what is laid at its height, also where the letters print
+        // one after the other, each with layers of its own.
         const float middle = (taskBox._min.z + taskBox._max.z) / 2.0f;
-        std::size_t middleLayer = 0;
         float middleTop = 0.0f, middleThickness = 0.0f;
         const auto fromMiddle = [middle](float top, float thickness) {
             return std::fabs(top - thickness / 2.0f - middle);
@@ -810,7 +905,6 @@ protected:
         for (const Move& move : moves)
             if (move.filament > 0.0 && !move.support &&
                 fromMiddle(move.to.z, move.thickness) < fromMiddle(middleTop, middleThickness)) {
-                middleLayer = move.layer;
                 middleTop = move.to.z;
                 middleThickness = move.thickness;
             }
@@ -821,11 +915,9 @@ protected:
         for (const Move& move : moves) {
             if (move.filament > 0.0 && !move.support) {
                 extruded += move.filament * filamentArea;
-                const double length = std::hypot(move.to.x - move.from.x, move.to.y - move.from.y);
-                const double flow = config.extrusionRatio * (move.layer == 0 ? config.shell.firstExtrusionRatio : 1.0f);
-                const double width = move.filament * filamentArea / (length * move.thickness * flow);
+                const double width = beadWidth(move);
                 layers[move.layer].add(move, width, previous && previous->filament > 0.0 && previous->to == move.from);
-                if (move.layer == middleLayer)
+                if (move.to.z == middleTop)
                     beads.push_back({{move.from.x, move.from.y}, {move.to.x, move.to.y}, width});
             }
             previous = &move;
@@ -850,7 +942,7 @@ class WallJobCheck : public WallJobFixture, public ::testing::TestWithParam<Wall
 TEST_P(WallJobCheck, LoopsFillTheWallSideBySideWithTheConfiguredFlow)
 {
     const WallCase& c = GetParam();
-    ASSERT_TRUE(slice(JobCase{"OneColour", SlicerCommandMode::PerTask, false, false}, {c.wall, c.pen, c.slicerMode}));
+    ASSERT_TRUE(slice(JobCase{"Walls", c.command, c.twoColours, false}, {c.wall, c.pen, c.slicerMode}));
     WallMeasures measures = measureWalls();
     SCOPED_TRACE(::testing::Message() << "gap " << measures.coverage.gap << ", outside " << measures.coverage.outside
                                       << ", crowded " << measures.crowded << ", flow " << measures.flow);
@@ -878,12 +970,18 @@ INSTANTIATE_TEST_SUITE_P(WallsAndPens, WallJobCheck,
                                            WallCase{0.7f, 0.6f, 1}, WallCase{0.5f, 0.4f, 1}, WallCase{0.9f, 0.8f, 1},
                                            WallCase{1.0f, 0.6f, 1}, WallCase{1.2f, 0.6f, 1}, WallCase{0.6f, 0.4f, 1},
                                            WallCase{1.5f, 0.6f, 1}, WallCase{1.0f, 0.4f, 1}, WallCase{0.6f, 0.6f, 1},
-                                           WallCase{0.8f, 0.4f, 1}, WallCase{2.0f, 0.6f, 1}, WallCase{1.2f, 0.8f, 1}),
+                                           WallCase{0.8f, 0.4f, 1}, WallCase{2.0f, 0.6f, 1}, WallCase{1.2f, 0.8f, 1},
+                                           WallCase{1.0f, 0.6f, 0, true}, WallCase{1.0f, 0.6f, 1, true},
+                                           WallCase{1.0f, 0.6f, 0, true, SlicerCommandMode::PerModel},
+                                           WallCase{1.0f, 0.6f, 1, true, SlicerCommandMode::PerModel}),
                          [](const ::testing::TestParamInfo<WallCase>& info) {
                              const WallCase& c = info.param;
+                             const char* colours = !c.twoColours                                     ? ""
+                                                   : c.command == SlicerCommandMode::PerTask ? "TwoColourBands"
+                                                                                              : "TwoColoursLetterByLetter";
                              return std::string(c.slicerMode == 0 ? "Contours" : "Stl") + "Wall" +
                                     std::to_string(int(std::lround(c.wall * 10))) + "Pen" +
-                                    std::to_string(int(std::lround(c.pen * 10)));
+                                    std::to_string(int(std::lround(c.pen * 10))) + colours;
                          });
 
 struct SmallLetterCase {
@@ -929,6 +1027,33 @@ INSTANTIATE_TEST_SUITE_P(
                       SmallLetterCase{"ContoursBoldO8ea", "DejaVuSans-Bold.ttf", "O8ea", 16.0f, 0},
                       SmallLetterCase{"StlBoldO8ea", "DejaVuSans-Bold.ttf", "O8ea", 16.0f, 1}),
     [](const ::testing::TestParamInfo<SmallLetterCase>& info) { return std::string(info.param.name); });
+
+class CjkSignJobCheck : public WallJobFixture, public ::testing::TestWithParam<int> {};
+
+// A CJK sign as tall as the printer: its many strokes, thin and crossing, are filled without folds, its
+// lines are ones a printer can lay, and the job ends clear of its top layer.
+TEST_P(CjkSignJobCheck, ManyStrokesUpToTheBuildHeightAreFilled)
+{
+    const std::string font = testsupport::cjkFontPath();
+    if (font.empty())
+        GTEST_SKIP() << "no CJK font installed";
+    LetterWalls walls;
+    walls.slicerMode = GetParam();
+    walls.font = font.c_str();
+    walls.text = "\xe6\xb0\xb8";  // "eternal": every kind of stroke
+    walls.em = 40.0f;
+    walls.height = float(printer.volumeZ);
+    ASSERT_TRUE(slice(JobCase{"CjkSign", SlicerCommandMode::PerTask, false, false}, walls));
+    ASSERT_EQ(letters.size(), 1u);
+    expectFilled(0.01, 0.03);
+    expectCleanEnd();
+    expectExactFigures();
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildHeight, CjkSignJobCheck, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 0 ? "Contours" : "Stl");
+                         });
 
 // A square letter with a bar 0.25 mm wide (under half the pen) standing out of its right side.
 OutlineGroups squareWithThinBar()
