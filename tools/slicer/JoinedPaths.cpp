@@ -22,7 +22,7 @@ constexpr double kWidestOpening = 2.0;
 constexpr double kOpeningStep = 0.25;
 // Of the two widths' mean: the longest line across a join. The path may open on a curve, where its ends lie
 // a little farther from the loop's than the loop from the path.
-constexpr double kLongestAcross = 1.5;
+constexpr double kLongestAcross = 1.6;
 
 struct Point {
     double x = 0.0;
