@@ -357,6 +357,25 @@ TEST_F(RaroraraProgramTest, FaceWallsKeepOnePathWidthBesideAnStlThatShowsNoWallA
     EXPECT_EQ(rings.err, "");
 }
 
+// An STL file beside faces whose bands are wider than the ring-wall ratio (1.3 path widths of 0.4 mm) shows
+// solid strokes, not walls: the faces keep the loops one path width wide that they get without an STL file,
+// where loops as wide as the ratio would lay their two sides over each other, and nothing is wrong to say.
+TEST_F(RaroraraProgramTest, FacesOfSolidStrokesKeepLoopsOnePathWidthWide)
+{
+    const float band = 2.0f;
+    const std::string faces =
+        squareLoop(0, 95, 95, 30) + "\r\n" + squareLoop(0, 95 + band, 95 + band, 30 - 2 * band, true) + "\r\n";
+    writeText(dir.file("ring.gp"), "version:1.0\r\nlayerNum:2\r\nlayer:0,z:0.27,loopNum:2,useLastLayer:0\r\n" +
+                                       faces + "layer:1,z:0.45,loopNum:2,useLastLayer:0\r\n" + faces);
+    const std::vector<std::string> model{modelToken(dir.file("ring.gp"), "gp")};
+    ASSERT_EQ(slice(model, dir.file("alone.g")).exitCode, 0);
+    writeSquareRingStl(dir.file("ring.stl"), 30, 95, 95, band, 0.45f);
+    const ProgramRun run = slice(model, dir.file("beside.g"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readText(dir.file("beside.g")), readText(dir.file("alone.g")));
+}
+
 TEST_F(RaroraraProgramTest, SameInputGivesTheSameBytes)
 {
     writeText(dir.file("ring.gp"), ringContours(100, 100));

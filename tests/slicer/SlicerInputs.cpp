@@ -4,6 +4,7 @@
 #include "slicing/SlicerProcess.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -81,28 +82,60 @@ void putFloat(std::string& out, float value)
         out.push_back(static_cast<char>((bits >> (8 * i)) & 0xff));
 }
 
-} // namespace
-
-void writeCubeStl(const std::string& path, float size, float x, float y, float height)
+// A binary STL file of the triangles (indices into the corners).
+void writeTriangles(const std::string& path, const std::vector<std::array<float, 3>>& corners,
+                    const std::vector<std::array<int, 3>>& faces)
 {
-    const float z = height > 0.0f ? height : size;
-    const float c[8][3] = {{x, y, 0}, {x + size, y, 0}, {x + size, y + size, 0}, {x, y + size, 0},
-                           {x, y, z}, {x + size, y, z}, {x + size, y + size, z}, {x, y + size, z}};
-    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
     std::string bytes(80, ' ');
-    const uint32_t count = 12;
+    const auto count = static_cast<uint32_t>(faces.size());
     for (int i = 0; i < 4; ++i)
         bytes.push_back(static_cast<char>((count >> (8 * i)) & 0xff));
     for (const auto& face : faces) {
         for (int i = 0; i < 3; ++i)
             putFloat(bytes, 0.0f);  // normal, not read
         for (int v : face)
-            for (float coordinate : c[v])
+            for (float coordinate : corners[static_cast<size_t>(v)])
                 putFloat(bytes, coordinate);
         bytes += std::string(2, '\0');
     }
     writeText(path, bytes);
+}
+
+} // namespace
+
+void writeCubeStl(const std::string& path, float size, float x, float y, float height)
+{
+    const float z = height > 0.0f ? height : size;
+    writeTriangles(path,
+                   {{x, y, 0}, {x + size, y, 0}, {x + size, y + size, 0}, {x, y + size, 0},
+                    {x, y, z}, {x + size, y, z}, {x + size, y + size, z}, {x, y + size, z}},
+                   {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                    {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}});
+}
+
+void writeSquareRingStl(const std::string& path, float size, float x, float y, float band, float height)
+{
+    // Outer corners 0-3 and inner 4-7 counter-clockwise on the plate, the same at the top from 8.
+    std::vector<std::array<float, 3>> corners;
+    for (const float z : {0.0f, height})
+        for (const float inset : {0.0f, band})
+            for (const auto& [cx, cy] : {std::pair{x + inset, y + inset}, std::pair{x + size - inset, y + inset},
+                                         std::pair{x + size - inset, y + size - inset},
+                                         std::pair{x + inset, y + size - inset}})
+                corners.push_back({cx, cy, z});
+    std::vector<std::array<int, 3>> faces;
+    for (int i = 0; i < 4; ++i) {
+        const int o = i, o1 = (i + 1) % 4, in = 4 + i, in1 = 4 + (i + 1) % 4;
+        faces.push_back({o, in, in1});  // bottom, facing down
+        faces.push_back({o, in1, o1});
+        faces.push_back({8 + o, 8 + o1, 8 + in1});  // top, facing up
+        faces.push_back({8 + o, 8 + in1, 8 + in});
+        faces.push_back({o, o1, 8 + o1});  // outside
+        faces.push_back({o, 8 + o1, 8 + o});
+        faces.push_back({in1, in, 8 + in});  // the hole's side
+        faces.push_back({in1, 8 + in, 8 + in1});
+    }
+    writeTriangles(path, corners, faces);
 }
 
 std::string squareLoop(int flag, float x, float y, float size, bool clockwise)

@@ -29,6 +29,8 @@ std::string readText(const std::string& path);
 // A binary STL cube of the given size standing on the plate at (x, y); a box of the given height when one
 // is given.
 void writeCubeStl(const std::string& path, float size, float x, float y, float height = 0.0f);
+// A binary STL square ring of the given outer size at (x, y), its walls `band` wide, standing on the plate.
+void writeSquareRingStl(const std::string& path, float size, float x, float y, float band, float height);
 
 // A square of the given size at (x, y), in millimetres as a contour file writes it ("x,y;" per point, the
 // first point repeated). Counter-clockwise, or clockwise for a hole.

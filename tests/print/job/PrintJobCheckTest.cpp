@@ -876,8 +876,8 @@ struct WallMeasures {
 class WallJobFixture : public PrintJobFixture {
 protected:
     // No line within half a width of another, the section covered but for `gapShare` of it and overflowed by
-    // at most 1 %, and the filament within `flowShare` of the letters' volume at the configured flow.
-    void expectFilled(double gapShare, double flowShare) const
+    // at most `outsideShare`, and the filament within `flowShare` of the letters' volume at the configured flow.
+    void expectFilled(double gapShare, double flowShare, double outsideShare = 0.01) const
     {
         const WallMeasures measures = measureWalls();
         SCOPED_TRACE(::testing::Message() << "gap " << measures.coverage.gap << ", outside "
@@ -885,7 +885,7 @@ protected:
                                           << ", flow " << measures.flow);
         EXPECT_EQ(measures.crowded, 0.0) << "share of the line length within half a width of another line";
         EXPECT_LE(measures.coverage.gap, gapShare) << "share of the section without a bead";
-        EXPECT_LE(measures.coverage.outside, 0.01) << "beads outside the section, as a share of it";
+        EXPECT_LE(measures.coverage.outside, outsideShare) << "beads outside the section, as a share of it";
         EXPECT_NEAR(measures.flow, config.extrusionRatio, flowShare * config.extrusionRatio);
     }
 
@@ -991,6 +991,13 @@ struct SmallLetterCase {
     float em;
     int slicerMode;
     float wall = 1.0f;
+    // The characters built, when not all of the text's: the builder fails a character narrower everywhere
+    // than twice its wall, whose ring cap has no inside.
+    const char* built = nullptr;
+    // The shares of the section left bare and overflowed that the row allows: the small letters' rule, or
+    // what the slicer reaches where it falls short of it (below).
+    double gap = 0.03;
+    double outside = 0.01;
 };
 
 void PrintTo(const SmallLetterCase& c, std::ostream* out)
@@ -1013,8 +1020,8 @@ TEST_P(SmallLetterJobCheck, ThinStrokesAreFilledWithoutFolds)
     walls.em = c.em;
     walls.wall = c.wall;
     ASSERT_TRUE(slice(JobCase{"Small", SlicerCommandMode::PerTask, false, false}, walls));
-    ASSERT_EQ(letters.size(), std::string_view(c.text).size()) << "every letter of the text is built and printed";
-    expectFilled(0.03, 0.05);
+    ASSERT_EQ(letters.size(), std::string_view(c.built ? c.built : c.text).size()) << "the letters built are printed";
+    expectFilled(c.gap, 0.05, c.outside);
     expectPrintableRuns();
 }
 
@@ -1024,6 +1031,16 @@ INSTANTIATE_TEST_SUITE_P(
                       SmallLetterCase{"StlSerifOAB8e", "DejaVuSerif.ttf", "OAB8e", 25.0f, 1},
                       SmallLetterCase{"ContoursSerifIl1", "DejaVuSerif.ttf", "il1", 20.0f, 0, 0.8f},
                       SmallLetterCase{"StlSerifIl1", "DejaVuSerif.ttf", "il1", 20.0f, 1, 0.8f},
+                      // The "l" is about 1.1 mm wide at most: no room for a ring cap's inside with 0.6 mm walls.
+                      // Serifs 0.6 mm thin get one line each, whose round ends leave the serifs' square corners
+                      // bare and reach a little past their ends: 3.1 % bare, 1.6 % over.
+                      SmallLetterCase{"ContoursSerifIl1Em12", "DejaVuSerif.ttf", "il1", 12.0f, 0, 0.6f, "i1", 0.035,
+                                      0.02},
+                      SmallLetterCase{"StlSerifIl1Em12", "DejaVuSerif.ttf", "il1", 12.0f, 1, 0.6f, "i1", 0.035, 0.02},
+                      // Strokes 1.0 to 1.3 mm wide, too thin anywhere for a hollow: loops one pen wide leave slits
+                      // up to a quarter pen wide between their two sides (5.4 % bare).
+                      SmallLetterCase{"ContoursExtraLightEa", "DejaVuSans-ExtraLight.ttf", "ea", 30.0f, 0, 0.7f,
+                                      nullptr, 0.06},
                       SmallLetterCase{"ContoursBoldO8ea", "DejaVuSans-Bold.ttf", "O8ea", 16.0f, 0},
                       SmallLetterCase{"StlBoldO8ea", "DejaVuSans-Bold.ttf", "O8ea", 16.0f, 1}),
     [](const ::testing::TestParamInfo<SmallLetterCase>& info) { return std::string(info.param.name); });
