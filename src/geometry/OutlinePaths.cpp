@@ -23,9 +23,9 @@ constexpr float SLIVER_MAX_ANGLE = 2.9670596f;
 constexpr double OFFSET_ARC_TOLERANCE_UNITS = 0.25;
 constexpr double OFFSET_MITRE_LIMIT = 2.0;
 
-bool unionEvenOdd(const Paths& a, const Paths* b, Paths& out)
+bool unionEvenOdd(const Paths& a, const Paths* b, Paths& out, int clipperOptions = 0)
 {
-    ClipperLibX::Clipper clipper(0);
+    ClipperLibX::Clipper clipper(clipperOptions);
     clipper.AddPaths(a, ClipperLibX::ptSubject, true);
     if (b)
         clipper.AddPaths(*b, ClipperLibX::ptSubject, true);
@@ -131,12 +131,14 @@ double squaredDistanceToSegment(const IntPoint& p, const IntPoint& a, const IntP
     return ex * ex + ey * ey;
 }
 
-bool clipperUnionTwo(const Paths& a, const Paths& b, Paths& out, ContourSet& polylines)
+namespace {
+
+bool unionTwo(const Paths& a, const Paths& b, Paths& out, ContourSet& polylines, int clipperOptions)
 {
     out.clear();
     polylines.clear();
     try {
-        unionEvenOdd(a, &b, out);
+        unionEvenOdd(a, &b, out, clipperOptions);
     } catch (const ClipperLibX::clipperException&) {
         out.clear();
         return false;
@@ -151,6 +153,18 @@ bool clipperUnionTwo(const Paths& a, const Paths& b, Paths& out, ContourSet& pol
             polylines.push_back(std::move(polyline));
     }
     return true;
+}
+
+} // namespace
+
+bool clipperUnionTwo(const Paths& a, const Paths& b, Paths& out, ContourSet& polylines)
+{
+    return unionTwo(a, b, out, polylines, 0);
+}
+
+bool clipperRingBand(const Paths& a, const Paths& b, Paths& out, ContourSet& polylines)
+{
+    return unionTwo(a, b, out, polylines, ClipperLibX::ioPreserveCollinear);
 }
 
 namespace {

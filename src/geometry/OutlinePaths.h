@@ -38,6 +38,10 @@ bool clipperUnionPaths(const Paths& in, Paths& out, float distanceMm);
 // Even-odd union of a and b together into `out`, and the same as millimetre polylines in `polylines`
 // (cleared first) without sliver triangles. False with both outputs empty on coordinates out of range.
 bool clipperUnionTwo(const Paths& a, const Paths& b, Paths& out, ContourSet& polylines);
+// The band between two rings as clipperUnionTwo makes it, keeping the points of the rings that lie on a
+// straight line between their neighbours (the union drops them): a surface triangulated on the band then
+// has every point of both rings on its edge, as the surfaces zipped to the same rings have.
+bool clipperRingBand(const Paths& a, const Paths& b, Paths& out, ContourSet& polylines);
 
 // Offset by distanceUnits with round joins, then cleanPath on each path with truncate(toleranceMm * 1000)
 // units; emptied paths are erased. False with an empty output for an unusable distance or coordinates, or

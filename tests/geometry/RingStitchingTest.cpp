@@ -41,6 +41,27 @@ TEST(RingStitching, SquareToItsOffsetGivesFacesTouchingBothRings)
     EXPECT_FALSE(bandFitsRings(band, ringA, offsetContours(ringA, 2.0f)));
 }
 
+// A ring point on the straight line between its neighbours, as an offset's clean-up can leave one: the
+// surfaces built on the ring all run through it, the flat ones triangulated on the band between two rings
+// as well as the zipped ones, or they would not weld along the ring.
+TEST(RingStitching, SurfacesOnARingRunThroughItsPointsOnAStraightLine)
+{
+    Paths ringA{square(20.0)};
+    ringA[0].insert(ringA[0].begin() + 1, IntPoint(10000, 0));
+    const Paths ringB = offsetContours(ringA, 1.0f);
+    const std::pair<const char*, bool (*)(const Paths&, const Paths&, MeshData&)> surfaces[] = {
+        {"flat ring", triangulateRing},
+        {"stitched band",
+         [](const Paths& a, const Paths& b, MeshData& band) { return stitchRingBand(0.0f, a, b, 1.0f, true, band); }},
+    };
+    for (const auto& [name, build] : surfaces) {
+        MeshData band;
+        ASSERT_TRUE(build(ringA, ringB, band)) << name;
+        band.buildTopology();
+        EXPECT_TRUE(bandFitsRings(band, ringA, ringB)) << name;
+    }
+}
+
 TEST(RingStitching, TouchingRingsAreRefusedAndLeaveTheMeshAlone)
 {
     const Paths ringA{square(10.0)};

@@ -142,6 +142,29 @@ TEST_F(DxfFileLoaderTest, SplineGivenByFitPointsOnlyIsTheirPolyline)
     EXPECT_EQ(polylines(), (ContourSet{{{0, 0}, {5, 5}, {10, 0}}}));
 }
 
+// A closed entity that gives no points leaves its closing behind with nothing: the lines drawn after it still
+// join into the square they draw, none of them taken for a closed outline of its own.
+TEST_F(DxfFileLoaderTest, AClosedEntityWithoutPointsLeavesTheNextEntityOpen)
+{
+    const struct {
+        const char* name;
+        DxfTestFile file;
+    } empties[] = {
+        {"a closed spline without points", DxfTestFile().spline("0", 3, {}, {}, {}, true)},
+        {"a closed polyline without vertices", DxfTestFile().polyline("0", {}, true)},
+        {"a closed light polyline without vertices", DxfTestFile().lwPolyline("0", {}, true)},
+    };
+    for (const auto& empty : empties) {
+        SCOPED_TRACE(empty.name);
+        DxfTestFile file = empty.file;
+        file.line("0", 0, 0, 10, 0).line("0", 10, 0, 10, 10).line("0", 10, 10, 0, 10).line("0", 0, 10, 0, 0);
+        loadAndGroup(file);
+        ASSERT_EQ(_groups.size(), 1u);
+        ASSERT_EQ(_groups[0].size(), 1u);
+        EXPECT_EQ(std::abs(ClipperLibX::Area(_groups[0][0])), 1e8);
+    }
+}
+
 TEST_F(DxfFileLoaderTest, BlocksAppearWhereInsertedOnly)
 {
     DxfTestFile file;

@@ -70,9 +70,9 @@ DxfTestFile& DxfTestFile::polyline(const std::string& layer, const std::vector<V
 
 DxfTestFile& DxfTestFile::spline(const std::string& layer, int degree, const std::vector<double>& knots,
                                  const std::vector<ControlPoint>& controlPoints,
-                                 const std::vector<ControlPoint>& fitPoints)
+                                 const std::vector<ControlPoint>& fitPoints, bool closed)
 {
-    entity("SPLINE", layer).pair(70, "8").pair(71, std::to_string(degree));
+    entity("SPLINE", layer).pair(70, closed ? "9" : "8").pair(71, std::to_string(degree));
     pair(72, std::to_string(knots.size())).pair(73, std::to_string(controlPoints.size()));
     pair(74, std::to_string(fitPoints.size()));
     for (double knot : knots)

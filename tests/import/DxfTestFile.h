@@ -25,9 +25,10 @@ public:
     DxfTestFile& lwPolyline(const std::string& layer, const std::vector<Vertex>& vertices, bool closed);
     // An old-style POLYLINE with VERTEX records and SEQEND.
     DxfTestFile& polyline(const std::string& layer, const std::vector<Vertex>& vertices, bool closed);
+    // A planar SPLINE, flagged closed when `closed`.
     DxfTestFile& spline(const std::string& layer, int degree, const std::vector<double>& knots,
                         const std::vector<ControlPoint>& controlPoints,
-                        const std::vector<ControlPoint>& fitPoints = {});
+                        const std::vector<ControlPoint>& fitPoints = {}, bool closed = false);
     DxfTestFile& insert(const std::string& layer, const std::string& block, double x, double y, double angle,
                         double scale = 1.0, int columns = 1, double columnSpacing = 0.0);
     DxfTestFile& beginBlock(const std::string& name, double baseX = 0.0, double baseY = 0.0);

@@ -27,7 +27,10 @@ constexpr double kFaceWallRatio = 1.15;
 constexpr int kStlCuts = 12;
 
 // The width (µm) of the face walls as the STL file beside the contour file shows them, within one path width
-// and kRingWallRatio of it; none when that file is missing, unreadable or shows no walls.
+// and kRingWallRatio of it; none when that file is missing, unreadable or shows no walls. A band wider than
+// kRingWallRatio path widths is not a wall, which would have reached the contour file as a ring, but the
+// width of solid strokes (a thin face's letter, too narrow anywhere for a hollow): their faces keep loops one
+// path width wide, side by side across the stroke, where loops as wide as the ratio would lie over each other.
 std::optional<double> faceWallWidth(const std::string& contourFile, double pathUm)
 {
     const std::filesystem::path stl = std::filesystem::path(contourFile).replace_extension(".stl");
@@ -38,7 +41,7 @@ std::optional<double> faceWallWidth(const std::string& contourFile, double pathU
         const std::optional<double> band = meshBandWidth(readBinaryStl(stl.string()), kStlCuts);
         if (!band)
             return std::nullopt;
-        return std::clamp(*band, pathUm, kRingWallRatio * pathUm);
+        return *band > kRingWallRatio * pathUm ? pathUm : std::max(*band, pathUm);
     } catch (const SlicerError&) {
         return std::nullopt;
     }

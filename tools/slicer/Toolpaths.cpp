@@ -200,6 +200,9 @@ RegionToolpaths buildWallToolpaths(const LayerWalls& walls, double wallUm, const
     Paths area;
     clipper.Execute(ClipperLibX::ctDifference, area, ClipperLibX::pftEvenOdd, ClipperLibX::pftNonZero);
     removeNoise(area);
+    // A sliver of it narrower than a pen (where a stroke is a little wider than the walls) would get infill
+    // lines cut to dabs across it: it is left to the strips, filled along their length.
+    area = roundOffset(roundOffset(area, -pathUm / 2.0), pathUm / 2.0);
     // The walls where the loops leave strips: strokes narrower than the loops that fit in them.
     const Paths band = clipped(clipped(walls.outline, walls.hollow, ClipperLibX::ctDifference), area,
                                ClipperLibX::ctDifference);

@@ -31,6 +31,6 @@ bool triangulateRing(const Paths& a, const Paths& b, MeshData& mesh)
 {
     Paths band;
     ContourSet polylines;
-    clipperUnionTwo(a, b, band, polylines);
+    clipperRingBand(a, b, band, polylines);
     return triangulateContours(polylines, mesh, "npQYYz");
 }

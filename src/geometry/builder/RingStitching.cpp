@@ -71,7 +71,7 @@ bool stitchRingBand(float zA, const Paths& ringA, const Paths& ringB, float zB, 
     indexContourPoints(ringB, mapB);
     Paths band;
     ContourSet polylines;
-    clipperUnionTwo(ringA, ringB, band, polylines);
+    clipperRingBand(ringA, ringB, band, polylines);
     if (checkCrossing && band.size() < ringA.size() + ringB.size())
         return false;
     if (!triangulateContours(polylines, mesh, "npQYYz"))

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
 
@@ -44,25 +45,6 @@ const char* const kFaces[] = {"NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc"}
 
 using CjkCase = std::tuple<const char*, int, Finish>;
 
-// Failures of another cause than touching contours, known and left as they are: in the bold face at the
-// largest size, the ring stacks of the step top and bottom leave a gap in the walls of 梫.
-struct KnownFailure {
-    const char* face;
-    int size;
-    const char* finish;
-    const char* character;
-};
-const KnownFailure kKnownFailures[] = {{"NotoSansCJK-Bold.ttc", 600, "Step", "梫"}};
-
-bool knownFailure(const CjkCase& build, const std::string& character)
-{
-    const auto& [face, size, finish] = build;
-    return std::ranges::any_of(kKnownFailures, [&](const KnownFailure& known) {
-        return std::string(known.face) == face && known.size == size && std::string(known.finish) == finish.name &&
-               known.character == character;
-    });
-}
-
 class CjkTextLettersTest : public testing::TestWithParam<CjkCase> {};
 
 TEST_P(CjkTextLettersTest, EachCharacterIsASoundLetterOrAStepTooWideForItsStrokes)
@@ -86,8 +68,6 @@ TEST_P(CjkTextLettersTest, EachCharacterIsASoundLetterOrAStepTooWideForItsStroke
     // than twice the step's lip inset.
     const bool thinStrokesMayFail = std::string(finish.name) == "Step";
     for (size_t failed : result.failedCharacters) {
-        if (knownFailure(GetParam(), characters[failed]))
-            continue;
         EXPECT_TRUE(thinStrokesMayFail) << characters[failed] << " failed";
         EXPECT_NE(std::find(result.strokesTooThinForStep.begin(), result.strokesTooThinForStep.end(), failed),
                   result.strokesTooThinForStep.end())
@@ -110,5 +90,73 @@ INSTANTIATE_TEST_SUITE_P(Faces, CjkTextLettersTest,
                              return face + "Size" + std::to_string(std::get<1>(info.param)) +
                                     std::get<2>(info.param).name;
                          });
+
+#if !defined(__SANITIZE_ADDRESS__)
+
+// Characters typed at their place in the corpus's lists of frequent characters, at the text dialog's middle
+// size, that a step top and bottom once built with a gap: an offset ring kept a point on the straight line
+// between its neighbours, which the flat ring beside its ring stack left out. Some of them were reported as
+// strokes too thin for the step.
+struct PlacedCharacters {
+    const char* face;
+    const char* list;
+    const char* characters;
+};
+
+const PlacedCharacters kPlacedStepCharacters[] = {
+    {"NotoSansCJK-Regular.ttc", "frequent-japanese.txt", "金意解夜"},
+    {"NotoSansCJK-Regular.ttc", "frequent-chinese.txt", "说每求"},
+    {"NotoSansCJK-Bold.ttc", "frequent-japanese.txt", "金来特投研岡本内協"},
+    {"NotoSansCJK-Bold.ttc", "frequent-chinese.txt", "来金特还两"},
+};
+
+class CjkPlacedStepLettersTest : public testing::TestWithParam<PlacedCharacters> {};
+
+TEST_P(CjkPlacedStepLettersTest, EachCharacterIsASoundLetter)
+{
+    const PlacedCharacters& placed = GetParam();
+    if (testsupport::cjkFontPath().empty())
+        GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
+    const std::string path =
+        (std::filesystem::path(testsupport::cjkFontPath()).parent_path() / placed.face).string();
+    std::ifstream in(std::string(LUMARIX_CORPUS_FOLDER) + "/" + placed.list);
+    std::string listed;
+    for (std::string line; std::getline(in, line);)
+        listed += line;
+    TextOutline text;
+    OutlineGroups groups;
+    ASSERT_TRUE(text.build({path, listed, 360, 0}, groups)) << path;
+    const std::vector<std::string> characters = text.groupCharacters();
+    editor::checkExtrudeOutlines(groups);
+    OutlineGroups picked;
+    std::string found;
+    for (size_t i = 0; i < groups.size(); ++i)
+        if (!groups[i].empty() && std::string(placed.characters).find(characters[i]) != std::string::npos) {
+            picked.push_back(groups[i]);
+            found += characters[i];
+        }
+    ASSERT_EQ(found.size(), std::string(placed.characters).size()) << found;
+
+    LetterBuilder builder;
+    std::vector<LetterModel> letters;
+    EXPECT_TRUE(builder.build(picked, letters,
+                              testsupport::panelParamsWithFinishes("CheckBoxUpStep", "CheckBoxDownStep")));
+    ASSERT_EQ(letters.size(), picked.size());
+    for (const LetterModel& letter : letters) {
+        EXPECT_TRUE(checkBody(letter.body).sound());
+        MeshData pieces = letter.body;
+        testsupport::expectClosedSolid(letter.body, pieces.labelComponents());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, CjkPlacedStepLettersTest, testing::ValuesIn(kPlacedStepCharacters),
+                         [](const testing::TestParamInfo<PlacedCharacters>& info) {
+                             std::string face = std::filesystem::path(info.param.face).stem().string();
+                             std::erase(face, '-');
+                             const std::string list = std::filesystem::path(info.param.list).stem().string();
+                             return face + (list == "frequent-japanese" ? "Japanese" : "Chinese");
+                         });
+
+#endif
 
 } // namespace
