@@ -131,7 +131,7 @@ void append(JoinedPath& path, const JoinedPath& piece)
     path.widthsUm.insert(path.widthsUm.end(), piece.widthsUm.begin(), piece.widthsUm.end());
 }
 
-// The places of the two paths that lie nearest each other, their ends' and points' nearest places.
+// The places of the two paths that lie nearest each other: each one's points against the other path.
 std::pair<Place, Place> nearestPlaces(const JoinedPath& one, const Measured& oneMeasured, const JoinedPath& other,
                                       const Measured& otherMeasured)
 {
