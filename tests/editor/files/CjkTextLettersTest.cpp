@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
 
@@ -109,6 +110,74 @@ INSTANTIATE_TEST_SUITE_P(Faces, CjkTextLettersTest,
                              std::erase(face, '-');
                              return face + "Size" + std::to_string(std::get<1>(info.param)) +
                                     std::get<2>(info.param).name;
+                         });
+
+// Characters set far along a line of text, where the outline's coordinates are coarse: each is the
+// character in the line the frequent list makes, typed at the largest size (17 to 35 m from the line's
+// middle), built with fill top and bottom. The step from a hole's nearly straight corner into the hole
+// of their inner fill board was lost to that coarseness.
+struct FarCharacter {
+    const char* face;
+    const char* list;
+    const char* character;
+    int size;
+};
+
+const FarCharacter kFarAlongTheLine[] = {
+    {"NotoSansCJK-Regular.ttc", "frequent-japanese.txt", "映", 600},
+    {"NotoSansCJK-Regular.ttc", "frequent-japanese.txt", "横", 600},
+    {"NotoSansCJK-Regular.ttc", "frequent-japanese.txt", "融", 600},
+    {"NotoSansCJK-Bold.ttc", "frequent-japanese.txt", "申", 600},
+    {"NotoSansCJK-Bold.ttc", "frequent-chinese.txt", "虽", 600},
+};
+
+void PrintTo(const FarCharacter& far, std::ostream* out) { *out << far.face << " " << far.character; }
+
+std::string listedCharacters(const std::string& list)
+{
+    std::ifstream in(std::string(LUMARIX_CORPUS_FOLDER) + "/" + list);
+    std::string characters;
+    for (std::string line; std::getline(in, line);)
+        characters += line;
+    return characters;
+}
+
+class CjkFarAlongTheLineTest : public testing::TestWithParam<FarCharacter> {};
+
+TEST_P(CjkFarAlongTheLineTest, IsASoundLetterNotReportedFailed)
+{
+    const FarCharacter& far = GetParam();
+    if (testsupport::cjkFontPath().empty())
+        GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
+    if (std::ranges::find(kSizes, far.size) == std::end(kSizes))
+        GTEST_SKIP() << "size " << far.size << " is not built in this tree";
+    const std::string path = (std::filesystem::path(testsupport::cjkFontPath()).parent_path() / far.face).string();
+    TextOutline text;
+    OutlineGroups groups;
+    ASSERT_TRUE(text.build({path, listedCharacters(far.list), far.size, 0}, groups)) << path;
+    editor::checkExtrudeOutlines(groups);
+    const std::vector<std::string> characters = text.groupCharacters();
+    const auto at = std::ranges::find(characters, std::string(far.character));
+    ASSERT_NE(at, characters.end());
+
+    LetterBuilder builder;
+    std::vector<LetterModel> letters;
+    const LetterBuildResult result =
+        builder.build({groups[static_cast<size_t>(at - characters.begin())]}, letters,
+                      testsupport::panelParamsWithFinishes("CheckBoxUpFill", "CheckBoxDownFill"));
+    EXPECT_TRUE(result.failedCharacters.empty());
+    ASSERT_EQ(letters.size(), 1u);
+    EXPECT_TRUE(checkBody(letters[0].body).sound());
+    MeshData pieces = letters[0].body;
+    testsupport::expectClosedSolid(letters[0].body, pieces.labelComponents());
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, CjkFarAlongTheLineTest, testing::ValuesIn(kFarAlongTheLine),
+                         [](const testing::TestParamInfo<FarCharacter>& info) {
+                             std::string face = std::filesystem::path(info.param.face).stem().string();
+                             std::erase(face, '-');
+                             return face + "Size" + std::to_string(info.param.size) + "Character" +
+                                    std::to_string(info.index);
                          });
 
 } // namespace
