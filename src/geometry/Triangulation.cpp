@@ -6,6 +6,7 @@
 #include "geometry/triangle/Triangle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using engine::Vec2;
@@ -36,14 +37,75 @@ bool liesInMaterial(const ContourSet& polylines, const Vec2& p)
     return inside;
 }
 
-// A seed point inside the hole and not in an island lying close to the hole's corner.
+// The height halfway across the widest gap between the heights of the polyline's points: a level line there
+// passes none of its points.
+float levelBetweenPoints(const std::vector<Vec2>& polyline)
+{
+    std::vector<float> heights;
+    heights.reserve(polyline.size());
+    for (const Vec2& point : polyline)
+        heights.push_back(point.y);
+    std::sort(heights.begin(), heights.end());
+    float level = heights.front();
+    float widest = 0.0f;
+    for (size_t i = 1; i < heights.size(); ++i)
+        if (heights[i] - heights[i - 1] > widest) {
+            widest = heights[i] - heights[i - 1];
+            level = heights[i - 1] + 0.5f * widest;
+        }
+    return level;
+}
+
+// Where the polyline's edges cross the level line at height y, counted as liesInMaterial counts them.
+void levelCrossings(const std::vector<Vec2>& polyline, float y, std::vector<double>& crossings)
+{
+    const size_t n = polyline.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const Vec2& a = polyline[i];
+        const Vec2& b = polyline[j];
+        if ((a.y > y) != (b.y > y))
+            crossings.push_back(a.x + (double(y) - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y));
+    }
+}
+
+// A seed inside the hole on a level line through it that passes none of its points: the middle of the
+// widest stretch of the line that begins or ends on the hole's own edge and lies in no material, strictly
+// inside that stretch at the coordinates' resolution. Taken where the seed near a corner is lost: at a
+// nearly straight corner far from the origin, the step into the hole is below the resolution of the
+// coordinates and the seed stays on the hole's edge.
+bool findLevelLineSeed(const ContourSet& polylines, const std::vector<Vec2>& hole, Vec2& seed)
+{
+    const float y = levelBetweenPoints(hole);
+    std::vector<double> own;
+    levelCrossings(hole, y, own);
+    std::vector<double> all;
+    for (const auto& polyline : polylines)
+        levelCrossings(polyline, y, all);
+    std::sort(all.begin(), all.end());
+    double widest = 0.0;
+    for (const double x : own) {
+        const auto at = std::lower_bound(all.begin(), all.end(), x);
+        for (const double end : {at == all.begin() ? x : *(at - 1), at + 1 == all.end() ? x : *(at + 1)}) {
+            const Vec2 middle(static_cast<float>(0.5 * (x + end)), y);
+            const bool between = std::min(x, end) < middle.x && middle.x < std::max(x, end);
+            if (std::fabs(end - x) > widest && between && !liesInMaterial(polylines, middle)) {
+                widest = std::fabs(end - x);
+                seed = middle;
+            }
+        }
+    }
+    return widest > 0.0;
+}
+
+// A seed point inside the hole and not in an island lying close to the hole's corner, or on a level line
+// through the hole when none is found there.
 bool findHoleSeed(const ContourSet& polylines, const std::vector<Vec2>& hole, Vec2& seed)
 {
     Vec2 corner;
     seed = polygonInteriorPoint(hole, corner);
     for (int retry = 0; liesInMaterial(polylines, seed); ++retry) {
         if (retry == SEED_RETRIES)
-            return false;
+            return findLevelLineSeed(polylines, hole, seed);
         seed = corner + (seed - corner) * 0.5f;
     }
     return true;

@@ -114,6 +114,15 @@ struct TriangulationCase {
 const std::vector<Polyline> kIslandInHole{square(0, 20), square(1, 19, true), square(1.3f, 18.7f),
                                           square(2.3f, 17.7f, true)};
 
+// A hole 22 m along a line of text whose sharpest corner is nearly straight, where its right side bends by
+// 20 um: the step from that corner into the hole is below the resolution of the coordinates there. Its
+// other corners are cut by 50 um.
+constexpr float kFar = 21970.0f;
+const std::vector<Polyline> kNearlyStraightCornerFarOut{
+    {{kFar - 1, -1}, {kFar + 21, -1}, {kFar + 21, 31}, {kFar - 1, 31}},
+    {{kFar, 0.05f}, {kFar, 29.95f}, {kFar + 0.05f, 30}, {kFar + 19.95f, 30}, {kFar + 20, 29.95f}, {kFar + 20, 5},
+     {kFar + 19.98f, 0.05f}, {kFar + 19.93f, 0}, {kFar + 0.05f, 0}}};
+
 const std::vector<TriangulationCase> kCases{
     {"Square", {square(0, 10)}, "npQYYz", 100.0, 2,
      [](const MeshData& mesh) {
@@ -132,6 +141,11 @@ const std::vector<TriangulationCase> kCases{
     {"TwoHoles", {square(0, 10), Polyline{{1, 1}, {1, 4}, {4, 4}, {4, 1}}, Polyline{{6, 6}, {6, 9}, {9, 9}, {9, 6}}},
      "npQYYz", 82.0, 14, nullptr},
     {"IslandInHole", kIslandInHole, "npQYYz", 141.6, 16, nullptr},
+    {"HoleWithANearlyStraightCornerFarOut", kNearlyStraightCornerFarOut, "npQYYz", 104.0544, -1, nullptr},
+    // No seed within four halvings from the hole's corner leaves the island 1 um inside it: the seed is
+    // found on a level line through the hole.
+    {"IslandOneMicrometreInsideTheHole", {square(0, 20), square(1, 19, true), square(1.001f, 18.999f)}, "npQYYz",
+     399.928022, -1, nullptr},
     {"SquaresTouchingAtCorner", {square(0, 10), square(10, 20)}, "npQYYz", 200.0, 4,
      [](const MeshData& mesh) {
          for (const MeshFace& face : mesh.faces)
@@ -202,8 +216,8 @@ const std::vector<FailureCase> kFailures{
     {"AllPointsCollinear", {Polyline{{0, 0}, {5, 0}, {10, 0}, {20, 0}}}, "npQYYz"},
     {"TwoOnePointPolylines", {Polyline{{0, 0}}, Polyline{{1, 1}}}, "npQYYz"},
     {"UnknownSwitch", {square(0, 10)}, "pq"},
-    // Island 1 um inside the hole's corner: no seed within four halvings leaves the material.
-    {"HoleSeedStuckInIsland", {square(0, 20), square(1, 19, true), square(1.001f, 18.999f)}, "npQYYz"},
+    // The hole filled by an island of its own shape: no point inside it lies out of the material.
+    {"HoleFilledByAnIsland", {square(0, 20), square(1, 19, true), square(1, 19)}, "npQYYz"},
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }

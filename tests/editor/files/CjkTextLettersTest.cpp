@@ -91,41 +91,55 @@ INSTANTIATE_TEST_SUITE_P(Faces, CjkTextLettersTest,
                                     std::get<2>(info.param).name;
                          });
 
-#if !defined(__SANITIZE_ADDRESS__)
-
-// Characters typed at their place in the corpus's lists of frequent characters, at the text dialog's middle
-// size, that a step top and bottom once built with a gap: an offset ring kept a point on the straight line
-// between its neighbours, which the flat ring beside its ring stack left out. Some of them were reported as
-// strokes too thin for the step.
+// Characters typed at their place in the corpus's lists of frequent characters (the whole list as one line of
+// text), that once failed there:
+// - at the middle size with a step top and bottom, built with a gap: an offset ring kept a point on the
+//   straight line between its neighbours, which the flat ring beside its ring stack left out (some were
+//   reported as strokes too thin for the step);
+// - at the largest size with a fill top and bottom, 17 to 35 m from the line's middle, where the outline's
+//   coordinates are coarse: the seed from a hole's nearly straight corner into the hole of the inner fill
+//   board was lost to that coarseness.
 struct PlacedCharacters {
     const char* face;
     const char* list;
     const char* characters;
+    int size;
+    Finish finish;
 };
 
-const PlacedCharacters kPlacedStepCharacters[] = {
-    {"NotoSansCJK-Regular.ttc", "frequent-japanese.txt", "金意解夜"},
-    {"NotoSansCJK-Regular.ttc", "frequent-chinese.txt", "说每求"},
-    {"NotoSansCJK-Bold.ttc", "frequent-japanese.txt", "金来特投研岡本内協"},
-    {"NotoSansCJK-Bold.ttc", "frequent-chinese.txt", "来金特还两"},
+const PlacedCharacters kPlacedCharacters[] = {
+    {"NotoSansCJK-Regular.ttc", "frequent-japanese.txt", "金意解夜", 360, kFinishes[1]},
+    {"NotoSansCJK-Regular.ttc", "frequent-chinese.txt", "说每求", 360, kFinishes[1]},
+    {"NotoSansCJK-Bold.ttc", "frequent-japanese.txt", "金来特投研岡本内協", 360, kFinishes[1]},
+    {"NotoSansCJK-Bold.ttc", "frequent-chinese.txt", "来金特还两", 360, kFinishes[1]},
+    {"NotoSansCJK-Regular.ttc", "frequent-japanese.txt", "映横融", 600, kFinishes[0]},
+    {"NotoSansCJK-Bold.ttc", "frequent-japanese.txt", "申", 600, kFinishes[0]},
+    {"NotoSansCJK-Bold.ttc", "frequent-chinese.txt", "虽", 600, kFinishes[0]},
 };
 
-class CjkPlacedStepLettersTest : public testing::TestWithParam<PlacedCharacters> {};
+std::string listedCharacters(const std::string& list)
+{
+    std::ifstream in(std::string(LUMARIX_CORPUS_FOLDER) + "/" + list);
+    std::string characters;
+    for (std::string line; std::getline(in, line);)
+        characters += line;
+    return characters;
+}
 
-TEST_P(CjkPlacedStepLettersTest, EachCharacterIsASoundLetter)
+class CjkPlacedLettersTest : public testing::TestWithParam<PlacedCharacters> {};
+
+TEST_P(CjkPlacedLettersTest, EachCharacterIsASoundLetterNotReportedFailed)
 {
     const PlacedCharacters& placed = GetParam();
     if (testsupport::cjkFontPath().empty())
         GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
+    if (std::ranges::find(kSizes, placed.size) == std::end(kSizes))
+        GTEST_SKIP() << "size " << placed.size << " is not built in this tree";
     const std::string path =
         (std::filesystem::path(testsupport::cjkFontPath()).parent_path() / placed.face).string();
-    std::ifstream in(std::string(LUMARIX_CORPUS_FOLDER) + "/" + placed.list);
-    std::string listed;
-    for (std::string line; std::getline(in, line);)
-        listed += line;
     TextOutline text;
     OutlineGroups groups;
-    ASSERT_TRUE(text.build({path, listed, 360, 0}, groups)) << path;
+    ASSERT_TRUE(text.build({path, listedCharacters(placed.list), placed.size, 0}, groups)) << path;
     const std::vector<std::string> characters = text.groupCharacters();
     editor::checkExtrudeOutlines(groups);
     OutlineGroups picked;
@@ -139,8 +153,9 @@ TEST_P(CjkPlacedStepLettersTest, EachCharacterIsASoundLetter)
 
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    EXPECT_TRUE(builder.build(picked, letters,
-                              testsupport::panelParamsWithFinishes("CheckBoxUpStep", "CheckBoxDownStep")));
+    const LetterBuildResult result = builder.build(
+        picked, letters, testsupport::panelParamsWithFinishes(placed.finish.topBox, placed.finish.bottomBox));
+    EXPECT_TRUE(result.failedCharacters.empty());
     ASSERT_EQ(letters.size(), picked.size());
     for (const LetterModel& letter : letters) {
         EXPECT_TRUE(checkBody(letter.body).sound());
@@ -149,14 +164,13 @@ TEST_P(CjkPlacedStepLettersTest, EachCharacterIsASoundLetter)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, CjkPlacedStepLettersTest, testing::ValuesIn(kPlacedStepCharacters),
+INSTANTIATE_TEST_SUITE_P(Lists, CjkPlacedLettersTest, testing::ValuesIn(kPlacedCharacters),
                          [](const testing::TestParamInfo<PlacedCharacters>& info) {
                              std::string face = std::filesystem::path(info.param.face).stem().string();
                              std::erase(face, '-');
                              const std::string list = std::filesystem::path(info.param.list).stem().string();
-                             return face + (list == "frequent-japanese" ? "Japanese" : "Chinese");
+                             return face + (list == "frequent-japanese" ? "Japanese" : "Chinese") +
+                                    info.param.finish.name + std::to_string(info.param.size);
                          });
-
-#endif
 
 } // namespace
