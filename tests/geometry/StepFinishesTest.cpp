@@ -295,7 +295,7 @@ TEST(FilletArc, ProfileStepsFollowTheRadius)
     LetterBuilder builder;
     const Paths contours = squareRing(40.0, 20.0);
     LetterBuilder::FilletArc smallArc;
-    ASSERT_TRUE(builder.filletArcRings(contours, 1.0f, 90.0f, 0.0f, smallArc));
+    ASSERT_TRUE(builder.filletArcRings(contours, 1.0f, 90.0f, 0.0f, 0, smallArc));
     MeshData small;
     builder.stitchFilletArc(smallArc, 10.0f, small);
     const std::vector<float> smallLevels = distinctHeights(small);
@@ -304,7 +304,7 @@ TEST(FilletArc, ProfileStepsFollowTheRadius)
     EXPECT_NEAR(smallLevels[1], 10.5f, 1e-5);
     EXPECT_FLOAT_EQ(smallLevels.back(), 11.0f);
     LetterBuilder::FilletArc largeArc;
-    ASSERT_TRUE(builder.filletArcRings(contours, 3.0f, 90.0f, 0.0f, largeArc));
+    ASSERT_TRUE(builder.filletArcRings(contours, 3.0f, 90.0f, 0.0f, 0, largeArc));
     MeshData large;
     builder.stitchFilletArc(largeArc, 10.0f, large);
     const std::vector<float> largeLevels = distinctHeights(large);

@@ -123,7 +123,7 @@ void liftChordsSharedWithSurfaceBelow(MeshData& ledge, const MeshData& below, co
 } // namespace
 
 bool LetterBuilder::filletArcRings(const Paths& contours, float radius, float angle, float baseOffset,
-                                   FilletArc& arc) const
+                                   long long bandWorkBefore, FilletArc& arc) const
 {
     std::vector<float> insets;
     filletProfile(radius, angle, insets, arc.heights);
@@ -143,14 +143,17 @@ bool LetterBuilder::filletArcRings(const Paths& contours, float radius, float an
         const Paths& ring = rings.offset(contours, offsets[i]);
         // Giving way, a ring that lost or split strokes is joined all the same: the band caps each stroke
         // where its inset vanishes, and an empty ring caps what is left.
-        if (!thinStrokesGiveWay) {
-            if (ring.empty())
-                break;
-            if (ringsDiffer(ring, previousPoints, arc.rings.back()->size()))
-                return false;
-        }
+        if (!thinStrokesGiveWay && ring.empty())
+            break;
+        // Bands the build cannot pay end it before the rest of the rings are offset, also when the ring
+        // differs: giving way to thin strokes would stitch the same band.
+        const long long bandWork = unzippableBandWork(*arc.rings.back(), ring);
+        arc.bandWork += bandWork;
+        if (bandWork > 0 && !buildWorkLeft(bandWorkBefore + arc.bandWork))
+            return false;
+        if (!thinStrokesGiveWay && ringsDiffer(ring, previousPoints, arc.rings.back()->size()))
+            return false;
         previousPoints = countContourPoints(ring);
-        arc.bandWork += unzippableBandWork(*arc.rings.back(), ring);
         arc.rings.push_back(&ring);
     }
     return true;
@@ -199,12 +202,10 @@ bool LetterBuilder::buildFilletTop(const Paths& topContours, Paths& topInner, Pa
     const float t = static_cast<float>(0.3 * static_cast<double>(w));
     FilletArc outerArc;
     FilletArc innerArc;
-    if (!filletArcRings(T, R, 90.0f, 0.0f, outerArc) ||
-        (innerSkin && !filletArcRings(T, R, ang, -(wF + t), innerArc)))
-        return false;
     // The bands of both arcs that must be triangulated cost their points times their holes each: rings of
     // many holes that merge from ring to ring end the build before any band is stitched.
-    if (!buildWorkLeft(outerArc.bandWork + innerArc.bandWork))
+    if (!filletArcRings(T, R, 90.0f, 0.0f, 0, outerArc) ||
+        (innerSkin && !filletArcRings(T, R, ang, -(wF + t), outerArc.bandWork, innerArc)))
         return false;
     MeshData m0;
     stitchFilletArc(outerArc, wallTopZ, m0);

@@ -169,8 +169,10 @@ public:
         std::vector<float> heights;
         long long bandWork = 0;
     };
-    // False when a ring merged or split contours.
-    bool filletArcRings(const Paths& contours, float radius, float angle, float baseOffset, FilletArc& arc) const;
+    // False when a ring merged or split contours, or when the build's work has not the arc's band work left
+    // beside `bandWorkBefore` (that of the arcs gathered before it).
+    bool filletArcRings(const Paths& contours, float radius, float angle, float baseOffset, long long bandWorkBefore,
+                        FilletArc& arc) const;
     // The arc's surface from its base ring at baseZ: its bands merged raw, as a ring stack.
     void stitchFilletArc(const FilletArc& arc, float baseZ, MeshData& mesh) const;
     // The fillet's part near the top: the lip below the top edge and the inner surface down to zF.
