@@ -1,6 +1,7 @@
 // Builds that are long for their size: texts of hundreds of letters typed at the text dialog's largest size
 // (the time per letter should stay flat as the text grows), the 500 most frequent Japanese characters in the
-// CJK face, and the floor plan of 12,500 rooms, which the build refuses for its mesh work.
+// CJK face, and the floor plan of 12,500 rooms and the plates of hundreds and thousands of holes with a fillet top,
+// which the build refuses for its mesh work.
 #include "GlyphOutlines.h"
 #include "ScratchFile.h"
 #include "support/BuildDrawings.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -108,25 +110,49 @@ void buildFrequentJapanese(benchmark::State& state)
 
 BENCHMARK(buildFrequentJapanese)->Unit(benchmark::kSecond);
 
-void buildRoomPlan(benchmark::State& state)
+OutlineGroups importedDrawing(const std::function<void(std::ostream&)>& write)
 {
-    benchsupport::ScratchFile file("lumarix_bench_rooms.dxf");
+    benchsupport::ScratchFile file("lumarix_bench_drawing.dxf");
     {
         std::ofstream out(file.path());
-        buildwork::writeLargeRoomPlan(out);
+        write(out);
     }
     DxfFileLoader loader;
     OutlineGroups groups;
     if (!loader.load(file.path()) || !loader.getOutlines(groups))
-        throw std::runtime_error("the plan does not import");
+        throw std::runtime_error("the drawing does not import");
+    return groups;
+}
+
+// Builds the drawing on one thread, which refuses it.
+void buildRefused(benchmark::State& state, const OutlineGroups& groups, const LetterParams& params)
+{
     LetterBuilder builder;
     builder.setThreadCount(1);
     for (auto _ : state) {
         std::vector<LetterModel> built;
-        benchmark::DoNotOptimize(builder.build(groups, built, LetterParams()).refused());
+        if (!builder.build(groups, built, params).refused())
+            state.SkipWithError("the build was not refused");
     }
 }
 
+void buildRoomPlan(benchmark::State& state)
+{
+    buildRefused(state, importedDrawing(buildwork::writeLargeRoomPlan), LetterParams());
+}
+
 BENCHMARK(buildRoomPlan)->Unit(benchmark::kMillisecond);
+
+// One outline of the given number of holes with a fillet top.
+void buildPlateWithHolesFilletTop(benchmark::State& state)
+{
+    const int holes = static_cast<int>(state.range(0));
+    LetterParams params;
+    params.topMode = TOP_FILLET;
+    buildRefused(state, importedDrawing([holes](std::ostream& out) { buildwork::writePlateWithHoles(out, holes); }),
+                 params);
+}
+
+BENCHMARK(buildPlateWithHolesFilletTop)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ContourFixtures.h"
 
+#include "geometry/BuildWork.h"
 #include "geometry/builder/ContourOffset.h"
 #include "geometry/builder/OffsetRingStitch.h"
 #include "geometry/builder/RingStitching.h"
@@ -147,6 +148,63 @@ TEST_P(OffsetRingRefusal, LeavesTheMeshAlone)
 
 INSTANTIATE_TEST_SUITE_P(Rings, OffsetRingRefusal, testing::ValuesIn(refusedCases()),
                          [](const auto& info) { return info.param.name; });
+
+// A plate of 4 x 4 holes of 6 x 4 mm with 4 mm between them: inset by 2 mm, the holes meet.
+Paths plateOfHoles()
+{
+    Paths plate{testcontours::rectangle(0.0, 0.0, 44.0, 36.0)};
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            plate.push_back(testcontours::rectangle(5.0 + 10.0 * column, 4.0 + 8.0 * row, 11.0 + 10.0 * column,
+                                                    8.0 + 8.0 * row, true));
+    return plate;
+}
+
+// Two 6 mm squares joined by a bar 1 mm wide: inset by half a millimetre, the bar is gone.
+Paths dumbbell()
+{
+    const auto unit = [](double mm) { return static_cast<ClipperLibX::cInt>(mm * 1000.0); };
+    Path path;
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {6.0, 0.0}, {6.0, 2.5}, {10.0, 2.5}, {10.0, 0.0}, {16.0, 0.0},
+                               {16.0, 6.0}, {10.0, 6.0}, {10.0, 3.5}, {6.0, 3.5}, {6.0, 6.0}, {0.0, 6.0}})
+        path.push_back({unit(x), unit(y)});
+    return {path};
+}
+
+struct UnzippableCase {
+    std::string name;
+    Paths ringA;
+    Paths ringB;
+};
+
+// Bands whose rings have different numbers of paths: the estimate of their triangulation before any band of
+// a fillet is stitched must not ask more work than the band then takes (a build it refuses would otherwise
+// have been built), and not much less (or it would not end a build that cannot pay).
+class UnzippableBand : public testing::TestWithParam<UnzippableCase> {};
+
+TEST_P(UnzippableBand, IsEstimatedAtTheWorkItsTriangulationTakes)
+{
+    const UnzippableCase& band = GetParam();
+    const long long estimate = unzippableBandWork(band.ringA, band.ringB);
+    ASSERT_GT(estimate, 0);
+    for (const auto& [units, builds] : {std::pair{estimate - 1, false}, std::pair{2 * estimate, true}}) {
+        BuildWork work(units);
+        const base::TaskContext::Scope inForce(&work);
+        MeshData mesh;
+        EXPECT_EQ(stitchRingBand(0.0f, band.ringA, band.ringB, 1.0f, true, mesh), builds) << units;
+        EXPECT_EQ(work.ended(), !builds) << units;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rings, UnzippableBand,
+    testing::Values(
+        UnzippableCase{"holesMerge", offsetContours(plateOfHoles(), -1.9f), offsetContours(plateOfHoles(), -2.1f)},
+        UnzippableCase{"twoHolesMerge", offsetContours(wavyRingWithHoles(), -2.9f),
+                       offsetContours(wavyRingWithHoles(), -3.1f)},
+        UnzippableCase{"strokeSplits", offsetContours(dumbbell(), -0.2f), offsetContours(dumbbell(), -0.7f)},
+        UnzippableCase{"everythingVanishes", offsetContours(plateOfHoles(), -1.0f), {}}),
+    [](const auto& info) { return info.param.name; });
 
 // The wavy ring with holes and two of its inner offsets.
 std::array<Paths, 3> threeRings()

@@ -294,15 +294,19 @@ TEST(FilletArc, ProfileStepsFollowTheRadius)
 {
     LetterBuilder builder;
     const Paths contours = squareRing(40.0, 20.0);
+    LetterBuilder::FilletArc smallArc;
+    ASSERT_TRUE(builder.filletArcRings(contours, 1.0f, 90.0f, 0.0f, 0, smallArc));
     MeshData small;
-    ASSERT_TRUE(builder.buildFilletArc(contours, 1.0f, 90.0f, 0.0f, 10.0f, small));
+    builder.stitchFilletArc(smallArc, 10.0f, small);
     const std::vector<float> smallLevels = distinctHeights(small);
     ASSERT_EQ(smallLevels.size(), 8u);
     EXPECT_FLOAT_EQ(smallLevels[0], 10.0f);
     EXPECT_NEAR(smallLevels[1], 10.5f, 1e-5);
     EXPECT_FLOAT_EQ(smallLevels.back(), 11.0f);
+    LetterBuilder::FilletArc largeArc;
+    ASSERT_TRUE(builder.filletArcRings(contours, 3.0f, 90.0f, 0.0f, 0, largeArc));
     MeshData large;
-    ASSERT_TRUE(builder.buildFilletArc(contours, 3.0f, 90.0f, 0.0f, 10.0f, large));
+    builder.stitchFilletArc(largeArc, 10.0f, large);
     const std::vector<float> largeLevels = distinctHeights(large);
     ASSERT_GE(largeLevels.size(), 3u);
     EXPECT_NEAR(largeLevels[2], 10.0f + 3.0f * std::sin(24.0f * std::numbers::pi_v<float> / 180.0f), 1e-5);

@@ -43,9 +43,9 @@ constexpr rlim_t kCpuSeconds = 2 * kSlowdown;
 constexpr long kMaxRssKilobytes = 200 * 1024;
 // A build's rows: a refused build, and the build of a long text on one thread.
 constexpr rlim_t kBuildCpuSeconds = 3 * kSlowdown;
-// Builds refused after real work (700,000 points read and charged, a fillet's rings built) take 2-3.2 s here:
-// their limit bounds a runaway (the fillet plates took 11 s and 500 MB before their work was charged) with room
-// for a busy machine.
+// Builds refused after real work (700,000 points read and charged: 2-3.2 s here; a fillet's rings offset:
+// 1-1.9 s) share a limit that bounds a runaway (the fillet plates took 11 s and 500 MB before their work was
+// charged) with room for a busy machine.
 constexpr rlim_t kCostlyBuildCpuSeconds = 6 * kSlowdown;
 constexpr rlim_t kTextCpuSeconds = 8 * kBuildSlowdown;
 constexpr long kBuildMaxRssKilobytes = 500 * 1024;
@@ -326,8 +326,9 @@ HostileFile roomPlanBuilt()
 }
 
 // One outline with hundreds or thousands of holes built with a fillet top: its rings are paired hole by hole
-// through the cells around each, its offsets are charged for the holes beside each point before they run, and
-// what is too costly is refused by the build's work, not after it.
+// through the cells around each, its offsets are charged for the holes beside each point before they run, the
+// triangulations of the bands where its holes merge from ring to ring must find their work left before any
+// band is stitched, and what is too costly is refused by the build's work, not after it.
 HostileFile plateWithHolesFilletTop(int holes, const std::string& outcome)
 {
     HostileFile file = written("Dxf" + std::to_string(holes) + "HolePlateWithAFilletTopBuilt", "plate.dxf", "fillet",

@@ -1,5 +1,6 @@
 // Fillet top: the wall curves over inward in a quarter circle, an inner skin follows it, and a small
 // lip lies 2.5 mm below the letter top.
+#include "geometry/BuildWork.h"
 #include "geometry/builder/ContourOffset.h"
 #include "geometry/builder/LetterBuilder.h"
 #include "geometry/builder/OffsetRingStitch.h"
@@ -121,20 +122,19 @@ void liftChordsSharedWithSurfaceBelow(MeshData& ledge, const MeshData& below, co
 
 } // namespace
 
-bool LetterBuilder::buildFilletArc(const Paths& contours, float radius, float angle, float baseOffset, float baseZ,
-                                   MeshData& mesh) const
+bool LetterBuilder::filletArcRings(const Paths& contours, float radius, float angle, float baseOffset,
+                                   long long bandWorkBefore, FilletArc& arc) const
 {
     std::vector<float> insets;
-    std::vector<float> heights;
-    filletProfile(radius, angle, insets, heights);
+    filletProfile(radius, angle, insets, arc.heights);
     std::vector<float> offsets;
     for (float inset : insets)
         offsets.push_back(baseOffset - inset);
     if (isArcBaseOffset(baseOffset))
         offsets.push_back(baseOffset);
     rings.prepareOffsets(contours, offsets, threadCount);
-    std::vector<const Paths*> arcRings;
-    arcRings.push_back(&arcBaseRing(rings, contours, baseOffset));
+    arc.rings.assign(1, &arcBaseRing(rings, contours, baseOffset));
+    arc.bandWork = 0;
     // The first ring is measured against the base ring offset as the later rings are (same clean-up): a
     // base inside the contours has gained the round corners that the contours themselves lack.
     size_t previousPoints =
@@ -143,31 +143,39 @@ bool LetterBuilder::buildFilletArc(const Paths& contours, float radius, float an
         const Paths& ring = rings.offset(contours, offsets[i]);
         // Giving way, a ring that lost or split strokes is joined all the same: the band caps each stroke
         // where its inset vanishes, and an empty ring caps what is left.
-        if (!thinStrokesGiveWay) {
-            if (ring.empty())
-                break;
-            if (ringsDiffer(ring, previousPoints, arcRings.back()->size()))
-                return false;
-        }
+        if (!thinStrokesGiveWay && ring.empty())
+            break;
+        // Bands the build cannot pay end it before the rest of the rings are offset, also when the ring
+        // differs: giving way to thin strokes would stitch the same band.
+        const long long bandWork = unzippableBandWork(*arc.rings.back(), ring);
+        arc.bandWork += bandWork;
+        if (bandWork > 0 && !buildWorkLeft(bandWorkBefore + arc.bandWork))
+            return false;
+        if (!thinStrokesGiveWay && ringsDiffer(ring, previousPoints, arc.rings.back()->size()))
+            return false;
         previousPoints = countContourPoints(ring);
-        arcRings.push_back(&ring);
+        arc.rings.push_back(&ring);
     }
+    return true;
+}
+
+void LetterBuilder::stitchFilletArc(const FilletArc& arc, float baseZ, MeshData& mesh) const
+{
     // The bands in one mesh, each zipped band on the points its predecessor ended on: at most a vertex and
     // about a face per point of their two rings.
     mesh.clear();
     size_t ringPoints = 0;
-    for (const Paths* ring : arcRings)
+    for (const Paths* ring : arc.rings)
         ringPoints += countContourPoints(*ring);
     mesh.vertices.reserve(2 * ringPoints);
     mesh.faces.reserve(2 * ringPoints);
     size_t previous = 0;
     std::vector<int32_t> pathStarts;
-    for (size_t j = 1; j < arcRings.size(); ++j)
-        if (appendOffsetBand(baseZ + heights[previous], *arcRings[previous], *arcRings[j], baseZ + heights[j],
-                             mesh, pathStarts))
+    for (size_t j = 1; j < arc.rings.size(); ++j)
+        if (appendOffsetBand(baseZ + arc.heights[previous], *arc.rings[previous], *arc.rings[j],
+                             baseZ + arc.heights[j], mesh, pathStarts))
             previous = j;
     mesh.boundaryValid = true;
-    return true;
 }
 
 bool LetterBuilder::buildFilletTop(const Paths& topContours, Paths& topInner, Paths& topCutInner, MeshData& mesh)
@@ -186,20 +194,26 @@ bool LetterBuilder::buildFilletTop(const Paths& topContours, Paths& topInner, Pa
     if (wallInner.empty())
         return false;
     topInner = wallInner;
-    MeshData m0;
-    if (!buildFilletArc(T, R, 90.0f, 0.0f, wallTopZ, m0))
-        return false;
     const bool innerSkin = R + 0.8f > w;
+    double innerAngle = 72.0;
+    if (w > 0.8f)
+        innerAngle = std::min(72.0, std::acos(static_cast<double>((w - 0.8f) / R)) * 57.29578);
+    const float ang = static_cast<float>(innerAngle);
+    const float t = static_cast<float>(0.3 * static_cast<double>(w));
+    FilletArc outerArc;
+    FilletArc innerArc;
+    // The bands of both arcs that must be triangulated cost their points times their holes each: rings of
+    // many holes that merge from ring to ring end the build before any band is stitched.
+    if (!filletArcRings(T, R, 90.0f, 0.0f, 0, outerArc) ||
+        (innerSkin && !filletArcRings(T, R, ang, -(wF + t), outerArc.bandWork, innerArc)))
+        return false;
+    MeshData m0;
+    stitchFilletArc(outerArc, wallTopZ, m0);
     float oF = wF;
     float zF = topPartBottomZ;
     MeshData m1;
     MeshData m3;
     if (innerSkin) {
-        double angle = 72.0;
-        if (w > 0.8f)
-            angle = std::min(72.0, std::acos(static_cast<double>((w - 0.8f) / R)) * 57.29578);
-        const float ang = static_cast<float>(angle);
-        const float t = static_cast<float>(0.3 * static_cast<double>(w));
         // The ledge ends on the very ring the inner skin starts from, so that the two weld.
         const Paths& Q = arcBaseRing(rings, T, -(wF + t));
         if (!buildFlatRing(rings, topInner, Q, topPartBottomZ, m3))
@@ -208,8 +222,7 @@ bool LetterBuilder::buildFilletTop(const Paths& topContours, Paths& topInner, Pa
         oF = (1.0f - std::cos(ang * DEGREES)) * R + wF + t;
         zF = std::sin(ang * DEGREES) * R + topPartBottomZ;
         topInner = rings.offset(T, -oF);
-        if (!buildFilletArc(T, R, ang, -(wF + t), topPartBottomZ, m1))
-            return false;
+        stitchFilletArc(innerArc, topPartBottomZ, m1);
         m1.flipFaces();
     }
     MeshData m2;

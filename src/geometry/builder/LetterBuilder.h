@@ -162,11 +162,19 @@ public:
     bool buildBottomStepAlt(const Paths& bottomContours, Paths& bottomInner, MeshData& mesh);
     // Fillet top: the wall curving over inward in a quarter circle of radius topFillHeight.
     bool buildFilletTop(const Paths& topContours, Paths& topInner, Paths& topCutInner, MeshData& mesh);
-    // Curved surface from the contours offset by baseOffset at baseZ, inset by R(1 - cos t) and raised by
-    // R sin t up to the angle (degrees). False when a ring merged or split contours. Merged raw, as a
-    // ring stack.
-    bool buildFilletArc(const Paths& contours, float radius, float angle, float baseOffset, float baseZ,
-                        MeshData& mesh) const;
+    // The rings of a curved surface from the contours offset by baseOffset, inset by R(1 - cos t) and raised
+    // by R sin t up to the angle (degrees), with the work of the bands between them that must be triangulated.
+    struct FilletArc {
+        std::vector<const Paths*> rings;
+        std::vector<float> heights;
+        long long bandWork = 0;
+    };
+    // False when a ring merged or split contours, or when the build's work has not the arc's band work left
+    // beside `bandWorkBefore` (that of the arcs gathered before it).
+    bool filletArcRings(const Paths& contours, float radius, float angle, float baseOffset, long long bandWorkBefore,
+                        FilletArc& arc) const;
+    // The arc's surface from its base ring at baseZ: its bands merged raw, as a ring stack.
+    void stitchFilletArc(const FilletArc& arc, float baseZ, MeshData& mesh) const;
     // The fillet's part near the top: the lip below the top edge and the inner surface down to zF.
     bool buildFilletInner(float oF, const Paths& topContours, const Paths& topInner, float zF, MeshData& mesh,
                           Paths& topCutInner);

@@ -398,6 +398,18 @@ bool stitchOffsetRings(float zA, const Paths& ringA, const Paths& ringB, float z
     return true;
 }
 
+long long unzippableBandWork(const Paths& ringA, const Paths& ringB)
+{
+    if (ringA.size() == ringB.size())
+        return 0;
+    const auto holesOfA =
+        std::count_if(ringA.begin(), ringA.end(), [](const Path& path) { return ClipperLibX::Area(path) < 0.0; });
+    const auto outersOfB =
+        std::count_if(ringB.begin(), ringB.end(), [](const Path& path) { return ClipperLibX::Area(path) > 0.0; });
+    const auto points = static_cast<long long>(countContourPoints(ringA) + countContourPoints(ringB));
+    return points * (1 + holesOfA + outersOfB);
+}
+
 void appendBand(MeshData& band, MeshData& mesh)
 {
     if (band.faces.empty())

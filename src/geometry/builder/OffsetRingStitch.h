@@ -18,6 +18,11 @@
 bool stitchOffsetRings(float zA, const Paths& ringA, const Paths& ringB, float zB, MeshData& mesh,
                        std::vector<int32_t>* pathStarts = nullptr);
 
+// The work of a band between ring A and ring B, a ring inside it, that cannot be zipped path to path because
+// the two have different numbers of paths: its triangulation, each of its points for each of its holes (the
+// holes of A, and B's outer paths). 0 for rings of as many paths, whose pairing is charged as it runs.
+long long unzippableBandWork(const Paths& ringA, const Paths& ringB);
+
 // Appends a band's vertices, with its boundary marks, and its faces to the mesh without welding them to
 // what the mesh holds; a band without faces is left out. The band is left empty.
 void appendBand(MeshData& band, MeshData& mesh);
