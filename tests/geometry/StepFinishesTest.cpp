@@ -390,4 +390,17 @@ INSTANTIATE_TEST_SUITE_P(
                     StrokeCase{"ThinBarUnderAFillTop", {testcontours::rectangle(0, 0, 3, 40)}, TOP_FILL, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A 20 mm square with a 7 mm blob on a 2 mm neck: inset to the lip's outer edge (3.3 mm) the blob is a piece
+// apart, inset to its inner edge (3.7 mm) it is gone, and the square is left alone, one contour as it came.
+TEST(StepTopStrokes, AStrokeTheLipSplitsAndThenLosesIsTooThin)
+{
+    const Path blobOnANeck = {{0, 0},         {20000, 0},    {20000, 9000},  {26000, 9000},
+                              {26000, 6500},  {33000, 6500}, {33000, 13500}, {26000, 13500},
+                              {26000, 11000}, {20000, 11000}, {20000, 20000}, {0, 20000}};
+    LetterBuilder builder;
+    builder.startCharacter(stepTopParams());
+    EXPECT_TRUE(builder.strokesTooThinForStep({blobOnANeck}));
+    EXPECT_FALSE(builder.strokesTooThinForStep({testcontours::square(20.0)}));
+}
+
 } // namespace

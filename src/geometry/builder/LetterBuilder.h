@@ -143,8 +143,8 @@ public:
                         float endOffset, float startZ, float endZ, MeshData& mesh) const;
     // How far the step top's lip reaches in from the base contours, in mm.
     float topStepLipInset() const;
-    // Whether the contours have a stroke narrower than twice the step top's lip inset: their union inset by
-    // it has another number of contours.
+    // Whether the contours have a stroke narrower than twice the step top's lip inset: their union inset to
+    // the lip's outer or inner edge has another number of contours.
     bool strokesTooThinForStep(const Paths& contours) const;
     // Step top of straight walls: the wall ring, the inner wall down to the lip and the sloped lip.
     bool buildTopStep(const Paths& baseContours, const Paths& topContours, Paths& topInner, Paths& topCutInner,

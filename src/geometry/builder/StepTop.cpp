@@ -50,15 +50,23 @@ float lipStepWidth(const LetterParams& params)
     return sw;
 }
 
+// How far the lip's outer edge, where its sloped top starts, reaches in from the base contours, in mm.
+float lipEdgeInset(const LetterParams& params) { return params.wallWidth + lipStepWidth(params); }
+
 } // namespace
 
-float LetterBuilder::topStepLipInset() const { return params.wallWidth + lipStepWidth(params) + 0.4f; }
+float LetterBuilder::topStepLipInset() const { return lipEdgeInset(params) + 0.4f; }
 
 bool LetterBuilder::strokesTooThinForStep(const Paths& contours) const
 {
     Paths united;
     clipperUnionPaths(contours, united, 0.0f);
-    return offsetContours(united, -topStepLipInset()).size() != united.size();
+    // Counted at both edges of the lip: a stroke that its outer edge splits, leaving a piece that the inner
+    // edge loses, comes out of the inner edge alone as many contours as it went in.
+    for (const float inset : {lipEdgeInset(params), topStepLipInset()})
+        if (offsetContours(united, -inset).size() != united.size())
+            return true;
+    return false;
 }
 
 bool LetterBuilder::buildTopStep(const Paths& baseContours, const Paths& topContours, Paths& topInner,
@@ -96,7 +104,7 @@ bool LetterBuilder::buildTopStep(const Paths& baseContours, const Paths& topCont
     m0.setZAndColor(H0, params.colorTable.colour[COLOUR_BAND_COUNT - 1]);
     addRingOutline(H0, 0.0f, T, -w, halfPen, zL, 0.0f, -w);
 
-    const float lipEdge = -(w + sw);
+    const float lipEdge = -lipEdgeInset(params);
     const float lipInner = -topStepLipInset();
     const Paths& E = rings.offset(B, lipEdge);
     const Paths& F = rings.offset(B, lipInner);
