@@ -160,14 +160,15 @@ TEST_F(BuildRefusalTest, ClosingTheWindowDuringALongBuildEndsItWithinASecondAndK
     expectCloseEndsTheBuild(params, 300ms);
 }
 
-// The fillet top of one outline with a thousand holes stitches rings of a thousand paths each: the stitching
-// is called off with the rest of the build.
+// The fillet top of one outline with a thousand holes offsets and stitches rings of a thousand paths each:
+// they are called off with the rest of the build. The build is refused for its work after about a second
+// here, so the window closes half-way through it.
 TEST_F(BuildRefusalTest, ClosingTheWindowDuringTheFilletTopOfAThousandHolesEndsItWithinASecond)
 {
     importDrawing([](std::ostream& out) { buildwork::writePlateWithHoles(out, 1000); });
     LetterParams params;
     params.topMode = TOP_FILLET;
-    expectCloseEndsTheBuild(params, 1000ms);
+    expectCloseEndsTheBuild(params, 500ms);
 }
 
 } // namespace
