@@ -358,22 +358,44 @@ TEST_F(RaroraraProgramTest, FaceWallsKeepOnePathWidthBesideAnStlThatShowsNoWallA
 }
 
 // An STL file beside faces whose bands are wider than the ring-wall ratio (1.3 path widths of 0.4 mm) shows
-// solid strokes, not walls: the faces keep the loops one path width wide that they get without an STL file,
-// where loops as wide as the ratio would lay their two sides over each other, and nothing is wrong to say.
-TEST_F(RaroraraProgramTest, FacesOfSolidStrokesKeepLoopsOnePathWidthWide)
+// solid strokes, not walls: the loops of a stroke's two faces take half of it each, so that they meet in its
+// middle without lying over each other, up to the ratio, where the middle of a wider stroke is filled apart;
+// nothing is wrong to say. Each loop lies half its width inside its face.
+TEST_F(RaroraraProgramTest, FacesOfSolidStrokesShareTheStrokeBetweenTheirLoops)
 {
-    const float band = 2.0f;
-    const std::string faces =
-        squareLoop(0, 95, 95, 30) + "\r\n" + squareLoop(0, 95 + band, 95 + band, 30 - 2 * band, true) + "\r\n";
-    writeText(dir.file("ring.gp"), "version:1.0\r\nlayerNum:2\r\nlayer:0,z:0.27,loopNum:2,useLastLayer:0\r\n" +
-                                       faces + "layer:1,z:0.45,loopNum:2,useLastLayer:0\r\n" + faces);
-    const std::vector<std::string> model{modelToken(dir.file("ring.gp"), "gp")};
-    ASSERT_EQ(slice(model, dir.file("alone.g")).exitCode, 0);
-    writeSquareRingStl(dir.file("ring.stl"), 30, 95, 95, band, 0.45f);
-    const ProgramRun run = slice(model, dir.file("beside.g"));
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(readText(dir.file("beside.g")), readText(dir.file("alone.g")));
+    struct StrokeCase {
+        float band;
+        float loopWidth;
+    };
+    for (const StrokeCase& c : {StrokeCase{0.6f, 0.3f}, StrokeCase{0.9f, 0.45f}, StrokeCase{2.0f, 0.52f}}) {
+        SCOPED_TRACE(::testing::Message() << "stroke " << c.band << " mm");
+        const std::string faces = squareLoop(0, 95, 95, 30) + "\r\n" +
+                                  squareLoop(0, 95 + c.band, 95 + c.band, 30 - 2 * c.band, true) + "\r\n";
+        writeText(dir.file("ring.gp"), "version:1.0\r\nlayerNum:2\r\nlayer:0,z:0.27,loopNum:2,useLastLayer:0\r\n" +
+                                           faces + "layer:1,z:0.45,loopNum:2,useLastLayer:0\r\n" + faces);
+        writeSquareRingStl(dir.file("ring.stl"), 30, 95, 95, c.band, 0.45f);
+        const ProgramRun run = slice({modelToken(dir.file("ring.gp"), "gp")}, gcode);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        ParsedLayers layers;
+        ASSERT_EQ(GcodeParser().loadFile(gcode, layers), 0);
+
+        // The outer loop on the second layer: the middles of its sides (along the axes, unlike the infill), away
+        // from the rounded corners.
+        std::vector<float> insets;
+        for (const Extrusion& extrusion : extrusions(layers)) {
+            const engine::Vec3 &from = extrusion.from.position, &to = extrusion.to.position;
+            const float x = (from.x + to.x) / 2, y = (from.y + to.y) / 2;
+            const float inset = std::min({x - 95.0f, 125.0f - x, y - 95.0f, 125.0f - y});
+            const bool alongAnAxis = to.x == from.x || to.y == from.y;
+            if (extrusion.layer == 1 && alongAnAxis && std::hypot(to.x - from.x, to.y - from.y) > 1.0f &&
+                inset < c.band / 2)
+                insets.push_back(inset);
+        }
+        ASSERT_FALSE(insets.empty());
+        for (const float inset : insets)
+            EXPECT_NEAR(inset, c.loopWidth / 2, 0.01f);
+    }
 }
 
 TEST_F(RaroraraProgramTest, SameInputGivesTheSameBytes)

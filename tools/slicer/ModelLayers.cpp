@@ -184,7 +184,10 @@ std::optional<double> findModelWalls(std::vector<ModelLayer>& layers, double nar
     return *band + narrowedUm;
 }
 
-std::optional<double> meshBandWidth(const std::vector<Triangle>& triangles, int cuts)
+namespace {
+
+// The mesh's regions on `cuts` cuts spread evenly over its height.
+std::vector<Paths> meshCuts(const std::vector<Triangle>& triangles, int cuts)
 {
     float low = std::numeric_limits<float>::max();
     for (const Triangle& triangle : triangles)
@@ -194,10 +197,27 @@ std::optional<double> meshBandWidth(const std::vector<Triangle>& triangles, int 
     std::vector<Paths> regions;
     for (int cut = 0; cut < cuts && low < high; ++cut)
         regions.push_back(evenOddUnion(chainSegments(cutMesh(triangles, low + (high - low) * (cut + 0.5) / cuts))));
+    return regions;
+}
+
+std::vector<const Paths*> pointersTo(const std::vector<Paths>& regions)
+{
     std::vector<const Paths*> pointers;
     for (const Paths& region : regions)
         pointers.push_back(&region);
-    return sharedBandWidth(pointers);
+    return pointers;
+}
+
+} // namespace
+
+std::optional<double> meshBandWidth(const std::vector<Triangle>& triangles, int cuts)
+{
+    return sharedBandWidth(pointersTo(meshCuts(triangles, cuts)));
+}
+
+std::optional<double> meshStrokeWidth(const std::vector<Triangle>& triangles, int cuts, double share)
+{
+    return strokeWidth(pointersTo(meshCuts(triangles, cuts)), share);
 }
 
 std::vector<int> planLayerTops(float heightMm, float firstLayerHeight, float layerHeight)

@@ -35,6 +35,10 @@ std::optional<double> findModelWalls(std::vector<ModelLayer>& layers, double nar
 // evenly over its height; none for a mesh without ringed parts.
 std::optional<double> meshBandWidth(const std::vector<Triangle>& triangles, int cuts);
 
+// The width `share` of the mesh's strokes around its counters stay within (see strokeWidth), measured on `cuts`
+// cuts spread evenly over its height; none for a mesh without ringed parts.
+std::optional<double> meshStrokeWidth(const std::vector<Triangle>& triangles, int cuts, double share);
+
 // Layer tops in micrometres for a model of the given height: the first layer, then layers of `layerHeight`
 // up to the model's top rounded down to the micrometre (slicerreason::lastLayerTopUm), never above it; what
 // is left of at least half a layer makes a thinner last layer ending there.

@@ -25,39 +25,64 @@ constexpr double kFaceWallRatio = 1.15;
 // Cuts through the STL file's mesh measured for its walls: enough that a letter's step or fill does not
 // decide the shared band, few enough to cost little beside the slicing.
 constexpr int kStlCuts = 12;
+// The share of a solid letter's strokes (around its counters) whose width its face loops fill side by side:
+// most, so that the wider strokes of a light face (its upright sides) keep no bare slit in their middle, but
+// not the widest, which are the joins of strokes.
+constexpr double kWideStrokeShare = 0.8;
 
-// The width (µm) of the face walls as the STL file beside the contour file shows them, within one path width
-// and kRingWallRatio of it; none when that file is missing, unreadable or shows no walls. A band wider than
-// kRingWallRatio path widths is not a wall, which would have reached the contour file as a ring, but the
-// width of solid strokes (a thin face's letter, too narrow anywhere for a hollow): their faces keep loops one
-// path width wide, side by side across the stroke, where loops as wide as the ratio would lie over each other.
-std::optional<double> faceWallWidth(const std::string& contourFile, double pathUm)
+// Face walls as the STL file beside the contour file shows them.
+struct FaceWalls {
+    double widthUm = 0.0;
+    bool solidStrokes = false;  // the faces are those of strokes too narrow anywhere for a hollow
+};
+
+// The face walls the STL file beside the contour file shows, a wall within one path width and kRingWallRatio
+// of it; none when that file is missing, unreadable or shows no walls. A band wider than kRingWallRatio path
+// widths is not a wall, which would have reached the contour file as a ring, but the width of solid strokes (a
+// thin face's letter): the loops of a stroke's two faces take half of it each, up to kRingWallRatio path
+// widths, so that they meet in its middle without lying over each other; a wider stroke's middle is filled as
+// the inside of walls is.
+std::optional<FaceWalls> shownFaceWalls(const std::string& contourFile, double pathUm)
 {
     const std::filesystem::path stl = std::filesystem::path(contourFile).replace_extension(".stl");
     std::error_code error;
     if (std::filesystem::path(contourFile).extension() != ".gp" || !std::filesystem::is_regular_file(stl, error))
         return std::nullopt;
     try {
-        const std::optional<double> band = meshBandWidth(readBinaryStl(stl.string()), kStlCuts);
+        const std::vector<Triangle> triangles = readBinaryStl(stl.string());
+        const std::optional<double> band = meshBandWidth(triangles, kStlCuts);
         if (!band)
             return std::nullopt;
-        return *band > kRingWallRatio * pathUm ? pathUm : std::max(*band, pathUm);
+        const double ringWallUm = kRingWallRatio * pathUm;
+        if (*band > ringWallUm) {
+            const double strokeUm = *meshStrokeWidth(triangles, kStlCuts, kWideStrokeShare);
+            return FaceWalls{std::min(strokeUm / 2.0, ringWallUm), true};
+        }
+        return FaceWalls{std::max(*band, pathUm), false};
     } catch (const SlicerError&) {
         return std::nullopt;
     }
 }
 
 // Face walls take the STL file's width; without one they are printed a path width wide, and the user is told.
+// Solid strokes have no hollow: what the faces' rings enclose is filled, and their loops take the width they
+// are given. Walls are only widened: one the layers show a hair wider than the STL file's keeps that width.
 void widenFaceWalls(SlicedModel& model, double pathUm, const WarningSink& warn)
 {
-    const std::optional<double> shown = faceWallWidth(model.argument->file, pathUm);
+    const std::optional<FaceWalls> shown = shownFaceWalls(model.argument->file, pathUm);
     if (!shown) {
         char width[32];
         std::snprintf(width, sizeof width, "%.2f mm", pathUm / 1000.0);
         warn("the walls of " + std::filesystem::path(model.argument->file).filename().string() +
              " are only faces and no STL file beside it shows their width: they are printed " + width + " wide");
     }
-    const double wallUm = shown.value_or(pathUm);
+    if (shown && shown->solidStrokes) {
+        for (ModelLayer& layer : model.layers)
+            layer.walls.hollow.clear();
+        model.wallUm = shown->widthUm;
+        return;
+    }
+    const double wallUm = shown ? shown->widthUm : pathUm;
     if (wallUm <= *model.wallUm)
         return;
     for (ModelLayer& layer : model.layers)

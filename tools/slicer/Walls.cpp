@@ -100,6 +100,22 @@ void collectBandWidths(const ClipperLibX::PolyTree& tree, std::vector<double>& w
     }
 }
 
+// The distances from points of the holes' outlines of every part to its other outlines, in every region.
+std::vector<double> holeDistances(const std::vector<const Paths*>& regions)
+{
+    std::vector<double> distances;
+    for (const Paths* region : regions) {
+        ClipperLibX::PolyTree tree;
+        regionTree(*region, tree);
+        for (const ClipperLibX::PolyNode* part = tree.GetFirst(); part; part = part->GetNext())
+            if (!part->IsHole())
+                for (size_t hole = 0; hole < part->Childs.size(); ++hole)
+                    for (const HoleSample& sample : sampleHole(*part, hole))
+                        distances.push_back(sample.distance);
+    }
+    return distances;
+}
+
 // Which of the part's holes are of the other kind than the part's outside: outlines across one band from
 // each other (a good share of one's outline keeps the band's width from the other, as a wall does) are of
 // opposite kinds; a counter beside a solid stroke is not across a band from the outside. Holes reached
@@ -226,6 +242,16 @@ std::optional<double> sharedBandWidth(const std::vector<const Paths*>& regions)
             return widths[i + count / 2];
     }
     return widths.front();
+}
+
+std::optional<double> strokeWidth(const std::vector<const Paths*>& regions, double share)
+{
+    std::vector<double> distances = holeDistances(regions);
+    if (distances.empty())
+        return std::nullopt;
+    const auto at = distances.begin() + static_cast<std::ptrdiff_t>(share * static_cast<double>(distances.size() - 1));
+    std::nth_element(distances.begin(), at, distances.end());
+    return *at;
 }
 
 LayerWalls findWalls(const Paths& region, double bandUm, double narrowedUm)

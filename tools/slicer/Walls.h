@@ -18,6 +18,11 @@ struct LayerWalls {
 // hollow letter's wall is the narrowest band that many layers share; faces and filled parts come out wider.
 std::optional<double> sharedBandWidth(const std::vector<const Paths*>& regions);
 
+// The width (µm) that `share` of a solid letter's strokes around its counters stay within, measured as the
+// distances from points of its parts' holes' outlines to their other outlines; none when no region has a part
+// with a hole.
+std::optional<double> strokeWidth(const std::vector<const Paths*>& regions, double share);
+
 // Tells the hollows of a region from the holes that are open air: a hole whose outline mostly keeps the
 // band's width (within 15 %) from its part's other outlines lies across one band from them, and so across
 // a wall; a counter beside a solid stroke does not. The outside is air, and each band crossed turns air

@@ -1037,10 +1037,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SmallLetterCase{"ContoursSerifIl1Em12", "DejaVuSerif.ttf", "il1", 12.0f, 0, 0.6f, "i1", 0.035,
                                       0.02},
                       SmallLetterCase{"StlSerifIl1Em12", "DejaVuSerif.ttf", "il1", 12.0f, 1, 0.6f, "i1", 0.035, 0.02},
-                      // Strokes 1.0 to 1.3 mm wide, too thin anywhere for a hollow: loops one pen wide leave slits
-                      // up to a quarter pen wide between their two sides (5.4 % bare).
-                      SmallLetterCase{"ContoursExtraLightEa", "DejaVuSans-ExtraLight.ttf", "ea", 30.0f, 0, 0.7f,
-                                      nullptr, 0.06},
+                      // Strokes 1.0 to 1.3 mm wide, too thin anywhere for a hollow: the loops of their two faces
+                      // meet in the middle, with no slit between them and no loop over the other.
+                      SmallLetterCase{"ContoursExtraLightEa", "DejaVuSans-ExtraLight.ttf", "ea", 30.0f, 0, 0.7f},
                       SmallLetterCase{"ContoursBoldO8ea", "DejaVuSans-Bold.ttf", "O8ea", 16.0f, 0},
                       SmallLetterCase{"StlBoldO8ea", "DejaVuSans-Bold.ttf", "O8ea", 16.0f, 1}),
     [](const ::testing::TestParamInfo<SmallLetterCase>& info) { return std::string(info.param.name); });
