@@ -11,13 +11,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
-#include <set>
 #include <utility>
 
 namespace {
 
 constexpr float DEGREES = std::numbers::pi_v<float> / 180.0f;
-constexpr float FLAT_FACE_SHIFT = 0.005f;
 
 // Insets and heights of the circle's profile: the inset grows by at least 0.1 mm from ring to ring.
 void filletProfile(float radius, float angle, std::vector<float>& insets, std::vector<float>& heights)
@@ -72,52 +70,6 @@ void gatherInnerPieces(MeshData* const* parts, int count, std::vector<MeshData>&
     for (int i = 0; i < count; ++i)
         pieces.push_back(std::move(*parts[i]));
     gatherBands(pieces, mesh);
-}
-
-// An edge by the plan positions of its two ends, the lesser first.
-using PlanEdge = std::pair<std::pair<float, float>, std::pair<float, float>>;
-
-PlanEdge planEdge(const engine::Vec3& a, const engine::Vec3& b)
-{
-    std::pair<float, float> p(a.x, a.y);
-    std::pair<float, float> q(b.x, b.y);
-    if (q < p)
-        std::swap(p, q);
-    return {p, q};
-}
-
-// The ledge lies flat on the ring the surface below it comes up to, and both triangulate the area beside
-// that ring. Where both chose the same chord between two of the ring's points (typically across a gap where
-// the ring split, the stroke too narrow for it), that edge has four faces. Such edges of the ledge are split
-// with their midpoints lifted a little: the ledge passes just above the surface below, and each edge of
-// the ring's points is used by one surface only. Nothing changes where the two share no chord.
-void liftChordsSharedWithSurfaceBelow(MeshData& ledge, const MeshData& below, const Paths& ring)
-{
-    ContourPointMap ringPoints;
-    indexContourPoints(ring, ringPoints);
-    auto onRing = [&ringPoints](const engine::Vec3& p) { return ringPoints.contains(contourKey(p)); };
-    std::set<PlanEdge> belowChords;
-    for (const MeshFace& face : below.faces)
-        for (int i = 0; i < 3; ++i) {
-            const engine::Vec3& a = below.vertices[face.v[i]].position;
-            const engine::Vec3& b = below.vertices[face.v[(i + 1) % 3]].position;
-            if (onRing(a) && onRing(b))
-                belowChords.insert(planEdge(a, b));
-        }
-    if (belowChords.empty())
-        return;
-    ledge.clearEdgeMarks();
-    ledge.markBoundary();
-    std::vector<int32_t> shared;
-    for (size_t k = 0; k < ledge.edges.size(); ++k) {
-        const MeshEdge& edge = ledge.edges[k];
-        if (edge.fa < 0 || edge.fb < 0 || (edge.flags & MESH_BOUNDARY))
-            continue;
-        if (belowChords.contains(planEdge(ledge.vertices[edge.va].position, ledge.vertices[edge.vb].position)))
-            shared.push_back(static_cast<int32_t>(k));
-    }
-    if (!shared.empty())
-        refineStitchEdges(ledge, shared, FLAT_FACE_SHIFT);
 }
 
 } // namespace

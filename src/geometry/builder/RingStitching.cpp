@@ -4,6 +4,8 @@
 #include "geometry/builder/LetterWalls.h"
 
 #include <bit>
+#include <set>
+#include <utility>
 
 using engine::Vec3;
 
@@ -464,4 +466,49 @@ bool mergeMeshesRaw(MeshData& out, MeshData* const* meshes, int count, std::vect
     const std::vector<MeshData*> inputs = mergeInputs(meshes, count, list, nullptr);
     MeshData::mergeRaw(out, inputs.data(), static_cast<int>(inputs.size()));
     return true;
+}
+
+namespace {
+
+// An edge by the plan positions of its two ends, the lesser first.
+using PlanEdge = std::pair<std::pair<float, float>, std::pair<float, float>>;
+
+PlanEdge planEdge(const engine::Vec3& a, const engine::Vec3& b)
+{
+    std::pair<float, float> p(a.x, a.y);
+    std::pair<float, float> q(b.x, b.y);
+    if (q < p)
+        std::swap(p, q);
+    return {p, q};
+}
+
+} // namespace
+
+void liftChordsSharedWithSurfaceBelow(MeshData& ledge, const MeshData& below, const Paths& ring)
+{
+    ContourPointMap ringPoints;
+    indexContourPoints(ring, ringPoints);
+    auto onRing = [&ringPoints](const engine::Vec3& p) { return ringPoints.contains(contourKey(p)); };
+    std::set<PlanEdge> belowChords;
+    for (const MeshFace& face : below.faces)
+        for (int i = 0; i < 3; ++i) {
+            const engine::Vec3& a = below.vertices[face.v[i]].position;
+            const engine::Vec3& b = below.vertices[face.v[(i + 1) % 3]].position;
+            if (onRing(a) && onRing(b))
+                belowChords.insert(planEdge(a, b));
+        }
+    if (belowChords.empty())
+        return;
+    ledge.clearEdgeMarks();
+    ledge.markBoundary();
+    std::vector<int32_t> shared;
+    for (size_t k = 0; k < ledge.edges.size(); ++k) {
+        const MeshEdge& edge = ledge.edges[k];
+        if (edge.fa < 0 || edge.fb < 0 || (edge.flags & MESH_BOUNDARY))
+            continue;
+        if (belowChords.contains(planEdge(ledge.vertices[edge.va].position, ledge.vertices[edge.vb].position)))
+            shared.push_back(static_cast<int32_t>(k));
+    }
+    if (!shared.empty())
+        refineStitchEdges(ledge, shared, FLAT_FACE_SHIFT);
 }

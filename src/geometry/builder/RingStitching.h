@@ -56,6 +56,15 @@ void refineFlatStitchFaces(MeshData& mesh, float zShift);
 // Splits every listed interior edge at its midpoint (z plus zShift) and relinks the touched faces.
 void refineStitchEdges(MeshData& mesh, const std::vector<int32_t>& edgeList, float zShift);
 
+// How far a flat face's split edge is lifted off the surface it would touch, in mm.
+inline constexpr float FLAT_FACE_SHIFT = 0.005f;
+// A flat ledge lying on the ring that a surface below comes up to: both triangulate the area beside that
+// ring, and where both chose the same chord between two of the ring's points (typically across a gap where
+// the ring split, the stroke too narrow for it) that edge has four faces. Such edges of the ledge are split
+// with their midpoints lifted by FLAT_FACE_SHIFT: the ledge passes just above the surface below, and each
+// edge of the ring's points is used by one surface only. Nothing changes where the two share no chord.
+void liftChordsSharedWithSurfaceBelow(MeshData& ledge, const MeshData& below, const Paths& ring);
+
 // Merges the meshes of the list that have more than one face, then the array's meshes. Returns true.
 bool mergeMeshes(MeshData& out, MeshData* const* meshes, int count, std::vector<MeshData>& list);
 // As mergeMeshes with the qualifying meshes of both lists, then the array, without normals (a part whose

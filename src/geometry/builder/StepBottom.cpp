@@ -68,6 +68,9 @@ bool LetterBuilder::buildBottomStep(const Paths& bottomContours, Paths& bottomIn
     MeshData m4;
     if (!buildRingStack(Pb, C1, B, inner, oB, bsh, z2, m4))
         return false;
+    // Where the lip's inner ring split (a stroke too narrow for the lip), its top and the slope below it
+    // may both cross the gap on the same chord.
+    liftChordsSharedWithSurfaceBelow(m3, m4, B);
 
     if (thin)
         addOutline(Pb, {.z = z2, .endZ = z1});

@@ -96,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Faces, CjkTextLettersTest,
 // - at the middle size with a step top and bottom, built with a gap: an offset ring kept a point on the
 //   straight line between its neighbours, which the flat ring beside its ring stack left out (some were
 //   reported as strokes too thin for the step);
+// - at the middle size with a step bottom, where a stroke too narrow for the lip split the lip's inner ring:
+//   the lip's top and the slope below it crossed the gap on the same chord, an edge of four faces;
 // - at the largest size with a fill top and bottom, 17 to 35 m from the line's middle, where the outline's
 //   coordinates are coarse: the seed from a hole's nearly straight corner into the hole of the inner fill
 //   board was lost to that coarseness.
@@ -108,7 +110,7 @@ struct PlacedCharacters {
 };
 
 const PlacedCharacters kPlacedCharacters[] = {
-    {"NotoSansCJK-Regular.ttc", "frequent-japanese.txt", "金意解夜", 360, kFinishes[1]},
+    {"NotoSansCJK-Regular.ttc", "frequent-japanese.txt", "金意解夜警", 360, kFinishes[1]},
     {"NotoSansCJK-Regular.ttc", "frequent-chinese.txt", "说每求", 360, kFinishes[1]},
     {"NotoSansCJK-Bold.ttc", "frequent-japanese.txt", "金来特投研岡本内協", 360, kFinishes[1]},
     {"NotoSansCJK-Bold.ttc", "frequent-chinese.txt", "来金特还两", 360, kFinishes[1]},
