@@ -2,6 +2,7 @@
 
 #include "Regions.h"
 #include "StripFill.h"
+#include "StrokeLoops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -189,6 +190,10 @@ RegionToolpaths buildWallToolpaths(const LayerWalls& walls, double wallUm, const
     const Paths band = clipped(section, area, ClipperLibX::ctDifference);
     addStripLines(clipped(band, united(beads), ClipperLibX::ctDifference), section, paths.perimeters, loopUm,
                   settings, paths.strips);
+    // Two strokes' loops lying apart by less than a loop and half a pen leave no room for a strip's line
+    // between them (StripFill.h): they take the room themselves.
+    if (walls.solidStrokes)
+        paths.perimeterWidthsUm = followStrokeWidths(paths.perimeters, loopUm, pathUm / 2.0);
     const Paths bridged = settings.bridge.enable ? clipped(area, hollowBelow, ClipperLibX::ctIntersection) : Paths{};
     if (regionAreaMm2(bridged) >= settings.bridge.minArea) {
         paths.bridges = shortestLines(bridged, pathUm, settings.bridge.angleStep);

@@ -1036,6 +1036,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Strokes 1.0 to 1.3 mm wide, too thin anywhere for a hollow: the loops of their two faces
                       // meet in the middle, with no slit between them and no loop over the other.
                       SmallLetterCase{"ContoursExtraLightEa", "DejaVuSans-ExtraLight.ttf", "ea", 30.0f, 0, 0.7f},
+                      SmallLetterCase{"StlExtraLightEa", "DejaVuSans-ExtraLight.ttf", "ea", 30.0f, 1, 0.7f},
                       SmallLetterCase{"ContoursBoldO8ea", "DejaVuSans-Bold.ttf", "O8ea", 16.0f, 0},
                       SmallLetterCase{"StlBoldO8ea", "DejaVuSans-Bold.ttf", "O8ea", 16.0f, 1}),
     [](const ::testing::TestParamInfo<SmallLetterCase>& info) { return std::string(info.param.name); });
