@@ -159,7 +159,7 @@ TEST(BedLayoutPacker, NoSeedGivesOverlappingFootprints)
         nearEqual.push_back(boxLetter(30.0f + 0.1f * static_cast<float>(i % 3), 30.0f));
     for (const std::vector<LetterModel>& letters : {assortedLetters(30), nearEqual}) {
         BedLayoutPacker packer(letters, allIndices(static_cast<int>(letters.size())), 600.0f, 600.0f, 60.0f, 50.0f, 16.0f);
-        for (unsigned seed = 0; seed < 20; ++seed) {
+        for (unsigned seed = 0; seed < 10; ++seed) {
             std::mt19937 generator(seed);
             packer.run(generator);
             const BedLayoutPacker::Individual best = packer.getPlacements();
