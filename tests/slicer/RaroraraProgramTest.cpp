@@ -381,14 +381,14 @@ TEST_F(RaroraraProgramTest, FacesOfSolidStrokesShareTheStrokeBetweenTheirLoops)
         ASSERT_EQ(GcodeParser().loadFile(gcode, layers), 0);
 
         // The outer loop on the second layer: the middles of its sides (along the axes, unlike the infill), away
-        // from the rounded corners.
+        // from the rounded corners; a loop that follows the stroke's width comes in pieces about 0.5 mm long.
         std::vector<float> insets;
         for (const Extrusion& extrusion : extrusions(layers)) {
             const engine::Vec3 &from = extrusion.from.position, &to = extrusion.to.position;
             const float x = (from.x + to.x) / 2, y = (from.y + to.y) / 2;
             const float inset = std::min({x - 95.0f, 125.0f - x, y - 95.0f, 125.0f - y});
             const bool alongAnAxis = to.x == from.x || to.y == from.y;
-            if (extrusion.layer == 1 && alongAnAxis && std::hypot(to.x - from.x, to.y - from.y) > 1.0f &&
+            if (extrusion.layer == 1 && alongAnAxis && std::hypot(to.x - from.x, to.y - from.y) > 0.4f &&
                 inset < c.band / 2)
                 insets.push_back(inset);
         }

@@ -78,7 +78,8 @@ std::optional<FaceWalls> shownFaceWalls(const std::string& contourFile, double p
 
 // Face walls take the STL file's width; without one they are printed a path width wide, and the user is told.
 // Solid strokes have no hollow: what the faces' rings enclose is filled, and their loops take the width they
-// are given. Walls are only widened: one the layers show a hair wider than the STL file's keeps that width.
+// are given and follow the strokes' width as an STL model's solid strokes' do. Walls are only widened: one the
+// layers show a hair wider than the STL file's keeps that width.
 void widenFaceWalls(SlicedModel& model, double pathUm, const WarningSink& warn)
 {
     const std::optional<FaceWalls> shown = shownFaceWalls(model.argument->file, pathUm);
@@ -89,8 +90,10 @@ void widenFaceWalls(SlicedModel& model, double pathUm, const WarningSink& warn)
              " are only faces and no STL file beside it shows their width: they are printed " + width + " wide");
     }
     if (shown && shown->solidStrokes) {
-        for (ModelLayer& layer : model.layers)
+        for (ModelLayer& layer : model.layers) {
             layer.walls.hollow.clear();
+            layer.walls.solidStrokes = true;
+        }
         model.wallUm = shown->widthUm;
         return;
     }
