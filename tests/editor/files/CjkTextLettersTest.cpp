@@ -98,6 +98,10 @@ INSTANTIATE_TEST_SUITE_P(Faces, CjkTextLettersTest,
 //   reported as strokes too thin for the step);
 // - at the middle size with a step bottom, where a stroke too narrow for the lip split the lip's inner ring:
 //   the lip's top and the slope below it crossed the gap on the same chord, an edge of four faces;
+// - at the middle size with a step top and bottom in the serif face, where a stroke's tip shrank to a sliver
+//   triangle on one ring of a slope and was gone on the next: the band after that ring left the sliver out,
+//   the band before kept it, and its three edges stayed open (three were reported as strokes too thin for the
+//   step);
 // - at the largest size with a fill top and bottom, 17 to 35 m from the line's middle, where the outline's
 //   coordinates are coarse: the seed from a hole's nearly straight corner into the hole of the inner fill
 //   board was lost to that coarseness.
@@ -117,6 +121,7 @@ const PlacedCharacters kPlacedCharacters[] = {
     {"NotoSansCJK-Regular.ttc", "frequent-japanese.txt", "映横融", 600, kFinishes[0]},
     {"NotoSansCJK-Bold.ttc", "frequent-japanese.txt", "申", 600, kFinishes[0]},
     {"NotoSansCJK-Bold.ttc", "frequent-chinese.txt", "虽", 600, kFinishes[0]},
+    {"NotoSerifCJK-Bold.ttc", "frequent-japanese.txt", "長果乗農", 360, kFinishes[1]},
 };
 
 std::string listedCharacters(const std::string& list)
