@@ -410,11 +410,17 @@ bool isClockwise(const std::vector<Vec2>& points)
 {
     if (points.size() < 3)
         return false;
-    float sum = 0.0f;
-    for (size_t i = 0; i < points.size(); ++i) {
-        const Vec2& a = points[i];
-        const Vec2& b = points[(i + 1) % points.size()];
-        sum += a.x * b.y - b.x * a.y;
+    // Twice the signed area, as a fan from the first point in doubles: far from the origin (a character
+    // metres along a line of text) the products of the coordinates themselves are coarser than the area of
+    // a thin path, while the differences between its points are exact.
+    const Vec2& origin = points.front();
+    double sum = 0.0;
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+        const double ax = static_cast<double>(points[i].x) - origin.x;
+        const double ay = static_cast<double>(points[i].y) - origin.y;
+        const double bx = static_cast<double>(points[i + 1].x) - origin.x;
+        const double by = static_cast<double>(points[i + 1].y) - origin.y;
+        sum += ax * by - bx * ay;
     }
-    return sum < 0.0f;
+    return sum < 0.0;
 }

@@ -234,6 +234,13 @@ TEST(OutlineConversionTest, Orientation)
     EXPECT_FALSE(isClockwise(ccw));
     EXPECT_TRUE(isClockwise(std::vector<Vec2>(ccw.rbegin(), ccw.rend())));
     EXPECT_FALSE(isClockwise({Vec2(1, 0), Vec2(0, 0)}));
+
+    // A thin tip of a stroke 13.7 m along a line of text (area 0.004 mm2): the products of coordinates that
+    // large are too coarse for its area, whose sign is that of the differences between its points.
+    const std::vector<Vec2> farThinTip = {Vec2(13685.0488f, -24.7470f), Vec2(13685.2246f, -25.2270f),
+                                          Vec2(13685.2314f, -25.2930f)};
+    EXPECT_TRUE(isClockwise(farThinTip));
+    EXPECT_FALSE(isClockwise(std::vector<Vec2>(farThinTip.rbegin(), farThinTip.rend())));
 }
 
 TEST(ContourGroupTest, BoxSidePointsAndArea)

@@ -201,3 +201,31 @@ TEST(ToolpathsTest, SerifsTooThinForTheWallLoopGetALoopAlongThem)
     EXPECT_LE(areaOf(walls.outline, beads, ClipperLibX::ctDifference), 0.03 * area) << "left without a bead";
     EXPECT_LE(areaOf(beads, walls.outline, ClipperLibX::ctDifference), 0.01 * area) << "beads outside";
 }
+
+// A stem 1.2 mm wide on a foot serif 0.62 mm tall, walls 0.6 mm at a 0.6 mm pen: the serif's halves beside
+// the stem are strips for one line each, which runs straight along the serif's middle and ends where the
+// tip of its bead meets the serif's end, not past it.
+TEST(ToolpathsTest, AThinSerifsLineRunsAlongItsMiddleAndEndsInsideIt)
+{
+    SliceSettings settings;
+    settings.pathWidth = 0.6f;
+    rarorara::LayerWalls walls;
+    walls.outline = rarorara::roundOffset({rectangleUm(2.0, 0.0, 3.2, 8.0), rectangleUm(0.0, 0.0, 5.2, 0.62)}, 0.0);
+    const auto paths = rarorara::buildWallToolpaths(walls, 600.0, {}, settings, 1);
+    std::size_t serifLines = 0;
+    for (const rarorara::WidthLines& strip : paths.strips)
+        for (const Path& line : strip.lines) {
+            ++serifLines;
+            const double halfMm = strip.widthMm / 2.0;
+            for (const IntPoint& p : line) {
+                EXPECT_NEAR(p.Y / 1000.0, 0.31, 0.02) << "along the serif's middle";
+                EXPECT_GE(p.X / 1000.0, halfMm - 0.01) << "the bead's tip inside the serif's end";
+                EXPECT_LE(p.X / 1000.0, 5.2 - halfMm + 0.01) << "the bead's tip inside the serif's end";
+            }
+        }
+    EXPECT_EQ(serifLines, 2u);
+    const Paths beads = beadsOf(paths);
+    const double area = rarorara::regionAreaMm2(walls.outline);
+    EXPECT_LE(areaOf(beads, walls.outline, ClipperLibX::ctDifference), 0.01 * area) << "beads outside";
+    EXPECT_LE(areaOf(walls.outline, beads, ClipperLibX::ctDifference), 0.03 * area) << "left without a bead";
+}

@@ -268,7 +268,7 @@ const GcodeBuilder::BuiltToolpaths& GcodeBuilder::toolpathsFor(const LayerPart& 
                           ? buildWallToolpaths(layer.walls, *model.wallUm, hollowBelow(part), _settings, layerIndex)
                           : buildToolpaths(layer.region, _settings, layerIndex);
         built.joined = joinTouchingPaths(built.paths.perimeters, built.paths.perimeterWidthMm * 1000.0,
-                                         built.paths.strips);
+                                         built.paths.strips, built.paths.perimeterWidthsUm);
         built.hollowBelow = &hollowBelow(part);
     }
     built.layer = &layer;

@@ -322,12 +322,15 @@ JoinedPath reversed(JoinedPath path)
     return path;
 }
 
-std::vector<JoinedPath> joinTouchingPaths(const Paths& loops, double loopUm, const std::vector<WidthLines>& strips)
+std::vector<JoinedPath> joinTouchingPaths(const Paths& loops, double loopUm, const std::vector<WidthLines>& strips,
+                                          const std::vector<std::vector<double>>& loopWidthsUm)
 {
     Joining joining;
-    for (const Path& loop : loops)
-        if (loop.size() >= 2)
-            joining.paths.push_back({loop, std::vector<double>(loop.size(), loopUm), true});
+    for (size_t i = 0; i < loops.size(); ++i)
+        if (loops[i].size() >= 2)
+            joining.paths.push_back({loops[i], loopWidthsUm.empty() ? std::vector<double>(loops[i].size(), loopUm)
+                                                                    : loopWidthsUm[i],
+                                     true});
     double widestUm = loopUm;
     for (const WidthLines& group : strips)
         widestUm = std::max(widestUm, group.widthMm * 1000.0);

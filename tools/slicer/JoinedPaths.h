@@ -25,7 +25,9 @@ JoinedPath reversed(JoinedPath path);
 // other (a keyhole); a strip's line goes on across into the loop its end touches, which opens there and is
 // printed all round to the other side of the opening; and lines whose ends meet go on one into the other.
 // Wall loops are never joined to each other, and no join brings two ends within half a width of each
-// other. What touches nothing stays as it was.
-std::vector<JoinedPath> joinTouchingPaths(const Paths& loops, double loopUm, const std::vector<WidthLines>& strips);
+// other. What touches nothing stays as it was. `loopWidthsUm`, when given, holds the width of each loop's
+// segments in place of `loopUm`.
+std::vector<JoinedPath> joinTouchingPaths(const Paths& loops, double loopUm, const std::vector<WidthLines>& strips,
+                                          const std::vector<std::vector<double>>& loopWidthsUm = {});
 
 } // namespace rarorara

@@ -220,6 +220,11 @@ std::optional<double> meshStrokeWidth(const std::vector<Triangle>& triangles, in
     return strokeWidth(pointersTo(meshCuts(triangles, cuts)), share);
 }
 
+double meshShareKeepingWidth(const std::vector<Triangle>& triangles, int cuts, double widthUm, double tolerance)
+{
+    return shareKeepingWidth(pointersTo(meshCuts(triangles, cuts)), widthUm, tolerance);
+}
+
 std::vector<int> planLayerTops(float heightMm, float firstLayerHeight, float layerHeight)
 {
     const int height = slicerreason::lastLayerTopUm(heightMm);

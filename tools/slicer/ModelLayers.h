@@ -39,6 +39,10 @@ std::optional<double> meshBandWidth(const std::vector<Triangle>& triangles, int 
 // cuts spread evenly over its height; none for a mesh without ringed parts.
 std::optional<double> meshStrokeWidth(const std::vector<Triangle>& triangles, int cuts, double share);
 
+// The share of the mesh's hole distances that keep `widthUm` (see shareKeepingWidth), measured on `cuts` cuts
+// spread evenly over its height.
+double meshShareKeepingWidth(const std::vector<Triangle>& triangles, int cuts, double widthUm, double tolerance);
+
 // Layer tops in micrometres for a model of the given height: the first layer, then layers of `layerHeight`
 // up to the model's top rounded down to the micrometre (slicerreason::lastLayerTopUm), never above it; what
 // is left of at least half a layer makes a thinner last layer ending there.

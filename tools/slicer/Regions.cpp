@@ -75,6 +75,28 @@ Paths loopCentre(const Paths& part, double insetUm, double widthUm, bool squareC
                          : roundOffset(roundOffset(part, -insetUm - opening), opening);
 }
 
+void dropPointsNearTheLine(Path& path, double toleranceUm, bool closed)
+{
+    Path kept;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const bool end = i == 0 || i + 1 == path.size();
+        if (!closed && end) {
+            kept.push_back(path[i]);
+            continue;
+        }
+        const IntPoint& before = kept.empty() ? path.back() : kept.back();
+        const IntPoint& point = path[i];
+        const IntPoint& after = path[(i + 1) % path.size()];
+        const double dx = double(after.X - before.X), dy = double(after.Y - before.Y);
+        const double length = std::hypot(dx, dy);
+        const double off = length > 0.0 ? std::fabs(dx * double(point.Y - before.Y) - dy * double(point.X - before.X)) / length
+                                        : std::hypot(double(point.X - before.X), double(point.Y - before.Y));
+        if (off >= toleranceUm || (closed && path.size() - i + kept.size() <= 3))
+            kept.push_back(point);
+    }
+    path = std::move(kept);
+}
+
 Paths lineBeads(const Paths& lines, double widthUm)
 {
     ClipperLibX::ClipperOffset offset(2.0, kArcToleranceUm);

@@ -27,6 +27,11 @@ Paths united(const std::vector<Paths>& regions);
 // its convex corners stay square rather than round, as a short strip's corners are much of it.
 Paths loopCentre(const Paths& part, double insetUm, double widthUm, bool squareCorners = false);
 
+// Leaves out the path's points that lie within `toleranceUm` of the line from the point kept before them to
+// the point after them (an open path keeps its ends, a closed one three points at least): the path keeps
+// its corners and curves, with fewer and longer segments.
+void dropPointsNearTheLine(Path& path, double toleranceUm, bool closed);
+
 // The beads of open lines `widthUm` wide, round at their ends.
 Paths lineBeads(const Paths& lines, double widthUm);
 

@@ -4,6 +4,7 @@
 #include "ContourFile.h"
 #include "GcodeBuilder.h"
 #include "ModelLayers.h"
+#include "Regions.h"
 #include "SlicerError.h"
 #include "StlFile.h"
 
@@ -29,6 +30,20 @@ constexpr int kStlCuts = 12;
 // most, so that the wider strokes of a light face (its upright sides) keep no bare slit in their middle, but
 // not the widest, which are the joins of strokes.
 constexpr double kWideStrokeShare = 0.8;
+// Of a band's width: the distances within this of it keep it. The builder's walls are offsets of the letter's
+// outline and keep their width to a few micrometres on every cut; a font's strokes vary by far more.
+constexpr double kKeptWidth = 0.02;
+// The share of an STL model's hole distances that keep its band's width when the band is a wall: a hollow
+// letter's walls keep it on three quarters or more (a serif letter's solid serifs and joins take the rest), the
+// strokes of a light face's solid letter on well under half.
+constexpr double kWallShare = 0.5;
+
+// The width of the loops along a solid stroke's faces: half the width most strokes around the counters stay
+// within, up to kRingWallRatio path widths (the middle of a wider stroke is filled as the inside of walls is).
+double solidStrokeLoopUm(const std::vector<Triangle>& triangles, double pathUm)
+{
+    return std::min(*meshStrokeWidth(triangles, kStlCuts, kWideStrokeShare) / 2.0, kRingWallRatio * pathUm);
+}
 
 // Face walls as the STL file beside the contour file shows them.
 struct FaceWalls {
@@ -53,11 +68,8 @@ std::optional<FaceWalls> shownFaceWalls(const std::string& contourFile, double p
         const std::optional<double> band = meshBandWidth(triangles, kStlCuts);
         if (!band)
             return std::nullopt;
-        const double ringWallUm = kRingWallRatio * pathUm;
-        if (*band > ringWallUm) {
-            const double strokeUm = *meshStrokeWidth(triangles, kStlCuts, kWideStrokeShare);
-            return FaceWalls{std::min(strokeUm / 2.0, ringWallUm), true};
-        }
+        if (*band > kRingWallRatio * pathUm)
+            return FaceWalls{solidStrokeLoopUm(triangles, pathUm), true};
         return FaceWalls{std::max(*band, pathUm), false};
     } catch (const SlicerError&) {
         return std::nullopt;
@@ -90,24 +102,54 @@ void widenFaceWalls(SlicedModel& model, double pathUm, const WarningSink& warn)
     model.wallUm = wallUm;
 }
 
+// A layer of solid strokes as walls: the holes narrower than a path width are the hollows the builder leaves
+// where a stroke's join is a little wider than two walls, which the loops along the faces pass by as they pass
+// a hollow; the other holes are counters, open air, whose faces get loops.
+LayerWalls solidStrokeWalls(const Paths& region, double pathUm)
+{
+    LayerWalls walls;
+    for (const Paths& part : splitIntoParts(region))
+        for (size_t hole = 1; hole < part.size(); ++hole)
+            if (stripWidthUm({part[hole]}) < pathUm)
+                walls.hollow.push_back(part[hole]);
+    walls.outline = walls.hollow.empty() ? region : clipped(region, walls.hollow, ClipperLibX::ctUnion);
+    walls.solidStrokes = true;
+    return walls;
+}
+
+// An STL model whose holes mostly keep no one width from its other outlines has no walls but solid strokes
+// (too narrow anywhere for a hollow) around open counters: its layers are printed as strokes, the loops
+// along their faces as wide as a contour file's solid strokes' and following the strokes' width.
+void findSolidStrokes(SlicedModel& model, const std::vector<Triangle>& triangles, double pathUm)
+{
+    if (!model.wallUm || meshShareKeepingWidth(triangles, kStlCuts, *model.wallUm, kKeptWidth) >= kWallShare)
+        return;
+    for (size_t i = 0; i < model.layers.size(); ++i) {
+        ModelLayer& layer = model.layers[i];
+        const bool repeats = i > 0 && layer.region == model.layers[i - 1].region;
+        layer.walls = repeats ? model.layers[i - 1].walls : solidStrokeWalls(layer.region, pathUm);
+    }
+    model.wallUm = solidStrokeLoopUm(triangles, pathUm);
+}
+
 SlicedModel loadModel(const ModelArgument& argument, const SliceSettings& settings, const WarningSink& warn)
 {
     SlicedModel model{&argument, {}, {}, 0.0};
-    // A contour file's rings stop half a path width short of the walls' hollow side.
-    const bool contours = argument.format == ModelFormat::Contours;
-    if (contours) {
-        model.layers = layersFromContours(readContourFile(argument.file), settings.pathWidth * 1000.0,
-                                          argument.brimExtruder.has_value());
+    const double pathUm = settings.pathWidth * 1000.0;
+    if (argument.format == ModelFormat::Contours) {
+        model.layers = layersFromContours(readContourFile(argument.file), pathUm, argument.brimExtruder.has_value());
         model.topMm = model.layers.empty() ? 0.0 : slicerreason::contourModelTopMm(model.layers.back().topUm);
+        // A contour file's rings stop half a path width short of the walls' hollow side.
+        model.wallUm = findModelWalls(model.layers, pathUm / 2.0);
+        if (model.wallUm && *model.wallUm < kFaceWallRatio * pathUm)
+            widenFaceWalls(model, pathUm, warn);
     } else {
         const std::vector<Triangle> triangles = readBinaryStl(argument.file);
         model.topMm = highestPoint(triangles);
         model.layers = layersFromMesh(triangles, settings.firstLayerHeight, settings.layerHeight);
+        model.wallUm = findModelWalls(model.layers, 0.0);
+        findSolidStrokes(model, triangles, pathUm);
     }
-    const double pathUm = settings.pathWidth * 1000.0;
-    model.wallUm = findModelWalls(model.layers, contours ? pathUm / 2.0 : 0.0);
-    if (contours && model.wallUm && *model.wallUm < kFaceWallRatio * pathUm)
-        widenFaceWalls(model, pathUm, warn);
     return model;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Regions.h"
 #include "StripFill.h"
+#include "StrokeLoops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,25 +18,6 @@ constexpr double kTieSlack = 0.01;
 // µm: a wall loop's points this close to the line through their neighbours go; the loop strays from the
 // letter's face by a fortieth of the narrowest pen at most, and a printer gets far fewer, longer moves.
 constexpr double kLoopNoiseUm = 10.0;
-
-// Leaves out the closed loop's points that lie within `toleranceUm` of the line from the point kept before
-// them to the point after them: the loop keeps its corners and curves, with fewer and longer segments.
-void dropPointsNearTheLine(Path& loop, double toleranceUm)
-{
-    Path kept;
-    for (size_t i = 0; i < loop.size(); ++i) {
-        const IntPoint& before = kept.empty() ? loop.back() : kept.back();
-        const IntPoint& point = loop[i];
-        const IntPoint& after = loop[(i + 1) % loop.size()];
-        const double dx = double(after.X - before.X), dy = double(after.Y - before.Y);
-        const double length = std::hypot(dx, dy);
-        const double off = length > 0.0 ? std::fabs(dx * double(point.Y - before.Y) - dy * double(point.X - before.X)) / length
-                                        : std::hypot(double(point.X - before.X), double(point.Y - before.Y));
-        if (off >= toleranceUm || loop.size() - i + kept.size() <= 3)
-            kept.push_back(point);
-    }
-    loop = std::move(kept);
-}
 
 // `count` loops of `widthUm` inside the part, outermost first; a part too thin for the first is printed
 // along a quarter-width inset or its outline.
@@ -150,7 +132,7 @@ Paths addWallLoops(const Paths& part, int count, double widthUm, Paths& perimete
     for (int k = 0; k < count; ++k) {
         Paths centre = loopCentre(part, (k + 0.5) * widthUm, widthUm);
         for (Path& loop : centre)
-            dropPointsNearTheLine(loop, kLoopNoiseUm);
+            dropPointsNearTheLine(loop, kLoopNoiseUm, true);
         if (centre.empty())
             break;
         perimeters.insert(perimeters.end(), centre.begin(), centre.end());
@@ -204,10 +186,14 @@ RegionToolpaths buildWallToolpaths(const LayerWalls& walls, double wallUm, const
     // lines cut to dabs across it: it is left to the strips, filled along their length.
     area = roundOffset(roundOffset(area, -pathUm / 2.0), pathUm / 2.0);
     // The walls where the loops leave strips: strokes narrower than the loops that fit in them.
-    const Paths band = clipped(clipped(walls.outline, walls.hollow, ClipperLibX::ctDifference), area,
-                               ClipperLibX::ctDifference);
-    addStripLines(clipped(band, united(beads), ClipperLibX::ctDifference), paths.perimeters, loopUm, settings,
-                  paths.strips);
+    const Paths section = clipped(walls.outline, walls.hollow, ClipperLibX::ctDifference);
+    const Paths band = clipped(section, area, ClipperLibX::ctDifference);
+    addStripLines(clipped(band, united(beads), ClipperLibX::ctDifference), section, paths.perimeters, loopUm,
+                  settings, paths.strips);
+    // Two strokes' loops lying apart by less than a loop and half a pen leave no room for a strip's line
+    // between them (StripFill.h): they take the room themselves.
+    if (walls.solidStrokes)
+        paths.perimeterWidthsUm = followStrokeWidths(paths.perimeters, paths.strips, loopUm, pathUm / 2.0);
     const Paths bridged = settings.bridge.enable ? clipped(area, hollowBelow, ClipperLibX::ctIntersection) : Paths{};
     if (regionAreaMm2(bridged) >= settings.bridge.minArea) {
         paths.bridges = shortestLines(bridged, pathUm, settings.bridge.angleStep);

@@ -17,6 +17,9 @@ struct WidthLines {
 // The extrusion paths of one region on one layer, micrometres.
 struct RegionToolpaths {
     Paths perimeters;  // closed, outermost first within each part
+    // The width (µm) of each perimeter's segments, from each point to the next, where it follows a solid
+    // stroke's width; empty where every perimeter is perimeterWidthMm wide.
+    std::vector<std::vector<double>> perimeterWidthsUm;
     std::vector<WidthLines> strips;  // lines in the parts of walls too narrow for their loops
     Paths infill;      // open lines
     Paths bridges;     // open lines over the hollow of the layer below
@@ -40,7 +43,8 @@ RegionToolpaths buildToolpaths(const Paths& region, const SliceSettings& setting
 // loops that fit in it, the strips they leave are filled along their length (StripFill.h). What the walls
 // leave of the outline outside the hollow is filled with lines as above. Where that fill lies over
 // `hollowBelow` (a filled top over the letter's hollow) and covers at least the bridge's least area, it is
-// bridged: lines across the hollow's narrowest direction, apart from the infill.
+// bridged: lines across the hollow's narrowest direction, apart from the infill. The loops along solid strokes'
+// faces follow the strokes' width (StrokeLoops.h).
 RegionToolpaths buildWallToolpaths(const LayerWalls& walls, double wallUm, const Paths& hollowBelow,
                                    const SliceSettings& settings, int layerIndex);
 

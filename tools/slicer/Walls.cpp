@@ -244,6 +244,17 @@ std::optional<double> sharedBandWidth(const std::vector<const Paths*>& regions)
     return widths.front();
 }
 
+double shareKeepingWidth(const std::vector<const Paths*>& regions, double widthUm, double tolerance)
+{
+    const std::vector<double> distances = holeDistances(regions);
+    if (distances.empty())
+        return 1.0;
+    const auto keeping = std::count_if(distances.begin(), distances.end(), [widthUm, tolerance](double distance) {
+        return std::fabs(distance - widthUm) <= tolerance * widthUm;
+    });
+    return static_cast<double>(keeping) / static_cast<double>(distances.size());
+}
+
 std::optional<double> strokeWidth(const std::vector<const Paths*>& regions, double share)
 {
     std::vector<double> distances = holeDistances(regions);

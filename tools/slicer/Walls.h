@@ -11,12 +11,17 @@ namespace rarorara {
 struct LayerWalls {
     Paths outline;  // the region with its hollows filled: what the walls' outer faces enclose
     Paths hollow;   // the empty inside the walls leave, shrunk by what the region's walls were narrowed
+    bool solidStrokes = false;  // no walls but strokes too narrow anywhere for a hollow, around open counters
 };
 
 // The width (µm) of the bands that most of the layers' ringed parts share, estimated per part as the median
 // distance from its holes' outlines to its other outlines; none when no layer has a part with a hole. A
 // hollow letter's wall is the narrowest band that many layers share; faces and filled parts come out wider.
 std::optional<double> sharedBandWidth(const std::vector<const Paths*>& regions);
+
+// The share of the distances from points of the regions' holes' outlines to their parts' other outlines that
+// lie within `tolerance` (of the width) of `widthUm`; all when no region has a part with a hole.
+double shareKeepingWidth(const std::vector<const Paths*>& regions, double widthUm, double tolerance);
 
 // The width (µm) that `share` of a solid letter's strokes around its counters stay within, measured as the
 // distances from points of its parts' holes' outlines to their other outlines; none when no region has a part

@@ -98,6 +98,9 @@ INSTANTIATE_TEST_SUITE_P(Faces, CjkTextLettersTest,
 //   reported as strokes too thin for the step);
 // - at the middle size with a step bottom, where a stroke too narrow for the lip split the lip's inner ring:
 //   the lip's top and the slope below it crossed the gap on the same chord, an edge of four faces;
+// - at the middle size with a step bottom, where a stroke's tip shrank to a thin triangle in the slope's rings
+//   metres along the line: the triangle's orientation, summed from products of coordinates that large, came
+//   out wrong, and the slope's band filled the triangle that the band above it covers too;
 // - at the middle size with a step top and bottom in the serif face, where a stroke's tip shrank to a sliver
 //   triangle on one ring of a slope and was gone on the next: the band after that ring left the sliver out,
 //   the band before kept it, and its three edges stayed open (three were reported as strokes too thin for the
@@ -114,7 +117,7 @@ struct PlacedCharacters {
 };
 
 const PlacedCharacters kPlacedCharacters[] = {
-    {"NotoSansCJK-Regular.ttc", "frequent-japanese.txt", "金意解夜警", 360, kFinishes[1]},
+    {"NotoSansCJK-Regular.ttc", "frequent-japanese.txt", "金意解夜警験", 360, kFinishes[1]},
     {"NotoSansCJK-Regular.ttc", "frequent-chinese.txt", "说每求", 360, kFinishes[1]},
     {"NotoSansCJK-Bold.ttc", "frequent-japanese.txt", "金来特投研岡本内協", 360, kFinishes[1]},
     {"NotoSansCJK-Bold.ttc", "frequent-chinese.txt", "来金特还两", 360, kFinishes[1]},

@@ -994,10 +994,6 @@ struct SmallLetterCase {
     // The characters built, when not all of the text's: the builder fails a character narrower everywhere
     // than twice its wall, whose ring cap has no inside.
     const char* built = nullptr;
-    // The shares of the section left bare and overflowed that the row allows: the small letters' rule, or
-    // what the slicer reaches where it falls short of it (below).
-    double gap = 0.03;
-    double outside = 0.01;
 };
 
 void PrintTo(const SmallLetterCase& c, std::ostream* out)
@@ -1021,7 +1017,8 @@ TEST_P(SmallLetterJobCheck, ThinStrokesAreFilledWithoutFolds)
     walls.wall = c.wall;
     ASSERT_TRUE(slice(JobCase{"Small", SlicerCommandMode::PerTask, false, false}, walls));
     ASSERT_EQ(letters.size(), std::string_view(c.built ? c.built : c.text).size()) << "the letters built are printed";
-    expectFilled(c.gap, 0.05, c.outside);
+    // The small letters' rule: 3 % of the section bare at most, 1 % overflowed, the flow within 5 %.
+    expectFilled(0.03, 0.05);
     expectPrintableRuns();
 }
 
@@ -1032,14 +1029,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SmallLetterCase{"ContoursSerifIl1", "DejaVuSerif.ttf", "il1", 20.0f, 0, 0.8f},
                       SmallLetterCase{"StlSerifIl1", "DejaVuSerif.ttf", "il1", 20.0f, 1, 0.8f},
                       // The "l" is about 1.1 mm wide at most: no room for a ring cap's inside with 0.6 mm walls.
-                      // Serifs 0.6 mm thin get one line each, whose round ends leave the serifs' square corners
-                      // bare and reach a little past their ends: 3.1 % bare, 1.6 % over.
-                      SmallLetterCase{"ContoursSerifIl1Em12", "DejaVuSerif.ttf", "il1", 12.0f, 0, 0.6f, "i1", 0.035,
-                                      0.02},
-                      SmallLetterCase{"StlSerifIl1Em12", "DejaVuSerif.ttf", "il1", 12.0f, 1, 0.6f, "i1", 0.035, 0.02},
+                      // Serifs 0.6 mm thin get one line each, which ends where its bead's tip meets the serif's
+                      // end: its round end leaves the serif's square corners bare but does not reach past it.
+                      SmallLetterCase{"ContoursSerifIl1Em12", "DejaVuSerif.ttf", "il1", 12.0f, 0, 0.6f, "i1"},
+                      SmallLetterCase{"StlSerifIl1Em12", "DejaVuSerif.ttf", "il1", 12.0f, 1, 0.6f, "i1"},
                       // Strokes 1.0 to 1.3 mm wide, too thin anywhere for a hollow: the loops of their two faces
                       // meet in the middle, with no slit between them and no loop over the other.
                       SmallLetterCase{"ContoursExtraLightEa", "DejaVuSans-ExtraLight.ttf", "ea", 30.0f, 0, 0.7f},
+                      SmallLetterCase{"StlExtraLightEa", "DejaVuSans-ExtraLight.ttf", "ea", 30.0f, 1, 0.7f},
                       SmallLetterCase{"ContoursBoldO8ea", "DejaVuSans-Bold.ttf", "O8ea", 16.0f, 0},
                       SmallLetterCase{"StlBoldO8ea", "DejaVuSans-Bold.ttf", "O8ea", 16.0f, 1}),
     [](const ::testing::TestParamInfo<SmallLetterCase>& info) { return std::string(info.param.name); });

@@ -1,0 +1,189 @@
+#include "StrokeLoops.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+
+namespace rarorara {
+
+namespace {
+
+// µm: a loop's longest segment once cut; the width is worked out at the points, and a stroke's width
+// changes little within half a millimetre.
+constexpr double kLongestSegmentUm = 500.0;
+// µm: the cells of the grid the loops' segments are found in.
+constexpr double kCellUm = 1000.0;
+// Of the loop width: a loop's own points nearer than this along it are its neighbours, not the other side of
+// a stroke (at a stroke's end the loop turns round across it, farther along than this).
+constexpr double kOwnReach = 2.0;
+// The index of no loop: every segment is another's.
+constexpr size_t kNoLoop = SIZE_MAX;
+
+struct Segment {
+    IntPoint a;
+    IntPoint b;
+    size_t loop = 0;
+    double alongA = 0.0;  // along the loop, from its first point
+    double alongB = 0.0;
+};
+
+// The nearest point of a segment and its distance.
+struct Nearest {
+    double x = 0.0;
+    double y = 0.0;
+    double distance = 0.0;
+};
+
+int64_t cellOf(double um) { return static_cast<int64_t>(std::floor(um / kCellUm)); }
+int64_t cellKey(int64_t column, int64_t row) { return (column << 32) ^ (row & 0xffffffff); }
+
+void cutLongSegments(Path& loop)
+{
+    Path cut;
+    for (size_t i = 0; i < loop.size(); ++i) {
+        const IntPoint& a = loop[i];
+        const IntPoint& b = loop[(i + 1) % loop.size()];
+        const double length = std::hypot(double(b.X - a.X), double(b.Y - a.Y));
+        const int pieces = std::max(1, static_cast<int>(std::ceil(length / kLongestSegmentUm)));
+        for (int k = 0; k < pieces; ++k)
+            cut.push_back({a.X + std::llround(double(b.X - a.X) * k / pieces),
+                           a.Y + std::llround(double(b.Y - a.Y) * k / pieces)});
+    }
+    loop = std::move(cut);
+}
+
+// The segments of closed loops or open lines in a grid of square cells, each segment in every cell its
+// bounds meet.
+class LoopSegments {
+public:
+    LoopSegments(const Paths& loops, bool closed)
+    {
+        for (size_t loop = 0; loop < loops.size(); ++loop) {
+            double along = 0.0;
+            for (size_t i = 0; i + (closed ? 0 : 1) < loops[loop].size(); ++i) {
+                const IntPoint& a = loops[loop][i];
+                const IntPoint& b = loops[loop][(i + 1) % loops[loop].size()];
+                const double length = std::hypot(double(b.X - a.X), double(b.Y - a.Y));
+                add({a, b, loop, along, along + length});
+                along += length;
+            }
+            _lengths.push_back(along);
+        }
+    }
+
+    // The nearest point within `reachUm` of p (a point of the `loop`-th loop, `along` it) on
+    // another loop, or on its own loop farther along than `ownUm` either way.
+    std::optional<Nearest> nearestOther(const IntPoint& p, size_t loop, double along, double reachUm,
+                                        double ownUm) const
+    {
+        std::optional<Nearest> best;
+        const double x = double(p.X), y = double(p.Y);
+        for (int64_t row = cellOf(y - reachUm); row <= cellOf(y + reachUm); ++row)
+            for (int64_t column = cellOf(x - reachUm); column <= cellOf(x + reachUm); ++column) {
+                const auto found = _cells.find(cellKey(column, row));
+                if (found == _cells.end())
+                    continue;
+                for (const size_t index : found->second) {
+                    const Segment& s = _segments[index];
+                    if (s.loop == loop && alongApart(along, s, _lengths[loop]) < ownUm)
+                        continue;
+                    const Nearest nearest = nearestOn(x, y, s);
+                    if (nearest.distance < reachUm && (!best || nearest.distance < best->distance))
+                        best = nearest;
+                }
+            }
+        return best;
+    }
+
+private:
+    void add(const Segment& s)
+    {
+        const size_t index = _segments.size();
+        _segments.push_back(s);
+        for (int64_t row = cellOf(double(std::min(s.a.Y, s.b.Y))); row <= cellOf(double(std::max(s.a.Y, s.b.Y))); ++row)
+            for (int64_t column = cellOf(double(std::min(s.a.X, s.b.X)));
+                 column <= cellOf(double(std::max(s.a.X, s.b.X))); ++column)
+                _cells[cellKey(column, row)].push_back(index);
+    }
+
+    // How far along its closed loop of `length` the place `along` lies from the segment.
+    static double alongApart(double along, const Segment& s, double length)
+    {
+        if (along >= s.alongA && along <= s.alongB)
+            return 0.0;
+        const auto cyclic = [length](double d) { return std::min(std::fabs(d), length - std::fabs(d)); };
+        return std::min(cyclic(along - s.alongA), cyclic(along - s.alongB));
+    }
+
+    static Nearest nearestOn(double x, double y, const Segment& s)
+    {
+        const double dx = double(s.b.X - s.a.X), dy = double(s.b.Y - s.a.Y);
+        const double length2 = dx * dx + dy * dy;
+        const double projected = (x - double(s.a.X)) * dx + (y - double(s.a.Y)) * dy;
+        const double t = length2 > 0.0 ? std::clamp(projected / length2, 0.0, 1.0) : 0.0;
+        const double nx = double(s.a.X) + t * dx, ny = double(s.a.Y) + t * dy;
+        return {nx, ny, std::hypot(x - nx, y - ny)};
+    }
+
+    std::vector<Segment> _segments;
+    std::vector<double> _lengths;  // of each loop
+    std::unordered_map<int64_t, std::vector<size_t>> _cells;
+};
+
+// The strips' lines and loops as open lines, each loop closed by its first point again.
+Paths openLines(const std::vector<WidthLines>& strips)
+{
+    Paths lines;
+    for (const WidthLines& group : strips)
+        for (const Path& line : group.lines) {
+            lines.push_back(line);
+            if (group.closed && !line.empty())
+                lines.back().push_back(line.front());
+        }
+    return lines;
+}
+
+} // namespace
+
+std::vector<std::vector<double>> followStrokeWidths(Paths& loops, const std::vector<WidthLines>& strips,
+                                                   double loopUm, double slitUm)
+{
+    for (Path& loop : loops)
+        cutLongSegments(loop);
+    const LoopSegments segments(loops, true);
+    const LoopSegments stripLines(openLines(strips), false);
+    std::vector<std::vector<double>> widths;
+    Paths moved = loops;
+    for (size_t loop = 0; loop < loops.size(); ++loop) {
+        const Path& points = loops[loop];
+        std::vector<double> pointWidths;
+        double along = 0.0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const IntPoint& p = points[i];
+            const std::optional<Nearest> other =
+                segments.nearestOther(p, loop, along, loopUm + slitUm, kOwnReach * loopUm);
+            along += std::hypot(double(points[(i + 1) % points.size()].X - p.X),
+                                double(points[(i + 1) % points.size()].Y - p.Y));
+            // Where a strip's line lies as near (the stroke goes on as a strip), the loop leaves it the room.
+            const bool stripBeside = stripLines.nearestOther(p, kNoLoop, 0.0, loopUm + slitUm, 0.0).has_value();
+            if (!other || other->distance <= 0.0 || stripBeside) {
+                pointWidths.push_back(loopUm);
+                continue;
+            }
+            // The stroke is the two loops' distance plus a loop wide; each bead takes half of it.
+            const double shift = (other->distance - loopUm) / 4.0 / other->distance;
+            moved[loop][i] = {p.X + std::llround((other->x - double(p.X)) * shift),
+                              p.Y + std::llround((other->y - double(p.Y)) * shift)};
+            pointWidths.push_back((other->distance + loopUm) / 2.0);
+        }
+        std::vector<double>& segmentWidths = widths.emplace_back();
+        for (size_t i = 0; i < pointWidths.size(); ++i)
+            segmentWidths.push_back((pointWidths[i] + pointWidths[(i + 1) % pointWidths.size()]) / 2.0);
+    }
+    loops = std::move(moved);
+    return widths;
+}
+
+} // namespace rarorara
