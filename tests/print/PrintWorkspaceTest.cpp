@@ -1,5 +1,6 @@
 // The print workspace's state behind its widgets: the model tree, the placement buttons, word-for-word
 // footprints, the break-up and the files of a job.
+#include "SentenceLetters.h"
 #include "WorkspaceFakes.h"
 
 #include "support/Fixtures.h"
@@ -259,6 +260,25 @@ TEST(PrintWorkspace, BreakUpSplitsAndRestoresAndCountsDroppedSpecks)
     EXPECT_EQ(rig.letter(1).name, "i");
     EXPECT_EQ(rig.task().size(), 2u);
     EXPECT_EQ(rig.view.tips.size(), 1u);
+}
+
+// The sentence packed, the mode switched off, on and off again, then broken up, as on screen: the parts
+// are packed apart whatever the packer's seed. Among these seeds, parts once came to lie on one another.
+TEST(PrintWorkspace, TheBrokenUpSentenceIsPackedApartForEverySeed)
+{
+    std::vector<LetterModel> document = testplate::quickBrownFox();
+    for (std::size_t i = 0; i < document.size(); ++i)
+        document[i].id = int32_t(i);
+    for (unsigned seed : {0u, 1u, 2u, 51u, 154u, 158u, 182u, 273u}) {
+        WorkspaceRig rig(seed);
+        rig.enter(document, true);
+        for (int press = 0; press < 3; ++press)
+            rig.workspace.onToggleWordLayout();
+        rig.workspace.onBtnBreakUp(document);
+        ASSERT_GT(rig.task().size(), document.size()) << seed;
+        SCOPED_TRACE(seed);
+        expectApart(rig);
+    }
 }
 
 TEST(PrintWorkspace, AnotherPrinterTypeRebuildsTheVolumeAndThePlate)

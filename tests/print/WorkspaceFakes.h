@@ -47,6 +47,10 @@ struct WorkspaceRig {
     FixedRandom random{37};
     print::PrintWorkspace workspace{view, random, std::mt19937(7)};
 
+    WorkspaceRig() = default;
+    // A rig whose packer starts from the given seed.
+    explicit WorkspaceRig(unsigned seed) : workspace{view, random, std::mt19937(seed)} {}
+
     // Loads the letters and enters as the scene does, word for word or not.
     void enter(const std::vector<LetterModel>& letters, bool wordForWord = false)
     {

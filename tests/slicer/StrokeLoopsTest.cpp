@@ -23,7 +23,7 @@ TEST(StrokeLoopsTest, TheLoopsAlongAStrokeTakeHalfItsWidthEachWhereNoLineFitsBet
         SCOPED_TRACE(c.strokeMm);
         const double inset = kLoopUm / 2000.0;
         Paths loops{rectangleUm(inset, inset, 20.0 - inset, c.strokeMm - inset)};
-        const std::vector<std::vector<double>> widths = followStrokeWidths(loops, kLoopUm, kSlitUm);
+        const std::vector<std::vector<double>> widths = followStrokeWidths(loops, {}, kLoopUm, kSlitUm);
         ASSERT_EQ(widths.size(), 1u);
         ASSERT_EQ(widths[0].size(), loops[0].size());
         int middlePoints = 0;
@@ -39,5 +39,23 @@ TEST(StrokeLoopsTest, TheLoopsAlongAStrokeTakeHalfItsWidthEachWhereNoLineFitsBet
             EXPECT_NEAR(fromFace, widths[0][i] / 2.0, 1.0);
         }
         EXPECT_GT(middlePoints, 20) << "the long sides are cut into pieces the width is worked out on";
+    }
+}
+
+// Where a strip's line lies between a stroke's loops (the stroke goes on as a strip there), the loops leave
+// it its room and keep their width; farther along they follow the stroke.
+TEST(StrokeLoopsTest, TheLoopsLeaveAStripsLineItsRoom)
+{
+    constexpr double kLoopUm = 600.0, kStrokeMm = 1.4;
+    Paths loops{rectangleUm(0.3, 0.3, 19.7, kStrokeMm - 0.3)};
+    const std::vector<rarorara::WidthLines> strips{{{Path{{9000, 700}, {11000, 700}}}, 0.3}};
+    const std::vector<std::vector<double>> widths = followStrokeWidths(loops, strips, kLoopUm, 300.0);
+    for (size_t i = 0; i < loops[0].size(); ++i) {
+        const IntPoint& p = loops[0][i];
+        if (p.X > 9500 && p.X < 10500) {
+            EXPECT_NEAR(widths[0][i], kLoopUm, 1.0) << p.X;
+        } else if (p.X > 3000 && p.X < 6000) {
+            EXPECT_NEAR(widths[0][i], 700.0, 1.0) << p.X;
+        }
     }
 }

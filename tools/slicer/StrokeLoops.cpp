@@ -18,6 +18,8 @@ constexpr double kCellUm = 1000.0;
 // Of the loop width: a loop's own points nearer than this along it are its neighbours, not the other side of
 // a stroke (at a stroke's end the loop turns round across it, farther along than this).
 constexpr double kOwnReach = 2.0;
+// The index of no loop: every segment is another's.
+constexpr size_t kNoLoop = SIZE_MAX;
 
 struct Segment {
     IntPoint a;
@@ -52,14 +54,15 @@ void cutLongSegments(Path& loop)
     loop = std::move(cut);
 }
 
-// The loops' segments in a grid of square cells, each segment in every cell its bounds meet.
+// The segments of closed loops or open lines in a grid of square cells, each segment in every cell its
+// bounds meet.
 class LoopSegments {
 public:
-    explicit LoopSegments(const Paths& loops)
+    LoopSegments(const Paths& loops, bool closed)
     {
         for (size_t loop = 0; loop < loops.size(); ++loop) {
             double along = 0.0;
-            for (size_t i = 0; i < loops[loop].size(); ++i) {
+            for (size_t i = 0; i + (closed ? 0 : 1) < loops[loop].size(); ++i) {
                 const IntPoint& a = loops[loop][i];
                 const IntPoint& b = loops[loop][(i + 1) % loops[loop].size()];
                 const double length = std::hypot(double(b.X - a.X), double(b.Y - a.Y));
@@ -129,13 +132,28 @@ private:
     std::unordered_map<int64_t, std::vector<size_t>> _cells;
 };
 
+// The strips' lines and loops as open lines, each loop closed by its first point again.
+Paths openLines(const std::vector<WidthLines>& strips)
+{
+    Paths lines;
+    for (const WidthLines& group : strips)
+        for (const Path& line : group.lines) {
+            lines.push_back(line);
+            if (group.closed && !line.empty())
+                lines.back().push_back(line.front());
+        }
+    return lines;
+}
+
 } // namespace
 
-std::vector<std::vector<double>> followStrokeWidths(Paths& loops, double loopUm, double slitUm)
+std::vector<std::vector<double>> followStrokeWidths(Paths& loops, const std::vector<WidthLines>& strips,
+                                                   double loopUm, double slitUm)
 {
     for (Path& loop : loops)
         cutLongSegments(loop);
-    const LoopSegments segments(loops);
+    const LoopSegments segments(loops, true);
+    const LoopSegments stripLines(openLines(strips), false);
     std::vector<std::vector<double>> widths;
     Paths moved = loops;
     for (size_t loop = 0; loop < loops.size(); ++loop) {
@@ -148,7 +166,9 @@ std::vector<std::vector<double>> followStrokeWidths(Paths& loops, double loopUm,
                 segments.nearestOther(p, loop, along, loopUm + slitUm, kOwnReach * loopUm);
             along += std::hypot(double(points[(i + 1) % points.size()].X - p.X),
                                 double(points[(i + 1) % points.size()].Y - p.Y));
-            if (!other || other->distance <= 0.0) {
+            // Where a strip's line lies as near (the stroke goes on as a strip), the loop leaves it the room.
+            const bool stripBeside = stripLines.nearestOther(p, kNoLoop, 0.0, loopUm + slitUm, 0.0).has_value();
+            if (!other || other->distance <= 0.0 || stripBeside) {
                 pointWidths.push_back(loopUm);
                 continue;
             }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Toolpaths.h"
+
 #include "geometry/OutlinePaths.h"
 
 #include <vector>
@@ -12,7 +14,9 @@ namespace rarorara {
 // moves towards the other by a quarter of what the two lie apart beyond `loopUm` and takes half the
 // stroke's width, so that the two beads meet in the stroke's middle without a slit or overlap. Segments
 // longer than half a millimetre are cut first, so that the width is worked out often enough along a
-// stroke. Returns the width (µm) of each loop's segments, from each point to the next.
-std::vector<std::vector<double>> followStrokeWidths(Paths& loops, double loopUm, double slitUm);
+// stroke. A point with a strip's line (`strips`) as near stays as it is, leaving that line its room. Returns
+// the width (µm) of each loop's segments, from each point to the next.
+std::vector<std::vector<double>> followStrokeWidths(Paths& loops, const std::vector<WidthLines>& strips,
+                                                   double loopUm, double slitUm);
 
 } // namespace rarorara

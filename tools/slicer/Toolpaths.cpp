@@ -193,7 +193,7 @@ RegionToolpaths buildWallToolpaths(const LayerWalls& walls, double wallUm, const
     // Two strokes' loops lying apart by less than a loop and half a pen leave no room for a strip's line
     // between them (StripFill.h): they take the room themselves.
     if (walls.solidStrokes)
-        paths.perimeterWidthsUm = followStrokeWidths(paths.perimeters, loopUm, pathUm / 2.0);
+        paths.perimeterWidthsUm = followStrokeWidths(paths.perimeters, paths.strips, loopUm, pathUm / 2.0);
     const Paths bridged = settings.bridge.enable ? clipped(area, hollowBelow, ClipperLibX::ctIntersection) : Paths{};
     if (regionAreaMm2(bridged) >= settings.bridge.minArea) {
         paths.bridges = shortestLines(bridged, pathUm, settings.bridge.angleStep);

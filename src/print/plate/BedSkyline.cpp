@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -28,8 +27,7 @@ bool touchOrNest(float startA, float endA, float startB, float endB)
 } // namespace
 
 BedSkyline::BedSkyline(float stripWidth, float plateDepth, int maxRaises)
-    : _stripWidth(stripWidth), _plateDepth(plateDepth), _maxRaises(maxRaises),
-      _misplacedTop(std::numeric_limits<float>::lowest())
+    : _stripWidth(stripWidth), _plateDepth(plateDepth), _maxRaises(maxRaises)
 {
     const float floor = -plateDepth / 2.0f;
     // Room for as many segments as a layout within the raise bound can leave.
@@ -39,15 +37,10 @@ BedSkyline::BedSkyline(float stripWidth, float plateDepth, int maxRaises)
 
 engine::Vec2 BedSkyline::place(float footprintWidth, float footprintDepth)
 {
-    // The list is kept sorted lowest first, so the first segment is the one to fill; after a failed raise
-    // it stays first without re-sorting.
-    for (int raises = 0; _segments.front().usableWidth < footprintWidth; ++raises) {
-        if (raises == _maxRaises || !raise(_segments.front())) {
-            const SkylineSegment& segment = _segments.front();
-            _misplacedTop = std::max(_misplacedTop, segment.level + footprintDepth);
-            return {segment.startX, segment.level};
-        }
-    }
+    // The list is kept sorted lowest first, so the first segment is the one to fill.
+    for (int raises = 0; _segments.front().usableWidth < footprintWidth; ++raises)
+        if (raises == _maxRaises || !raise(_segments.front()))
+            return stackOnTop(footprintDepth);
     SkylineSegment& segment = _segments.front();
     const engine::Vec2 corner(segment.startX, segment.level);
     const float top = segment.level + footprintDepth;
@@ -63,6 +56,16 @@ engine::Vec2 BedSkyline::place(float footprintWidth, float footprintDepth)
     return corner;
 }
 
+// No segment has room: the footprint goes to the strip's left end on top of everything placed so far, and
+// the skyline closes over the whole strip at its top, so that nothing placed later reaches under it.
+engine::Vec2 BedSkyline::stackOnTop(float footprintDepth)
+{
+    const float level = _segments.back().level;
+    const float top = level + footprintDepth;
+    _segments.assign(1, {top, _stripWidth, _stripWidth, -_stripWidth / 2.0f, top});
+    return {-_stripWidth / 2.0f, level};
+}
+
 // A footprint now stands from x = left up to `top`: lower segments to its left may no longer reach past
 // it, and the new top segment may reach right only up to the nearest higher segment.
 void BedSkyline::clipUsableWidths(float left, float top, float& rightBound)
@@ -76,7 +79,9 @@ void BedSkyline::clipUsableWidths(float left, float top, float& rightBound)
 }
 
 // Lifts the segment to the lower of its neighbours' levels so that it joins one of them. Without a
-// neighbour it is lifted to the lowest level above it and the raise fails.
+// neighbour, such as a remnant left under a segment that grew past it, it is lifted to the lowest level
+// above it. Room above a segment stays free at any higher level, so either lift keeps footprints apart.
+// Fails only for a segment with no neighbour and no level above it.
 bool BedSkyline::raise(SkylineSegment& segment)
 {
     float ceiling = _segments.back().level;
@@ -102,11 +107,11 @@ bool BedSkyline::raise(SkylineSegment& segment)
             break;
         }
     }
-    if (!hasLeft && !hasRight) {
-        segment.level = ceiling;
+    float level = ceiling;
+    if (hasLeft || hasRight)
+        level = hasLeft && hasRight ? std::min(leftLevel, rightLevel) : (hasLeft ? leftLevel : rightLevel);
+    else if (ceiling == segment.level)
         return false;
-    }
-    const float level = hasLeft && hasRight ? std::min(leftLevel, rightLevel) : (hasLeft ? leftLevel : rightLevel);
     segment.level = level;
     segment.baseLevel = level;
     mergeSegments();
@@ -178,7 +183,7 @@ void BedSkyline::mergeSegments()
 void BedSkyline::finish()
 {
     sortSegments();
-    _topLevel = std::max(_segments.back().level, _misplacedTop);
+    _topLevel = _segments.back().level;
     mergeSegments();
     const float stripArea = (_plateDepth * 0.5f + _topLevel) * _stripWidth;
     _fillRatio = stripArea != 0.0f ? (stripArea - wasteBelow(_topLevel)) / stripArea : 0.0f;

@@ -23,17 +23,17 @@ public:
     // Ends closer than this count as touching.
     static constexpr float TOUCH_TOLERANCE = 0.001f;
 
-    // maxRaises bounds how often one footprint may raise the lowest segment in search of room; a skyline
-    // of n footprints has at most n + 1 segments, so n + 1 raises suffice wherever room can be found.
+    // maxRaises bounds how often one footprint may raise the lowest segment in search of room before it
+    // goes on top; a skyline of n footprints has at most n + 1 segments, so n + 1 raises mostly suffice.
     BedSkyline(float stripWidth, float plateDepth, int maxRaises);
 
-    // Places a footprint of the given width (x) and depth (y) and returns its lower left corner. One that
-    // finds no room is put on the raised segment anyway, leaving the skyline as it was.
+    // Places a footprint of the given width (x) and depth (y) clear of all placed before and returns its
+    // lower left corner. One that finds no room goes on top of all placed before.
     engine::Vec2 place(float footprintWidth, float footprintDepth);
     // Ends the layout: the top level, the fill ratio and the segment count become valid.
     void finish();
 
-    // The highest level reached, including the tops of footprints placed without room.
+    // The highest level reached.
     float topLevel() const { return _topLevel; }
     // Share of the strip below the top level that footprints fill.
     float fillRatio() const { return _fillRatio; }
@@ -42,6 +42,7 @@ public:
 
 private:
     bool raise(SkylineSegment& segment);
+    engine::Vec2 stackOnTop(float footprintDepth);
     void clipUsableWidths(float left, float top, float& rightBound);
     void sortSegments();
     void mergeSegments();
@@ -53,7 +54,6 @@ private:
     std::vector<SkylineSegment> _segments;
     // Scratch of mergeSegments: which segments were joined into another.
     std::vector<bool> _absorbed;
-    float _misplacedTop;
     float _topLevel = 0.0f;
     float _fillRatio = 0.0f;
 };

@@ -1,6 +1,7 @@
 #include "print/PlateFixtures.h"
 
 #include "print/plate/BedLayoutPacker.h"
+#include "print/plate/WordLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -146,5 +147,35 @@ TEST(BedLayoutPacker, SeededSearchIsRepeatableAndOnlyImproves)
         const auto first = std::find(longer.genes.begin(), longer.genes.end(), 0);
         ASSERT_NE(first, longer.genes.end());
         EXPECT_FALSE(longer.turned[static_cast<size_t>(first - longer.genes.begin())]) << seed;
+    }
+}
+
+// The best layout's footprints lie apart for every seed, with letters of assorted sizes and with rows of
+// near-equal letters, whose footprints often fill a segment exactly.
+TEST(BedLayoutPacker, NoSeedGivesOverlappingFootprints)
+{
+    std::vector<LetterModel> nearEqual;
+    for (int i = 0; i < 40; ++i)
+        nearEqual.push_back(boxLetter(30.0f + 0.1f * static_cast<float>(i % 3), 30.0f));
+    for (const std::vector<LetterModel>& letters : {assortedLetters(30), nearEqual}) {
+        BedLayoutPacker packer(letters, allIndices(static_cast<int>(letters.size())), 600.0f, 600.0f, 60.0f, 50.0f, 16.0f);
+        for (unsigned seed = 0; seed < 10; ++seed) {
+            std::mt19937 generator(seed);
+            packer.run(generator);
+            const BedLayoutPacker::Individual best = packer.getPlacements();
+            std::vector<engine::Rect> footprints;
+            for (size_t k = 0; k < best.genes.size(); ++k) {
+                const BedLayoutPacker::Item& item = packer.items()[static_cast<size_t>(best.genes[k])];
+                const float width = 60.0f + (best.turned[k] ? item.depth : item.width);
+                const float depth = 50.0f + (best.turned[k] ? item.width : item.depth);
+                footprints.emplace_back(best.placements[k].x, best.placements[k].y, width, depth);
+            }
+            for (size_t k = 0; k < footprints.size(); ++k) {
+                std::vector<engine::Rect> others = footprints;
+                others.erase(others.begin() + static_cast<std::ptrdiff_t>(k));
+                EXPECT_FALSE(footprintOverlapsAny(footprints[k], others))
+                    << letters.size() << " letters, seed " << seed << ", footprint " << k;
+            }
+        }
     }
 }

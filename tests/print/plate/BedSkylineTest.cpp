@@ -1,5 +1,7 @@
 #include "print/plate/BedSkyline.h"
 
+#include "engine/math/Geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -75,14 +77,44 @@ TEST(BedSkyline, FootprintWithoutRoomBelowIsLiftedOntoItsNeighbour)
     EXPECT_EQ(skyline.segmentCount(), 2);
 }
 
-// A footprint wider than the strip is put down anyway without entering the skyline; its top still
-// counts, so such a layout never looks lower than it is.
-TEST(BedSkyline, FootprintWithNoRoomAnywhereCountsInTheTop)
+// A footprint wider than the strip goes on top of all placed before, and the skyline closes over it:
+// what follows stands on it.
+TEST(BedSkyline, FootprintWithNoRoomAnywhereGoesOnTopOfAllBefore)
 {
     std::vector<engine::Vec2> corners;
-    const BedSkyline skyline = stripWith({{400, 70}, {100, 20}}, &corners);
-    EXPECT_EQ(corners[0], engine::Vec2(-150.0f, -100.0f));
-    EXPECT_EQ(corners[1], engine::Vec2(-150.0f, -100.0f));
-    EXPECT_FLOAT_EQ(skyline.topLevel(), -30.0f);
+    const BedSkyline skyline = stripWith({{100, 20}, {400, 70}, {100, 20}}, &corners);
+    EXPECT_EQ(corners, (std::vector<engine::Vec2>{{-150.0f, -100.0f}, {-150.0f, -80.0f}, {-150.0f, -10.0f}}));
+    EXPECT_FLOAT_EQ(skyline.topLevel(), 10.0f);
     EXPECT_EQ(skyline.segmentCount(), 2);
+}
+
+// Whatever the order and sizes, no footprint reaches into another. A footprint that exactly fills the
+// lowest segment leaves a remnant without width; when the new top joins a segment beside it of the
+// same level, the remnant lies under the joined segment with no neighbour to rise to.
+TEST(BedSkyline, FootprintsNeverOverlap)
+{
+    struct Case {
+        const char* name;
+        std::vector<Footprint> footprints;
+    };
+    const std::vector<Case> cases{
+        {"remnant under a joined segment", {{100, 40}, {100, 10}, {100, 30}, {100, 20}, {100, 10}, {100, 10}, {100, 10}}},
+        {"rows of exact fills", std::vector<Footprint>(12, {100, 50})},
+        {"mixed depths filling rows exactly", {{100, 50}, {100, 30}, {100, 40}, {100, 20}, {100, 30}, {100, 10},
+                                                {100, 50}, {100, 40}, {100, 30}, {100, 20}}},
+        {"wider than the strip among others", {{100, 20}, {400, 70}, {150, 30}, {150, 30}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<engine::Vec2> corners;
+        stripWith(c.footprints, &corners);
+        for (size_t i = 0; i < corners.size(); ++i) {
+            for (size_t j = i + 1; j < corners.size(); ++j) {
+                const engine::Rect a(corners[i].x, corners[i].y, c.footprints[i].width, c.footprints[i].depth);
+                const engine::Rect b(corners[j].x, corners[j].y, c.footprints[j].width, c.footprints[j].depth);
+                const bool apart = a.getMaxX() <= b.getMinX() || b.getMaxX() <= a.getMinX() ||
+                                   a.getMaxY() <= b.getMinY() || b.getMaxY() <= a.getMinY();
+                EXPECT_TRUE(apart) << c.name << ": footprints " << i << " and " << j;
+            }
+        }
+    }
 }
