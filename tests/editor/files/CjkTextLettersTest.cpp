@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Faces, CjkTextLettersTest,
 //   triangle on one ring of a slope and was gone on the next: the band after that ring left the sliver out,
 //   the band before kept it, and its three edges stayed open (three were reported as strokes too thin for the
 //   step);
+// - at the middle size with a step bottom, where a stroke narrowed away in the slope's rings: a ring touched
+//   itself, a corner on its own edge, which the band below it and the band above it did not split alike;
 // - at the largest size with a fill top and bottom, 17 to 35 m from the line's middle, where the outline's
 //   coordinates are coarse: the seed from a hole's nearly straight corner into the hole of the inner fill
 //   board was lost to that coarseness.
@@ -121,6 +123,7 @@ const PlacedCharacters kPlacedCharacters[] = {
     {"NotoSansCJK-Regular.ttc", "frequent-chinese.txt", "说每求", 360, kFinishes[1]},
     {"NotoSansCJK-Bold.ttc", "frequent-japanese.txt", "金来特投研岡本内協", 360, kFinishes[1]},
     {"NotoSansCJK-Bold.ttc", "frequent-chinese.txt", "来金特还两", 360, kFinishes[1]},
+    {"NotoSerifCJK-Bold.ttc", "frequent-chinese.txt", "道识议", 360, kFinishes[1]},
     {"NotoSansCJK-Regular.ttc", "frequent-japanese.txt", "映横融", 600, kFinishes[0]},
     {"NotoSansCJK-Bold.ttc", "frequent-japanese.txt", "申", 600, kFinishes[0]},
     {"NotoSansCJK-Bold.ttc", "frequent-chinese.txt", "虽", 600, kFinishes[0]},
