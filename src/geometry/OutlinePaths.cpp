@@ -81,7 +81,18 @@ bool isSliverTriangle(const std::vector<Vec2>& polyline)
     return angleBetween(p0 - p1, p2 - p1) > SLIVER_MAX_ANGLE || angleBetween(p1 - p0, p2 - p0) > SLIVER_MAX_ANGLE;
 }
 
+std::vector<Vec2> pathPolyline(const Path& path)
+{
+    std::vector<Vec2> polyline;
+    polyline.reserve(path.size());
+    for (const IntPoint& point : path)
+        polyline.emplace_back(unitsToMm(point.X), unitsToMm(point.Y));
+    return polyline;
+}
+
 } // namespace
+
+bool isSliverPath(const Path& path) { return path.size() == 3 && isSliverTriangle(pathPolyline(path)); }
 
 bool mmToUnits(float mm, cInt& units)
 {
@@ -144,14 +155,9 @@ bool unionTwo(const Paths& a, const Paths& b, Paths& out, ContourSet& polylines,
         return false;
     }
     polylines.reserve(out.size());
-    for (const Path& path : out) {
-        std::vector<Vec2> polyline;
-        polyline.reserve(path.size());
-        for (const IntPoint& point : path)
-            polyline.emplace_back(unitsToMm(point.X), unitsToMm(point.Y));
-        if (!isSliverTriangle(polyline))
-            polylines.push_back(std::move(polyline));
-    }
+    for (const Path& path : out)
+        if (!isSliverPath(path))
+            polylines.push_back(pathPolyline(path));
     return true;
 }
 

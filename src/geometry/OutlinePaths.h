@@ -35,6 +35,9 @@ double squaredDistanceToSegment(const IntPoint& p, const IntPoint& a, const IntP
 // empty output for an unusable distance or coordinates out of the clipping range.
 bool clipperUnionPaths(const Paths& in, Paths& out, float distanceMm);
 
+// Whether the path is a thin sliver triangle, which the polylines of the unions below leave out.
+bool isSliverPath(const Path& path);
+
 // Even-odd union of a and b together into `out`, and the same as millimetre polylines in `polylines`
 // (cleared first) without sliver triangles. False with both outputs empty on coordinates out of range.
 bool clipperUnionTwo(const Paths& a, const Paths& b, Paths& out, ContourSet& polylines);

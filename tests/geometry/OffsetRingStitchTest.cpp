@@ -149,6 +149,39 @@ TEST_P(OffsetRingRefusal, LeavesTheMeshAlone)
 INSTANTIATE_TEST_SUITE_P(Rings, OffsetRingRefusal, testing::ValuesIn(refusedCases()),
                          [](const auto& info) { return info.param.name; });
 
+// A stroke's tip that shrinks to a sliver triangle on one ring and is gone on the next, beside a square
+// ring, stitched band after band as a ring stack does (zipped where the rings pair up, else triangulated):
+// the triangulated band leaves the sliver out, so the band before must close the tip without it, or the
+// sliver's edges stay open. The tip's points are those of a glyph's last two rings there, moved near 0.
+TEST(OffsetRingStack, AStrokeTipEndingAsASliverBetweenTwoRingsIsClosed)
+{
+    using testcontours::square;
+    const Path tip = {{31232, 991}, {30783, 981}, {31000, 799}};
+    const Path sliver = {{31074, 939}, {30964, 907}, {31000, 873}};
+    ASSERT_TRUE(isSliverPath(sliver));
+    const std::array<Paths, 3> rings = {Paths{square(20.0), tip}, Paths{square(18.0, 1.0, 1.0), sliver},
+                                        Paths{square(16.0, 2.0, 2.0)}};
+    MeshData stack;
+    for (size_t i = 0; i + 1 < rings.size(); ++i) {
+        const float z = static_cast<float>(i);
+        if (stitchOffsetRings(z, rings[i], rings[i + 1], z + 1.0f, stack))
+            continue;
+        MeshData band;
+        ASSERT_TRUE(stitchRingBand(z, rings[i], rings[i + 1], z + 1.0f, true, band));
+        appendBand(band, stack);
+    }
+    stack.boundaryValid = true;
+    MeshData welded;
+    MeshData* bands[] = {&stack};
+    MeshData::mergeRaw(welded, bands, 1);
+    welded.markBoundary();
+    for (const MeshVertex& vertex : welded.vertices) {
+        if (vertex.flags & MESH_BOUNDARY) {
+            EXPECT_NE(vertex.position.z, 1.0f) << "open at (" << vertex.position.x << ", " << vertex.position.y << ")";
+        }
+    }
+}
+
 // A plate of 4 x 4 holes of 6 x 4 mm with 4 mm between them: inset by 2 mm, the holes meet.
 Paths plateOfHoles()
 {

@@ -33,10 +33,12 @@ Coordinate distanceSquared(const IntPoint& a, const IntPoint& b)
     return dx * dx + dy * dy;
 }
 
-// A path the zipper can walk: three points or more, no point repeated next to itself, small coordinates.
+// A path the zipper can walk: three points or more, no point repeated next to itself, small coordinates. Not
+// a sliver triangle: a triangulated band leaves that out, so the bands on both sides of its ring must (the
+// last ring of a stroke's tip that ends between two rings is then closed by the band before it).
 bool walkablePath(const Path& path)
 {
-    if (path.size() < 3)
+    if (path.size() < 3 || isSliverPath(path))
         return false;
     for (size_t i = 0; i < path.size(); ++i) {
         const IntPoint& point = path[i];

@@ -4,6 +4,7 @@
 #include "geometry/builder/OffsetRingStitch.h"
 #include "geometry/builder/RingStitching.h"
 #include "geometry/builder/StepShapes.h"
+#include "geometry/builder/TouchingContours.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,6 +44,9 @@ bool LetterBuilder::buildRingStack(const Paths& source, const Paths& start, cons
     }
     rings.prepareOffsets(source, offsets, threadCount);
     const Paths* previous = &start;
+    // A ring between the stack's ends parted where it touches itself (held while it is the ring before).
+    Paths parted;
+    Paths partedPrevious;
     float previousZ = startZ;
     size_t previousCount = countContourPoints(start);
     // The bands go into one mesh, each zipped band on the points its predecessor ended on; a band has about
@@ -55,9 +59,14 @@ bool LetterBuilder::buildRingStack(const Paths& source, const Paths& start, cons
     for (int32_t i = 1; i <= steps; ++i) {
         const bool last = i == steps;
         const float fraction = static_cast<float>(i) / static_cast<float>(steps);
-        const Paths& ring = rings.offset(source, offsets[static_cast<size_t>(i - 1)]);
-        if (!thinStrokesGiveWay && pointCountJumps(ring, previousCount))
+        const Paths* offset = &rings.offset(source, offsets[static_cast<size_t>(i - 1)]);
+        if (!thinStrokesGiveWay && pointCountJumps(*offset, previousCount))
             return false;
+        // Where a stroke narrows away, a ring may touch itself, a corner on its own edge: the band below
+        // and the band above would take that edge whole on one side and split on the other.
+        if (!last && contoursTouch(*offset) && partTouchingContours(*offset, parted))
+            offset = &parted;
+        const Paths& ring = *offset;
         if (ring == *previous)
             continue;
         const float z = last ? endZ : (endZ - startZ) * fraction + startZ;
@@ -66,7 +75,11 @@ bool LetterBuilder::buildRingStack(const Paths& source, const Paths& start, cons
         if (stack.faces.size() == facesBefore)
             continue;
         previousCount = countContourPoints(ring);
-        previous = &ring;
+        if (offset == &parted) {
+            std::swap(parted, partedPrevious);
+            offset = &partedPrevious;
+        }
+        previous = offset;
         previousZ = z;
     }
     if (!thinStrokesGiveWay && pointCountJumps(end, previousCount))

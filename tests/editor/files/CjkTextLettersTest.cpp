@@ -101,6 +101,12 @@ INSTANTIATE_TEST_SUITE_P(Faces, CjkTextLettersTest,
 // - at the middle size with a step bottom, where a stroke's tip shrank to a thin triangle in the slope's rings
 //   metres along the line: the triangle's orientation, summed from products of coordinates that large, came
 //   out wrong, and the slope's band filled the triangle that the band above it covers too;
+// - at the middle size with a step top and bottom in the serif face, where a stroke's tip shrank to a sliver
+//   triangle on one ring of a slope and was gone on the next: the band after that ring left the sliver out,
+//   the band before kept it, and its three edges stayed open (three were reported as strokes too thin for the
+//   step);
+// - at the middle size with a step bottom, where a stroke narrowed away in the slope's rings: a ring touched
+//   itself, a corner on its own edge, which the band below it and the band above it did not split alike;
 // - at the largest size with a fill top and bottom, 17 to 35 m from the line's middle, where the outline's
 //   coordinates are coarse: the seed from a hole's nearly straight corner into the hole of the inner fill
 //   board was lost to that coarseness.
@@ -117,9 +123,11 @@ const PlacedCharacters kPlacedCharacters[] = {
     {"NotoSansCJK-Regular.ttc", "frequent-chinese.txt", "说每求", 360, kFinishes[1]},
     {"NotoSansCJK-Bold.ttc", "frequent-japanese.txt", "金来特投研岡本内協", 360, kFinishes[1]},
     {"NotoSansCJK-Bold.ttc", "frequent-chinese.txt", "来金特还两", 360, kFinishes[1]},
+    {"NotoSerifCJK-Bold.ttc", "frequent-chinese.txt", "道识议", 360, kFinishes[1]},
     {"NotoSansCJK-Regular.ttc", "frequent-japanese.txt", "映横融", 600, kFinishes[0]},
     {"NotoSansCJK-Bold.ttc", "frequent-japanese.txt", "申", 600, kFinishes[0]},
     {"NotoSansCJK-Bold.ttc", "frequent-chinese.txt", "虽", 600, kFinishes[0]},
+    {"NotoSerifCJK-Bold.ttc", "frequent-japanese.txt", "長果乗農", 360, kFinishes[1]},
 };
 
 std::string listedCharacters(const std::string& list)
