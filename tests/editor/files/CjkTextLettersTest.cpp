@@ -107,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(Faces, CjkTextLettersTest,
 //   step);
 // - at the middle size with a step bottom, where a stroke narrowed away in the slope's rings: a ring touched
 //   itself, a corner on its own edge, which the band below it and the band above it did not split alike;
+// - at the middle size with a step top and bottom in the serif face, where a bold horizontal stroke closed up
+//   exactly on a ring of the bottom slope: the ring ran along the stroke's middle and back, a slit of no width,
+//   whose edges the bands on both sides did not share (reported as strokes too thin for the step);
 // - at the largest size with a fill top and bottom, 17 to 35 m from the line's middle, where the outline's
 //   coordinates are coarse: the seed from a hole's nearly straight corner into the hole of the inner fill
 //   board was lost to that coarseness.
@@ -123,11 +126,11 @@ const PlacedCharacters kPlacedCharacters[] = {
     {"NotoSansCJK-Regular.ttc", "frequent-chinese.txt", "说每求", 360, kFinishes[1]},
     {"NotoSansCJK-Bold.ttc", "frequent-japanese.txt", "金来特投研岡本内協", 360, kFinishes[1]},
     {"NotoSansCJK-Bold.ttc", "frequent-chinese.txt", "来金特还两", 360, kFinishes[1]},
-    {"NotoSerifCJK-Bold.ttc", "frequent-chinese.txt", "道识议", 360, kFinishes[1]},
+    {"NotoSerifCJK-Bold.ttc", "frequent-chinese.txt", "道识议说话业别", 360, kFinishes[1]},
     {"NotoSansCJK-Regular.ttc", "frequent-japanese.txt", "映横融", 600, kFinishes[0]},
     {"NotoSansCJK-Bold.ttc", "frequent-japanese.txt", "申", 600, kFinishes[0]},
     {"NotoSansCJK-Bold.ttc", "frequent-chinese.txt", "虽", 600, kFinishes[0]},
-    {"NotoSerifCJK-Bold.ttc", "frequent-japanese.txt", "長果乗農", 360, kFinishes[1]},
+    {"NotoSerifCJK-Bold.ttc", "frequent-japanese.txt", "長果乗農六業特起待", 360, kFinishes[1]},
 };
 
 std::string listedCharacters(const std::string& list)
