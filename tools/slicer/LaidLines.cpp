@@ -1,5 +1,6 @@
 #include "LaidLines.h"
 
+#include "GridCells.h"
 #include "Regions.h"
 
 #include <algorithm>
@@ -17,8 +18,7 @@ constexpr double kLaidCellUm = 1000.0;
 // the points along a line never brings two lines within half a width of each other.
 constexpr double kStripApart = 0.05;
 
-int64_t cell(double um) { return static_cast<int64_t>(std::floor(um / kLaidCellUm)); }
-int64_t key(int64_t column, int64_t row) { return (column << 32) ^ (row & 0xffffffff); }
+int64_t cell(double um) { return gridCell(um, kLaidCellUm); }
 
 double distanceToSegment(double x, double y, const IntPoint& a, const IntPoint& b)
 {
@@ -41,7 +41,7 @@ void LaidLines::add(const Path& line, bool closed, double widthUm)
         for (int64_t row = cell(double(std::min(a.Y, b.Y))); row <= cell(double(std::max(a.Y, b.Y))); ++row)
             for (int64_t column = cell(double(std::min(a.X, b.X))); column <= cell(double(std::max(a.X, b.X)));
                  ++column)
-                _cells[key(column, row)].push_back(index);
+                _cells[gridCellKey(column, row)].push_back(index);
     }
     _widestUm = std::max(_widestUm, widthUm);
 }
@@ -51,7 +51,7 @@ bool LaidLines::keepsApart(double x, double y, double widthUm, bool besideBeads)
     const double reach = apart(widthUm, _widestUm, besideBeads);
     for (int64_t row = cell(y - reach); row <= cell(y + reach); ++row)
         for (int64_t column = cell(x - reach); column <= cell(x + reach); ++column) {
-            const auto found = _cells.find(key(column, row));
+            const auto found = _cells.find(gridCellKey(column, row));
             if (found == _cells.end())
                 continue;
             for (const uint32_t index : found->second) {

@@ -1,5 +1,7 @@
 #include "OutlineCrossings.h"
 
+#include "GridCells.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,9 +9,7 @@ namespace rarorara {
 
 namespace {
 
-constexpr double kCellUm = 5000.0;
-
-int64_t cellKey(int64_t column, int64_t row) { return (column << 32) ^ (row & 0xffffffff); }
+constexpr double kCrossingCellUm = 5000.0;
 
 int sideOf(double px, double py, double qx, double qy, double rx, double ry)
 {
@@ -28,7 +28,7 @@ bool leftOrOn(double px, double py, double qx, double qy, double rx, double ry)
 template <typename Visit>
 void OutlineCrossings::forEachCell(double ax, double ay, double bx, double by, Visit visit)
 {
-    ax /= kCellUm, ay /= kCellUm, bx /= kCellUm, by /= kCellUm;
+    ax /= kCrossingCellUm, ay /= kCrossingCellUm, bx /= kCrossingCellUm, by /= kCrossingCellUm;
     int64_t column = static_cast<int64_t>(std::floor(ax));
     int64_t row = static_cast<int64_t>(std::floor(ay));
     const int64_t lastColumn = static_cast<int64_t>(std::floor(bx));
@@ -62,7 +62,7 @@ OutlineCrossings::OutlineCrossings(const Paths& outlines)
             const auto index = static_cast<uint32_t>(_edges.size());
             _edges.push_back({double(a.X), double(a.Y), double(b.X), double(b.Y)});
             forEachCell(double(a.X), double(a.Y), double(b.X), double(b.Y),
-                        [this, index](int64_t column, int64_t row) { _cells[cellKey(column, row)].push_back(index); });
+                        [this, index](int64_t column, int64_t row) { _cells[gridCellKey(column, row)].push_back(index); });
         }
     _lastQuery.assign(_edges.size(), 0);
 }
@@ -77,7 +77,7 @@ bool OutlineCrossings::crosses(double ax, double ay, double bx, double by) const
     forEachCell(ax, ay, bx, by, [&](int64_t column, int64_t row) {
         for (int64_t dy = -1; dy <= 1 && !found; ++dy)
             for (int64_t dx = -1; dx <= 1 && !found; ++dx) {
-                const auto cell = _cells.find(cellKey(column + dx, row + dy));
+                const auto cell = _cells.find(gridCellKey(column + dx, row + dy));
                 if (cell == _cells.end())
                     continue;
                 for (const uint32_t index : cell->second) {

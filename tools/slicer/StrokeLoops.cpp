@@ -1,5 +1,7 @@
 #include "StrokeLoops.h"
 
+#include "GridCells.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,7 +16,7 @@ namespace {
 // changes little within half a millimetre.
 constexpr double kLongestSegmentUm = 500.0;
 // µm: the cells of the grid the loops' segments are found in.
-constexpr double kCellUm = 1000.0;
+constexpr double kStrokeCellUm = 1000.0;
 // Of the loop width: a loop's own points nearer than this along it are its neighbours, not the other side of
 // a stroke (at a stroke's end the loop turns round across it, farther along than this).
 constexpr double kOwnReach = 2.0;
@@ -36,8 +38,7 @@ struct Nearest {
     double distance = 0.0;
 };
 
-int64_t cellOf(double um) { return static_cast<int64_t>(std::floor(um / kCellUm)); }
-int64_t cellKey(int64_t column, int64_t row) { return (column << 32) ^ (row & 0xffffffff); }
+int64_t cellOf(double um) { return gridCell(um, kStrokeCellUm); }
 
 void cutLongSegments(Path& loop)
 {
@@ -82,7 +83,7 @@ public:
         const double x = double(p.X), y = double(p.Y);
         for (int64_t row = cellOf(y - reachUm); row <= cellOf(y + reachUm); ++row)
             for (int64_t column = cellOf(x - reachUm); column <= cellOf(x + reachUm); ++column) {
-                const auto found = _cells.find(cellKey(column, row));
+                const auto found = _cells.find(gridCellKey(column, row));
                 if (found == _cells.end())
                     continue;
                 for (const size_t index : found->second) {
@@ -105,7 +106,7 @@ private:
         for (int64_t row = cellOf(double(std::min(s.a.Y, s.b.Y))); row <= cellOf(double(std::max(s.a.Y, s.b.Y))); ++row)
             for (int64_t column = cellOf(double(std::min(s.a.X, s.b.X)));
                  column <= cellOf(double(std::max(s.a.X, s.b.X))); ++column)
-                _cells[cellKey(column, row)].push_back(index);
+                _cells[gridCellKey(column, row)].push_back(index);
     }
 
     // How far along its closed loop of `length` the place `along` lies from the segment.
