@@ -113,6 +113,8 @@ bool contoursTouch(const Paths& contours)
 bool partTouchingContours(const Paths& contours, Paths& parted)
 {
     parted.clear();
+    if (!chargeBuildWork(offsetWork(contours, -static_cast<double>(kTouchPartingUnits))))
+        return false;
     try {
         ClipperLibX::ClipperOffset offset;
         offset.AddPaths(contours, ClipperLibX::jtMiter, ClipperLibX::etClosedPolygon);

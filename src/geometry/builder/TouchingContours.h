@@ -16,5 +16,6 @@ inline constexpr ClipperLibX::cInt kTouchPartingUnits = 10;
 bool contoursTouch(const Paths& contours);
 
 // The filled area of the contours (outer contours counter-clockwise, holes clockwise) inset by
-// kTouchPartingUnits with mitred corners; false with an empty output on coordinates out of range.
+// kTouchPartingUnits with mitred corners, charged to the build's work as other offsets are; false with an empty
+// output on coordinates out of range or when the work in force cannot pay it.
 bool partTouchingContours(const Paths& contours, Paths& parted);
