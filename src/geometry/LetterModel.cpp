@@ -36,6 +36,22 @@ std::array<ContourSet*, 4> cutsOf(LetterModel& letter)
     return {&letter.bottomOuterCut, &letter.topOuterCut, &letter.bottomInnerCut, &letter.topInnerCut};
 }
 
+// The meshes and hole points moved by d, the cut outlines too when moveCuts; the outline records stay.
+void translateGeometry(LetterModel& letter, const Vec3& d, bool moveCuts)
+{
+    translateMesh(letter.body, d);
+    translateMesh(letter.plate, d);
+    const Vec2 planar(d.x, d.y);
+    for (Vec2& point : letter.holePoints)
+        point += planar;
+    if (!moveCuts)
+        return;
+    for (ContourSet* cut : cutsOf(letter))
+        for (auto& polyline : *cut)
+            for (Vec2& point : polyline)
+                point += planar;
+}
+
 void lowerMesh(MeshData& mesh, float dz)
 {
     for (MeshVertex& vertex : mesh.vertices)
@@ -52,20 +68,16 @@ LetterModel::LetterModel()
 
 void LetterModel::translate(const Vec3& d, bool moveCuts)
 {
-    translateMesh(body, d);
-    translateMesh(plate, d);
-    const Vec2 planar(d.x, d.y);
-    for (Vec2& point : holePoints)
-        point += planar;
+    translateGeometry(*this, d, moveCuts);
     Mat4 move;
     Mat4::createTranslation(d, &move);
     outlines.transform(move);
-    if (!moveCuts)
-        return;
-    for (ContourSet* cut : cutsOf(*this))
-        for (auto& polyline : *cut)
-            for (Vec2& point : polyline)
-                point += planar;
+}
+
+void LetterModel::shiftInPlane(const IntPoint& by)
+{
+    translateGeometry(*this, Vec3(unitsToMm(by.X), unitsToMm(by.Y), 0.0f), true);
+    outlines.shift(by);
 }
 
 void LetterModel::transformAbout(const Mat4& m, const Vec3& c, bool withCuts)

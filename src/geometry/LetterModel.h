@@ -52,6 +52,9 @@ public:
 
     // Moves the meshes, hole points and outline records by d, the cut outlines too when moveCuts.
     void translate(const engine::Vec3& d, bool moveCuts);
+    // Moves the letter in the plane by whole units: the outline records exactly, the meshes, hole points and
+    // cut outlines to the nearest float.
+    void shiftInPlane(const IntPoint& by);
     // Rotation and scale of m about c on meshes, hole points, outline records and, when withCuts, the
     // cut outlines.
     void transformAbout(const engine::Mat4& m, const engine::Vec3& c, bool withCuts);

@@ -337,6 +337,15 @@ size_t countContourPoints(const Paths& contours)
     return count;
 }
 
+void shiftPaths(Paths& paths, const IntPoint& by)
+{
+    for (Path& path : paths)
+        for (IntPoint& point : path) {
+            point.X += by.X;
+            point.Y += by.Y;
+        }
+}
+
 void cleanPath(Path& path, float toleranceUnits)
 {
     if (path.empty())

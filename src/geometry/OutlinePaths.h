@@ -58,6 +58,8 @@ long long offsetWork(const Paths& in, double distanceUnits);
 
 // The points of all the paths together.
 size_t countContourPoints(const Paths& contours);
+// Every point moved by whole units, exactly.
+void shiftPaths(Paths& paths, const IntPoint& by);
 
 // Removes near-duplicate and near-collinear points in one forward pass; a path left with fewer than
 // three points is emptied.

@@ -220,6 +220,13 @@ void OutlineSet::transformAbout(const Mat4& m, const Vec3& centre)
     transformPaths(base.paths, m, centre);
 }
 
+void OutlineSet::shift(const IntPoint& by)
+{
+    for (OutlineShape& shape : shapes)
+        shiftPaths(shape.paths, by);
+    shiftPaths(base.paths, by);
+}
+
 void OutlineSet::reversePaths()
 {
     for (OutlineShape& shape : shapes)

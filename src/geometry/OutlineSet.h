@@ -49,6 +49,8 @@ struct OutlineSet {
     void transform(const engine::Mat4& m);
     // As transform, about centre: p' = m(p - centre) + centre.
     void transformAbout(const engine::Mat4& m, const engine::Vec3& centre);
+    // Every point of the records and the base moved by whole units, exactly.
+    void shift(const IntPoint& by);
     // Reverses every path of the records (the base is kept).
     void reversePaths();
     // Gives every path of the records and the base the component of `mesh` (labelled into

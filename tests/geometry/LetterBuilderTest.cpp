@@ -180,6 +180,40 @@ TEST(LetterBuilder, ThreadCountChangesNeitherLettersNorFailures)
     }
 }
 
+// A character far along a line is built as the same outline near the origin would be, and moved into place:
+// its meshes, cut outlines and hole points to the nearest float there, its outline records exactly.
+TEST(LetterBuilder, FarCharactersAreTheLettersOfTheOriginMovedIntoPlace)
+{
+    // A ring and a block beside it, tied by the support plate.
+    Paths character = squareRing(20.0, 10.0);
+    character.push_back(square(10.0, 25.0));
+    const IntPoint far = {80 * 256000, 20 * 256000};
+    Paths farCharacter = character;
+    shiftPaths(farCharacter, far);
+    LetterParams params;
+    params.topMode = TOP_FILLET;
+    params.bottomMode = BOTTOM_STEP;
+    params.supportPlate = true;
+    LetterBuilder builder;
+    std::vector<LetterModel> letters;
+    const LetterBuildResult result = builder.build({character, farCharacter}, letters, params);
+    EXPECT_TRUE(result.failedCharacters.empty());
+    EXPECT_TRUE(result.filletLeftOut.empty());
+    ASSERT_EQ(letters.size(), 2u);
+    LetterModel moved = letters[0];
+    moved.translate({unitsToMm(far.X), unitsToMm(far.Y), 0.0f}, true);
+    EXPECT_TRUE(sameBody(moved.body, letters[1].body));
+    EXPECT_TRUE(sameBody(moved.plate, letters[1].plate));
+    EXPECT_FALSE(letters[1].plate.faces.empty());
+    EXPECT_TRUE(sameFinish(moved, letters[1]));
+    OutlineSet records = letters[0].outlines;
+    records.shift(far);
+    ASSERT_EQ(records.shapes.size(), letters[1].outlines.shapes.size());
+    EXPECT_EQ(records.base.paths, letters[1].outlines.base.paths);
+    for (size_t i = 0; i < records.shapes.size(); ++i)
+        EXPECT_EQ(records.shapes[i].paths, letters[1].outlines.shapes[i].paths) << "record " << i;
+}
+
 // Parts that touch along a line weld into a body that is closed but no solid: the merge reports it.
 TEST(LetterBuilder, MergedBodyReportsItsCheck)
 {

@@ -103,6 +103,31 @@ INSTANTIATE_TEST_SUITE_P(Touching, TouchingContoursTest, testing::ValuesIn(kTouc
 INSTANTIATE_TEST_SUITE_P(Others, TouchingContoursTest, testing::ValuesIn(kOtherContours),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Asked for corners within a distance, the search also finds near touches: a spike narrower than that, a
+// corner that close to another contour's edge; corners farther off and the ends of a contour's own edges are no
+// touch.
+TEST(TouchingContoursNearTest, CornersWithinTheDistanceTouch)
+{
+    const struct {
+        const char* name;
+        Paths contours;
+        bool touchWithin10;
+    } cases[] = {
+        {"Spike3UnitsWide",
+         {{mm(0, 0), mm(20, 0), mm(20, 20), mm(10.003, 20), mm(10.002, 30), mm(10, 20), mm(0, 20)}},
+         true},
+        {"Corner5UnitsOffTheEdge", {rectangle(0, 0, 20, 40), diamond(20.005, 20, 20)}, true},
+        {"Corner15UnitsOffTheEdge", {rectangle(0, 0, 20, 40), diamond(20.015, 20, 20)}, false},
+        {"PointsAlongAStraightEdge", {{mm(0, 0), mm(10, 0), mm(20, 0), mm(20, 20), mm(0, 20)}}, false},
+        {"HoleApart", testcontours::squareRing(20, 10), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(contoursTouch(c.contours));
+        EXPECT_EQ(contoursTouch(c.contours, kTouchPartingUnits), c.touchWithin10);
+    }
+}
+
 // Long edges side by side each span the corners of all the others: the search pays for its tests and ends
 // with the build's work.
 TEST(TouchingContoursWorkTest, TheSearchEndsWithTheBuildsWork)

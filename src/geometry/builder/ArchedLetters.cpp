@@ -35,11 +35,7 @@ void straightZone(MeshData& cap, const Paths& outer, const Paths& inner, float l
 Paths movedToOrigin(const Paths& paths, const IntPoint& origin)
 {
     Paths moved = paths;
-    for (Path& path : moved)
-        for (IntPoint& point : path) {
-            point.X -= origin.X;
-            point.Y -= origin.Y;
-        }
+    shiftPaths(moved, {-origin.X, -origin.Y});
     return moved;
 }
 

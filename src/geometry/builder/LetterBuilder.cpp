@@ -5,11 +5,13 @@
 #include "geometry/ClipWork.h"
 #include "geometry/SupportPlateBuilder.h"
 #include "geometry/builder/CutOutlines.h"
+#include "geometry/builder/RingStitching.h"
 #include "geometry/builder/TouchingContours.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <unordered_map>
 
 OutlineShape makeOutlineShape(const Paths& paths, float z, float offset, float endZ, float endOffset, float endWidth)
 {
@@ -98,6 +100,79 @@ std::vector<size_t> largestFirst(const OutlineGroups& groups)
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return pointCounts[a] > pointCounts[b]; });
     return order;
+}
+
+// A float holds some 2 µm at 20 m from the origin, coarser than the thin tips and slivers that the builder's
+// single-precision steps (triangulation, edge flips, loop matching) must tell apart. A character far from the
+// origin is therefore built about a nearby origin on a 256 mm grid, which floats hold exactly, and moved there
+// afterwards; a character whose box centre lies within 256 mm of the origin is built where it stands.
+constexpr ClipperLibX::cInt kLocalOriginStep = 256000;
+
+IntPoint localOrigin(const Paths& contours)
+{
+    ClipperLibX::cInt minX = 0;
+    ClipperLibX::cInt maxX = 0;
+    ClipperLibX::cInt minY = 0;
+    ClipperLibX::cInt maxY = 0;
+    bool first = true;
+    for (const Path& path : contours)
+        for (const IntPoint& point : path) {
+            minX = first ? point.X : std::min(minX, point.X);
+            maxX = first ? point.X : std::max(maxX, point.X);
+            minY = first ? point.Y : std::min(minY, point.Y);
+            maxY = first ? point.Y : std::max(maxY, point.Y);
+            first = false;
+        }
+    // Integer division truncates towards zero, so the grid cell about the origin maps to the origin.
+    return {(minX + (maxX - minX) / 2) / kLocalOriginStep * kLocalOriginStep,
+            (minY + (maxY - minY) / 2) / kLocalOriginStep * kLocalOriginStep};
+}
+
+// The mesh with the vertices at one position welded into the first of them and the faces that fell flat on the
+// way (two corners at one point) dropped; the vertices keep their other fields, the component among them, and
+// the topology, normals and boundary marks are built anew.
+MeshData withCoincidentPointsWelded(const MeshData& mesh)
+{
+    std::unordered_map<engine::Vec3, int32_t, ExactPositionHash> firstAt;
+    std::vector<int32_t> welded(mesh.vertices.size());
+    for (size_t i = 0; i < mesh.vertices.size(); ++i)
+        welded[i] = firstAt.emplace(mesh.vertices[i].position, static_cast<int32_t>(i)).first->second;
+    MeshData out;
+    out.componentCount = mesh.componentCount;
+    std::vector<int32_t> kept(mesh.vertices.size(), -1);
+    for (const MeshFace& face : mesh.faces) {
+        MeshFace corners = face;
+        for (int32_t& v : corners.v)
+            v = welded[v];
+        if (corners.v[0] == corners.v[1] || corners.v[1] == corners.v[2] || corners.v[2] == corners.v[0])
+            continue;
+        for (int32_t& v : corners.v) {
+            if (kept[v] < 0) {
+                kept[v] = static_cast<int32_t>(out.vertices.size());
+                out.vertices.push_back(mesh.vertices[v]);
+            }
+            v = kept[v];
+        }
+        out.faces.push_back(corners);
+    }
+    out.buildTopology();
+    out.computeNormals();
+    out.markBoundary();
+    return out;
+}
+
+// Whether a mesh moved far into place is a sound solid (an empty one counts as sound). Points closer than the
+// floats there hold may have fallen together on the way: the mesh is then welded there first, and kept so when
+// that makes it sound.
+bool soundInPlace(MeshData& mesh)
+{
+    if (mesh.faces.empty() || checkBody(mesh).sound())
+        return true;
+    MeshData welded = withCoincidentPointsWelded(mesh);
+    if (!checkBody(welded).sound())
+        return false;
+    mesh = std::move(welded);
+    return true;
 }
 
 } // namespace
@@ -198,13 +273,37 @@ void LetterBuilder::resetHeights()
 
 LetterBuilder::CharacterOutcome LetterBuilder::buildCharacter(const Paths& contours)
 {
+    const IntPoint origin = localOrigin(contours);
+    if (origin == IntPoint(0, 0))
+        return buildCharacterAbout(contours, origin);
+    Paths local = contours;
+    shiftPaths(local, {-origin.X, -origin.Y});
+    CharacterOutcome outcome = buildCharacterAbout(local, origin);
+    outlines.shift(origin);
+    if (!outcome.unsoundInPlace || buildWorkEnded())
+        return outcome;
+    // No try is a sound solid in place even welded: built where it stands, whose steps see the floats there
+    // throughout.
+    rings.clear();
+    return buildCharacterAbout(contours, IntPoint(0, 0));
+}
+
+LetterBuilder::CharacterOutcome LetterBuilder::buildCharacterAbout(const Paths& contours, const IntPoint& origin)
+{
     const auto attempt = [&] {
         CharacterOutcome outcome;
         resetHeights();
         outcome.built = buildCharacterOnce(contours, leanOffset(), outcome.letter, outcome.failed);
+        if (outcome.built && origin != IntPoint(0, 0)) {
+            outcome.letter.shiftInPlane(origin);
+            outcome.unsoundInPlace = !outcome.failed && !buildWorkEnded() &&
+                                     !(soundInPlace(outcome.letter.body) && soundInPlace(outcome.letter.plate));
+        }
         return outcome;
     };
-    const auto sound = [](const CharacterOutcome& outcome) { return outcome.built && !outcome.failed; };
+    const auto sound = [](const CharacterOutcome& outcome) {
+        return outcome.built && !outcome.failed && !outcome.unsoundInPlace;
+    };
     CharacterOutcome asked = attempt();
     if (params.topMode == TOP_STEP && asked.failed && !buildWorkEnded())
         asked.strokesTooThinForStep = strokesTooThinForStep(contours);
@@ -212,6 +311,11 @@ LetterBuilder::CharacterOutcome LetterBuilder::buildCharacter(const Paths& conto
         return asked;
     thinStrokesGiveWay = true;
     CharacterOutcome givingWay = attempt();
+    if (!sound(givingWay) && !buildWorkEnded()) {
+        nearTouchesParted = true;
+        givingWay = attempt();
+        nearTouchesParted = false;
+    }
     thinStrokesGiveWay = false;
     if (sound(givingWay) || buildWorkEnded())
         return givingWay;

@@ -233,6 +233,9 @@ private:
     // split strokes where these grow too thin for the inset, capping each stroke where its inset vanishes,
     // instead of failing. The fillet keeps its shape wherever the strokes are wide enough.
     bool thinStrokesGiveWay = false;
+    // Set beside it for a third try: ring stacks also part rings that come closer to themselves than the
+    // parting inset (a spike a few micrometres wide, a stroke pinched to a neck), as they part rings that touch.
+    bool nearTouchesParted = false;
     // The character's offsets and flat rings, shared by its parts.
     mutable RingCache rings;
 
@@ -284,10 +287,17 @@ private:
         bool failed = false;
         bool filletLeftOut = false;
         bool strokesTooThinForStep = false;
+        // Built about a nearby origin, sound there, but no sound solid once moved into place.
+        bool unsoundInPlace = false;
     };
-    // Builds one character from fresh working heights. A fillet top is tried as asked, then giving way to
-    // thin strokes, then replaced by a plain top; the first sound letter is kept.
+    // Builds one character from fresh working heights, far from the origin about a nearby one (each try moved
+    // into place and judged there, the outline records moved after), where it stands when no try is sound in
+    // place.
     CharacterOutcome buildCharacter(const Paths& contours);
+    // One character whose contours were moved by -origin, each try moved back by origin. A fillet top is tried
+    // as asked, then giving way to thin strokes, then also parting rings that nearly touch, then replaced by a
+    // plain top; the first letter sound in place is kept.
+    CharacterOutcome buildCharacterAbout(const Paths& contours, const IntPoint& origin);
     // One try at a character with the current parameters; false when it is to be dropped.
     bool buildCharacterOnce(const Paths& contours, float lean, LetterModel& letter, bool& failed);
     bool buildBottomPart(CharacterWork& work, float lean);

@@ -58,14 +58,15 @@ private:
     bool _alongX;
 };
 
-// The corners an edge is tested against: those within its span along the axis where that span holds fewer.
+// The corners an edge is tested against: those within its span, grown by `within`, along the axis where that
+// span holds fewer.
 std::pair<const Corner*, const Corner*> cornersBeside(const CornerOrder& byX, const CornerOrder& byY,
-                                                      const IntPoint& from, const IntPoint& to)
+                                                      const IntPoint& from, const IntPoint& to, cInt within)
 {
-    const cInt lowX = std::min(from.X, to.X);
-    const cInt highX = std::max(from.X, to.X);
-    const cInt lowY = std::min(from.Y, to.Y);
-    const cInt highY = std::max(from.Y, to.Y);
+    const cInt lowX = std::min(from.X, to.X) - within;
+    const cInt highX = std::max(from.X, to.X) + within;
+    const cInt lowY = std::min(from.Y, to.Y) - within;
+    const cInt highY = std::max(from.Y, to.Y) + within;
     constexpr cInt kLeast = std::numeric_limits<cInt>::min();
     constexpr cInt kMost = std::numeric_limits<cInt>::max();
     const auto alongX = lowX == highX ? byX.span(lowX, lowY, highX, highY) : byX.span(lowX, kLeast, highX, kMost);
@@ -79,8 +80,12 @@ constexpr long long kTestsChargedAtOnce = 1 << 16;
 
 } // namespace
 
-bool contoursTouch(const Paths& contours)
+bool contoursTouch(const Paths& contours, cInt within)
 {
+    const double withinSquared = static_cast<double>(within) * static_cast<double>(within);
+    const auto touches = [within, withinSquared](const IntPoint& p, const IntPoint& a, const IntPoint& b) {
+        return within == 0 ? onSegment(p, a, b) : squaredDistanceToSegment(p, a, b) <= withinSquared;
+    };
     std::vector<Corner> corners;
     for (uint32_t c = 0; c < contours.size(); ++c)
         for (uint32_t i = 0; i < contours[c].size(); ++i)
@@ -92,7 +97,7 @@ bool contoursTouch(const Paths& contours)
         const Path& path = contours[c];
         for (uint32_t i = 0; i < path.size(); ++i) {
             const uint32_t next = (i + 1) % static_cast<uint32_t>(path.size());
-            const auto [first, last] = cornersBeside(byX, byY, path[i], path[next]);
+            const auto [first, last] = cornersBeside(byX, byY, path[i], path[next], within);
             uncharged += last - first;
             if (uncharged >= kTestsChargedAtOnce) {
                 if (!chargeBuildWork(uncharged))
@@ -101,7 +106,7 @@ bool contoursTouch(const Paths& contours)
             }
             for (const Corner* k = first; k != last; ++k) {
                 const bool endOfEdge = k->contour == c && (k->index == i || k->index == next);
-                if (!endOfEdge && onSegment(IntPoint(k->x, k->y), path[i], path[next]))
+                if (!endOfEdge && touches(IntPoint(k->x, k->y), path[i], path[next]))
                     return true;
             }
         }

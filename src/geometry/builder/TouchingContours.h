@@ -11,9 +11,10 @@
 inline constexpr ClipperLibX::cInt kTouchPartingUnits = 10;
 
 // Whether a corner of one contour lies exactly on an edge or a corner of another, or on an edge or a corner
-// of its own that does not end at it. The search is charged to the build's work in force; false when that runs
-// out (the build then stops).
-bool contoursTouch(const Paths& contours);
+// of its own that does not end at it; with `within` above 0, whether it comes that close (in units) to one,
+// as the tip of a spike narrower than that comes to the edge that leads to it. The search is charged to the
+// build's work in force; false when that runs out (the build then stops).
+bool contoursTouch(const Paths& contours, ClipperLibX::cInt within = 0);
 
 // The filled area of the contours (outer contours counter-clockwise, holes clockwise) inset by
 // kTouchPartingUnits with mitred corners, charged to the build's work as other offsets are; false with an empty

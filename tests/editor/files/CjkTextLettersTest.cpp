@@ -112,7 +112,15 @@ INSTANTIATE_TEST_SUITE_P(Faces, CjkTextLettersTest,
 //   whose edges the bands on both sides did not share (reported as strokes too thin for the step);
 // - at the largest size with a fill top and bottom, 17 to 35 m from the line's middle, where the outline's
 //   coordinates are coarse: the seed from a hole's nearly straight corner into the hole of the inner fill
-//   board was lost to that coarseness.
+//   board was lost to that coarseness;
+// - at the middle size with a fillet top, metres along the line, where the single-precision steps of the
+//   fillet's flat lip (triangulation, loop matching) could not tell its thin band's points apart: the fillet
+//   was left out;
+// - at the middle size with a fillet top, where a stroke narrowing away in a slope of the fillet's lip left a
+//   spike a few micrometres wide on one ring, which the bands below and above it split differently (the fillet
+//   was left out);
+// - at the middle size with a fillet top, 12 to 21 m along the line, where points of the letter built about a
+//   nearby origin fell together when it was moved into place (the fillet was left out).
 struct PlacedCharacters {
     const char* face;
     const char* list;
@@ -131,6 +139,11 @@ const PlacedCharacters kPlacedCharacters[] = {
     {"NotoSansCJK-Bold.ttc", "frequent-japanese.txt", "申", 600, kFinishes[0]},
     {"NotoSansCJK-Bold.ttc", "frequent-chinese.txt", "虽", 600, kFinishes[0]},
     {"NotoSerifCJK-Bold.ttc", "frequent-japanese.txt", "長果乗農六業特起待", 360, kFinishes[1]},
+    {"NotoSansCJK-Bold.ttc", "frequent-japanese.txt", "日四最期解算幹線脳融", 360, kFinishes[2]},
+    {"NotoSansCJK-Regular.ttc", "frequent-japanese.txt", "閣製", 360, kFinishes[2]},
+    {"NotoSansCJK-Regular.ttc", "frequent-chinese.txt", "满", 360, kFinishes[2]},
+    {"NotoSerifCJK-Regular.ttc", "frequent-japanese.txt", "問職病監種成港", 360, kFinishes[2]},
+    {"NotoSerifCJK-Regular.ttc", "frequent-chinese.txt", "斯", 360, kFinishes[2]},
 };
 
 std::string listedCharacters(const std::string& list)
@@ -172,6 +185,7 @@ TEST_P(CjkPlacedLettersTest, EachCharacterIsASoundLetterNotReportedFailed)
     const LetterBuildResult result = builder.build(
         picked, letters, testsupport::panelParamsWithFinishes(placed.finish.topBox, placed.finish.bottomBox));
     EXPECT_TRUE(result.failedCharacters.empty());
+    EXPECT_TRUE(result.filletLeftOut.empty());
     ASSERT_EQ(letters.size(), picked.size());
     for (const LetterModel& letter : letters) {
         EXPECT_TRUE(checkBody(letter.body).sound());
