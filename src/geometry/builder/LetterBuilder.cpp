@@ -3,15 +3,14 @@
 #include "base/TaskPool.h"
 #include "geometry/BuildWork.h"
 #include "geometry/ClipWork.h"
+#include "geometry/PositionIndex.h"
 #include "geometry/SupportPlateBuilder.h"
 #include "geometry/builder/CutOutlines.h"
-#include "geometry/builder/RingStitching.h"
 #include "geometry/builder/TouchingContours.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <unordered_map>
 
 OutlineShape makeOutlineShape(const Paths& paths, float z, float offset, float endZ, float endOffset, float endWidth)
 {
@@ -133,10 +132,10 @@ IntPoint localOrigin(const Paths& contours)
 // the topology, normals and boundary marks are built anew.
 MeshData withCoincidentPointsWelded(const MeshData& mesh)
 {
-    std::unordered_map<engine::Vec3, int32_t, ExactPositionHash> firstAt;
+    PositionIndex firstAt(mesh.vertices.size());
     std::vector<int32_t> welded(mesh.vertices.size());
     for (size_t i = 0; i < mesh.vertices.size(); ++i)
-        welded[i] = firstAt.emplace(mesh.vertices[i].position, static_cast<int32_t>(i)).first->second;
+        welded[i] = firstAt.findOrAdd(mesh.vertices[i].position, static_cast<int32_t>(i));
     MeshData out;
     out.componentCount = mesh.componentCount;
     std::vector<int32_t> kept(mesh.vertices.size(), -1);
