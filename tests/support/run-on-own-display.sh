@@ -7,7 +7,7 @@ ready=$(mktemp)
 server=""
 trap '[ -z "$server" ] || { kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; }; rm -f "$ready"' EXIT
 trap 'exit 143' TERM INT
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$ready" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$ready" >/dev/null 2>&1 &
 server=$!
 for _ in $(seq 200); do
     [ -s "$ready" ] && break
