@@ -240,18 +240,20 @@ TEST_F(CloudTransportTest, NoRequestCarriesMoreThanTheBoundsWhateverDomainsItsCo
     for (const auto& flood : floods) {
         SCOPED_TRACE(std::to_string(flood.cookiesPerDomain) + " cookies of " + std::to_string(flood.valueBytes) + " bytes");
         clearSession();
-        for (const char* domain : {"", ".cloud.signs.test", ".signs.test"}) {
+        for (const char* domain : {".signs.test", ".cloud.signs.test", ""}) {
             QList<QNetworkCookie> cookies;
             for (int i = 0; i < flood.cookiesPerDomain; ++i) {
                 QNetworkCookie cookie("d" + QByteArray::number(qstrlen(domain)) + "_" + QByteArray::number(i),
                                       QByteArray(flood.valueBytes, 'v'));
                 cookie.setDomain(QString::fromLatin1(domain));
+                cookie.setPath("/");
                 cookies.append(cookie);
             }
             ASSERT_TRUE(jar.setCookiesFromUrl(cookies, setter)) << domain;
         }
         for (const QUrl& host : hosts) {
             const QList<QNetworkCookie> sent = jar.cookiesForUrl(host);
+            EXPECT_FALSE(sent.isEmpty()) << host.host().toStdString();
             EXPECT_LE(sent.size(), MAX_REQUEST_COOKIES) << host.host().toStdString();
             EXPECT_LE(headerBytes(sent), MAX_REQUEST_COOKIE_BYTES) << host.host().toStdString();
         }
