@@ -69,7 +69,8 @@ protected:
     {
         engine::findWidget<QLineEdit>(root, field)->setText(text);
     }
-    void logInFromTheDialog()
+    // Opens the login dialog and logs in as Ann.
+    void submitLogin()
     {
         click("Button_Login");
         UserLoginDlg* dialog = shownDialog<UserLoginDlg>();
@@ -77,6 +78,10 @@ protected:
         type(dialog, "TextField_Name", "ann@example.com");
         type(dialog, "TextField_psw", "secret1");
         engine::findWidget<QPushButton>(dialog, "Button_Login")->click();
+    }
+    void logInFromTheDialog()
+    {
+        submitLogin();
         ASSERT_TRUE(waitFor([&] { return !userNameText().empty(); }));
     }
     // Runs the loop until every request sent so far has been answered and its reply handled: a request
@@ -179,12 +184,7 @@ TEST_F(PrintSceneAccountTest, ALostSessionIsToldAndLogsOut)
     sessionGone.setCookies = {"sid=gone; Path=/; Expires=Thu, 01 Jan 1970 00:00:00 GMT"};
     service->setFault("/user/login", sessionGone);
     build();
-    click("Button_Login");
-    UserLoginDlg* dialog = shownDialog<UserLoginDlg>();
-    ASSERT_TRUE(dialog);
-    type(dialog, "TextField_Name", "ann@example.com");
-    type(dialog, "TextField_psw", "secret1");
-    engine::findWidget<QPushButton>(dialog, "Button_Login")->click();
+    submitLogin();
     ASSERT_TRUE(waitFor([&] { return !shownMessages.empty(); }));
     settle();
     EXPECT_EQ(shownMessages, std::vector<std::string>{getText("TIP_TIP") + "|" + getText("SESSION_LOST")});
