@@ -13,6 +13,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTimer>
@@ -78,16 +79,28 @@ public:
         return sent;
     }
 
+    // A reply's new cookies past the first MAX_REQUEST_COOKIES would be the first to go: they are not
+    // taken, so that a reply of thousands of cookies costs no more than one of fifty.
     bool setCookiesFromUrl(const QList<QNetworkCookie>& cookies, const QUrl& url) override
     {
-        QList<QNetworkCookie> bounded;
-        for (const QNetworkCookie& cookie : cookies)
-            if (headerBytes(cookie) <= MAX_COOKIE_BYTES)
-                bounded.append(cookie);
-        const bool added = QNetworkCookieJar::setCookiesFromUrl(bounded, url);
-        for (QNetworkCookie cookie : bounded) {
-            cookie.normalize(url);
-            Use& use = _uses[identity(cookie)];
+        QList<QNetworkCookie> taken;
+        QStringList takenIds;
+        QSet<QString> newOnes;
+        for (const QNetworkCookie& cookie : cookies) {
+            QNetworkCookie normalized = cookie;
+            normalized.normalize(url);
+            const QString id = identity(normalized);
+            const bool isNew = !_uses.contains(id) && !newOnes.contains(id);
+            if (headerBytes(cookie) > MAX_COOKIE_BYTES || (isNew && newOnes.size() == MAX_REQUEST_COOKIES))
+                continue;
+            if (isNew)
+                newOnes.insert(id);
+            taken.append(cookie);
+            takenIds.append(id);
+        }
+        const bool added = QNetworkCookieJar::setCookiesFromUrl(taken, url);
+        for (const QString& id : takenIds) {
+            Use& use = _uses[id];
             if (use.created == 0)
                 use.created = ++_created;
             use.lastUse = _clock;
@@ -136,11 +149,13 @@ private:
             const Use useB = _uses.value(identity(b));
             return useA.lastUse != useB.lastUse ? useA.lastUse < useB.lastUse : useA.created > useB.created;
         });
+        QSet<QString> dropped;
         for (qsizetype first = 0; going.size() - first > MAX_REQUEST_COOKIES || bytes > MAX_REQUEST_COOKIE_BYTES; ++first) {
-            const QNetworkCookie& dropped = going[first];
-            bytes -= headerBytes(dropped);
-            cookies.removeIf([&](const QNetworkCookie& held) { return held.hasSameIdentifier(dropped); });
+            bytes -= headerBytes(going[first]);
+            dropped.insert(identity(going[first]));
         }
+        if (!dropped.isEmpty())
+            cookies.removeIf([&](const QNetworkCookie& held) { return dropped.contains(identity(held)); });
     }
 
     void forgetUsesNotIn(const QList<QNetworkCookie>& cookies)
