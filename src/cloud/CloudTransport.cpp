@@ -46,7 +46,8 @@ bool goesTo(const QNetworkCookie& cookie, const QString& host)
     const QString domain = cookie.domain();
     if (!domain.startsWith('.'))
         return host.compare(domain, Qt::CaseInsensitive) == 0;
-    return host.compare(QStringView(domain).mid(1), Qt::CaseInsensitive) == 0 || host.endsWith(domain, Qt::CaseInsensitive);
+    return host.compare(QStringView(domain).mid(1), Qt::CaseInsensitive) == 0 ||
+           host.endsWith(domain, Qt::CaseInsensitive);
 }
 
 QString identity(const QNetworkCookie& cookie)
@@ -150,7 +151,8 @@ private:
             return useA.lastUse != useB.lastUse ? useA.lastUse < useB.lastUse : useA.created > useB.created;
         });
         QSet<QString> dropped;
-        for (qsizetype first = 0; going.size() - first > MAX_REQUEST_COOKIES || bytes > MAX_REQUEST_COOKIE_BYTES; ++first) {
+        for (qsizetype first = 0; going.size() - first > MAX_REQUEST_COOKIES || bytes > MAX_REQUEST_COOKIE_BYTES;
+             ++first) {
             bytes -= headerBytes(going[first]);
             dropped.insert(identity(going[first]));
         }
