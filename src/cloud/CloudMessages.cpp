@@ -1,10 +1,12 @@
 #include "CloudMessages.h"
 
+#include "RecordBounds.h"
 #include "base/LanguageTable.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -80,15 +82,19 @@ std::string printerListBody()
     return commandBody("GetPrinterList", [](JsonWriter&) {});
 }
 
-std::string jobListBody(const std::string& registrationCode)
+std::optional<std::string> jobListBody(const std::string& registrationCode)
 {
+    if (!isCommandId(registrationCode))
+        return std::nullopt;
     return commandBody("GetJobList",
                        [&](JsonWriter& writer) { writeMember(writer, "RegistrationCode", registrationCode); });
 }
 
-std::string jobListCommandBody(const std::string& command, const std::string& registrationCode,
-                               const std::vector<std::string>& jobIds)
+std::optional<std::string> jobListCommandBody(const std::string& command, const std::string& registrationCode,
+                                              const std::vector<std::string>& jobIds)
 {
+    if (!isCommandId(registrationCode) || !std::all_of(jobIds.begin(), jobIds.end(), isCommandId))
+        return std::nullopt;
     return commandBody(command, [&](JsonWriter& writer) {
         writeMember(writer, "RegistrationCode", registrationCode);
         writer.Key("JobList");
@@ -99,8 +105,11 @@ std::string jobListCommandBody(const std::string& command, const std::string& re
     });
 }
 
-std::string jobCommandBody(const std::string& command, const std::string& registrationCode, const std::string& jobId)
+std::optional<std::string> jobCommandBody(const std::string& command, const std::string& registrationCode,
+                                          const std::string& jobId)
 {
+    if (!isCommandId(registrationCode) || !isCommandId(jobId))
+        return std::nullopt;
     return commandBody(command, [&](JsonWriter& writer) {
         writeMember(writer, "RegistrationCode", registrationCode);
         writeMember(writer, "JobID", jobId);
@@ -205,6 +214,12 @@ std::string AcceptedReply::refusalText() const
     if (_outcome != ReplyOutcome::Refused || !errorCode->IsInt())
         return {};
     return getText(stringMember("Message"));
+}
+
+bool AcceptedReply::refusesSession() const
+{
+    const rapidjson::Value* errorCode = member("ErrorCode");
+    return _outcome == ReplyOutcome::Refused && errorCode->IsInt() && errorCode->GetInt() == ERROR_NOT_LOGGED_IN;
 }
 
 const rapidjson::Value* AcceptedReply::member(const char* name) const

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,15 @@ inline constexpr const char* CMD_SET_SEQUENCE = "SetSequence";
 std::string loginBody(const std::string& userId, const std::string& password);
 std::string addPrinterBody(const std::string& printerName, const std::string& registrationCode);
 std::string printerListBody();
-std::string jobListBody(const std::string& registrationCode);
+// The bodies of commands on a printer's jobs name the printer and the jobs: none is built when the
+// registration code or a job id names nothing (`isCommandId`: empty, or no id of the service).
+std::optional<std::string> jobListBody(const std::string& registrationCode);
 // DelJob or SetSequence.
-std::string jobListCommandBody(const std::string& command, const std::string& registrationCode,
-                               const std::vector<std::string>& jobIds);
+std::optional<std::string> jobListCommandBody(const std::string& command, const std::string& registrationCode,
+                                              const std::vector<std::string>& jobIds);
 // Pause, resume or Cancel.
-std::string jobCommandBody(const std::string& command, const std::string& registrationCode, const std::string& jobId);
+std::optional<std::string> jobCommandBody(const std::string& command, const std::string& registrationCode,
+                                          const std::string& jobId);
 // The "Cmd" field of the job upload: the printer, the job file's name, the estimates (minutes, metres) and
 // the size of the zipped job in bytes.
 std::string createJobBody(const std::string& registrationCode, const std::string& gcodeName, double estimateTime,
@@ -56,6 +60,10 @@ bool nestsDeeperThan(const QByteArray& json, int maxDepth);
 std::string serverFailureText(int httpStatus, bool certificateRejected = false, bool maybeDelivered = false);
 // An HTTP status of 3xx.
 bool isRedirect(int httpStatus);
+
+// The "ErrorCode" of a refusal by a service that knows no session for the request: nobody logged in, or
+// the session was lost (ended by the service, or its cookie gone).
+inline constexpr int ERROR_NOT_LOGGED_IN = 401;
 
 // How a reply came out.
 enum class ReplyOutcome {
@@ -78,6 +86,8 @@ public:
     // The text of a refusal's "Message" key when "ErrorCode" is an integer other than 200; empty otherwise
     // (a message that is no key of the language table included).
     std::string refusalText() const;
+    // A refusal for want of a session (`ERROR_NOT_LOGGED_IN`).
+    bool refusesSession() const;
     int httpStatus() const { return _httpStatus; }
     bool certificateRejected() const { return _certificateRejected; }
     bool maybeDelivered() const { return _maybeDelivered; }

@@ -197,11 +197,10 @@ s_job_info readJobInfo(const rapidjson::Value& object)
 
 bool hasServiceIds(const s_printer_info& printer)
 {
-    return !printer.RegistrationCode.empty() && isServiceId(printer.RegistrationCode) && isServiceId(printer.JobID) &&
-           isServiceId(printer.FirstJobID);
+    return isCommandId(printer.RegistrationCode) && isServiceId(printer.JobID) && isServiceId(printer.FirstJobID);
 }
 
-bool hasServiceIds(const s_job_info& job) { return isServiceId(job.JobID); }
+bool hasServiceIds(const s_job_info& job) { return isCommandId(job.JobID); }
 
 std::vector<s_printer_info> readPrinterList(const AcceptedReply& reply, DroppedRecords* dropped)
 {
@@ -217,6 +216,14 @@ bool listIsCut(const AcceptedReply& reply, const char* name)
 {
     const rapidjson::Value* list = reply.member(name);
     return list && list->IsArray() && list->Size() > MAX_LISTED_RECORDS;
+}
+
+bool listIsUnreadable(const AcceptedReply& reply, const char* name)
+{
+    if (reply.httpStatus() != 200 || reply.outcome() == ReplyOutcome::Refused)
+        return false;
+    const rapidjson::Value* list = reply.member(name);
+    return !reply.isSuccess() || !list || !list->IsArray();
 }
 
 } // namespace cloud

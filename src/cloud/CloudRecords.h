@@ -78,8 +78,9 @@ void applyMeasure(const std::string& measure, s_printer_info& printer);
 int32_t marginFromExtruderSize(double size);
 
 // Whether every id of the record (registration code, job ids) is one the service may be sent back
-// (`isServiceId`), and a printer has its registration code: a record without one (none, not a string, or
-// empty) could neither be told apart nor commanded.
+// (`isServiceId`), and the id a record is commanded by names it (`isCommandId`): a printer without its
+// registration code, or a queued job without its job id (none, not a string, or empty), could neither be
+// told apart nor commanded. A printer's current and first job ids may be empty (no such job).
 bool hasServiceIds(const s_printer_info& printer);
 bool hasServiceIds(const s_job_info& job);
 
@@ -95,5 +96,8 @@ std::vector<s_printer_info> readPrinterList(const AcceptedReply& reply, DroppedR
 std::vector<s_job_info> readJobList(const AcceptedReply& reply, DroppedRecords* dropped = nullptr);
 // The reply's array `name` holds more than MAX_LISTED_RECORDS elements: the rest is not read.
 bool listIsCut(const AcceptedReply& reply, const char* name);
+// An answer (HTTP 200) that gives no list: not JSON (a number beyond double range, say), not an object,
+// no "ErrorCode", or a success without the array `name`. A refusal is read: it gives an empty list.
+bool listIsUnreadable(const AcceptedReply& reply, const char* name);
 
 } // namespace cloud

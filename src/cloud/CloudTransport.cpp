@@ -3,6 +3,7 @@
 #include "engine/core/UserDefault.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QMetaObject>
@@ -12,11 +13,13 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -36,50 +39,139 @@ constexpr const char* kBodyCut = "lumarixBodyCut";
 // Bytes a cookie takes in a Cookie header: its name, "=" and value, and the "; " before the next.
 qsizetype headerBytes(const QNetworkCookie& cookie) { return cookie.name().size() + cookie.value().size() + 3; }
 
+// A cookie goes with requests to its own domain and, as a domain cookie (".example.com"), to the hosts
+// below it.
+bool goesTo(const QNetworkCookie& cookie, const QString& host)
+{
+    const QString domain = cookie.domain();
+    if (!domain.startsWith('.'))
+        return host.compare(domain, Qt::CaseInsensitive) == 0;
+    return host.compare(QStringView(domain).mid(1), Qt::CaseInsensitive) == 0 ||
+           host.endsWith(domain, Qt::CaseInsensitive);
+}
+
+QString identity(const QNetworkCookie& cookie)
+{
+    return cookie.domain() + '\n' + cookie.path() + '\n' + QString::fromLatin1(cookie.name().toHex());
+}
+
 // The jar of the process's one session; cookies live in memory only. What the service sets is kept within
-// bounds per host, so that the Cookie header every request sends back stays bounded: a cookie larger than
-// MAX_COOKIE_BYTES is refused, and past MAX_COOKIES_PER_HOST cookies or MAX_HOST_COOKIE_BYTES the oldest
-// of the host go.
+// bounds, so that the Cookie header of any request stays within MAX_REQUEST_COOKIES cookies and
+// MAX_REQUEST_COOKIE_BYTES, whichever domains its cookies come from (the host and the domains above it): a
+// cookie larger than MAX_COOKIE_BYTES is refused, expired cookies go, and past the bounds the least
+// recently used go. A cookie is used when a request carries it or a reply sets it; of cookies last used in
+// the same exchange, those the request carried stay before those its reply set, so that a reply setting
+// many cookies never pushes out the session cookie every request carries.
 class SessionCookieJar : public QNetworkCookieJar {
 public:
-    void clear() { setAllCookies({}); }
+    void clear()
+    {
+        setAllCookies({});
+        _uses.clear();
+    }
     int count() const { return static_cast<int>(allCookies().size()); }
 
+    QList<QNetworkCookie> cookiesForUrl(const QUrl& url) const override
+    {
+        const QList<QNetworkCookie> sent = QNetworkCookieJar::cookiesForUrl(url);
+        ++_clock;
+        for (const QNetworkCookie& cookie : sent)
+            _uses[identity(cookie)].lastUse = _clock;
+        return sent;
+    }
+
+    // A reply's new cookies past the first MAX_REQUEST_COOKIES would be the first to go: they are not
+    // taken, so that a reply of thousands of cookies costs no more than one of fifty.
     bool setCookiesFromUrl(const QList<QNetworkCookie>& cookies, const QUrl& url) override
     {
-        QList<QNetworkCookie> bounded;
-        for (const QNetworkCookie& cookie : cookies)
-            if (headerBytes(cookie) <= MAX_COOKIE_BYTES)
-                bounded.append(cookie);
-        const bool added = QNetworkCookieJar::setCookiesFromUrl(bounded, url);
-        dropOldestBeyondBounds();
+        QList<QNetworkCookie> taken;
+        QStringList takenIds;
+        QSet<QString> newOnes;
+        for (const QNetworkCookie& cookie : cookies) {
+            QNetworkCookie normalized = cookie;
+            normalized.normalize(url);
+            const QString id = identity(normalized);
+            const bool isNew = !_uses.contains(id) && !newOnes.contains(id);
+            if (headerBytes(cookie) > MAX_COOKIE_BYTES || (isNew && newOnes.size() == MAX_REQUEST_COOKIES))
+                continue;
+            if (isNew)
+                newOnes.insert(id);
+            taken.append(cookie);
+            takenIds.append(id);
+        }
+        const bool added = QNetworkCookieJar::setCookiesFromUrl(taken, url);
+        for (const QString& id : takenIds) {
+            Use& use = _uses[id];
+            if (use.created == 0)
+                use.created = ++_created;
+            use.lastUse = _clock;
+        }
+        keepWithinBounds();
         return added;
     }
 
 private:
-    // The jar keeps its cookies in the order they were set (a replaced one moves to the end): walking from
-    // the newest, a host's cookies are kept while they fit its bounds.
-    void dropOldestBeyondBounds()
+    struct Use {
+        quint64 lastUse = 0;
+        quint64 created = 0;  // 0: not known yet
+    };
+
+    // Expired cookies go; then, for every domain a cookie names, the cookies a request there would carry
+    // are brought within the bounds. A host below all of them carries a subset of some domain's cookies.
+    void keepWithinBounds()
     {
-        const QList<QNetworkCookie> all = allCookies();
-        QHash<QString, std::pair<int, qsizetype>> usedByHost;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
         QList<QNetworkCookie> kept;
-        for (auto cookie = all.rbegin(); cookie != all.rend(); ++cookie) {
-            auto& [count, bytes] = usedByHost[hostOf(*cookie)];
-            if (count + 1 > MAX_COOKIES_PER_HOST || bytes + headerBytes(*cookie) > MAX_HOST_COOKIE_BYTES)
-                continue;
-            ++count;
-            bytes += headerBytes(*cookie);
-            kept.prepend(*cookie);
-        }
-        if (kept.size() != all.size())
-            setAllCookies(kept);
+        for (const QNetworkCookie& cookie : allCookies())
+            if (cookie.isSessionCookie() || cookie.expirationDate() > now)
+                kept.append(cookie);
+        QStringList domains;
+        for (const QNetworkCookie& cookie : kept)
+            domains.append(cookie.domain().startsWith('.') ? cookie.domain().mid(1) : cookie.domain());
+        domains.removeDuplicates();
+        for (const QString& domain : domains)
+            dropLeastUsedGoingTo(domain, kept);
+        setAllCookies(kept);
+        forgetUsesNotIn(kept);
     }
-    static QString hostOf(const QNetworkCookie& cookie)
+
+    // Drops the least recently used of the cookies going to `host` until they fit the bounds.
+    void dropLeastUsedGoingTo(const QString& host, QList<QNetworkCookie>& cookies) const
     {
-        QString domain = cookie.domain();
-        return domain.startsWith('.') ? domain.mid(1) : domain;
+        QList<QNetworkCookie> going;
+        qsizetype bytes = 0;
+        for (const QNetworkCookie& cookie : cookies)
+            if (goesTo(cookie, host)) {
+                going.append(cookie);
+                bytes += headerBytes(cookie);
+            }
+        std::sort(going.begin(), going.end(), [this](const QNetworkCookie& a, const QNetworkCookie& b) {
+            const Use useA = _uses.value(identity(a));
+            const Use useB = _uses.value(identity(b));
+            return useA.lastUse != useB.lastUse ? useA.lastUse < useB.lastUse : useA.created > useB.created;
+        });
+        QSet<QString> dropped;
+        for (qsizetype first = 0; going.size() - first > MAX_REQUEST_COOKIES || bytes > MAX_REQUEST_COOKIE_BYTES;
+             ++first) {
+            bytes -= headerBytes(going[first]);
+            dropped.insert(identity(going[first]));
+        }
+        if (!dropped.isEmpty())
+            cookies.removeIf([&](const QNetworkCookie& held) { return dropped.contains(identity(held)); });
     }
+
+    void forgetUsesNotIn(const QList<QNetworkCookie>& cookies)
+    {
+        QHash<QString, Use> kept;
+        for (const QNetworkCookie& cookie : cookies)
+            kept.insert(identity(cookie), _uses.value(identity(cookie)));
+        _uses.swap(kept);
+    }
+
+    // Counts requests that asked for cookies: a cookie's last use is the count when it was carried or set.
+    mutable quint64 _clock = 0;
+    quint64 _created = 0;
+    mutable QHash<QString, Use> _uses;
 };
 
 struct Transport {

@@ -22,12 +22,13 @@ bool within(Number value, Number low, Number high)
 
 bool isLineBreak(char32_t c) { return c == '\n' || c == '\r' || c == 0x85 || c == 0x2028 || c == 0x2029; }
 
-// Letters and marks that draw nothing: the Hangul fillers, the Braille blank, the combining grapheme
-// joiner and the variation selectors (Mongolian, standard and supplementary).
+// Code points that draw nothing: the default-ignorable ones (among them the Hangul fillers, the combining
+// grapheme joiner, the variation selectors and the format characters), the Braille blank, the object
+// replacement character and the musical null notehead.
 bool isBlankFiller(char32_t c)
 {
-    return c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0 || c == 0x2800 || c == 0x034F ||
-           (c >= 0x180B && c <= 0x180F) || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
+    return u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || c == 0x2800 || c == 0xFFFC ||
+           c == 0x1D159;
 }
 
 // Controls, line and paragraph separators, the format characters (zero-width ones and the bidirectional
@@ -83,6 +84,8 @@ bool isServiceId(const std::string& id)
                return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
            });
 }
+
+bool isCommandId(const std::string& id) { return !id.empty() && isServiceId(id); }
 
 namespace {
 
@@ -234,6 +237,8 @@ std::string keepVisible(const std::string& source, const TextLimits& limits)
         }
         if (!emoji.keeps(c, text, i, i + length) && isDropped(c))
             continue;
+        if (kept.isEmpty() && QChar::isSpace(c))
+            continue;  // leading blanks
         marks = isStackingMark(c) ? marks + 1 : 0;
         if (marks > MAX_MARKS_PER_CHARACTER)
             continue;

@@ -51,11 +51,14 @@ int32_t marginWithinPlate(int32_t margin, int32_t buildSide);
 // An id of the service as it may be kept and sent back: at most MAX_ID_CHARACTERS of the characters the
 // service's ids are made of (ASCII letters, digits, "-" and "_"); empty counts as no id, which is valid.
 bool isServiceId(const std::string& id);
+// An id a command can name a printer or a job by: a service id that is not empty.
+bool isCommandId(const std::string& id);
 
-// A name as the program keeps and shows it: invalid UTF-8 replaced, control characters (line breaks
-// included), the zero-width and other format characters (bidirectional embeddings, overrides and isolates
-// among them) and the fillers that draw nothing (Hangul fillers, the Braille blank, the grapheme joiner,
-// variation selectors) taken out, except where an emoji sequence is drawn with them (a joiner between two
+// A name as the program keeps and shows it: invalid UTF-8 replaced, leading blanks, control characters
+// (line breaks included), the zero-width and other format characters (bidirectional embeddings, overrides
+// and isolates among them) and the code points that draw nothing (the default-ignorable ones such as Hangul
+// fillers, the grapheme joiner and variation selectors; the Braille blank, the object replacement character
+// and the musical null notehead) taken out, except where an emoji sequence is drawn with them (a joiner between two
 // pictographs, the emoji presentation selector after a character with an emoji form, the tags of a flag);
 // at most MAX_MARKS_PER_CHARACTER combining marks on one character, and at most MAX_NAME_CHARACTERS code
 // points, cut where a character ends and then ending with "…". A name that draws nothing (spaces of any

@@ -122,6 +122,13 @@ void UserLogin::logout()
     });
 }
 
+void endLostSession()
+{
+    clearSession();
+    preferences().setBoolForKey("UserLogin", false);
+    dispatch(EVENT_USER_LOGOUT, LoginEventData{false, getText("SESSION_LOST")});
+}
+
 void UserLogin::autoLogin()
 {
     moveLegacyPassword();

@@ -66,6 +66,10 @@ void rememberLogin(const std::string& name, const std::string& password, const s
 // once the store has it, and kept when the store refuses it.
 void moveLegacyPassword();
 
+// The service no longer knows the session of a login this side still shows: the session ends here, the
+// stored login state goes, and the scenes hear "USER_LOGOUT", not ok, with the text of "SESSION_LOST".
+void endLostSession();
+
 // The requests that belong to the program rather than to a dialog or scene.
 CloudRequests& sharedRequests();
 

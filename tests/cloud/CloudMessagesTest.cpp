@@ -20,12 +20,12 @@ TEST(CloudRequestBodies, EveryCommandByteForByte)
         {loginBody("ann@example.com", "secret1"), R"({"UserID":"ann@example.com","Password":"secret1"})"},
         {addPrinterBody("Shop 1", "AB12CD"), R"({"Cmd":"AddPrinter","Parameters":{"PrinterName":"Shop 1","RegistrationCode":"AB12CD"}})"},
         {printerListBody(), R"({"Cmd":"GetPrinterList","Parameters":{}})"},
-        {jobListBody("AB12CD"), R"({"Cmd":"GetJobList","Parameters":{"RegistrationCode":"AB12CD"}})"},
-        {jobListCommandBody(CMD_DELETE_JOBS, "AB12CD", {"J7"}), R"({"Cmd":"DelJob","Parameters":{"RegistrationCode":"AB12CD","JobList":["J7"]}})"},
-        {jobListCommandBody(CMD_SET_SEQUENCE, "AB12CD", {"J7"}), R"({"Cmd":"SetSequence","Parameters":{"RegistrationCode":"AB12CD","JobList":["J7"]}})"},
-        {jobCommandBody(CMD_PAUSE, "AB12CD", "J7"), R"({"Cmd":"Pause","Parameters":{"RegistrationCode":"AB12CD","JobID":"J7"}})"},
-        {jobCommandBody(CMD_RESUME, "AB12CD", "J7"), R"({"Cmd":"resume","Parameters":{"RegistrationCode":"AB12CD","JobID":"J7"}})"},
-        {jobCommandBody(CMD_CANCEL, "AB12CD", "J7"), R"({"Cmd":"Cancel","Parameters":{"RegistrationCode":"AB12CD","JobID":"J7"}})"},
+        {*jobListBody("AB12CD"), R"({"Cmd":"GetJobList","Parameters":{"RegistrationCode":"AB12CD"}})"},
+        {*jobListCommandBody(CMD_DELETE_JOBS, "AB12CD", {"J7"}), R"({"Cmd":"DelJob","Parameters":{"RegistrationCode":"AB12CD","JobList":["J7"]}})"},
+        {*jobListCommandBody(CMD_SET_SEQUENCE, "AB12CD", {"J7"}), R"({"Cmd":"SetSequence","Parameters":{"RegistrationCode":"AB12CD","JobList":["J7"]}})"},
+        {*jobCommandBody(CMD_PAUSE, "AB12CD", "J7"), R"({"Cmd":"Pause","Parameters":{"RegistrationCode":"AB12CD","JobID":"J7"}})"},
+        {*jobCommandBody(CMD_RESUME, "AB12CD", "J7"), R"({"Cmd":"resume","Parameters":{"RegistrationCode":"AB12CD","JobID":"J7"}})"},
+        {*jobCommandBody(CMD_CANCEL, "AB12CD", "J7"), R"({"Cmd":"Cancel","Parameters":{"RegistrationCode":"AB12CD","JobID":"J7"}})"},
         {createJobBody("AB12CD", "Sign07.gx", 12.5, 3.25, 4096),
          R"({"Cmd":"CreateJob","Parameters":{"RegistrationCode":"AB12CD","GcodeName":"Sign07.gx","EstimateTime":12.5,)"
          R"("EstimateLengthRight":3.25,"EstimateLengthLeft":0,"Compressed":true,"FileSize":4096}})"},
@@ -36,6 +36,25 @@ TEST(CloudRequestBodies, EveryCommandByteForByte)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.body, c.expected);
+}
+
+// A command names its printer and its jobs: no body is built with an id that is empty or no id of the
+// service, whichever command and whichever of its ids.
+TEST(CloudRequestBodies, NoCommandNamesAnEmptyOrForeignId)
+{
+    for (const char* bad : {"", "J 7", "J\"7"}) {
+        SCOPED_TRACE(std::string("id \"") + bad + "\"");
+        EXPECT_FALSE(jobListBody(bad));
+        for (const char* command : {CMD_DELETE_JOBS, CMD_SET_SEQUENCE}) {
+            EXPECT_FALSE(jobListCommandBody(command, bad, {"J7"})) << command;
+            EXPECT_FALSE(jobListCommandBody(command, "AB12CD", {bad})) << command;
+            EXPECT_FALSE(jobListCommandBody(command, "AB12CD", {"J7", bad})) << command;
+        }
+        for (const char* command : {CMD_PAUSE, CMD_RESUME, CMD_CANCEL}) {
+            EXPECT_FALSE(jobCommandBody(command, bad, "J7")) << command;
+            EXPECT_FALSE(jobCommandBody(command, "AB12CD", bad)) << command;
+        }
+    }
 }
 
 TEST(CloudRequestBodies, TextIsEscapedAndEndsAtNul)

@@ -157,7 +157,7 @@ TEST(PrinterRecord, ShownNamesAreCleanedAndBounded)
                   "AB12CD")
             << blank;
     const std::vector<s_job_info> jobs = readJobList(AcceptedReply(
-        CloudReply{200, R"({"ErrorCode":200,"JobList":[{"ModelName":"\u202eevil.exe\u202c txt"}]})"}));
+        CloudReply{200, R"({"ErrorCode":200,"JobList":[{"JobID":"J1","ModelName":"\u202eevil.exe\u202c txt"}]})"}));
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0].ModelName, "evil.exe txt");
 }
@@ -169,7 +169,7 @@ TEST(PrinterRecord, ListsAreCutAfterAThousandElements)
         std::string list;
         for (int i = 0; i < count; ++i)
             list += std::string(i ? "," : "") + R"({"RegistrationCode":"C)" + std::to_string(i) + R"(","PrinterName":"P)" +
-                    std::to_string(i) + R"(","ModelName":"J"})";
+                    std::to_string(i) + R"(","JobID":"J)" + std::to_string(i) + R"(","ModelName":"J"})";
         const AcceptedReply printers(
             CloudReply{200, QByteArray::fromStdString(R"({"ErrorCode":200,"PrinterList":[)" + list + "]}")});
         const std::vector<s_printer_info> read = readPrinterList(printers);
@@ -232,7 +232,7 @@ TEST(PrinterRecord, NumbersBeyondTheirTypeStayOutOfRange)
         EXPECT_EQ(std::isnan(printer.EstimateTime), beyondFloat) << huge;
     }
     const std::vector<s_job_info> jobs =
-        readJobList(AcceptedReply(CloudReply{200, R"({"ErrorCode":200,"JobList":[{"EstimateTime":-1e308}]})"}));
+        readJobList(AcceptedReply(CloudReply{200, R"({"ErrorCode":200,"JobList":[{"JobID":"J1","EstimateTime":-1e308}]})"}));
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_TRUE(std::isnan(jobs[0].EstimateTime));
 }
@@ -263,6 +263,19 @@ bool printerIdsKept(const std::string& object)
         &dropped);
     EXPECT_EQ(dropped.badIds, printers.empty() ? 1u : 0u) << object;
     return !printers.empty();
+}
+
+// Whether the first job of a two-job list is kept, its "JobID" given as JSON text; a dropped one is counted.
+bool jobIdKept(const std::string& jobId)
+{
+    DroppedRecords dropped;
+    const std::vector<s_job_info> jobs = readJobList(
+        AcceptedReply(CloudReply{200, QByteArray::fromStdString(R"({"ErrorCode":200,"JobList":[{"JobID":)" + jobId +
+                                                                R"(},{"JobID":"J2"}]})")}),
+        &dropped);
+    EXPECT_EQ(jobs.size() + dropped.badIds, 2u) << jobId;
+    EXPECT_EQ(jobs.empty() ? "" : jobs.back().JobID, "J2") << jobId;
+    return jobs.size() == 2;
 }
 
 } // namespace
@@ -298,15 +311,25 @@ TEST(PrinterRecord, RecordsWithIdsTheServiceCouldNotHaveGivenAreDropped)
             const bool kept = c.kept && !(isCode && c.id.empty());  // a printer without a code is no printer
             EXPECT_EQ(printerIdsKept(object), kept) << field;
         }
-        DroppedRecords dropped;
-        const std::vector<s_job_info> jobs = readJobList(
-            AcceptedReply(CloudReply{200, QByteArray::fromStdString(R"({"ErrorCode":200,"JobList":[{"JobID":")" + c.id +
-                                                                    R"("},{"JobID":"J2"}]})")}),
-            &dropped);
-        ASSERT_EQ(jobs.size(), c.kept ? 2u : 1u);
-        EXPECT_EQ(jobs.back().JobID, "J2");
-        EXPECT_EQ(dropped.badIds, c.kept ? 0u : 1u);
+        const bool jobKept = c.kept && !c.id.empty();  // a queued job without its id is no job
+        EXPECT_EQ(jobIdKept('"' + c.id + '"'), jobKept);
     }
+}
+
+// A queued job is commanded by its id: one that is no string, or empty, drops the job. A printer's current
+// or first job id that is no string reads as none: the printer stays, with no job to command.
+TEST(JobRecord, AJobWithoutAJobIdIsDropped)
+{
+    for (const char* id : {"12345", "{}", "[]", "true", "null", R"("")"}) {
+        EXPECT_FALSE(jobIdKept(id)) << id;
+        for (const char* field : {"JobID", "FirstJobID"}) {
+            const std::string object = std::string(R"({"RegistrationCode":"OK1",")") + field + "\":" + id + "}";
+            EXPECT_TRUE(printerIdsKept(object)) << object;
+            const s_printer_info printer = printerFrom(object);
+            EXPECT_EQ(printer.JobID + printer.FirstJobID, "") << object;
+        }
+    }
+    EXPECT_TRUE(jobIdKept(R"("J1")"));
 }
 
 // A registration code is what a printer is told apart and commanded by: one that is no string, or empty,
@@ -341,6 +364,10 @@ TEST(PrinterRecord, NamesShowWhatDrawsOrTheCode)
         {"ideographic and typographic spaces", "AB1", "\u3000\u2000\u2005\u200A", "AB1"},
         {"marks without a letter", "AB1", "\u0301\u0308\u17B4\u17B5", "AB1"},
         {"fillers and joiners", "AB1", "\u3164\u200D\u2800\uFE0F", "AB1"},
+        {"object replacement", "AB1", "\uFFFC", "AB1"},
+        {"musical null notehead", "AB1", "\U0001D159", "AB1"},
+        {"a name and a null notehead", "AB1", "Printer 1\U0001D159", "Printer 1"},
+        {"63 blanks before the name", "AB1", std::string(63, ' ') + "Printer", "Printer"},
         {"a filler name without a code", "", "\u3164", std::nullopt},
         {"a name without a code", "", "Shop 1", std::nullopt},
     };

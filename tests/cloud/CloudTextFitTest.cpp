@@ -50,7 +50,8 @@ std::vector<std::pair<const char*, std::string>> longestServiceMessages()
 
 // The failure texts a tip or a message box shows from the language table.
 const char* const FAILURE_KEYS[] = {"server_maybe_sent", "server_cert_err", "server_user_err6", "ADDPRINTER_ERR",
-                                    "PRINTER_LIST_BAD_ID", "JOB_LIST_BAD_ID"};
+                                    "PRINTER_LIST_BAD_ID", "JOB_LIST_BAD_ID", "PRINTER_LIST_UNREADABLE",
+                                    "JOB_LIST_UNREADABLE", "SESSION_LOST"};
 
 class CloudTextFitTest : public cloudtest::CloudServiceTest {
 protected:

@@ -17,7 +17,9 @@
 #include <QNetworkRequest>
 #include <QProcess>
 
+#include <algorithm>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <vector>
 
@@ -172,8 +174,8 @@ qsizetype headerBytes(const QList<QNetworkCookie>& cookies)
 
 } // namespace
 
-// A service that keeps setting new cookies never makes the Cookie header grow past the host's bound: the
-// oldest go, the newest stay, and a cookie over its own bound is refused.
+// A service that keeps setting new cookies never makes the Cookie header grow past its bounds: what the
+// requests carried stays, what later replies set in excess goes, and a cookie over its own bound is refused.
 TEST_F(CloudTransportTest, TheCookiesAServiceSetsStayWithinTheirBounds)
 {
     QNetworkCookieJar& jar = *networkManager().cookieJar();
@@ -181,9 +183,9 @@ TEST_F(CloudTransportTest, TheCookiesAServiceSetsStayWithinTheirBounds)
     for (int round = 0; round < 200; ++round) {
         jar.setCookiesFromUrl(cookieRound(round), url);
         const QList<QNetworkCookie> sent = jar.cookiesForUrl(url);
-        ASSERT_LE(headerBytes(sent), MAX_HOST_COOKIE_BYTES) << "round " << round;
-        ASSERT_FALSE(sent.isEmpty());
-        ASSERT_EQ(sent.back().name(), "c" + QByteArray::number(round) + "_19");
+        ASSERT_LE(headerBytes(sent), MAX_REQUEST_COOKIE_BYTES) << "round " << round;
+        ASSERT_GE(sent.size(), 4) << "round " << round;
+        ASSERT_EQ(sent.front().name(), "c0_0") << "round " << round;
     }
     clearSession();
     QList<QNetworkCookie> small;
@@ -191,8 +193,8 @@ TEST_F(CloudTransportTest, TheCookiesAServiceSetsStayWithinTheirBounds)
         small.append(QNetworkCookie("s" + QByteArray::number(i), "1"));
     jar.setCookiesFromUrl(small, url);
     const QList<QNetworkCookie> kept = jar.cookiesForUrl(url);
-    ASSERT_EQ(kept.size(), MAX_COOKIES_PER_HOST);
-    EXPECT_EQ(kept.front().name(), "s10");
+    ASSERT_EQ(kept.size(), MAX_REQUEST_COOKIES);
+    EXPECT_EQ(kept.back().name(), "s49");
     clearSession();
     jar.setCookiesFromUrl({QNetworkCookie("big", QByteArray(MAX_COOKIE_BYTES, 'v')), QNetworkCookie("fits", "1")}, url);
     ASSERT_EQ(jar.cookiesForUrl(url).size(), 1);
@@ -218,8 +220,84 @@ TEST_F(CloudTransportTest, TheCookiesAServiceSetsStayWithinTheirBounds)
     ASSERT_EQ(service->requests().size(), 4u);
     EXPECT_TRUE(service->requests().front().header("cookie").isEmpty());
     for (const fakecloud::HttpRequest& request : service->requests())
-        EXPECT_LE(request.header("cookie").size(), MAX_HOST_COOKIE_BYTES);
+        EXPECT_LE(request.header("cookie").size(), MAX_REQUEST_COOKIE_BYTES);
     EXPECT_GT(service->requests().back().header("cookie").size(), 3 * 4000);
+}
+
+// Cookies set by a host on itself and on the two domains above it all go with its requests: whichever host
+// a request goes to, it carries at most the bounds' cookies and bytes, not the bounds once per domain.
+TEST_F(CloudTransportTest, NoRequestCarriesMoreThanTheBoundsWhateverDomainsItsCookiesCameFrom)
+{
+    QNetworkCookieJar& jar = *networkManager().cookieJar();
+    const QUrl setter("https://api.cloud.signs.test/user/printer");
+    const QUrl hosts[] = {setter, QUrl("https://cloud.signs.test/"), QUrl("https://www.signs.test/"),
+                          QUrl("https://eu.api.cloud.signs.test/")};
+    const struct {
+        int cookiesPerDomain;
+        int valueBytes;
+        int carried;  // by a request of the host that set them
+    } floods[] = {{4, 4000, 4}, {30, 10, MAX_REQUEST_COOKIES}};
+    for (const auto& flood : floods) {
+        SCOPED_TRACE(std::to_string(flood.cookiesPerDomain) + " cookies of " + std::to_string(flood.valueBytes) + " bytes");
+        clearSession();
+        for (const char* domain : {".signs.test", ".cloud.signs.test", ""}) {
+            QList<QNetworkCookie> cookies;
+            for (int i = 0; i < flood.cookiesPerDomain; ++i) {
+                QNetworkCookie cookie("d" + QByteArray::number(qstrlen(domain)) + "_" + QByteArray::number(i),
+                                      QByteArray(flood.valueBytes, 'v'));
+                cookie.setDomain(QString::fromLatin1(domain));
+                cookie.setPath("/");
+                cookies.append(cookie);
+            }
+            ASSERT_TRUE(jar.setCookiesFromUrl(cookies, setter)) << domain;
+        }
+        for (const QUrl& host : hosts) {
+            const QList<QNetworkCookie> sent = jar.cookiesForUrl(host);
+            EXPECT_FALSE(sent.isEmpty()) << host.host().toStdString();
+            EXPECT_LE(sent.size(), MAX_REQUEST_COOKIES) << host.host().toStdString();
+            EXPECT_LE(headerBytes(sent), MAX_REQUEST_COOKIE_BYTES) << host.host().toStdString();
+        }
+        EXPECT_EQ(jar.cookiesForUrl(setter).size(), flood.carried);
+    }
+}
+
+// The session cookie of the login goes with every request and outlives cookies the service sets later, in
+// one reply or in every reply; a cookie of the login that no request carries goes first.
+TEST_F(CloudTransportTest, TheSessionCookieOutlivesAFloodOfCookies)
+{
+    fakecloud::Fault unused;
+    unused.setCookies = {"elsewhere=1; Path=/elsewhere"};
+    service->setFault("/user/login", unused);
+    ASSERT_EQ(postLogin().httpStatus, 200);
+    ASSERT_EQ(sessionCookieCount(), 2);
+    const struct {
+        int count;
+        int valueBytes;
+    } floods[] = {{60, 10}, {60, 300}, {5, 4000}};
+    for (int round = 0; round < int(std::size(floods)); ++round) {
+        fakecloud::Fault flood;
+        for (int i = 0; i < floods[round].count; ++i)
+            flood.setCookies.append("f" + QByteArray::number(round) + "_" + QByteArray::number(i) + "=" +
+                                    QByteArray(floods[round].valueBytes, 'v') + "; Path=/");
+        service->setFault("/user/printer GetPrinterList", flood);
+        for (int request = 0; request < 2; ++request) {
+            CloudRequests owner;
+            std::optional<CloudReply> result;
+            owner.post(PATH_PRINTER, QByteArray::fromStdString(printerListBody()), [&](const CloudReply& reply) { result = reply; });
+            ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+            EXPECT_TRUE(AcceptedReply(*result).isSuccess()) << "round " << round << ", " << result->body.toStdString();
+        }
+    }
+    ASSERT_EQ(service->requests().size(), 7u);
+    for (const fakecloud::HttpRequest& request : std::span(service->requests()).subspan(1)) {
+        EXPECT_FALSE(request.cookie("sid").isEmpty());
+        EXPECT_LE(request.header("cookie").size(), MAX_REQUEST_COOKIE_BYTES);
+        EXPECT_LE(request.header("cookie").count(';') + 1, MAX_REQUEST_COOKIES);
+    }
+    const QList<QNetworkCookie> held = networkManager().cookieJar()->cookiesForUrl(
+        QUrl("https://" + QString::fromStdString(service->host()) + "/elsewhere"));
+    EXPECT_FALSE(std::any_of(held.begin(), held.end(), [](const QNetworkCookie& c) { return c.name() == "elsewhere"; }))
+        << "unused since the login, it went first";
 }
 
 TEST_F(CloudTransportTest, AStalledRequestFailsAfterTheIdleTimeout)

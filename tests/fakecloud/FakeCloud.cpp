@@ -463,6 +463,8 @@ void FakeCloud::answer(QTcpSocket* socket, const HttpRequest& request)
     } else {
         response = serve(request);
     }
+    for (const QByteArray& cookie : fault ? fault->setCookies : QList<QByteArray>())
+        response.headers.append({"Set-Cookie", cookie});
     QByteArray bytes = "HTTP/1.1 " + QByteArray::number(response.status) + " " + reasonPhrase(response.status) + "\r\n";
     bytes += "Content-Type: " + response.contentType + "\r\n";
     bytes += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";

@@ -59,6 +59,7 @@ struct Fault {
     qint64 hugeBodyBytes = 0;        // answer 200 with a body of this many blanks, streamed as it drains
     bool hugeBodyUndeclared = false; // ... without a "Content-Length": the body ends when the line closes
     Cutoff cutoff = Cutoff::None;    // the connection ends once the request is in, without an answer
+    QList<QByteArray> setCookies{};  // "Set-Cookie" values joined to the answer, faulty or not
 };
 
 // A JSON text of `depth` nested arrays.

@@ -69,7 +69,8 @@ protected:
     {
         engine::findWidget<QLineEdit>(root, field)->setText(text);
     }
-    void logInFromTheDialog()
+    // Opens the login dialog and logs in as Ann.
+    void submitLogin()
     {
         click("Button_Login");
         UserLoginDlg* dialog = shownDialog<UserLoginDlg>();
@@ -77,6 +78,10 @@ protected:
         type(dialog, "TextField_Name", "ann@example.com");
         type(dialog, "TextField_psw", "secret1");
         engine::findWidget<QPushButton>(dialog, "Button_Login")->click();
+    }
+    void logInFromTheDialog()
+    {
+        submitLogin();
         ASSERT_TRUE(waitFor([&] { return !userNameText().empty(); }));
     }
     // Runs the loop until every request sent so far has been answered and its reply handled: a request
@@ -169,6 +174,24 @@ TEST_F(PrintSceneAccountTest, AStoredLoginShowsAtEntryAndAnUnconfirmedLogoutStil
     settle();
     EXPECT_EQ(printerListRequests(), 1);
     EXPECT_EQ(shownMessages.size(), 1u) << "the failure is told once";
+}
+
+// A login whose session the service no longer knows when the printers are asked for (its cookie gone) ends
+// with the user told and logged out, not with the welcome line over an empty printer list.
+TEST_F(PrintSceneAccountTest, ALostSessionIsToldAndLogsOut)
+{
+    fakecloud::Fault sessionGone;
+    sessionGone.setCookies = {"sid=gone; Path=/; Expires=Thu, 01 Jan 1970 00:00:00 GMT"};
+    service->setFault("/user/login", sessionGone);
+    build();
+    submitLogin();
+    ASSERT_TRUE(waitFor([&] { return !shownMessages.empty(); }));
+    settle();
+    EXPECT_EQ(shownMessages, std::vector<std::string>{getText("TIP_TIP") + "|" + getText("SESSION_LOST")});
+    EXPECT_EQ(userNameText(), "");
+    EXPECT_FALSE(loginHighlighted());
+    EXPECT_FALSE(addEnabled());
+    EXPECT_FALSE(preferences().getBoolForKey("UserLogin"));
 }
 
 TEST_F(PrintSceneAccountTest, ARegistrationIsFollowedByExactlyOnePrinterListRequest)

@@ -5,6 +5,7 @@
 
 #include "base/LanguageTable.h"
 #include "cloud/CloudMessages.h"
+#include "cloud/UserLogin.h"
 #include "engine/core/Scheduler.h"
 
 namespace print {
@@ -102,7 +103,9 @@ void PrinterPanel::sendPrinterList()
                    [this, serial](const cloud::CloudReply& reply) { onPrinterListReply(serial, reply); });
 }
 
-// A refusal gives an empty list; a failed transfer or an unreadable reply leaves everything as it was.
+// A refusal gives an empty list; a failed transfer or an unreadable reply leaves everything as it was, and
+// an unreadable reply is told. A refusal for want of a session while logged in ends the login: the user
+// is told and logged out rather than left with an empty list.
 void PrinterPanel::onPrinterListReply(unsigned serial, const cloud::CloudReply& reply)
 {
     if (serial != _listSerial || !_listInFlight)
@@ -125,6 +128,10 @@ void PrinterPanel::onPrinterListReply(unsigned serial, const cloud::CloudReply& 
     }
     if (printers || reply.tooLarge)
         noticeCutList(reply.tooLarge, _printerListTooLargeTold, getText("PRINTER_LIST_TOO_LARGE"));
+    const bool unreadable = cloud::listIsUnreadable(accepted, "PrinterList");
+    if (printers || unreadable)
+        noticeCutList(unreadable, _printerListUnreadableTold, getText("PRINTER_LIST_UNREADABLE"));
+    const bool sessionLost = _loggedIn && accepted.refusesSession();
     if (printers) {
         _scheduler.schedule([this, list = *printers](float) { updatePrintListView(list); }, this, 0.0f, 0, 0.0f,
                             false, PRINTER_LIST_UPDATE_KEY);
@@ -136,6 +143,10 @@ void PrinterPanel::onPrinterListReply(unsigned serial, const cloud::CloudReply& 
     }
     for (const PrinterListHandler& handler : handlers)
         handler(printers);
+    if (sessionLost) {
+        _loggedIn = false;
+        cloud::endLostSession();
+    }
 }
 
 void PrinterPanel::updatePrintListView(const std::vector<s_printer_info>& printers)

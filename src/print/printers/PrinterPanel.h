@@ -44,8 +44,8 @@ bool printerWaitsForJob(const std::vector<s_printer_info>& printers, const std::
 // cloud service, the selected ("current") printer followed by its registration code across lists, the
 // current-printer texts, the job buttons and their commands, and the selected printer's job queue. Lists
 // longer than cloud::MAX_LISTED_RECORDS are cut there, and a printer whose registration code is listed
-// already is dropped, with one notice each; a list reply too large to read keeps the list shown, with one
-// notice.
+// already is dropped, with one notice each; a list reply too large to read, or that cannot be read, keeps
+// the list shown, with one notice. A service that lost the session ends the login (`cloud::endLostSession`).
 // Everything runs on the main thread; list replies reach the screen through one-shot updates on the
 // scheduler, a newer list replacing a pending older one.
 class PrinterPanel {
@@ -153,6 +153,7 @@ private:
     void onDeleteJobReply(const std::string& registrationCode, const DeletedJob& deleted,
                           const cloud::CloudReply& reply);
     void sendJobCommand(const std::string& command, const std::string& registrationCode, const std::string& jobId);
+    void postJobCommand(const std::optional<std::string>& body, cloud::CloudRequests::ReplyHandler onReply);
     void onJobCommandReply(const std::string& command, const cloud::CloudReply& reply);
     // True when the command succeeded. Otherwise, for a command the user gave, says why it failed
     // (`AcceptedReply::failureText`); for a list asked for by the panel, only a refusal with a known
@@ -177,7 +178,7 @@ private:
     JobButtons _jobButtons;
     bool _jobButtonEnabled = false;
     // The last printer list and the last job list came cut short (or, for printers, with a registration
-    // code listed twice, or too large to read), and the user was told.
+    // code listed twice; or too large to read, or unreadable), and the user was told.
     bool _printerListCutTold = false;
     bool _jobListCutTold = false;
     bool _printerListDuplicateTold = false;
@@ -185,6 +186,8 @@ private:
     bool _jobListBadIdTold = false;
     bool _printerListTooLargeTold = false;
     bool _jobListTooLargeTold = false;
+    bool _printerListUnreadableTold = false;
+    bool _jobListUnreadableTold = false;
 
     // The printer list request in flight (its serial; replies of any other are dropped), whether another
     // is wanted once it is back, and who waits for which.

@@ -13,8 +13,6 @@ namespace {
 
 constexpr const char* JOB_LIST_UPDATE_KEY = "updateJobListView";
 
-QByteArray bytes(const std::string& text) { return QByteArray::fromStdString(text); }
-
 // The message key of a job command's success.
 const char* successKey(const std::string& command)
 {
@@ -63,19 +61,22 @@ void PrinterPanel::requestJobList() { requestJobListOf(_selectedRegistrationCode
 
 void PrinterPanel::requestJobListOf(const std::string& registrationCode)
 {
-    if (registrationCode.empty())
+    const std::optional<std::string> body = cloud::jobListBody(registrationCode);
+    if (!body)
         return;
     const unsigned serial = ++_jobListSerial;
-    _requests.post(cloud::PATH_JOB_COMMAND, bytes(cloud::jobListBody(registrationCode)),
-                   [this, registrationCode, serial](const cloud::CloudReply& reply) {
-                       const cloud::AcceptedReply accepted(reply);
-                       if (accepted.isSuccess() || reply.tooLarge)
-                           noticeCutList(reply.tooLarge, _jobListTooLargeTold, getText("JOB_LIST_TOO_LARGE"));
-                       if (accepted.isSuccess())
-                           scheduleJobList(registrationCode, serial, false, accepted);
-                       else if (accepted.outcome() == cloud::ReplyOutcome::Refused)
-                           succeededOrReport(accepted, false);
-                   });
+    postJobCommand(body, [this, registrationCode, serial](const cloud::CloudReply& reply) {
+        const cloud::AcceptedReply accepted(reply);
+        if (accepted.isSuccess() || reply.tooLarge)
+            noticeCutList(reply.tooLarge, _jobListTooLargeTold, getText("JOB_LIST_TOO_LARGE"));
+        const bool unreadable = cloud::listIsUnreadable(accepted, "JobList");
+        if (accepted.isSuccess() || unreadable)
+            noticeCutList(unreadable, _jobListUnreadableTold, getText("JOB_LIST_UNREADABLE"));
+        if (accepted.isSuccess())
+            scheduleJobList(registrationCode, serial, false, accepted);
+        else if (accepted.outcome() == cloud::ReplyOutcome::Refused)
+            succeededOrReport(accepted, false);
+    });
 }
 
 // A list in a reply goes to the screen by the scheduler; a newer one replaces one still waiting.
@@ -134,8 +135,7 @@ void PrinterPanel::deleteSelectedJob()
         return;
     const std::string code = _jobs.registrationCode();
     const DeletedJob deleted{job->JobID, _jobListSerial};
-    _requests.post(cloud::PATH_JOB_COMMAND,
-                   bytes(cloud::jobListCommandBody(cloud::CMD_DELETE_JOBS, code, {deleted.jobId})),
+    postJobCommand(cloud::jobListCommandBody(cloud::CMD_DELETE_JOBS, code, {deleted.jobId}),
                    [this, code, deleted](const cloud::CloudReply& reply) { onDeleteJobReply(code, deleted, reply); });
 }
 
@@ -163,14 +163,15 @@ void PrinterPanel::pinSelectedJob()
     if (!job)
         return;
     const std::string code = _jobs.registrationCode();
+    const std::optional<std::string> body = cloud::jobListCommandBody(cloud::CMD_SET_SEQUENCE, code, {job->JobID});
+    if (!body)
+        return;
     const unsigned serial = ++_jobListSerial;
-    _requests.post(cloud::PATH_JOB_COMMAND,
-                   bytes(cloud::jobListCommandBody(cloud::CMD_SET_SEQUENCE, code, {job->JobID})),
-                   [this, code, serial](const cloud::CloudReply& reply) {
-                       const cloud::AcceptedReply accepted(reply);
-                       if (succeededOrReport(accepted, true))
-                           scheduleJobList(code, serial, true, accepted);
-                   });
+    postJobCommand(body, [this, code, serial](const cloud::CloudReply& reply) {
+        const cloud::AcceptedReply accepted(reply);
+        if (succeededOrReport(accepted, true))
+            scheduleJobList(code, serial, true, accepted);
+    });
 }
 
 // --- Pause, resume and cancel ---
@@ -187,7 +188,7 @@ void PrinterPanel::onStopButton()
 
 void PrinterPanel::onCancelButton()
 {
-    if (_selectedPrinterRow < 1 || _currentJobId.empty())
+    if (_selectedPrinterRow < 1)
         return;
     sendJobCommand(cloud::CMD_CANCEL, _selectedRegistrationCode, _currentJobId);
 }
@@ -210,8 +211,16 @@ void PrinterPanel::startJobWhenWaiting(const std::string& registrationCode, cons
 void PrinterPanel::sendJobCommand(const std::string& command, const std::string& registrationCode,
                                   const std::string& jobId)
 {
-    _requests.post(cloud::PATH_JOB_COMMAND, bytes(cloud::jobCommandBody(command, registrationCode, jobId)),
+    postJobCommand(cloud::jobCommandBody(command, registrationCode, jobId),
                    [this, command](const cloud::CloudReply& reply) { onJobCommandReply(command, reply); });
+}
+
+// Every command on jobs goes out here; one whose body names no printer or job (`cloud::isCommandId`) is
+// not sent.
+void PrinterPanel::postJobCommand(const std::optional<std::string>& body, cloud::CloudRequests::ReplyHandler onReply)
+{
+    if (body)
+        _requests.post(cloud::PATH_JOB_COMMAND, QByteArray::fromStdString(*body), std::move(onReply));
 }
 
 // Success: the message, a fresh printer list (which sets the buttons' final state) and the stop button

@@ -128,7 +128,9 @@ void updateJobButtons(JobButtons& buttons, const PrinterJobState& state)
         buttons.cancelEnabled = cancelEnabled;
     };
     if (state.printerStatus == "busy") {
-        if (state.jobStatus == "printing")
+        if (state.jobId.empty())
+            set(nullptr, false, false);
+        else if (state.jobStatus == "printing")
             set(STOP_BUTTON_PAUSE, true, true);
         else if (state.jobStatus == "paused")
             set(STOP_BUTTON_START, true, true);

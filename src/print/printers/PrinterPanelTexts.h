@@ -66,7 +66,8 @@ struct PrinterJobState {
 PrinterJobState printerJobState(const s_printer_info& printer);
 
 // Sets the job buttons from the printer's state; the first matching rule decides, and some rules keep
-// the name or the whole state as they are.
+// the name or the whole state as they are. A job without an id cannot be commanded: a busy printer whose
+// job has none (a local job, or an id the service gave as no string) has both buttons off.
 void updateJobButtons(JobButtons& buttons, const PrinterJobState& state);
 
 } // namespace print

@@ -1,6 +1,7 @@
 // The printer panel against the loopback service: the printer list and the selection across lists, the
 // poll, the job queue of the selected printer and the commands on jobs.
 #include "support/CloudTestService.h"
+#include "support/LoginEvents.h"
 
 #include "print/printers/PrinterPanel.h"
 
@@ -9,6 +10,8 @@
 #include "engine/core/Scheduler.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <optional>
@@ -229,7 +232,8 @@ TEST_F(PrinterPanelTest, RefusalEmptiesTheListAndFailuresChangeNothing)
     EXPECT_FALSE(panel.jobButtonEnabled());
     EXPECT_EQ(panel.panelTexts().remainTime, "");
     EXPECT_EQ(host.plates.back(), std::nullopt);
-    EXPECT_TRUE(host.messages.size() == 1) << "the refusal of the list shows no message";
+    EXPECT_EQ(host.messages, (std::vector<std::string>{getText("PRINT_START"), getText("PRINTER_LIST_UNREADABLE")}))
+        << "an unreadable list is told; the refusal of the list shows no message";
 
     service->clearRequests();
     panel.onCancelButton();
@@ -500,7 +504,7 @@ TEST_F(PrinterPanelTest, AJobJustSentStartsOnlyWhenItsPrinterWaitsForIt)
         EXPECT_EQ(jobCommands("resume"), c.started ? 1 : 0) << c.name;
         EXPECT_EQ(service->job(printer, jobId)->status, c.started ? "printing" : "pending") << c.name;
         if (c.started) {
-            const QByteArray resume = QByteArray::fromStdString(cloud::jobCommandBody(cloud::CMD_RESUME, printer, jobId));
+            const QByteArray resume = QByteArray::fromStdString(cloud::jobCommandBody(cloud::CMD_RESUME, printer, jobId).value());
             EXPECT_TRUE(std::any_of(service->requests().begin(), service->requests().end(),
                                     [&](const fakecloud::HttpRequest& request) { return request.body == resume; }));
             EXPECT_EQ(host.messages, std::vector<std::string>{getText("PRINT_START")});
@@ -552,7 +556,7 @@ TEST_F(PrinterPanelTest, HttpFailuresAndRefusalsOfCommandsAreShown)
 }
 
 // Hostile printer lists, one at a time, leave the panel as it was and say nothing but that a list was too
-// large to read; the poll goes on.
+// large to read, or could not be read; the poll goes on.
 TEST_F(PrinterPanelTest, HostilePrinterListsLeaveThePanelAsItWas)
 {
     cloud::setRequestDeadlines(std::chrono::seconds(5), std::chrono::seconds(5));
@@ -586,8 +590,9 @@ TEST_F(PrinterPanelTest, HostilePrinterListsLeaveThePanelAsItWas)
         EXPECT_EQ(panel.printers().size(), 2u) << name;
         EXPECT_EQ(panel.selectedRegistrationCode(), code(2)) << name;
     }
-    // A list too large to read is told once, however often it comes.
-    EXPECT_EQ(host.messages, std::vector<std::string>{getText("PRINTER_LIST_TOO_LARGE")});
+    // A list too large to read, or unreadable, is told once, however often it comes.
+    EXPECT_EQ(host.messages,
+              (std::vector<std::string>{getText("PRINTER_LIST_TOO_LARGE"), getText("PRINTER_LIST_UNREADABLE")}));
     service->clearFaults();
     refreshPrinters();
     EXPECT_EQ(panel.selectedRegistrationCode(), code(2));
@@ -775,6 +780,102 @@ TEST_F(PrinterPanelTest, IdsTheServiceCouldNotHaveGivenAreNeverSentBack)
     for (const fakecloud::HttpRequest& request : service->requests())
         longest = std::max(longest, request.body.size() + request.path.size());
     EXPECT_LT(longest, 4096);
+}
+
+// A printer whose current or first job id is no string, or empty, stays listed with no job to command: its
+// pause, start and cancel are off, and pressing them sends nothing.
+TEST_F(PrinterPanelTest, APrinterWhoseJobHasNoIdStaysWithItsJobCommandsOff)
+{
+    const QJsonValue ids[] = {12345, QJsonObject{}, QJsonArray{}, true, QJsonValue::Null, ""};
+    int row = 0;
+    for (const QJsonValue& id : ids) {
+        QJsonObject& busy = service->addPrinter(ANN, code(++row), "Busy").overrides;
+        busy = {{"PrinterStatus", "busy"}, {"JobStatus", "printing"}, {"JobID", id}};
+        QJsonObject& ready = service->addPrinter(ANN, code(++row), "Ready").overrides;
+        ready = {{"PrinterStatus", "ready"}, {"FirstJobStatus", "pending"}, {"FirstJobID", id}};
+    }
+    refreshPrinters();
+    ASSERT_EQ(panel.printers().size(), std::size_t(row));
+    service->clearRequests();
+    for (int selected = 1; selected <= row; ++selected) {
+        panel.selectPrinterRow(selected);
+        ASSERT_EQ(panel.selectedPrinterRow(), selected);
+        EXPECT_EQ(panel.currentJobId(), "") << selected;
+        EXPECT_FALSE(panel.jobButtons().stopEnabled) << selected;
+        EXPECT_FALSE(panel.jobButtons().cancelEnabled) << selected;
+        panel.onStopButton();
+        panel.onCancelButton();
+        panel.startJob(code(selected), panel.currentJobId());
+    }
+    settleRequests();
+    EXPECT_EQ(service->requestCount(cloud::PATH_JOB_COMMAND), 0);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+// A reply that cannot be read (a registration code of 1e400, beyond the range of any number, or no list)
+// keeps the list shown and says so once; after a list read whole, it is told again. Job lists likewise.
+TEST_F(PrinterPanelTest, AnUnreadableListKeepsTheListWithOneNotice)
+{
+    const std::vector<std::string> ids = showThreeJobs();
+    const std::optional<QByteArray> bodies[] = {
+        R"({"ErrorCode":200,"PrinterList":[{"RegistrationCode":1e400}]})", R"({"ErrorCode":200})", std::nullopt,
+        R"({"ErrorCode":200,"PrinterList":[{"RegistrationCode":"PRN009","Duration":-1e999}]})"};
+    for (const std::optional<QByteArray>& body : bodies) {
+        service->clearFaults();
+        if (body) {
+            service->setFault("/user/printer GetPrinterList", {std::nullopt, *body, {}, 0, false});
+            refreshUnshown();
+        } else {
+            refreshPrinters();
+        }
+        EXPECT_EQ(panel.printers().size(), 1u);
+        EXPECT_EQ(panel.selectedRegistrationCode(), code(1));
+    }
+    const std::string notice = getText("PRINTER_LIST_UNREADABLE");
+    EXPECT_EQ(host.messages, (std::vector<std::string>{notice, notice}));
+
+    service->setFault("/job/command GetJobList", {std::nullopt, R"({"ErrorCode":200,"JobList":[{"JobID":1e400}]})", {}, 0, false});
+    for (int i = 0; i < 2; ++i) {
+        panel.requestJobList();
+        settleRequests();
+    }
+    EXPECT_EQ(jobIds(), ids);
+    EXPECT_EQ(host.messages.back(), getText("JOB_LIST_UNREADABLE"));
+    EXPECT_EQ(host.messages.size(), 3u);
+}
+
+// A service that sets a flood of cookies after the login keeps its session, and the list stays. A session
+// lost all the same (its cookie gone) ends the login with a message, not with a silently empty list.
+TEST_F(PrinterPanelTest, TheSessionOutlivesAFloodOfCookiesAndItsLossIsTold)
+{
+    cloudtest::LoginEvents events;
+    addPrinters(2);
+    panel.setLoggedIn(true);
+    preferences().setBoolForKey("UserLogin", true);
+    fakecloud::Fault flood;
+    for (int i = 0; i < 60; ++i)
+        flood.setCookies.append("f" + QByteArray::number(i) + "=" + QByteArray(200, 'v') + "; Path=/");
+    service->setFault("/user/printer GetPrinterList", flood);
+    service->clearRequests();
+    for (int i = 0; i < 3; ++i) {
+        refreshPrinters();
+        EXPECT_EQ(panel.printers().size(), 2u);
+    }
+    ASSERT_EQ(service->requests().size(), 3u);
+    for (const fakecloud::HttpRequest& request : service->requests())
+        EXPECT_FALSE(request.cookie("sid").isEmpty());
+    EXPECT_TRUE(panel.loggedIn());
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(events.events.empty());
+
+    cloud::clearSession();
+    refreshPrinters();
+    EXPECT_FALSE(panel.loggedIn());
+    EXPECT_FALSE(preferences().getBoolForKey("UserLogin", true));
+    ASSERT_EQ(events.events.size(), 1u);
+    EXPECT_EQ(events.events[0].name, cloud::EVENT_USER_LOGOUT);
+    EXPECT_FALSE(events.events[0].data.ok);
+    EXPECT_EQ(events.events[0].data.text, getText("SESSION_LOST"));
 }
 
 TEST_F(PrinterPanelTest, LogoutEmptiesTheListAndHidesTheJobs)

@@ -206,6 +206,8 @@ TEST(PrinterPanelTexts, JobButtonsFollowThePrintersState)
         {{"busy", "J1", "printing", "J1", "printing"}, "pause", true, true},
         {{"busy", "J1", "paused", "J1", "paused"}, "start", true, true},
         {{"busy", "J1", "downloading", "J1", "downloading"}, kept, false, false},
+        {{"busy", "", "printing", "", ""}, kept, false, false},  // a job without an id cannot be commanded
+        {{"busy", "", "paused", "J1", "paused"}, kept, false, false},
         {{"ready", "", "", "J1", "pending"}, "start", true, false},
         {{"ready", "", "", "J1", "canceled"}, "start", true, true},
         {{"ready", "", "", "J1", "downloading"}, kept, false, false},
