@@ -140,7 +140,7 @@ private:
                                              [](const Active& a, double x) { return a.xHigh < x; });
             const auto passing = std::count_if(from, to, [y](const Active& a) { return a.edge->yTop > y; });
             addCrossings(passing);
-            addSteps(1 + (to - from));
+            addSteps(1 + (to - from) - passing);
         }
         countHorizontalOverlaps(first, _nextHorizontal);
     }
