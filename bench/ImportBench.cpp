@@ -303,6 +303,24 @@ Paths circleOutlines(int count, int points, ClipperLib::cInt spacing)
     return paths;
 }
 
+// Even-odd bars of a blend lying on one another: 20 mm wide standing at one place, each 0.5 mm taller than the
+// last (their upright sides piled), or 70 mm long each starting 3 um right of the last (their long sides piled).
+Paths barsOfSteppedHeights(int count)
+{
+    Paths paths;
+    for (ClipperLib::cInt i = 0; i < count; ++i)
+        paths.push_back({{0, 0}, {20000, 0}, {20000, 5000 + 500 * i}, {0, 5000 + 500 * i}});
+    return paths;
+}
+
+Paths barsThreeMicrometresApart(int count)
+{
+    Paths paths;
+    for (ClipperLib::cInt i = 0; i < count; ++i)
+        paths.push_back({{20000 + 3 * i, 60000}, {90000, 60000}, {90000, 61000}, {20000 + 3 * i, 61000}});
+    return paths;
+}
+
 struct BudgetCase {
     const char* name;
     std::function<Paths()> outlines;
@@ -318,6 +336,8 @@ std::vector<BudgetCase> budgetCases()
          [] { return circleOutlines(50, 20000, 3000000); }},
         {"50 circles of 20,000 points: 2,450 crossings", [] { return circleOutlines(50, 20000, 1000); }},
         {"150 circles of 2,000 points: 22,350 crossings, refused", [] { return circleOutlines(150, 2000, 1000); }},
+        {"200 bars of stepped heights: 1.9 M piled edges", [] { return barsOfSteppedHeights(200); }},
+        {"100 bars 3 um apart: 6.2 M piled edges, refused", [] { return barsThreeMicrometresApart(100); }},
     };
 }
 
@@ -331,9 +351,10 @@ void BM_ClipWorkCount(benchmark::State& state)
     state.SetLabel(budgetCase.name);
     state.counters["crossings"] = static_cast<double>(work.crossings);
     state.counters["steps"] = static_cast<double>(work.sweepSteps);
+    state.counters["piled"] = static_cast<double>(work.piledEdges);
     state.counters["accepted"] = work.withinLimits ? 1 : 0;
 }
-BENCHMARK(BM_ClipWorkCount)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipWorkCount)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 void BM_UnionWithinTheClipBudget(benchmark::State& state)
 {
@@ -348,7 +369,7 @@ void BM_UnionWithinTheClipBudget(benchmark::State& state)
     }
     state.SetLabel(budgetCase.name);
 }
-BENCHMARK(BM_UnionWithinTheClipBudget)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UnionWithinTheClipBudget)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same sets where their outlines stay apart, united by the sweep that finds them apart (n log n).
 void BM_UniteOutlinesApart(benchmark::State& state)

@@ -56,8 +56,11 @@ struct Pile {
     void add(bool oneWay) { ++(oneWay ? one : other); }
 };
 
-// The squares of the output edges under edges laid on piles, over this, are the piled edges counted.
-constexpr long long kPileSquaresPerPiledEdge = 8;
+// The squares of the output edges under edges laid on piles, over this, are the piled edges counted: for
+// horizontal edges, which the union joins with every edge of their pile, and for the others, which it joins
+// with their neighbours only and which cost it some sixty times less (bench_import).
+constexpr long long kHorizontalPileSquaresPerPiledEdge = 8;
+constexpr long long kUprightPileSquaresPerPiledEdge = 512;
 
 class ClipWorkSweep {
 public:
@@ -135,8 +138,9 @@ private:
                                                [](double x, const Active& a) { return x < a.xHigh; });
             const auto to = std::lower_bound(from, _active.end(), static_cast<double>(horizontal.xHigh),
                                              [](const Active& a, double x) { return a.xHigh < x; });
-            addCrossings(to - from);
-            addSteps(1);
+            const auto passing = std::count_if(from, to, [y](const Active& a) { return a.edge->yTop > y; });
+            addCrossings(passing);
+            addSteps(1 + (to - from) - passing);
         }
         countHorizontalOverlaps(first, _nextHorizontal);
     }
@@ -173,7 +177,7 @@ private:
             ++sameEnds[ends];
             (horizontal->rightward ? rightward : leftward).push(ends);
         }
-        takePiledSquares();
+        takePiledSquares(kHorizontalPileSquaresPerPiledEdge);
     }
 
     // One edge laid on a pile: the clipping passes it along each edge there, and where their outlines leave
@@ -189,9 +193,9 @@ private:
         pile.add(oneWay);
     }
 
-    void takePiledSquares()
+    void takePiledSquares(long long squaresPerPiledEdge)
     {
-        addPiled(_piledSquares / kPileSquaresPerPiledEdge);
+        addPiled(_piledSquares / squaresPerPiledEdge);
         _piledSquares = 0;
     }
 
@@ -235,7 +239,7 @@ private:
                 countPile(from, to, low);
             from = to;
         }
-        takePiledSquares();
+        takePiledSquares(kUprightPileSquaresPerPiledEdge);
     }
 
     // The edges of the pile met before end elsewhere than those starting here; of those starting here, the ones

@@ -28,19 +28,22 @@ inline constexpr long long kMaxDrawingClipPiledEdges = 4'500'000;
 
 struct ClipWork {
     // Crossings found: every proper crossing of two edges that are not horizontal, and for each horizontal
-    // edge the edges passing through or ending strictly between its ends.
+    // edge the edges passing through it strictly between its ends. Edges ending on its line there (the stems of
+    // a letter copied a little aside, ending on the copy's horizontal strokes) only meet it: a sweep step each.
     long long crossings = 0;
     long long sweepSteps = 0;
     // Edges lying on one another over a length (outlines pasted in place, shapes sharing a side, bars on one
     // baseline), which do not cross: the clipping passes an edge laid on others along each of them (a sweep
     // step each), and where that leaves output edges on one another (always under even-odd filling, under
     // the others where outlines on the pile run both ways) it cuts and joins the edge with each of them and
-    // walks their pile again for every join, and again for every edge of the pile ending elsewhere: an edge
-    // laid on d output edges of which e end elsewhere counts d^2 (1 + e) / 8. Copies pasted in place make a
-    // pile of n edges with the same ends, about n^3 / 24; copies a little apart a pile of different ends,
-    // about n^4 / 32: 100 even-odd copies of a thin bar a few micrometres apart count 6 million and take the
-    // union 2.4 s, 200 rectangles on one baseline 1.3 million and 0.3 s, 400 squares in place reversed by
-    // turns under nonzero 2.6 million and 0.7 s (ClipWorkTest).
+    // walks their pile again for every join, and again for every edge of the pile ending elsewhere: a
+    // horizontal edge laid on d output edges of which e end elsewhere counts d^2 (1 + e) / 8. Copies pasted in
+    // place make a pile of n edges with the same ends, about n^3 / 24; copies a little apart a pile of
+    // different ends, about n^4 / 32. The union joins edges that are not horizontal with their neighbours in
+    // the pile only, some sixty times less work: such an edge counts d^2 (1 + e) / 512. 100 even-odd copies of
+    // a thin bar a few micrometres apart count 6.2 million and take the union 1.2 s of one core, 200 rectangles
+    // on one baseline 1.3 million and 0.1 s, 200 equal bars of stepped heights standing at one place 1.9
+    // million and 0.7 s, 400 of them 28 million and 21 s (ClipWorkTest).
     long long piledEdges = 0;
     // Counting stops once a limit is passed, so the counts are lower bounds then.
     bool withinLimits = true;

@@ -32,11 +32,17 @@ bool DxfBlockTable::expand(const DxfInsert& insert, PointBudget& budget,
                            const std::function<bool(DxfShape&&)>& deliver) const
 {
     Expansion expansion{budget, deliver};
-    return expandAt(insert, Affine{}, 1.0, insert.layer, 1, expansion);
+    return expandAt(insert, Affine{}, insert.layer, 1, expansion);
 }
 
-bool DxfBlockTable::expandAt(const DxfInsert& insert, const Affine& outer, double outerScale,
-                             const std::string& outerLayer, int depth, Expansion& expansion) const
+double DxfBlockTable::Affine::largestStretch() const
+{
+    // The larger singular value of the 2 x 2 part.
+    return (std::hypot(a + d, c - b) + std::hypot(a - d, c + b)) / 2.0;
+}
+
+bool DxfBlockTable::expandAt(const DxfInsert& insert, const Affine& outer, const std::string& outerLayer, int depth,
+                             Expansion& expansion) const
 {
     // Every placement an insert asks for is paid before anything is looked up, also by an insert of a block
     // that is not defined or one nested too deep, which then places nothing.
@@ -51,7 +57,10 @@ bool DxfBlockTable::expandAt(const DxfInsert& insert, const Affine& outer, doubl
     const double angle = insert.angle * arcpoints::kDegree;
     const double cosA = std::cos(angle);
     const double sinA = std::sin(angle);
-    const double drawnScale = outerScale * std::max(std::fabs(insert.scaleX), std::fabs(insert.scaleY));
+    // Scales of nested inserts multiply axis by axis (and turn with their rotations): a curve is drawn as
+    // large as the whole placing stretches it most.
+    const Affine turnedAndScaled{cosA * insert.scaleX, -sinA * insert.scaleY, sinA * insert.scaleX, cosA * insert.scaleY};
+    const double drawnScale = turnedAndScaled.then(outer).largestStretch();
     for (int row = 0; row < std::max(1, insert.rows); ++row) {
         for (int column = 0; column < std::max(1, insert.columns); ++column) {
             // Block coordinates: move the base point to the origin, scale, shift to the array cell, rotate,
@@ -66,7 +75,7 @@ bool DxfBlockTable::expandAt(const DxfInsert& insert, const Affine& outer, doubl
                 if (const auto* shape = std::get_if<DxfShape>(&item)) {
                     if (!place(*shape, placed, drawnScale, layer, expansion))
                         return false;
-                } else if (!expandAt(std::get<DxfInsert>(item), placed, drawnScale, layer, depth + 1, expansion)) {
+                } else if (!expandAt(std::get<DxfInsert>(item), placed, layer, depth + 1, expansion)) {
                     return false;
                 }
             }

@@ -59,9 +59,9 @@ public:
     // Hands every shape the insert places to `deliver`, in drawing coordinates; entities on layer "0" take the
     // layer of the insert that places them. Every placement an insert asks for (rows x columns) costs one point
     // of `budget`, also when its block is undefined or lies too deep to be placed; a copy's points are spent
-    // from `budget` before the copy is made. A curve is flattened at the scale it is drawn: the product of the
-    // scales of the inserts that place it, the larger axis of each. Stops with false when the budget runs out or as soon as `deliver`
-    // returns false.
+    // from `budget` before the copy is made. A curve is flattened at the scale it is drawn: the most that the
+    // inserts placing it stretch it together, their scales multiplied axis by axis. Stops with false when the
+    // budget runs out or as soon as `deliver` returns false.
     bool expand(const DxfInsert& insert, PointBudget& budget, const std::function<bool(DxfShape&&)>& deliver) const;
 
 private:
@@ -74,15 +74,17 @@ private:
         double a = 1.0, b = 0.0, c = 0.0, d = 1.0, tx = 0.0, ty = 0.0;
         Affine then(const Affine& outer) const;
         engine::Vec2 apply(engine::Vec2 point) const;
+        // The most it stretches any length.
+        double largestStretch() const;
     };
 
     struct Expansion {
         PointBudget& budget;
         const std::function<bool(DxfShape&&)>& deliver;
     };
-    // `outer` places the insert's block in the drawing, `outerScale` is the scale its curves are drawn at.
-    bool expandAt(const DxfInsert& insert, const Affine& outer, double outerScale, const std::string& outerLayer,
-                  int depth, Expansion& expansion) const;
+    // `outer` places the insert's block in the drawing.
+    bool expandAt(const DxfInsert& insert, const Affine& outer, const std::string& outerLayer, int depth,
+                  Expansion& expansion) const;
     static bool place(const DxfShape& shape, const Affine& placed, double drawnScale, const std::string& layer,
                       Expansion& expansion);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <vector>
 
 using crossing::nestedDiamondOutlines;
 using crossing::starOutline;
@@ -39,11 +40,21 @@ TEST(ClipWorkTest, AHorizontalEdgeCountsTheEdgesItPassesOver)
         paths.push_back({{1000 * i, 0}, {1000 * i + 100, 0}, {1000 * i + 50, 3000}});
     paths.push_back({{-500, 1000}, {5500, 1000}, {5500, 1500}, {-500, 1500}});
     EXPECT_EQ(measureClipWork(paths).crossings, 20);
+
+    // Edges that end on a horizontal edge's line meet it without crossing: a comb whose teeth end on it, as the
+    // stems of a letter copied a little aside end on the copy's horizontal strokes.
+    Paths teethEnding;
+    for (int i = 0; i < 5; ++i)
+        teethEnding.push_back({{1000 * i, 0}, {1000 * i + 100, 0}, {1000 * i + 50, 1000}});
+    teethEnding.push_back({{-500, 1000}, {5500, 1000}, {5500, 1500}, {-500, 1500}});
+    EXPECT_EQ(measureClipWork(teethEnding).crossings, 0);
 }
 
-// Outlines lying on one another, ordered as the library's union of each takes longer (its time on one core
-// beside each): the count of their piled edges grows in the same order, and a pile is refused only where the
-// union really costs, not for a blend of bars on one baseline or copies pasted in place reversed by turns.
+// Outlines lying on one another, with the processor time the library's union of each takes here: where one
+// takes three times as long as another, its count of piled edges is the larger, and a pile is refused only where
+// the union costs a second or more. Horizontal edges on one another cost the union far more than upright ones,
+// which it joins with their neighbours only: a blend of equal bars standing at one place, their sides on one
+// another from the baseline up, unites as quickly as a few copies of a shape.
 TEST(ClipWorkTest, PiledEdgesCountAsTheUnionOfThePileTakesLonger)
 {
     using ClipperLibX::cInt;
@@ -65,6 +76,13 @@ TEST(ClipWorkTest, PiledEdgesCountAsTheUnionOfThePileTakesLonger)
             paths.push_back({{500 * i, 0}, {500 * i + 20000, 0}, {500 * i + 20000, 5000 + 100 * i}, {500 * i, 5000 + 100 * i}});
         return paths;
     };
+    // Bars of a blend 20 mm wide standing at one place, each 0.5 mm taller than the last.
+    const auto barsOfSteppedHeights = [](int count) {
+        Paths paths;
+        for (cInt i = 0; i < count; ++i)
+            paths.push_back({{0, 0}, {20000, 0}, {20000, 5000 + 500 * i}, {0, 5000 + 500 * i}});
+        return paths;
+    };
     // A thin bar 70 by 1 mm copied, each copy's left end `apart` units right of the last one's.
     const auto barsALittleApart = [](int count, cInt apart) {
         Paths paths;
@@ -78,27 +96,35 @@ TEST(ClipWorkTest, PiledEdgesCountAsTheUnionOfThePileTakesLonger)
         const char* name;
         Paths paths;
         ClipperLibX::PolyFillType fillType;
+        double unionSeconds;
         bool withinLimits;
     } cases[] = {
-        {"60 squares in place reversed by turns, nonzero (2 ms)", squaresInPlace(60), nonzero, true},
-        {"60 squares in place reversed by turns, even-odd (12 ms)", squaresInPlace(60), evenOdd, true},
-        {"a blend of 60 bars on one baseline (60 ms)", barsOnABaseline(60), evenOdd, true},
-        {"60 thin bars 0.1 mm apart (170 ms)", barsALittleApart(60, 100), evenOdd, true},
-        {"a blend of 200 bars on one baseline (0.3 s)", barsOnABaseline(200), evenOdd, true},
-        {"400 squares in place reversed by turns, nonzero (0.7 s)", squaresInPlace(400), nonzero, true},
-        {"100 thin bars 3 um apart (2.4 s)", barsALittleApart(100, 3), evenOdd, false},
-        {"150 thin bars 3 um apart (20 s or more)", barsALittleApart(150, 3), evenOdd, false},
+        {"60 squares in place reversed by turns, nonzero", squaresInPlace(60), nonzero, 0.002, true},
+        {"60 squares in place reversed by turns, even-odd", squaresInPlace(60), evenOdd, 0.006, true},
+        {"a blend of 60 bars on one baseline", barsOnABaseline(60), evenOdd, 0.022, true},
+        {"a blend of 85 bars of stepped heights", barsOfSteppedHeights(85), evenOdd, 0.030, true},
+        {"a blend of 100 bars of stepped heights", barsOfSteppedHeights(100), evenOdd, 0.050, true},
+        {"60 thin bars 0.1 mm apart", barsALittleApart(60, 100), evenOdd, 0.051, true},
+        {"a blend of 200 bars on one baseline", barsOnABaseline(200), evenOdd, 0.094, true},
+        {"a blend of 200 bars of stepped heights", barsOfSteppedHeights(200), evenOdd, 0.66, true},
+        {"400 squares in place reversed by turns, nonzero", squaresInPlace(400), nonzero, 0.82, true},
+        {"100 thin bars 3 um apart", barsALittleApart(100, 3), evenOdd, 1.25, false},
+        {"150 thin bars 3 um apart", barsALittleApart(150, 3), evenOdd, 14.3, false},
+        {"a blend of 400 bars of stepped heights", barsOfSteppedHeights(400), evenOdd, 21.5, false},
     };
-    long long previous = 0;
+    std::vector<long long> counts;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
         const ClipWork counted = measureClipWork(c.paths, kMaxClipCrossings, kMaxClipSweepSteps, c.fillType,
                                                  std::numeric_limits<long long>::max());
-        EXPECT_GT(counted.piledEdges, previous);
-        previous = counted.piledEdges;
+        counts.push_back(counted.piledEdges);
         const ClipWork limited = measureClipWork(c.paths, kMaxClipCrossings, kMaxClipSweepSteps, c.fillType);
-        EXPECT_EQ(limited.withinLimits, c.withinLimits) << counted.piledEdges << " piled edges";
+        EXPECT_EQ(limited.withinLimits, c.withinLimits) << c.name << ": " << counted.piledEdges << " piled edges";
     }
+    for (size_t slower = 0; slower < std::size(cases); ++slower)
+        for (size_t faster = 0; faster < std::size(cases); ++faster)
+            if (cases[slower].unionSeconds >= 3 * cases[faster].unionSeconds) {
+                EXPECT_GT(counts[slower], counts[faster]) << cases[slower].name << " against " << cases[faster].name;
+            }
     // Squares sharing a side lie on one another edge to edge only: nothing to join again.
     const Paths sharingASide{{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, {{1000, 0}, {2000, 0}, {2000, 1000}, {1000, 1000}}};
     EXPECT_EQ(measureClipWork(sharingASide).piledEdges, 0);

@@ -242,6 +242,22 @@ TEST_F(DxfFileLoaderTest, CurvesInScaledBlocksAreFlattenedAtTheSizeTheyAreDrawn)
         EXPECT_LE(largestChordSagitta(closed, {0, 0}, 50.0f), 0.002f);
     }
 
+    // Scales nested in blocks multiply along each axis: stretches that cancel draw the circle at its own size,
+    // with the points of a circle drawn in the drawing itself, and stretches along one axis draw it that long.
+    const auto pointsOfCircle = [this](const DxfTestFile& file) {
+        loadAndGroup(file);
+        return polylines().at(0).size();
+    };
+    const auto nestedStretches = [](double innerX, double innerY, double outerX, double outerY) {
+        return DxfTestFile().beginBlock("C").circle("0", 0, 0, 10).endBlock()
+            .beginBlock("N").stretchedInsert("0", "C", innerX, innerY).endBlock()
+            .stretchedInsert("0", "N", outerX, outerY);
+    };
+    const size_t atOwnSize = pointsOfCircle(DxfTestFile().circle("0", 0, 0, 10));
+    EXPECT_EQ(pointsOfCircle(nestedStretches(10, 0.1, 0.1, 10)), atOwnSize);
+    EXPECT_EQ(pointsOfCircle(nestedStretches(0.1, 10, 10, 0.1)), atOwnSize);
+    EXPECT_EQ(pointsOfCircle(nestedStretches(10, 0.1, 10, 0.1)), pointsOfCircle(DxfTestFile().circle("0", 0, 0, 1000)));
+
     // A flower 48 mm across, drawn in inches and placed at 25.4, as close to its curve as when drawn in mm.
     std::vector<DxfTestFile::ControlPoint> inches;
     constexpr int kPetalPoints = 20;

@@ -100,6 +100,13 @@ DxfTestFile& DxfTestFile::insert(const std::string& layer, const std::string& bl
     return *this;
 }
 
+DxfTestFile& DxfTestFile::stretchedInsert(const std::string& layer, const std::string& block, double scaleX,
+                                          double scaleY)
+{
+    entity("INSERT", layer).pair(2, block).pair(10, 0.0).pair(20, 0.0).pair(30, 0.0);
+    return pair(41, scaleX).pair(42, scaleY).pair(50, 0.0);
+}
+
 DxfTestFile& DxfTestFile::beginBlock(const std::string& name, double baseX, double baseY)
 {
     _inBlock = true;

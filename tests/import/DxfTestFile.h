@@ -31,6 +31,8 @@ public:
                         const std::vector<ControlPoint>& fitPoints = {}, bool closed = false);
     DxfTestFile& insert(const std::string& layer, const std::string& block, double x, double y, double angle,
                         double scale = 1.0, int columns = 1, double columnSpacing = 0.0);
+    // An insert scaled differently along x and y, not turned.
+    DxfTestFile& stretchedInsert(const std::string& layer, const std::string& block, double scaleX, double scaleY);
     DxfTestFile& beginBlock(const std::string& name, double baseX = 0.0, double baseY = 0.0);
     DxfTestFile& endBlock();
 

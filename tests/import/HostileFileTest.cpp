@@ -299,6 +299,50 @@ HostileFile barsOnOneBaseline(int bars)
             page("<svg:path fill-rule=\"evenodd\" d=\"" + data + "\"/>\n"), "ok 1 ", 20.0f, 5.0f};
 }
 
+// A blend of equal bars standing at one place on one baseline, each taller than the last by a step, in one
+// even-odd path: their upright sides lie on one another from the baseline up, which the union takes in well
+// under a second up to a couple of hundred bars. The union of 200 takes about a second of processor time and
+// 160 MB, a row with the limits of a build.
+HostileFile barsOfSteppedHeights(int bars, const std::string& outcome)
+{
+    std::string data;
+    for (int i = 0; i < bars; ++i)
+        data += "M0 200 L57 200 L57 " + std::to_string(186.0 - 0.28 * i) + " L0 " + std::to_string(186.0 - 0.28 * i) +
+                " Z ";
+    HostileFile file{"SvgBlendOf" + std::to_string(bars) + "EqualBarsOfSteppedHeights", "blend.xhtml", "svg",
+                     page("<svg:path fill-rule=\"evenodd\" d=\"" + data + "\"/>\n"), outcome};
+    if (bars > 100) {
+        file.cpuSeconds = kBuildCpuSeconds;
+        file.maxRssKilobytes = kBuildMaxRssKilobytes;
+    }
+    return file;
+}
+
+// A text given an extruded look: copies of its outlines, each 0.25 mm right of the last, in one nonzero path.
+// Its outlines have a point at least every 0.1 mm, as a drawing program writes them.
+HostileFile shiftedTextCopies(int copies)
+{
+    const OutlineGroups text = testsupport::glyphOutlines(testsupport::glyphFontPath(), "EXTRUDED SIGN LETTERS", 20.0f);
+    constexpr double kPointsPerUnit = 72.0 / 25400.0;
+    std::ostringstream data;
+    for (int copy = 0; copy < copies; ++copy)
+        for (const Paths& character : text)
+            for (const Path& contour : character) {
+                const char* command = "M";
+                IntPoint last{contour.back().X + 1000, 0};
+                for (const IntPoint& point : contour) {
+                    if (std::abs(point.X - last.X) + std::abs(point.Y - last.Y) < 100)
+                        continue;
+                    last = point;
+                    data << command << (point.X + 250 * copy) * kPointsPerUnit << ' ' << 200.0 - point.Y * kPointsPerUnit << ' ';
+                    command = "L";
+                }
+                data << "Z ";
+            }
+    return {"Svg" + std::to_string(copies) + "CopiesOfATextEachAQuarterMillimetreRight", "text.xhtml", "svg",
+            page("<svg:path fill-rule=\"nonzero\" d=\"" + data.str() + "\"/>\n"), "ok 1 "};
+}
+
 HostileFile squaresReversedByTurns(int copies)
 {
     std::string data;
@@ -409,7 +453,9 @@ std::vector<HostileFile> hostileFiles()
             builtToTheEdge("Dxf2000NestedSquaresBuilt", crossing::nestedSquaresDxf(2000), "built 0 failed 1 refused ClipSteps 0"),
             pastedInPlace(640, 0.0, "ok 1 2564"), pastedInPlace(2000, 0.0, "ok 1 8004"),
             pastedInPlace(150, 0.01, "fail TooComplex 0 PiledEdgesInOutline"),
-            barsOnOneBaseline(60), barsOnOneBaseline(200), squaresReversedByTurns(60)};
+            barsOnOneBaseline(60), barsOnOneBaseline(200), squaresReversedByTurns(60),
+            barsOfSteppedHeights(85, "ok 1 "), barsOfSteppedHeights(100, "ok 1 "), barsOfSteppedHeights(200, "ok 1 "),
+            barsOfSteppedHeights(400, "fail TooComplex 0 PiledEdgesInOutline"), shiftedTextCopies(20)};
 }
 
 // Real drawings of a sign maker, as large as the budget must still take.
