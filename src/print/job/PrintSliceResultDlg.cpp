@@ -10,6 +10,7 @@
 #include "editor/files/FileChoice.h"
 #include "engine/core/Application.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/WidgetHelpers.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -83,6 +84,7 @@ bool PrintSliceResultDlg::initLayout()
     _materialLabel = panelLabel("TextMaterial", TAG_MATERIAL);
     _tipLabel = engine::findWidget<QLabel>(_panel, "Text_Tip");
     _tipLabel->setTextFormat(Qt::PlainText); // reasons may come from the slicer
+    engine::scrollInPlace(_tipLabel);           // a warning for each letter may take many lines
     _tipStyle = _tipLabel->styleSheet();
     _finishImage = panelLabel("ImageFinsh", TAG_FINISH);
     static_cast<QLabel*>(_finishImage)->setText(QStringLiteral("\u2714"));

@@ -1231,4 +1231,38 @@ TEST_F(CrowdedPlateJob, TwoColourLetterSlicesAroundTheProgramsWasteWall)
     EXPECT_GT(result.filamentT1, 0.0f) << "both colours print";
 }
 
+class FaceWallJob : public PrintJobFixture, public ::testing::Test {};
+
+// Letters whose walls are narrower than ring walls go to the stand-in slicer as faces alone; in a contour job
+// without the STL files that show their width the slicer warns about each letter, and the job lists every
+// warning by its letter, as the workspace names the letters, in the task's order.
+TEST_F(FaceWallJob, EachLettersFaceWallWarningIsListedByItsCharacter)
+{
+    LetterWalls walls;
+    walls.text = "ea";
+    walls.wall = 0.6f;
+    walls.pen = 0.6f;
+    letters = signLetters(false, walls);
+    ASSERT_EQ(letters.size(), 2u);
+    engine::AABB box;
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        letters[i].name = std::string(1, walls.text[i]);
+        box.merge(letters[i].body.getAABB());
+    }
+    SliceJobInput input = snapshotTask(printtest::task(2, box._max.z), letters);
+    input.params = printtest::defaultParams();
+    input.params.slicerMode = 0;
+    input.printer = printer;
+    input.penWidth = walls.pen;
+    input.taskBox = box;
+    input.folder = dir.path().string() + "/";
+    input.slicerProgram = SlicerProcess::defaultProgram();
+    IgnoredReports reports;
+    const std::atomic<bool> cancelled{false};
+    const SliceJobResult result = runSliceJob(input, reports, cancelled);
+    ASSERT_EQ(result.state, SliceJobState::Finished) << result.errorKey << " " << result.errorDetail;
+    EXPECT_EQ(result.slicerWarnings,
+              (std::vector<JobWarning>{{kFaceWallsKey, "e", ""}, {kFaceWallsKey, "a", ""}}));
+}
+
 } // namespace
