@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTextDocument>
+#include <QWheelEvent>
 
 #include <cstdio>
 #include <exception>
@@ -244,4 +245,19 @@ void PrintSliceResultDlg::mouseMoveEvent(QMouseEvent* event)
         onDrag(_lastDrag, now);
     _lastDrag = now;
     event->accept();
+}
+
+void PrintSliceResultDlg::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+    if (onWheel && !overControls(event->position().toPoint()))
+        onWheel(*event);
+}
+
+bool PrintSliceResultDlg::overControls(const QPoint& point) const
+{
+    const auto over = [this, point](const QWidget* widget) {
+        return widget->isVisible() && widget->rect().contains(widget->mapFrom(this, point));
+    };
+    return over(_panel) || over(_slider);
 }
