@@ -75,6 +75,8 @@ public:
     // Build volume in millimetres: width, depth and height.
     void getPlateSize(float& width, float& depth, float& height) const;
     print::PrintWorkspace& workspace() { return *_workspace; }
+    // The orbit camera over the plate, which the view's camera follows.
+    const print::PlateCamera& plateCamera() const { return _camera; }
     TransCtrlSphere* gizmo() const { return _gizmo; }
     PrintBackGround* buildVolumeBox() const { return _buildVolumeBox; }
     MyTreeListView* modelTree() const { return _modelTree; }

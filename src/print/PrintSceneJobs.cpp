@@ -16,6 +16,7 @@
 #include "app/Model3DDrawNode.h"
 #include "base/LanguageTable.h"
 #include "editor/SwitchablePorts.h"
+#include "editor/view/ViewInputAdapter.h"
 #include "engine/core/Director.h"
 #include "engine/platform/MessageBoxMessages.h"
 #include "engine/platform/QtFileDialogs.h"
@@ -241,6 +242,7 @@ bool PrintScene::showResultDialog()
                          engine::Size(float(width()), float(height())));
             updateCamera();
         };
+        _resultDialog->onWheel = [this](const QWheelEvent& event) { _input->wheel(event); };
         _resultDialog->showOver(this);
     }
     _resultDialog->resetForTask(_workspace->models().tasks(), print::writableFolder());

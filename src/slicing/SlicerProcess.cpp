@@ -126,7 +126,7 @@ bool SlicerProcess::start(const std::string& program, const std::vector<std::str
     _pending.clear();
     _message.clear();
     _messageIsError = false;
-    _warning.clear();
+    _warnings.clear();
     return true;
 }
 
@@ -284,8 +284,9 @@ void SlicerProcess::takeLine(std::string line, LineScan& scan)
         return;
     }
     if (text.starts_with(kWarningMarker)) {
-        if (std::string warning = plainLine(text.substr(kWarningMarker.size()), kMaxMessage); !warning.empty())
-            _warning = std::move(warning);
+        std::string warning = plainLine(text.substr(kWarningMarker.size()), kMaxMessage);
+        if (!warning.empty() && _warnings.size() < kMaxWarnings)
+            _warnings.push_back(std::move(warning));
         return;
     }
     const bool error = text.starts_with(kErrorMarker);

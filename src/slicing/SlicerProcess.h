@@ -45,8 +45,11 @@ public:
     // the finished text; at most kMaxMessage bytes, control characters made blanks. Empty when none.
     const std::string& message() const { return _message; }
     static constexpr size_t kMaxMessage = 300;
-    // The slicer's last "warning:" line without its marker, bounded and plain as the message. Empty when none.
-    const std::string& warning() const { return _warning; }
+    // The slicer's "warning:" lines in the order written, without their marker, each bounded and plain as the
+    // message; at most kMaxWarnings (later ones are dropped). Empty when none.
+    const std::vector<std::string>& warnings() const { return _warnings; }
+    // Room for one warning about each letter of the longest text a build admits, twice over.
+    static constexpr size_t kMaxWarnings = 1000;
 
     // The exit code once the child has been reaped (-1 before, or when it ended by a signal).
     int exitCode() const { return _exitCode; }
@@ -80,5 +83,5 @@ private:
     std::string _pending; // bytes of a line not yet ended, at most kMaxLine
     bool _messageIsError = false;
     std::string _message;
-    std::string _warning;
+    std::vector<std::string> _warnings;
 };

@@ -19,6 +19,12 @@ inline constexpr const char* kBadInput = "bad-input";
 // The G-code file cannot be written.
 inline constexpr const char* kCannotWrite = "cannot-write";
 
+// The codes the slicer writes at the start of a warning about one model ("warning: <code>: <model file>:
+// <text>"), the model's file as its command line gives it, for the warnings a program names by their letter.
+// A contour file's walls are only faces and no STL file beside it shows their width: they are printed one
+// path width wide.
+inline constexpr const char* kFaceWalls = "face-walls";
+
 // A model is too tall when its top lies more than this above the build height, mm.
 inline constexpr double kHeightTolerance = 0.001;
 inline bool tallerThanVolume(double topMm, double buildHeightMm) { return topMm > buildHeightMm + kHeightTolerance; }

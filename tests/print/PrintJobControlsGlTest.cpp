@@ -1,23 +1,27 @@
 // Send, Export and Preview of the slice result dialog while the slicer works and after a failed job, on a
 // 1366 x 768 and a 1920 x 1080 screen: disabled, greyed unlike their look once a job is done, and a click
-// on them does nothing and shows nothing; the dialog fits the window in each state. The job export chooser
-// leaves the letters on the plate in sight.
+// on them does nothing and shows nothing; the dialog fits the window in each state. The wheel zooms the
+// preview beside the result panel. The job export chooser leaves the letters on the plate in sight.
 #include "PrintJobGlFixture.h"
 
 #include "engine/render/Camera.h"
 #include "print/PrintWorkspace.h"
 #include "print/job/PrintSliceResultDlg.h"
 #include "print/job/SliceJobSession.h"
+#include "print/plate/PlateCamera.h"
 #include "support/Fixtures.h"
 #include "support/ScreenChecks.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QColor>
 #include <QFileDialog>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <fstream>
 #include <memory>
@@ -147,6 +151,70 @@ TEST_P(PrintJobControlsGlTest, SendExportAndPreviewAreGreyedAndInertWhileSlicing
     ASSERT_TRUE(runUntilEnded());
     ASSERT_EQ(print->jobSession().state(), print::SliceJobState::Failed);
     expectInert("after a failure");
+}
+
+// A wheel notch turned at a point of the result dialog, delivered as the window system's wheel is: to the
+// widget under the point first, then to each parent in turn while none takes it. (A wheel a test sends goes
+// to its receiver alone, so the test passes it on as the application passes on the system's.)
+void turnWheelAt(QWidget* dialog, const QPoint& at, int angle)
+{
+    for (QWidget* widget = dialog->childAt(at) ? dialog->childAt(at) : dialog;; widget = widget->parentWidget()) {
+        const QPointF local = widget->mapFrom(dialog, at);
+        QWheelEvent wheel(local, widget->mapToGlobal(local), QPoint(), QPoint(0, angle), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &wheel);
+        if (wheel.isAccepted() || widget == dialog)
+            return;
+    }
+}
+
+QPoint centreIn(const QWidget* dialog, const QWidget* widget)
+{
+    return widget->mapTo(dialog, widget->rect().center());
+}
+
+// With the result panel open over the layer preview, the wheel over the view zooms it in steps as it does
+// without the panel, both ways; over the panel the wheel stays the panel's (a long tip scrolls) and over the
+// layer slider the slider's: the view keeps its distance.
+TEST_P(PrintJobControlsGlTest, TheWheelZoomsThePreviewBesideTheResultPanelWhichKeepsItsOwnScrolling)
+{
+    startJob();
+    say("ok");
+    ASSERT_TRUE(runUntilEnded());
+    ASSERT_EQ(print->jobSession().state(), print::SliceJobState::Finished);
+    result->previewButton()->click();
+    nextFrame();
+    ASSERT_TRUE(result->resultPanel()->isVisible());
+    ASSERT_TRUE(result->layerSlider()->isVisible());
+    const auto distance = [this] { return print->plateCamera().distance(); };
+    const float start = distance();
+    const QPoint onView(result->width() / 4, result->height() / 2);
+    const QWidget* panel = result->resultPanel();
+    ASSERT_FALSE(QRect(panel->mapTo(result, QPoint(0, 0)), panel->size()).contains(onView));
+
+    for (int notch = 0; notch < 3; ++notch)
+        turnWheelAt(result, onView, 120);
+    EXPECT_FLOAT_EQ(distance(), start - 3 * print::PlateCamera::SCROLL_STEP) << "the wheel away from the user zooms in";
+    turnWheelAt(result, onView, -120);
+    EXPECT_FLOAT_EQ(distance(), start - 2 * print::PlateCamera::SCROLL_STEP) << "the wheel toward the user zooms out";
+
+    std::string tip;
+    for (int line = 0; line < 30; ++line)
+        tip += "warning line " + std::to_string(line) + "\n";
+    result->setTipText(tip);
+    nextFrame();
+    auto* tipArea = qobject_cast<QAbstractScrollArea*>(result->tipLabel()->parentWidget()->parentWidget());
+    ASSERT_TRUE(tipArea);
+    const float zoomed = distance();
+    turnWheelAt(result, centreIn(result, tipArea), -120);
+    EXPECT_GT(tipArea->verticalScrollBar()->value(), 0) << "the tip scrolls";
+    EXPECT_FLOAT_EQ(distance(), zoomed);
+    turnWheelAt(result, centreIn(result, result->sendButton()), -120);
+    EXPECT_FLOAT_EQ(distance(), zoomed);
+    const int layer = result->layerSlider()->value();
+    turnWheelAt(result, centreIn(result, result->layerSlider()), -120);
+    EXPECT_NE(result->layerSlider()->value(), layer) << "the slider takes its wheel";
+    EXPECT_FLOAT_EQ(distance(), zoomed);
 }
 
 // The job export chooser as the program opens it, over the result panel.

@@ -336,9 +336,10 @@ TEST_F(RaroraraProgramTest, FaceWallsKeepOnePathWidthBesideAnStlThatShowsNoWallA
     writeText(dir.file("faces.gp"), "version:1.0\r\nlayerNum:2\r\nlayer:0,z:0.27,loopNum:2,useLastLayer:0\r\n" + faces +
                                         "layer:1,z:0.45,loopNum:2,useLastLayer:0\r\n" + faces);
     const std::vector<std::string> model{modelToken(dir.file("faces.gp"), "gp")};
-    const auto expectWarned = [](const ProgramRun& run, const char* stl) {
+    const std::string warning = "warning: face-walls: " + dir.file("faces.gp") + ": the walls are only faces";
+    const auto expectWarned = [&warning](const ProgramRun& run, const char* stl) {
         EXPECT_EQ(run.exitCode, 0) << stl << ": " << run.err;
-        EXPECT_TRUE(run.err.starts_with("warning: the walls of faces.gp are only faces")) << stl << ": " << run.err;
+        EXPECT_TRUE(run.err.starts_with(warning)) << stl << ": " << run.err;
         EXPECT_NE(run.err.find("printed 0.40 mm wide"), std::string::npos) << stl << ": " << run.err;
         EXPECT_TRUE(run.out.ends_with("export finished\n")) << stl;
     };

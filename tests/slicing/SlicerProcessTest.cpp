@@ -154,11 +154,11 @@ TEST(SlicerProcessTest, WithoutProcessDescriptorProgressExitAndEndStillArrive)
 
 namespace {
 
-// What the runner made of a child's output: the last progress value read, the message and the warning.
+// What the runner made of a child's output: the last progress value read, the message and the warnings.
 struct Outcome {
     std::optional<float> progress;
     std::string message;
-    std::string warning;
+    std::vector<std::string> warnings;
 };
 
 // Runs the fake child with the steps the way the slicing worker does (poll, then read) until it has ended.
@@ -176,7 +176,7 @@ Outcome runToEnd(const std::vector<std::string>& steps)
     }
     EXPECT_FALSE(runner.isRunning());
     outcome.message = runner.message();
-    outcome.warning = runner.warning();
+    outcome.warnings = runner.warnings();
     return outcome;
 }
 
@@ -235,21 +235,21 @@ TEST(SlicerProcessTest, LinesAreToldByTheirLeadingWordAlone)
         std::string line;
         std::optional<float> progress;
         std::string message;
-        std::string warning;
+        std::vector<std::string> warnings;
     };
     const Case cases[] = {
         {"err:error: cannot-write: cannot create /home/me/progress:0.5/job.gcode.part", std::nullopt,
-         "cannot-write: cannot create /home/me/progress:0.5/job.gcode.part", ""},
+         "cannot-write: cannot create /home/me/progress:0.5/job.gcode.part", {}},
         {"err:error: bad-input: cannot read /tmp/export finished/letter_0.gp", std::nullopt,
-         "bad-input: cannot read /tmp/export finished/letter_0.gp", ""},
-        {"out:reading /data/progress:1/a.stl", std::nullopt, "reading /data/progress:1/a.stl", ""},
-        {"out:done, export finished", std::nullopt, "done, export finished", ""},
-        {"out:  progress:0.4", 0.4f, "", ""},
-        {"out:export finished", 100.0f, "", ""},
+         "bad-input: cannot read /tmp/export finished/letter_0.gp", {}},
+        {"out:reading /data/progress:1/a.stl", std::nullopt, "reading /data/progress:1/a.stl", {}},
+        {"out:done, export finished", std::nullopt, "done, export finished", {}},
+        {"out:  progress:0.4", 0.4f, "", {}},
+        {"out:export finished", 100.0f, "", {}},
         {"err:warning: the walls are taken as one pen wide (no file shows them)", std::nullopt, "",
-         "the walls are taken as one pen wide (no file shows them)"},
-        {"err:warning: see /tmp/error: here", std::nullopt, "", "see /tmp/error: here"},
-        {"err:a note with warning: inside", std::nullopt, "a note with warning: inside", ""},
+         {"the walls are taken as one pen wide (no file shows them)"}},
+        {"err:warning: see /tmp/error: here", std::nullopt, "", {"see /tmp/error: here"}},
+        {"err:a note with warning: inside", std::nullopt, "a note with warning: inside", {}},
     };
     for (const Case& c : cases) {
         // The child lingers, so that its line is read as it runs rather than after its exit.
@@ -259,23 +259,31 @@ TEST(SlicerProcessTest, LinesAreToldByTheirLeadingWordAlone)
             EXPECT_FLOAT_EQ(*outcome.progress, *c.progress) << c.line;
         }
         EXPECT_EQ(outcome.message, c.message) << c.line;
-        EXPECT_EQ(outcome.warning, c.warning) << c.line;
+        EXPECT_EQ(outcome.warnings, c.warnings) << c.line;
     }
 }
 
-// A warning stays beside the error and the progress, and a new start forgets it.
-TEST(SlicerProcessTest, AWarningIsKeptBesideTheMessageUntilTheNextStart)
+// Every warning stays, in the order written, beside the error and the progress; blank ones are none; a
+// flood is cut at the bound; a new start forgets them.
+TEST(SlicerProcessTest, EveryWarningIsKeptInOrderBesideTheMessageUntilTheNextStart)
 {
-    const Outcome both = runToEnd({"err:warning: first", "out:progress:0.5", "err:warning: second",
+    const Outcome both = runToEnd({"err:warning: first", "out:progress:0.5", "err:warning:  ", "err:warning: second",
                                    "err:error: bad-input: gone", "exit:1"});
-    EXPECT_EQ(both.warning, "second");
+    EXPECT_EQ(both.warnings, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(both.message, "bad-input: gone");
+
+    std::string flood;
+    for (size_t i = 0; i < SlicerProcess::kMaxWarnings + 5; ++i)
+        flood += "warning: w" + std::to_string(i) + "\\n";
+    const Outcome flooded = runToEnd({"err:" + flood, "exit:0"});
+    ASSERT_EQ(flooded.warnings.size(), SlicerProcess::kMaxWarnings);
+    EXPECT_EQ(flooded.warnings.back(), "w" + std::to_string(SlicerProcess::kMaxWarnings - 1));
 
     SlicerProcess runner;
     ASSERT_TRUE(runner.start(fakeChild(), {"rarorara.exe", "err:warning: old", "exit:0"}));
     ASSERT_TRUE(runner.waitForExit(5000));
-    EXPECT_EQ(runner.warning(), "old");
+    EXPECT_EQ(runner.warnings(), std::vector<std::string>{"old"});
     ASSERT_TRUE(runner.start(fakeChild(), {"rarorara.exe", "exit:0"}));
     ASSERT_TRUE(runner.waitForExit(5000));
-    EXPECT_EQ(runner.warning(), "");
+    EXPECT_TRUE(runner.warnings().empty());
 }

@@ -86,8 +86,9 @@ void widenFaceWalls(SlicedModel& model, double pathUm, const WarningSink& warn)
     if (!shown) {
         char width[32];
         std::snprintf(width, sizeof width, "%.2f mm", pathUm / 1000.0);
-        warn("the walls of " + std::filesystem::path(model.argument->file).filename().string() +
-             " are only faces and no STL file beside it shows their width: they are printed " + width + " wide");
+        warn(std::string(slicerreason::kFaceWalls) + ": " + model.argument->file +
+             ": the walls are only faces and no STL file beside it shows their width: they are printed " + width +
+             " wide");
     }
     if (shown && shown->solidStrokes) {
         for (ModelLayer& layer : model.layers) {

@@ -33,7 +33,37 @@ bool leavesPlate(const engine::AABB& box, const engine::AABB& volume)
            box._max.y > volume._max.y;
 }
 
+// The letter of the model file a coded warning's text starts with ("<file>: <text>"); null when it names none
+// of them. A file's name may hold ": " itself, so the files are matched whole.
+const LetterFile* warnedLetterFile(std::string_view text, const std::vector<LetterFile>& files)
+{
+    const auto names = [text](const LetterFile& file) {
+        return text.starts_with(file.path) && text.substr(file.path.size()).starts_with(": ");
+    };
+    const auto found = std::find_if(files.begin(), files.end(), names);
+    return found == files.end() ? nullptr : &*found;
+}
+
+JobWarning jobWarning(const std::string& warning, const std::vector<LetterFile>& files)
+{
+    const auto [code, text] = splitReasonCode(warning);
+    if (code == slicerreason::kFaceWalls)
+        if (const LetterFile* file = warnedLetterFile(text, files))
+            return {kFaceWallsKey, file->letter, {}};
+    return {{}, {}, warning};
+}
+
 } // namespace
+
+std::vector<JobWarning> slicerJobWarnings(const std::vector<std::string>& warnings,
+                                          const std::vector<LetterFile>& files)
+{
+    std::vector<JobWarning> shown;
+    shown.reserve(warnings.size());
+    for (const std::string& warning : warnings)
+        shown.push_back(jobWarning(warning, files));
+    return shown;
+}
 
 JobFailureReason slicerFailureReason(const std::string& message, bool tallerThanVolume)
 {

@@ -10,6 +10,7 @@
 #include "editor/files/FileChoice.h"
 #include "engine/core/Application.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/WidgetHelpers.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTextDocument>
+#include <QWheelEvent>
 
 #include <cstdio>
 #include <exception>
@@ -83,6 +85,7 @@ bool PrintSliceResultDlg::initLayout()
     _materialLabel = panelLabel("TextMaterial", TAG_MATERIAL);
     _tipLabel = engine::findWidget<QLabel>(_panel, "Text_Tip");
     _tipLabel->setTextFormat(Qt::PlainText); // reasons may come from the slicer
+    engine::scrollInPlace(_tipLabel);           // a warning for each letter may take many lines
     _tipStyle = _tipLabel->styleSheet();
     _finishImage = panelLabel("ImageFinsh", TAG_FINISH);
     static_cast<QLabel*>(_finishImage)->setText(QStringLiteral("\u2714"));
@@ -242,4 +245,19 @@ void PrintSliceResultDlg::mouseMoveEvent(QMouseEvent* event)
         onDrag(_lastDrag, now);
     _lastDrag = now;
     event->accept();
+}
+
+void PrintSliceResultDlg::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+    if (onWheel && !overControls(event->position().toPoint()))
+        onWheel(*event);
+}
+
+bool PrintSliceResultDlg::overControls(const QPoint& point) const
+{
+    const auto over = [this, point](const QWidget* widget) {
+        return widget->isVisible() && widget->rect().contains(widget->mapFrom(this, point));
+    };
+    return over(_panel) || over(_slider);
 }

@@ -14,6 +14,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QSlider;
+class QWheelEvent;
 
 namespace engine {
 class FileDialogs;
@@ -29,7 +30,8 @@ class ProgressDial;
 // the finish mark, the time and filament estimates, a tip line, Send, Cancel, Export and Preview, and the
 // layer slider of the G-code preview. The print scene keeps it between jobs, resets it per job and feeds
 // it; Send, Cancel and Preview go to the owner without closing the dialog; Export saves the job file as a
-// protected ".gmz" archive itself. Drags over the dialog go to the owner (they turn the view).
+// protected ".gmz" archive itself. Drags over the dialog go to the owner (they turn the view), and so does
+// the wheel away from the panel and the slider (it zooms the view); over them the wheel is theirs.
 class PrintSliceResultDlg : public DialogLayer {
 public:
     static constexpr int TAG_SEND = 1;
@@ -49,6 +51,8 @@ public:
     using SliderCallback = std::function<void(int value)>;
     // A drag over the dialog: from the previous position to the new one (widget pixels).
     using DragCallback = std::function<void(const QPoint& from, const QPoint& to)>;
+    // A wheel turned over the dialog away from the panel and the slider.
+    using WheelCallback = std::function<void(const QWheelEvent& event)>;
 
     // Null when the layout cannot be loaded. The ports ask for the archive's name and tell the outcome;
     // the store holds the archive's password.
@@ -87,6 +91,7 @@ public:
     ButtonCallback onButton;
     SliderCallback onSlider;
     DragCallback onDrag;
+    WheelCallback onWheel;
 
     void buttonCallback(QWidget* sender) override;
 
@@ -94,12 +99,15 @@ protected:
     PrintSliceResultDlg(engine::FileDialogs& dialogs, engine::UserMessages& messages, print::PreferenceStore& store);
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     bool initLayout();
     void setCaptions();
     void bindButtons();
     QLabel* panelLabel(const char* name, int tag);
+    // Whether a dialog point lies over the result panel or the layer slider.
+    bool overControls(const QPoint& point) const;
 
     engine::FileDialogs& _dialogs;
     engine::UserMessages& _messages;

@@ -103,7 +103,7 @@ void SliceJobSession::onFinished(const SliceJobEvent& event)
     _result = std::move(result);
     _host.checkBrimBounds(_jobParams);
     _host.setJobEstimates(_result->printMinutes, _result->materialMetres, _result->layerCount);
-    _host.setJobTip(_result->slicerWarning);
+    _host.setJobTip(jobWarningText(*_result));
     _host.setJobProgress(1.0f);
     showButtons();
 }
@@ -131,6 +131,17 @@ std::string jobFailureText(const SliceJobResult& result)
     const std::string text =
         editor::textNamingFile(result.errorKey.empty() ? kSlicingErrorKey : result.errorKey, result.errorSubject);
     return result.errorDetail.empty() ? text : text + " " + result.errorDetail;
+}
+
+std::string jobWarningText(const SliceJobResult& result)
+{
+    std::string text;
+    for (const JobWarning& warning : result.slicerWarnings) {
+        if (!text.empty())
+            text += '\n';
+        text += warning.key.empty() ? warning.text : editor::textNamingFile(warning.key, warning.subject);
+    }
+    return text;
 }
 
 } // namespace print

@@ -88,5 +88,8 @@ private:
 // The text of a job's failure: the key's text with "%s" replaced by what it names, then the slicer's own
 // words when the program could not name the reason.
 std::string jobFailureText(const SliceJobResult& result);
+// The slicer's warnings about a finished job, one line each: the key's text naming the letter, else the
+// slicer's words. Empty without warnings.
+std::string jobWarningText(const SliceJobResult& result);
 
 } // namespace print

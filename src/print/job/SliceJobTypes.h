@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/job/JobRefusal.h"
 #include "print/job/SlicerCommand.h"
 #include "print/params/PrintParams.h"
 #include "print/params/PrintTask.h"
@@ -63,9 +64,8 @@ struct SliceJobResult {
     std::string errorKey;
     std::string errorSubject;
     std::string errorDetail;
-    // Finished: the slicer's warning about the job, shown beside the result as the slicer wrote it; empty
-    // when it had none.
-    std::string slicerWarning;
+    // Finished: the slicer's warnings about the job, each shown on a line of its own beside the result.
+    std::vector<JobWarning> slicerWarnings;
     float printMinutes = 0.0f; // already × 1.1
     float materialMetres = 0.0f;
     float filamentT1 = 0.0f;

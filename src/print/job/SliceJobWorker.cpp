@@ -130,7 +130,8 @@ private:
             const JobFailureReason reason = slicerFailureReason(slicer.message(), tall);
             throw JobStop{false, reason.key, {}, reason.detail};
         }
-        _result.slicerWarning = slicer.warning();
+        _result.slicerWarnings =
+            slicerJobWarnings(slicer.warnings(), taskLetterFiles(_input.task, _input.letters, _files));
     }
 
     // Until the slicer ends: its progress goes to the dial; a cancel ends it; after its reported end it has

@@ -130,6 +130,20 @@ SlicerCommand buildSlicerCommand(SlicerCommandMode mode, const PrintTask& task,
     return command;
 }
 
+std::vector<LetterFile> taskLetterFiles(const PrintTask& task, const std::vector<LetterModel>& plateModels,
+                                        const JobFiles& files)
+{
+    std::vector<LetterFile> letterFiles;
+    for (std::size_t i = 0; i < task.modelIndices.size(); ++i) {
+        if (task.modelIndices[i] >= plateModels.size())
+            continue;
+        const std::string label = letterLabel(plateModels[task.modelIndices[i]], i);
+        letterFiles.push_back({files.modelContours(i), label});
+        letterFiles.push_back({files.modelStl(i), label});
+    }
+    return letterFiles;
+}
+
 void countSegmentExtruders(const std::array<int, 10>& extruders, int& ones, int& zeros)
 {
     ones = 0;

@@ -45,6 +45,17 @@ SlicerCommand buildSlicerCommand(SlicerCommandMode mode, const PrintTask& task,
                                  const std::vector<LetterModel>& plateModels, const PrintParams& params,
                                  const PrinterContext& printer, const JobFiles& files);
 
+// A file the slicer may be given for a letter, and the letter as the user knows it.
+struct LetterFile {
+    std::string path;
+    std::string letter;
+};
+
+// The files of each letter of the task (its contour file and its STL file) with the letter's label: its
+// name, else its place in the task counted from 1.
+std::vector<LetterFile> taskLetterFiles(const PrintTask& task, const std::vector<LetterModel>& plateModels,
+                                        const JobFiles& files);
+
 // Colour changes by height: (z in mm, extruder used from there up).
 using ZExtruders = std::vector<std::pair<float, int>>;
 

@@ -109,6 +109,40 @@ TEST(SlicerFailureReason, ReasonCodesDecideNeverWords)
     }
 }
 
+// Each warning the slicer writes is one line for the user, in the slicer's order: a face-wall warning about a
+// letter's file names the letter, never the file (a folder or name holding ": " included); whatever the
+// program cannot name keeps the slicer's words.
+TEST(SlicerJobWarnings, FaceWallWarningsNameTheirLetterNeverTheFile)
+{
+    const std::vector<LetterFile> files = {{"/w/Task00_00_0.gp", "e"},
+                                           {"/w/Task00_00_0.stl", "e"},
+                                           {"/w/Task00_00_1.gp", "\xe5\xad\x97"},
+                                           {"/odd: folder/Task00_00_2.gp", "l"}};
+    const std::string faces = ": the walls are only faces and no STL file beside it shows their width";
+    struct Case {
+        std::string warning;
+        JobWarning shown;
+    };
+    const Case cases[] = {
+        {"face-walls: /w/Task00_00_1.gp" + faces, {kFaceWallsKey, "\xe5\xad\x97", ""}},
+        {"face-walls: /w/Task00_00_0.stl" + faces, {kFaceWallsKey, "e", ""}},
+        {"face-walls: /odd: folder/Task00_00_2.gp" + faces, {kFaceWallsKey, "l", ""}},
+        // A file of no letter of the job, a file name that only starts like one, other codes, no code.
+        {"face-walls: /w/Task00_00_9.gp" + faces, {"", "", "face-walls: /w/Task00_00_9.gp" + faces}},
+        {"face-walls: /w/Task00_00_1.gp.old" + faces, {"", "", "face-walls: /w/Task00_00_1.gp.old" + faces}},
+        {"thin-walls: /w/Task00_00_1.gp: too thin", {"", "", "thin-walls: /w/Task00_00_1.gp: too thin"}},
+        {"the walls of Task00_00_1.gp are thin", {"", "", "the walls of Task00_00_1.gp are thin"}},
+    };
+    std::vector<std::string> warnings;
+    std::vector<JobWarning> expected;
+    for (const Case& c : cases) {
+        EXPECT_EQ(slicerJobWarnings({c.warning}, files), std::vector<JobWarning>{c.shown}) << c.warning;
+        warnings.push_back(c.warning);
+        expected.push_back(c.shown);
+    }
+    EXPECT_EQ(slicerJobWarnings(warnings, files), expected);
+}
+
 // The slicer's last error line reaches the job's result; what the program cannot name follows "Slicing
 // failed." as it stands.
 TEST_F(JobRefusalTest, TheSlicersReasonEndsInTheFailureText)

@@ -1191,7 +1191,22 @@ public:
     void report(SliceJobEvent::Kind, float, const std::string&) override {}
 };
 
-class CrowdedPlateJob : public PrintJobFixture, public ::testing::Test {};
+// A task's job through the slicing worker with the stand-in slicer, on the fixture's printer and folder.
+class WholeJob : public PrintJobFixture, public ::testing::Test {
+protected:
+    SliceJobResult runWholeJob(SliceJobInput input, const engine::AABB& taskBox)
+    {
+        input.printer = printer;
+        input.taskBox = taskBox;
+        input.folder = dir.path().string() + "/";
+        input.slicerProgram = SlicerProcess::defaultProgram();
+        IgnoredReports reports;
+        const std::atomic<bool> cancelled{false};
+        return runSliceJob(input, reports, cancelled);
+    }
+};
+
+class CrowdedPlateJob : public WholeJob {};
 
 // A two-colour "L" 800 mm tall on a plate that leaves 83 mm beside it on each side and none in front or
 // behind, through the whole print road with the stand-in slicer: the program turns the waste wall into a
@@ -1219,16 +1234,38 @@ TEST_F(CrowdedPlateJob, TwoColourLetterSlicesAroundTheProgramsWasteWall)
     const WasteWallPosition wall = wasteWallPosition(box, halfPlateSize(printer));
     input.params.wasteWallX = wall.x;
     input.params.wasteWallY = wall.y;
-    input.printer = printer;
-    input.taskBox = box;
-    input.folder = dir.path().string() + "/";
-    input.slicerProgram = SlicerProcess::defaultProgram();
-    IgnoredReports reports;
-    const std::atomic<bool> cancelled{false};
-    const SliceJobResult result = runSliceJob(input, reports, cancelled);
+    const SliceJobResult result = runWholeJob(input, box);
     ASSERT_EQ(result.state, SliceJobState::Finished) << result.errorKey << " " << result.errorDetail;
     EXPECT_LT(result.config.wasteWall.sizeX, result.config.wasteWall.sizeY) << "the wall stands beside the letter";
     EXPECT_GT(result.filamentT1, 0.0f) << "both colours print";
+}
+
+class FaceWallJob : public WholeJob {};
+
+// Letters whose walls are narrower than ring walls go to the stand-in slicer as faces alone; in a contour job
+// without the STL files that show their width the slicer warns about each letter, and the job lists every
+// warning by its letter, as the workspace names the letters, in the task's order.
+TEST_F(FaceWallJob, EachLettersFaceWallWarningIsListedByItsCharacter)
+{
+    LetterWalls walls;
+    walls.text = "ea";
+    walls.wall = 0.6f;
+    walls.pen = 0.6f;
+    letters = signLetters(false, walls);
+    ASSERT_EQ(letters.size(), 2u);
+    engine::AABB box;
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        letters[i].name = std::string(1, walls.text[i]);
+        box.merge(letters[i].body.getAABB());
+    }
+    SliceJobInput input = snapshotTask(printtest::task(2, box._max.z), letters);
+    input.params = printtest::defaultParams();
+    input.params.slicerMode = 0;
+    input.penWidth = walls.pen;
+    const SliceJobResult result = runWholeJob(input, box);
+    ASSERT_EQ(result.state, SliceJobState::Finished) << result.errorKey << " " << result.errorDetail;
+    EXPECT_EQ(result.slicerWarnings,
+              (std::vector<JobWarning>{{kFaceWallsKey, "e", ""}, {kFaceWallsKey, "a", ""}}));
 }
 
 } // namespace

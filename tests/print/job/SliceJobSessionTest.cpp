@@ -2,9 +2,11 @@
 // ending, Cancel while running and after the end, Send.
 #include "SliceJobFixtures.h"
 
+#include "print/job/JobFiles.h"
 #include "print/job/SliceJobSession.h"
 
 #include "base/LanguageTable.h"
+#include "editor/files/FileChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -107,16 +109,30 @@ protected:
     RecordingHost host;
 };
 
-// The slicer's warning about a job it sliced is shown as the finished job's tip; a job without one shows none.
-TEST_F(SliceJobSessionTest, TheSlicersWarningIsShownBesideTheFinishedJob)
+// Every warning the slicer writes about a job it sliced is shown beside the finished job, one line each in
+// its order: a letter's face-wall warning by the letter, never its file; one the program cannot name in the
+// slicer's words. A job without warnings shows none.
+TEST_F(SliceJobSessionTest, EveryWarningOfTheSlicerIsShownBesideTheFinishedJobByItsLetter)
 {
+    SliceJobInput input = job("");
+    input.letters.push_back(printtest::boxLetter("\xe5\xad\x97", 20.0f, 10.0f));
+    input.task.modelIndices.push_back(1);
+    const JobFiles files(folder, input.task);
+    slicingtest::writeFile(files.modelStl(1), "solid stand-in\n");
+    const std::string faces = ": the walls are only faces and no STL file beside it shows their width";
+    input.slicerProgram = printtest::writeFakeSlicer(
+        dir, "warning.sh",
+        "echo 'warning: face-walls: " + files.modelContours(0) + faces + "' >&2\n" +
+            "echo 'warning: the plate is cold' >&2\n" +
+            "echo 'warning: face-walls: " + files.modelContours(1) + faces + "' >&2\n" + goodScript());
     SliceJobSession session(queue.post(), host);
-    const std::string warning = "the walls of letter_0.gp are taken as one pen wide";
-    ASSERT_TRUE(session.start(job("echo 'warning: " + warning + "' >&2\n" + goodScript())));
+    ASSERT_TRUE(session.start(std::move(input)));
     ASSERT_TRUE(runUntilEnded(session));
     ASSERT_EQ(session.state(), SliceJobState::Finished);
-    EXPECT_EQ(host.tip, warning);
-    EXPECT_EQ(session.result()->slicerWarning, warning);
+    const std::string expected = editor::textNamingFile(kFaceWallsKey, "A") + "\nthe plate is cold\n" +
+                                 editor::textNamingFile(kFaceWallsKey, "\xe5\xad\x97");
+    EXPECT_EQ(host.tip, expected);
+    EXPECT_EQ(host.tip.find(".gp"), std::string::npos);
 }
 
 TEST_F(SliceJobSessionTest, FinishedJobShowsItsEstimatesAndStaysBusyUntilSendOrCancel)
