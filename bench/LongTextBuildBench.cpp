@@ -155,4 +155,21 @@ void buildPlateWithHolesFilletTop(benchmark::State& state)
 
 BENCHMARK(buildPlateWithHolesFilletTop)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// Six Chinese characters typed at the text dialog's middle size turned into outlines: in the bench's Latin
+// font, which lacks them (they come from the installed face that has them), and in the CJK face itself.
+void typeChineseText(benchmark::State& state, bool latinFont)
+{
+    const std::string font = latinFont ? testsupport::glyphFontPath() : testsupport::cjkFontPath();
+    for (auto _ : state) {
+        TextOutline outline;
+        OutlineGroups groups;
+        if (!outline.build({font, "\xE6\x88\x90\xE5\xB8\xB8\xE7\xAD\x89\xE8\xA6\xAA\xE4\xBC\x9A\xE6\x96\xB0", 360, 0}, groups))
+            state.SkipWithError("the font does not load");
+        benchmark::DoNotOptimize(groups.data());
+    }
+}
+
+BENCHMARK_CAPTURE(typeChineseText, latinFont, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(typeChineseText, cjkFace, false)->Unit(benchmark::kMillisecond);
+
 } // namespace

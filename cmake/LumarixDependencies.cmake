@@ -14,6 +14,7 @@ pkg_check_modules(POLYCLIPPING REQUIRED IMPORTED_TARGET polyclipping)
 pkg_check_modules(DXFLIB REQUIRED IMPORTED_TARGET dxflib)
 pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
 pkg_check_modules(LIBCDR REQUIRED IMPORTED_TARGET libcdr-0.1)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(LIBREVENGE REQUIRED IMPORTED_TARGET librevenge-0.0 librevenge-stream-0.0 librevenge-generators-0.0)
 
 # The programs allocate through tcmalloc: a letter build makes and frees a great many small blocks (the

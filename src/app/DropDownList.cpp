@@ -73,6 +73,7 @@ bool DropDownList::initWithLabel(const std::string& text, const std::string& nor
     label = new QLabel(this);
     label->setTextFormat(Qt::PlainText);
     label->setText(QString::fromStdString(text));
+    label->setToolTip(label->text());
     label->setFont(engine::fontOfSize(16.0f));
     engine::setTextColor(label, engine::Color3B(102, 102, 102));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -95,13 +96,14 @@ bool DropDownList::initWithLabel(const std::string& text, const std::string& nor
     return true;
 }
 
-void DropDownList::addItem(int fontSize, const std::string& text, const std::string& fontFile)
+void DropDownList::addItem(int fontSize, const std::string& text, const std::string& fontFile, int fontFace)
 {
     auto* item = new QListWidgetItem(QString::fromStdString(text), listView);
+    item->setToolTip(item->text());
     // As wide as the list shows it: a long text is cut, not scrolled to.
     item->setSizeHint(QSize(1, engine::toWindowPixels(ROW_HEIGHT)));
     // Each text shows in its own font.
-    item->setFont(engine::fontOfFile(fontFile, float(fontSize)));
+    item->setFont(engine::fontOfFile(fontFile, float(fontSize), fontFace));
     item->setForeground(QColor(66, 66, 66));
 }
 
@@ -118,7 +120,13 @@ void DropDownList::setSelectedIndex(int index)
     if (index != selectedIndex)
         setItemColor(selectedIndex, 66, 66, 66);
     selectedIndex = index;
-    label->setText(listView->item(index)->text());
+    showChosenText(index);
+}
+
+void DropDownList::showChosenText(int row)
+{
+    label->setText(listView->item(row)->text());
+    label->setToolTip(label->text());
 }
 
 std::string DropDownList::getSelectedText() const { return label->text().toStdString(); }
@@ -144,7 +152,7 @@ void DropDownList::fitListToItems()
 void DropDownList::onListEvent(int row)
 {
     if (row >= 0) {
-        label->setText(listView->item(row)->text());
+        showChosenText(row);
         if (row != selectedIndex)
             setItemColor(selectedIndex, 66, 66, 66);
         selectedIndex = row;

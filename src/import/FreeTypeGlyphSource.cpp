@@ -14,14 +14,14 @@ constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP;
 
 } // namespace
 
-std::unique_ptr<FreeTypeGlyphSource> FreeTypeGlyphSource::open(std::vector<unsigned char> fontBytes)
+std::unique_ptr<FreeTypeGlyphSource> FreeTypeGlyphSource::open(std::vector<unsigned char> fontBytes, int faceIndex)
 {
     std::unique_ptr<FreeTypeGlyphSource> source(new FreeTypeGlyphSource());
     source->_fontBytes = std::move(fontBytes);
-    if (source->_fontBytes.empty() || FT_Init_FreeType(&source->_library) != 0)
+    if (source->_fontBytes.empty() || faceIndex < 0 || FT_Init_FreeType(&source->_library) != 0)
         return nullptr;
     if (FT_New_Memory_Face(source->_library, source->_fontBytes.data(),
-                           static_cast<FT_Long>(source->_fontBytes.size()), 0, &source->_face) != 0) {
+                           static_cast<FT_Long>(source->_fontBytes.size()), faceIndex, &source->_face) != 0) {
         source->_face = nullptr;
         return nullptr;
     }
@@ -74,6 +74,8 @@ bool FreeTypeGlyphSource::setup(int size, int dpi)
     _unitScale = lineMillimetres / (boxHeight != 0.0f ? boxHeight : 1000.0f);
     return true;
 }
+
+bool FreeTypeGlyphSource::hasGlyph(char32_t character) const { return FT_Get_Char_Index(_face, character) != 0; }
 
 bool FreeTypeGlyphSource::loadGlyph(char32_t character, GlyphData& glyph)
 {

@@ -14,8 +14,9 @@ struct FT_FaceRec_;
 // font bytes, which outlive the face; nothing of FreeType is shared between sources.
 class FreeTypeGlyphSource : public GlyphSource {
 public:
-    // Opens the first face in the font bytes; null unless its glyph for "A" loads as an outline.
-    static std::unique_ptr<FreeTypeGlyphSource> open(std::vector<unsigned char> fontBytes);
+    // Opens a face of the font bytes (0 the first, a collection has more); null unless its glyph for "A"
+    // loads as an outline.
+    static std::unique_ptr<FreeTypeGlyphSource> open(std::vector<unsigned char> fontBytes, int faceIndex = 0);
     ~FreeTypeGlyphSource() override;
     FreeTypeGlyphSource(const FreeTypeGlyphSource&) = delete;
     FreeTypeGlyphSource& operator=(const FreeTypeGlyphSource&) = delete;
@@ -25,6 +26,7 @@ public:
     bool setup(int size, int dpi);
 
     float unitScale() const override { return _unitScale; }
+    bool hasGlyph(char32_t character) const override;
     bool loadGlyph(char32_t character, GlyphData& glyph) override;
 
 private:

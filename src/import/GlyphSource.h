@@ -20,6 +20,8 @@ public:
     virtual ~GlyphSource() = default;
     // Millimetres per font unit at the size the source was set up for.
     virtual float unitScale() const = 0;
+    // Whether the face has a glyph of its own for the character.
+    virtual bool hasGlyph(char32_t character) const = 0;
     // The glyph of the character (the font's missing-glyph shape when it has none); false when it cannot
     // be loaded.
     virtual bool loadGlyph(char32_t character, GlyphData& glyph) = 0;

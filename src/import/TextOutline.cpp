@@ -1,14 +1,22 @@
 #include "import/TextOutline.h"
 
+#include "base/LanguageTable.h"
 #include "base/TextConversion.h"
 #include "engine/core/FileUtils.h"
 #include "import/FreeTypeGlyphSource.h"
 #include "import/GlyphContourWalk.h"
 
+#include <algorithm>
+#include <optional>
+
+TextOutline::TextOutline() = default;
+TextOutline::~TextOutline() = default;
+
 bool TextOutline::build(const TextOutlineParams& params, OutlineGroups& groups)
 {
     groups.clear();
     _groupCharacters.clear();
+    _borrowed = BorrowedCharacters();
     const std::wstring wide = toWide(params.text);
     _text.assign(wide.begin(), wide.end());
     if (_text.empty())
@@ -16,6 +24,8 @@ bool TextOutline::build(const TextOutlineParams& params, OutlineGroups& groups)
     _fontPath = engine::FileUtils::getInstance()->fullPathForFilename(params.fontFile);
     _size = params.size;
     _spacing = params.spacing;
+    _face = params.face;
+    _language = shownLanguage();
     if (!loadFace())
         return false;
     layoutCharacters();
@@ -43,18 +53,58 @@ bool TextOutline::loadFace()
     std::vector<unsigned char> fontBytes;
     if (!_fontPath.empty())
         fontBytes = engine::FileUtils::getInstance()->getDataFromFile(_fontPath);
-    const auto source = FreeTypeGlyphSource::open(std::move(fontBytes));
+    const auto source = FreeTypeGlyphSource::open(std::move(fontBytes), _face);
     if (!source)
         return false;
     _glyphs.assign(_text.size(), GlyphOutline());
-    return source->setup(_size, kScreenDpi) && setupFace(*source);
+    const bool loaded = source->setup(_size, kScreenDpi) && setupFace(*source);
+    _otherSources.clear();
+    return loaded;
 }
 
 bool TextOutline::setupFace(GlyphSource& source)
 {
     for (size_t i = 0; i < _text.size(); ++i)
-        loadGlyphContours(source, i);
+        if (GlyphSource* drawing = sourceFor(source, _text[i]))
+            loadGlyphContours(*drawing, i);
     return true;
+}
+
+GlyphSource* TextOutline::sourceFor(GlyphSource& chosen, char32_t character)
+{
+    if (chosen.hasGlyph(character))
+        return &chosen;
+    const std::optional<FontFace> other = faceForCharacter(character, {{}, _fontPath, _face}, _language);
+    GlyphSource* source = other ? openedSource(*other) : nullptr;
+    if (!source || !source->hasGlyph(character)) {
+        if (_borrowed.leftOut.find(character) == std::u32string::npos)
+            _borrowed.leftOut.push_back(character);
+        return nullptr;
+    }
+    noteBorrowed(*other, character);
+    return source;
+}
+
+// Each other face is read once per build, set up for the same size.
+GlyphSource* TextOutline::openedSource(const FontFace& face)
+{
+    auto [found, added] = _otherSources.try_emplace({face.file, face.index});
+    if (added) {
+        auto source = FreeTypeGlyphSource::open(engine::FileUtils::getInstance()->getDataFromFile(face.file), face.index);
+        if (source && source->setup(_size, kScreenDpi))
+            found->second = std::move(source);
+    }
+    return found->second.get();
+}
+
+void TextOutline::noteBorrowed(const FontFace& face, char32_t character)
+{
+    auto named = std::find_if(_borrowed.fromFace.begin(), _borrowed.fromFace.end(),
+                              [&face](const auto& entry) { return entry.first == face; });
+    if (named == _borrowed.fromFace.end())
+        named = _borrowed.fromFace.insert(_borrowed.fromFace.end(), {face, {}});
+    if (named->second.find(character) == std::u32string::npos)
+        named->second.push_back(character);
 }
 
 void TextOutline::loadGlyphContours(GlyphSource& source, size_t index)

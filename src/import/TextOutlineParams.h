@@ -10,4 +10,5 @@ struct TextOutlineParams {
     std::string text; // UTF-8
     int32_t size = 0; // nominal character size
     int32_t spacing = 0; // extra advance after every character, in screen pixels
+    int32_t face = 0; // the face of a font collection (".ttc") the text is built from
 };

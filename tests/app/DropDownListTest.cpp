@@ -50,7 +50,7 @@ TEST_F(DropDownListTest, IsNamedAndSizedByItsButtonImage)
 }
 
 // A long list, such as the installed fonts, opens as wide as the button with ten rows to scroll through and
-// no sideways scrolling; Escape closes it as a click outside does.
+// no sideways scrolling, each cut name whole in its tooltip; Escape closes it as a click outside does.
 TEST_F(DropDownListTest, ALongListShowsTenRowsWithoutASidewaysBarAndEscapeClosesIt)
 {
     dropDown->open();
@@ -67,6 +67,10 @@ TEST_F(DropDownListTest, ALongListShowsTenRowsWithoutASidewaysBarAndEscapeCloses
     EXPECT_GE(list->viewport()->height(), 10 * 36);
     EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
     EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+    // A name the list cuts shows whole in its tooltip, in the list and on the button once chosen.
+    EXPECT_EQ(list->item(40)->toolTip(), "A font with a long name that does not fit 37");
+    dropDown->setSelectedIndex(40);
+    EXPECT_EQ(dropDown->label->toolTip(), "A font with a long name that does not fit 37");
 
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_FALSE(dropDown->isOpen);

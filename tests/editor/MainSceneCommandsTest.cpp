@@ -174,7 +174,7 @@ TEST_F(MainSceneCommandsTest, CancelOfTheTextDialogKeepsTheScaleAndOkReplacesThe
     click("ButtonText");
     dialog = scene->findChild<Text3DDlg*>("textDlg");
     ASSERT_NE(dialog, nullptr);
-    ASSERT_FALSE(dialog->fontFiles().empty());
+    ASSERT_FALSE(dialog->fonts().empty());
     QTest::keyClicks(engine::findWidget<QLineEdit>(dialog, "TextInput"), "Lo");
     engine::findWidget<QPushButton>(dialog, "ButtonOK")->click();
     EXPECT_FLOAT_EQ(design().outlineScale(), 1.0f);

@@ -5,16 +5,21 @@
 #include "LetterChecks.h"
 #include "support/EditorFakes.h"
 #include "support/Fixtures.h"
+#include "support/GlyphOutlines.h"
 #include "support/TricklingDrawing.h"
 
 #include "app/AppDocument.h"
 #include "app/StlImport.h"
 #include "app/TransCtrlSphere.h"
 #include "base/LanguageTable.h"
+#include "editor/dialogs/Text3DDlg.h"
+#include "engine/core/UserDefault.h"
+#include "geometry/BodyCheck.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Layout.h"
 
 #include <QImage>
+#include <QLineEdit>
 #include <QOpenGLWidget>
 #include <QPushButton>
 #include <QTest>
@@ -107,6 +112,38 @@ TEST_F(MainSceneWiringGlTest, ImportedDrawingsBecomeClosedLettersInOneStlFile)
         testsupport::expectClosedSolid(exported, parts[i]);
         testsupport::admeshCheck(solids[i], parts[i]);
     }
+}
+
+// A newcomer in the Chinese or the Japanese UI types Chinese and Japanese in the font the text dialog offers
+// first and makes letters: each character is its own sound letter with its own holes (日 two, の and 口 one),
+// not the font's missing-glyph box.
+TEST_F(MainSceneWiringGlTest, TypedCjkTextInTheFirstFontBecomesSoundLettersInTheChineseAndJapaneseUi)
+{
+    if (testsupport::cjkFontPath().empty())
+        GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
+    const char* const text = "\xE6\x97\xA5\xE6\x9C\xAC\xE3\x81\xAE\xE5\x8F\xA3"; // 日本の口
+    const size_t contours[] = {3, 1, 2, 2}; // outer contours and holes per character
+    for (int language : {1, 2}) {
+        SCOPED_TRACE(language);
+        engine::UserDefault::getInstance()->setIntegerForKey("LANGUAGE", language);
+        click("ButtonText");
+        auto* dialog = mainScene->findChild<editor::Text3DDlg*>("textDlg");
+        ASSERT_NE(dialog, nullptr);
+        engine::findWidget<QLineEdit>(dialog, "TextInput")->insert(QString::fromUtf8(text));
+        engine::findWidget<QPushButton>(dialog, "ButtonOK")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const AppDocument& document = *AppDocument::getInstance();
+        ASSERT_EQ(document.sourceOutlines.size(), std::size(contours));
+        for (size_t i = 0; i < std::size(contours); ++i)
+            EXPECT_EQ(document.sourceOutlines[i].size(), contours[i]) << i;
+
+        const size_t before = document.letters.letters.size();
+        click("ButtonExtrude");
+        ASSERT_EQ(document.letters.letters.size(), before + std::size(contours));
+        for (size_t i = before; i < document.letters.letters.size(); ++i)
+            EXPECT_TRUE(checkBody(document.letters.letters[i].body).sound()) << i - before;
+    }
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front();
 }
 
 TEST_F(MainSceneWiringGlTest, LettersShowTheirBandColourOverTheGreyBackground)

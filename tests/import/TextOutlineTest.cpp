@@ -1,8 +1,12 @@
 #include "import/TextOutline.h"
 
 #include "support/Fixtures.h"
+#include "support/GlyphOutlines.h"
 
 #include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <fstream>
@@ -113,7 +117,107 @@ TEST_F(TextOutlineTest, CharacterBeyondTheBasicPlaneIsOneGlyph)
     OutlineGroups groups;
     ASSERT_TRUE(outline.build(params("\xF0\x9D\x90\x80"), groups)); // U+1D400
     EXPECT_EQ(outline.glyphs().size(), 1u);
-    EXPECT_EQ(groups.size(), 1u); // drawn with the font's missing-glyph box
+    EXPECT_EQ(groups.size(), 1u);
+}
+
+// A character the chosen face lacks is built from the face fontconfig picks for it, exactly as that face
+// builds it alone, and named with that face; one no installed face has is left out and named.
+TEST_F(TextOutlineTest, CharactersTheFaceLacksComeFromAnotherFaceOrAreLeftOut)
+{
+    if (testsupport::cjkFontPath().empty())
+        GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
+    struct Case {
+        const char* text;
+        std::vector<std::string> groupCharacters;
+        std::u32string borrowed;
+        std::u32string leftOut;
+    };
+    const Case cases[] = {
+        {"\xE6\x88\x90", {"\xE6\x88\x90"}, U"\u6210", U""},                       // 成
+        {"A\xE6\x88\x90\xE5\xB8\xB8\xE6\x88\x90", {"A", "\xE6\x88\x90", "\xE5\xB8\xB8", "\xE6\x88\x90"}, U"\u6210\u5E38", U""}, // A成常成
+        {"A\xEE\x80\x80" "B", {"A", "B"}, U"", U"\uE000"},                               // U+E000 between A and B
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextOutline outline;
+        OutlineGroups groups;
+        ASSERT_TRUE(outline.build(params(c.text), groups));
+        EXPECT_EQ(outline.groupCharacters(), c.groupCharacters);
+        const BorrowedCharacters& borrowed = outline.borrowedCharacters();
+        EXPECT_EQ(borrowed.leftOut, c.leftOut);
+        if (c.borrowed.empty()) {
+            EXPECT_TRUE(borrowed.fromFace.empty());
+            continue;
+        }
+        ASSERT_EQ(borrowed.fromFace.size(), 1u);
+        const FontFace& face = borrowed.fromFace[0].first;
+        EXPECT_EQ(borrowed.fromFace[0].second, c.borrowed);
+        EXPECT_NE(face.name.find("CJK"), std::string::npos) << face.name;
+
+        // The borrowed character is the other face's own glyph, not the chosen face's missing-glyph box.
+        TextOutline alone;
+        OutlineGroups fromChosen;
+        OutlineGroups fromOther;
+        ASSERT_TRUE(alone.build(params("\xE6\x88\x90"), fromChosen));
+        ASSERT_TRUE(alone.build({face.file, "\xE6\x88\x90", 200, 0, face.index}, fromOther));
+        EXPECT_EQ(fromChosen, fromOther);
+    }
+}
+
+// FreeType's own outline of a character in one face of a font file: its advance and the first point of
+// each contour, in font units.
+struct FaceGlyph {
+    long advance = 0;
+    std::vector<std::pair<long, long>> contourStarts;
+    bool operator==(const FaceGlyph&) const = default;
+};
+
+FaceGlyph freeTypeGlyph(const std::string& file, int face, char32_t character)
+{
+    FT_Library library = nullptr;
+    FT_Face ftFace = nullptr;
+    FaceGlyph glyph;
+    if (FT_Init_FreeType(&library) != 0)
+        return glyph;
+    if (FT_New_Face(library, file.c_str(), face, &ftFace) == 0 &&
+        FT_Load_Char(ftFace, character, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) == 0) {
+        const FT_Outline& outline = ftFace->glyph->outline;
+        glyph.advance = ftFace->glyph->advance.x;
+        for (int k = 0; k < outline.n_contours; ++k) {
+            const FT_Vector& start = outline.points[k == 0 ? 0 : outline.contours[k - 1] + 1];
+            glyph.contourStarts.emplace_back(start.x, start.y);
+        }
+    }
+    FT_Done_FreeType(library);
+    return glyph;
+}
+
+// Each face of a collection builds its own forms: 直 differs between the Japanese face (0) and the Simplified
+// Chinese one (2) of Noto Sans CJK, and the text gives the chosen face's outline.
+TEST_F(TextOutlineTest, AFaceOfACollectionBuildsThatFacesOutline)
+{
+    const std::string collection = testsupport::cjkFontPath();
+    if (collection.empty())
+        GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
+    const char32_t character = U'\u76F4';
+    ASSERT_NE(freeTypeGlyph(collection, 0, character), freeTypeGlyph(collection, 2, character));
+    for (int face : {0, 2}) {
+        SCOPED_TRACE(face);
+        const FaceGlyph expected = freeTypeGlyph(collection, face, character);
+        TextOutline outline;
+        OutlineGroups groups;
+        ASSERT_TRUE(outline.build({collection, "\xE7\x9B\xB4", 200, 0, face}, groups));
+        EXPECT_TRUE(outline.borrowedCharacters().fromFace.empty());
+        const GlyphOutline& glyph = outline.glyphs().at(0);
+        ASSERT_EQ(glyph.segmentContours.size(), expected.contourStarts.size());
+        const double scale = glyph.advance / double(expected.advance); // millimetres per font unit
+        for (size_t k = 0; k < expected.contourStarts.size(); ++k) {
+            ASSERT_FALSE(glyph.segmentContours[k].empty());
+            const engine::Vec3& start = glyph.segmentContours[k].front().points.front();
+            EXPECT_NEAR(start.x, expected.contourStarts[k].first * scale, 1e-3) << k;
+            EXPECT_NEAR(start.y, expected.contourStarts[k].second * scale, 1e-3) << k;
+        }
+    }
 }
 
 TEST_F(TextOutlineTest, UnusableFontsFailWithoutGroups)

@@ -5,6 +5,7 @@
 
 #include "app/AppDocument.h"
 #include "base/LanguageTable.h"
+#include "editor/dialogs/TextDialogRules.h"
 #include "editor/view/TransformModes.h"
 #include "geometry/builder/CutOutlines.h"
 #include "import/TextOutline.h"
@@ -126,8 +127,10 @@ void OutlineCommands::textDialogClosed(int buttonTag, const TextOutlineParams& p
         return;
     TextOutline text;
     OutlineGroups groups;
-    if (!text.build(params, groups) || groups.empty()) {
-        _messages.showMessage(getText("TIP_TIP"), getText("TEXT_OUTLINE_ERR"));
+    const bool built = text.build(params, groups) && !groups.empty();
+    const std::string note = borrowedCharactersNote(text.borrowedCharacters());
+    if (!built) {
+        _messages.showMessage(getText("TIP_TIP"), getText("TEXT_OUTLINE_ERR") + (note.empty() ? "" : "\n" + note));
         return;
     }
     _document.sourceOutlines = std::move(groups);
@@ -142,6 +145,8 @@ void OutlineCommands::textDialogClosed(int buttonTag, const TextOutlineParams& p
     _view.drawOutlines(_document.workingOutlines);
     showSizesAt(_document.outlineScale);
     _recorder.recordOutlinesAndLetters({}, TOOL_MOVE);
+    if (!note.empty())
+        _messages.showMessage(getText("TIP_TIP"), note);
 }
 
 void OutlineCommands::showSizesAt(float scale)

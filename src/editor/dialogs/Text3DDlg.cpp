@@ -2,14 +2,14 @@
 
 #include "app/DropDownList.h"
 #include "base/LanguageTable.h"
-#include "editor/dialogs/InstalledFonts.h"
-#include "editor/dialogs/TextDialogRules.h"
+#include "engine/core/FileUtils.h"
 #include "engine/ui/ControlStepper.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScreenFit.h"
 #include "engine/ui/WidgetHelpers.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QStyle>
 #include <QLineEdit>
@@ -26,6 +26,7 @@ constexpr int kSizeMaximum = 600;
 constexpr int kSizeStep = 5;
 constexpr int kSpaceLimit = 100;
 constexpr float kFontListX = 100.0f;
+constexpr float kFieldFontSize = 20.0f;
 
 void setLabelText(QWidget* panel, const char* name, const char* key)
 {
@@ -59,12 +60,13 @@ bool Text3DDlg::init(engine::PreferenceStore& store)
     setLabelText(_content, "TextFontSize", "TEXTDLG_FSIZE");
     setLabelText(_content, "TextFontSpace", "TEXTDLG_FSPACE");
 
+    _language = store.getInt("LANGUAGE", -1);
     std::vector<std::string> names;
-    collectFonts(names, store.getInt("LANGUAGE", -1));
+    collectFonts(names, _language);
     buildFontList(names);
 
     _textField = engine::findWidget<QLineEdit>(_content, "TextInput");
-    _textField->setFont(engine::fontOfFile(_fontFiles.empty() ? std::string() : _fontFiles.front(), 20.0f));
+    showTextInChosenFont();
     _textField->setPlaceholderText(QString::fromStdString(getText("TEXTDLG_PLACEHODER")));
     engine::setTextColor(_textField, engine::Color3B(66, 66, 66));
     _textField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -92,13 +94,9 @@ bool Text3DDlg::init(engine::PreferenceStore& store)
 
 void Text3DDlg::collectFonts(std::vector<std::string>& names, int language)
 {
-    std::vector<editor::FontEntry> fonts = editor::programFonts();
-    editor::appendInstalledFonts(fonts, editor::installedFonts(language));
-    _fontFiles.clear();
-    for (const editor::FontEntry& font : fonts) {
+    _fonts = offeredFonts(language);
+    for (const FontEntry& font : _fonts)
         names.push_back(font.name);
-        _fontFiles.push_back(font.file);
-    }
 }
 
 void Text3DDlg::buildFontList(const std::vector<std::string>& names)
@@ -107,7 +105,7 @@ void Text3DDlg::buildFontList(const std::vector<std::string>& names)
                                      "image/dropdownlistbtn_h.png");
     _fontList->setParent(_content);
     for (std::size_t i = 0; i < names.size(); ++i)
-        _fontList->addItem(16, names[i], _fontFiles[i]);
+        _fontList->addItem(16, names[i], _fonts[i].file, _fonts[i].index);
     _fontList->changeCallback = [this] { onFontSelected(); };
     // Below the font label, its left edge at x = 100.
     const QRect label = engine::findWidget<QLabel>(_content, "TextFont")->geometry();
@@ -138,11 +136,33 @@ void Text3DDlg::buildSteppers()
     onStepperChanged();
 }
 
-void Text3DDlg::onFontSelected()
+void Text3DDlg::onFontSelected() { showTextInChosenFont(); }
+
+void Text3DDlg::showTextInChosenFont()
 {
     const int index = _fontList->selectedIndex;
-    if (index >= 0 && index < int(_fontFiles.size()))
-        _textField->setFont(engine::fontOfFile(_fontFiles[index], 20.0f));
+    if (index < 0 || index >= int(_fonts.size())) {
+        _textField->setFont(engine::fontOfSize(kFieldFontSize));
+        return;
+    }
+    const FontEntry& chosen = _fonts[index];
+    QFont shown = engine::fontOfFile(chosen.file, kFieldFontSize, chosen.index);
+    QFont alone = shown;
+    alone.setStyleStrategy(QFont::NoFontMerging);
+    const QFontMetrics chosenGlyphs(alone);
+    const FontFace like{chosen.name, engine::FileUtils::getInstance()->fullPathForFilename(chosen.file), chosen.index};
+    QStringList families = shown.families();
+    for (char32_t character : _textField->text().toUcs4()) {
+        if (chosenGlyphs.inFontUcs4(character))
+            continue;
+        if (const std::optional<FontFace> other = faceForCharacter(character, like, _language)) {
+            const QString family = engine::fontOfFile(other->file, kFieldFontSize, other->index).families().value(0);
+            if (!family.isEmpty() && !families.contains(family))
+                families.append(family);
+        }
+    }
+    shown.setFamilies(families);
+    _textField->setFont(shown);
 }
 
 void Text3DDlg::onStepperChanged()
@@ -154,6 +174,7 @@ void Text3DDlg::onStepperChanged()
 void Text3DDlg::onTextChanged()
 {
     _fontList->close();
+    showTextInChosenFont();
     _okButton->setEnabled(editor::isConfirmableText(_textField->text().toStdString()));
 }
 
@@ -182,7 +203,9 @@ void Text3DDlg::buttonCallback(QWidget* sender)
     if (callback) {
         _parameters.text = _textField->text().toStdString();
         const int index = _fontList->selectedIndex;
-        _parameters.fontFile = index >= 0 && index < int(_fontFiles.size()) ? _fontFiles[index] : std::string();
+        const bool chosen = index >= 0 && index < int(_fonts.size());
+        _parameters.fontFile = chosen ? _fonts[index].file : std::string();
+        _parameters.face = chosen ? _fonts[index].index : 0;
         _parameters.size = int(_sizeStepper->getValue());
         _parameters.spacing = editor::spacingForPercent(int(_spaceStepper->getValue()), _parameters.size);
         callback(sender, &_parameters);

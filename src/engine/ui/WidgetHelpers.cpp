@@ -34,20 +34,20 @@ QFont fontOfSize(float designPixelSize)
     return font;
 }
 
-QFont fontOfFile(const std::string& fontFile, float designPixelSize)
+QFont fontOfFile(const std::string& fontFile, float designPixelSize, int face)
 {
-    // Each file is registered once; its first family names it.
-    static std::map<std::string, QString> families;
+    // Each file is registered once; its faces' families, in face order, name them.
+    static std::map<std::string, QStringList> families;
     auto found = families.find(fontFile);
     if (found == families.end()) {
         const std::string path = FileUtils::getInstance()->fullPathForFilename(fontFile);
         const int id = path.empty() ? -1 : QFontDatabase::addApplicationFont(QString::fromStdString(path));
-        const QStringList names = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-        found = families.emplace(fontFile, names.isEmpty() ? QString() : names.front()).first;
+        found = families.emplace(fontFile, id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id)).first;
     }
     QFont font = fontOfSize(designPixelSize);
-    if (!found->second.isEmpty())
-        font.setFamilies({found->second});
+    const QStringList& names = found->second;
+    if (!names.isEmpty())
+        font.setFamilies({face >= 0 && face < names.size() ? names[face] : names.front()});
     return font;
 }
 

@@ -23,9 +23,9 @@ inline QString qText(const std::string& text) { return QString::fromStdString(te
 QPixmap loadImage(const std::string& name);
 // The application font at a size in design pixels, scaled to the window.
 QFont fontOfSize(float designPixelSize);
-// The font of a font file (a resource name or a full path) at a size in design pixels; the application
-// font when the file cannot be read.
-QFont fontOfFile(const std::string& fontFile, float designPixelSize);
+// The font of a face of a font file (a resource name or a full path; face 0 the first, a collection has more)
+// at a size in design pixels; the application font when the file cannot be read.
+QFont fontOfFile(const std::string& fontFile, float designPixelSize, int face = 0);
 void setTextColor(QWidget* widget, const Color3B& color);
 // The text of a label or a button; other widgets are left as they are.
 void setWidgetText(QWidget* widget, const std::string& text);

@@ -2,9 +2,12 @@
 #include "app/DropDownList.h"
 #include "editor/dialogs/LayerColorSetting.h"
 #include "editor/dialogs/Text3DDlg.h"
+#include "engine/core/FileUtils.h"
 #include "engine/ui/ControlStepper.h"
+#include "engine/ui/WidgetHelpers.h"
 #include "engine/ui/Layout.h"
 #include "support/EditorFakes.h"
+#include "support/GlyphOutlines.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -163,7 +166,7 @@ TEST_F(Text3DDlgTest, LayoutHasEveryNamedWidget)
     EXPECT_NO_THROW(widget<engine::ControlStepper>("textSize"));
     EXPECT_NO_THROW(widget<engine::ControlStepper>("textSpace"));
     auto* fonts = widget<DropDownList>("DropDown");
-    EXPECT_EQ(fonts->listView->count(), int(dialog->fontFiles().size()));
+    EXPECT_EQ(fonts->listView->count(), int(dialog->fonts().size()));
     EXPECT_FALSE(widget<QPushButton>("ButtonOK")->isEnabled());
     EXPECT_EQ(engine::getTag(widget<QPushButton>("ButtonOK")), Text3DDlg::TAG_OK);
     EXPECT_EQ(engine::getTag(widget<QPushButton>("ButtonCancel")), Text3DDlg::TAG_CANCEL);
@@ -224,7 +227,53 @@ TEST_F(Text3DDlgTest, BlanksKeepOkDisabledAndOkReturnsTheParameters)
     EXPECT_EQ(parameters->text, "A ");
     EXPECT_EQ(parameters->size, 125);
     EXPECT_EQ(parameters->spacing, -23);
-    EXPECT_EQ(parameters->fontFile, dialog->fontFiles().empty() ? "" : dialog->fontFiles().front());
+    EXPECT_EQ(parameters->fontFile, dialog->fonts().empty() ? "" : dialog->fonts().front().file);
+}
+
+// In the Chinese and Japanese UI the dialog opens on the face of the CJK collection that draws the language:
+// the list names it, the field shows the text in it, and OK hands over that face of the file.
+TEST_F(Text3DDlgTest, TheChineseAndJapaneseUiOpenOnTheirFaceOfTheCjkCollection)
+{
+    if (testsupport::cjkFontPath().empty())
+        GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
+    const struct {
+        int language;
+        const char* family;
+        int face;
+    } cases[] = {{1, "Noto Sans CJK SC", 2}, {2, "Noto Sans CJK JP", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        store.values["LANGUAGE"] = std::to_string(c.language);
+        SetUp();
+        parameters.reset();
+        EXPECT_EQ(widget<DropDownList>("DropDown")->getSelectedText(), c.family);
+        auto* input = widget<QLineEdit>("TextInput");
+        EXPECT_EQ(input->font().families().value(0), c.family);
+        input->insert(QString::fromUtf8("\xE6\x88\x90\xE5\xB8\xB8")); // as an input method enters it
+        QTest::mouseClick(widget<QPushButton>("ButtonOK"), Qt::LeftButton);
+        ASSERT_TRUE(parameters.has_value());
+        EXPECT_EQ(parameters->fontFile, testsupport::cjkFontPath());
+        EXPECT_EQ(parameters->face, c.face);
+        flushDeletes();
+    }
+}
+
+// A character the chosen font lacks shows in the field in the face the letter will take it from.
+TEST_F(Text3DDlgTest, TheFieldShowsCharactersTheFontLacksInTheFaceTheyAreBuiltFrom)
+{
+    if (testsupport::cjkFontPath().empty() || dialog->fonts().empty())
+        GTEST_SKIP() << "no CJK font (fonts-noto-cjk) or no program font";
+    auto* input = widget<QLineEdit>("TextInput");
+    const QStringList before = input->font().families();
+    const FontEntry& chosen = dialog->fonts().front();
+    const std::optional<FontFace> other = faceForCharacter(
+        U'\u6210', {chosen.name, engine::FileUtils::getInstance()->fullPathForFilename(chosen.file), chosen.index}, -1);
+    ASSERT_TRUE(other.has_value());
+    input->insert(QString::fromUtf8("A\xE6\x88\x90")); // as an input method enters it
+    const QStringList families = input->font().families();
+    ASSERT_EQ(families.size(), before.size() + 1);
+    EXPECT_EQ(families.front(), before.front());
+    EXPECT_EQ(families.back(), engine::fontOfFile(other->file, 20.0f, other->index).families().value(0));
 }
 
 TEST_F(Text3DDlgTest, CancelReportsItsTag)

@@ -1,13 +1,17 @@
-#include "editor/dialogs/InstalledFonts.h"
 #include "editor/dialogs/TextDialogRules.h"
+#include "base/LanguageTable.h"
 #include "engine/core/FileUtils.h"
+#include "import/FreeTypeGlyphSource.h"
 #include "import/TextOutline.h"
 #include "support/Fixtures.h"
+#include "support/GlyphOutlines.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 
 namespace {
@@ -38,7 +42,8 @@ TEST(TextDialogRulesTest, InstalledFontsAreFilteredAndListedOnce)
     const std::vector<FontEntry> installed = {
         {"New Gulim", "/fonts/a.ttf"},          {"Sans", "/fonts/simhei.ttf"},
         {"Serif", "/fonts/Serif.otf"},          {"Dotum", "/fonts/d.ttf"},
-        {"Sans CJK SC", "/fonts/cjk.ttc"},      {"Sans CJK TC", "/fonts/cjk.ttc"},
+        {"Sans CJK SC", "/fonts/cjk.ttc", 2},   {"Sans CJK TC", "/fonts/cjk.ttc", 3},
+        {"Sans CJK TC again", "/fonts/cjk.ttc", 3},
         {"gulim lower", "/fonts/gulimche.ttf"}, {"Mono", "/fonts/Mono.OTF"},
         {"Again", "fonts/Yuanti.ttf"},          {"SIMPLE", "/fonts/SIMPLE.ttf"},
         {"Mono", "/other/Mono.ttf"},
@@ -46,7 +51,8 @@ TEST(TextDialogRulesTest, InstalledFontsAreFilteredAndListedOnce)
     editor::appendInstalledFonts(fonts, installed);
     const std::vector<FontEntry> expected = {
         {"Yuanti", "fonts/Yuanti.ttf"},
-        {"Sans CJK SC", "/fonts/cjk.ttc"},
+        {"Sans CJK SC", "/fonts/cjk.ttc", 2}, // each face of a collection has its own entry
+        {"Sans CJK TC", "/fonts/cjk.ttc", 3},
         {"Mono", "/fonts/Mono.OTF"}, // the tests are case-sensitive
         {"SIMPLE", "/fonts/SIMPLE.ttf"},
     };
@@ -61,7 +67,7 @@ TEST(TextDialogRulesTest, AFaceIsNamedByFamilyAndStyleUnlessItIsThePlainOne)
     } cases[] = {{"Regular", "C059"}, {"Book", "C059"}, {"Roman", "C059"}, {"", "C059"},
                  {"Bold", "C059 Bold"}, {"Italic", "C059 Italic"}, {"Bold Italic", "C059 Bold Italic"}};
     for (const auto& c : cases)
-        EXPECT_EQ(editor::fontDisplayName("C059", c.style), c.name) << c.style;
+        EXPECT_EQ(fontDisplayName("C059", c.style), c.name) << c.style;
 }
 
 TEST(TextDialogRulesTest, ProgramFontsKeepTheirOrderWithoutMissingFiles)
@@ -96,7 +102,7 @@ TEST(TextDialogRulesTest, ShippedFontsBuildText)
 
 TEST(InstalledFontsTest, EveryFontHasANameAndAnExistingFileAndTheListNamesEachFaceOnce)
 {
-    const auto fonts = editor::installedFonts(1);
+    const auto fonts = installedFaces(1);
     for (const FontEntry& font : fonts) {
         EXPECT_FALSE(font.name.empty());
         EXPECT_TRUE(std::filesystem::is_regular_file(font.file)) << font.file;
@@ -109,6 +115,63 @@ TEST(InstalledFontsTest, EveryFontHasANameAndAnExistingFileAndTheListNamesEachFa
     EXPECT_TRUE(std::is_sorted(fonts.begin(), fonts.end(), [](const FontEntry& a, const FontEntry& b) {
         return a.name < b.name;
     }));
+}
+
+// The first font the dialog offers in the Chinese and Japanese UI is a face of the installed CJK font for that
+// language, and it draws typed Chinese and Japanese itself.
+TEST(TextDialogRulesTest, TheFirstFontInTheChineseAndJapaneseUiDrawsChineseAndJapanese)
+{
+    if (testsupport::cjkFontPath().empty())
+        GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
+    const struct {
+        int language;
+        const char* name;
+    } cases[] = {{1, "Noto Sans CJK SC"}, {2, "Noto Sans CJK JP"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<FontEntry> fonts = editor::offeredFonts(c.language);
+        ASSERT_FALSE(fonts.empty());
+        EXPECT_EQ(fonts.front().name, c.name);
+        std::ifstream file(fonts.front().file, std::ios::binary);
+        const auto face = FreeTypeGlyphSource::open(
+            std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()),
+            fonts.front().index);
+        ASSERT_TRUE(face);
+        for (char32_t character : std::u32string(U"成常等親会新日本語のひらがなカタカナ"))
+            EXPECT_TRUE(face->hasGlyph(character)) << unsigned(character);
+    }
+    const std::vector<FontEntry> own = editor::programFonts();
+    if (!own.empty()) {
+        EXPECT_EQ(editor::offeredFonts(0).front(), own.front()) << "English keeps the program's first font";
+    }
+}
+
+// Every face of a collection is listed once under its own name, with its index in the file.
+TEST(TextDialogRulesTest, EachFaceOfACollectionIsOfferedUnderItsOwnName)
+{
+    const std::string collection = testsupport::cjkFontPath();
+    if (collection.empty())
+        GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
+    std::map<int, std::string> faces;
+    for (const FontEntry& font : editor::offeredFonts(1))
+        if (font.file == collection) {
+            EXPECT_TRUE(faces.emplace(font.index, font.name).second) << font.name;
+        }
+    EXPECT_EQ(faces.size(), 10u) << "five languages, proportional and monospaced";
+    EXPECT_EQ(faces[0], "Noto Sans CJK JP");
+    EXPECT_EQ(faces[2], "Noto Sans CJK SC");
+}
+
+TEST(TextDialogRulesTest, CharactersFromOtherFacesAndLeftOutOnesAreNamed)
+{
+    EXPECT_EQ(editor::borrowedCharactersNote({}), "");
+    const FontFace sc{"Noto Sans CJK SC", "/fonts/cjk.ttc", 2};
+    const BorrowedCharacters borrowed{{{sc, U"成常"}}, U"\uE000\U000F0000"};
+    const std::string note = editor::borrowedCharactersNote(borrowed);
+    std::string expected = getText("TEXT_FROM_FACE") + "\n" + getText("TEXT_LEFT_OUT");
+    for (const char* value : {"\xE6\x88\x90 \xE5\xB8\xB8", "Noto Sans CJK SC", "U+E000 U+F0000"})
+        expected.replace(expected.find("%s"), 2, value);
+    EXPECT_EQ(note, expected);
 }
 
 } // namespace

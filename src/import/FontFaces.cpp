@@ -1,0 +1,192 @@
+#include "import/FontFaces.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace {
+
+// Styles of the plain face of a family, which the list names by the family alone.
+constexpr std::array<const char*, 5> kPlainStyles = {"Regular", "Normal", "Book", "Roman", "Standard"};
+
+using PatternPtr = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
+using FontSetPtr = std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)>;
+
+// The code a stored language value names faces in.
+const char* nameLanguage(int language)
+{
+    switch (language) {
+    case 1: return "zh";
+    case 2: return "ja";
+    default: return "en";
+    }
+}
+
+// The orthography whose forms a language's text is drawn in; none for English.
+const char* textLanguage(int language)
+{
+    switch (language) {
+    case 1: return "zh-cn";
+    case 2: return "ja";
+    default: return nullptr;
+    }
+}
+
+std::string patternString(const FcPattern* pattern, const char* object, int index)
+{
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, object, index, &value) != FcResultMatch || !value)
+        return {};
+    return reinterpret_cast<const char*>(value);
+}
+
+int patternInt(const FcPattern* pattern, const char* object)
+{
+    int value = 0;
+    return FcPatternGetInteger(pattern, object, 0, &value) == FcResultMatch ? value : 0;
+}
+
+bool isOutlineFont(const FcPattern* pattern)
+{
+    FcBool outline = FcFalse;
+    return FcPatternGetBool(pattern, FC_OUTLINE, 0, &outline) == FcResultMatch && outline;
+}
+
+// The name (family or style) whose language starts with the code ("zh-cn" for "zh"), else the first one.
+std::string nameInLanguage(const FcPattern* font, const char* object, const char* languageObject, const std::string& code)
+{
+    for (int index = 0;; ++index) {
+        const std::string name = patternString(font, object, index);
+        if (name.empty())
+            break;
+        if (patternString(font, languageObject, index).rfind(code, 0) == 0)
+            return name;
+    }
+    return patternString(font, object, 0);
+}
+
+FontFace faceOf(const FcPattern* font, int language)
+{
+    const std::string code = nameLanguage(language);
+    const std::string family = nameInLanguage(font, FC_FAMILY, FC_FAMILYLANG, code);
+    return {family.empty() ? family : fontDisplayName(family, nameInLanguage(font, FC_STYLE, FC_STYLELANG, code)),
+            patternString(font, FC_FILE, 0), patternInt(font, FC_INDEX)};
+}
+
+// The installed faces in the order fontconfig prefers them for the pattern, after its substitutions.
+FontSetPtr sortedFaces(FcPattern* pattern)
+{
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    return FontSetPtr(FcFontSort(nullptr, pattern, FcFalse, nullptr, &result), FcFontSetDestroy);
+}
+
+// The face's own description as fontconfig reads it from the file, or null.
+PatternPtr queryFace(const FontFace& face)
+{
+    int count = 0;
+    return PatternPtr(FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(face.file.c_str()),
+                                      static_cast<unsigned>(face.index), nullptr, &count),
+                      FcPatternDestroy);
+}
+
+// A pattern for a face like `like`: its first family, weight, slant and width.
+PatternPtr patternLike(const FontFace& like)
+{
+    PatternPtr pattern(FcPatternCreate(), FcPatternDestroy);
+    const PatternPtr described = queryFace(like);
+    if (!pattern || !described)
+        return pattern;
+    const std::string family = patternString(described.get(), FC_FAMILY, 0);
+    if (!family.empty())
+        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    for (const char* object : {FC_WEIGHT, FC_SLANT, FC_WIDTH}) {
+        FcValue value;
+        if (FcPatternGet(described.get(), object, 0, &value) == FcResultMatch)
+            FcPatternAdd(pattern.get(), object, value, FcFalse);
+    }
+    return pattern;
+}
+
+bool hasCharacter(const FcPattern* font, char32_t character)
+{
+    FcCharSet* characters = nullptr;
+    return FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) == FcResultMatch &&
+           FcCharSetHasChar(characters, static_cast<FcChar32>(character));
+}
+
+} // namespace
+
+std::string fontDisplayName(const std::string& family, const std::string& style)
+{
+    const bool plain = style.empty() || std::any_of(kPlainStyles.begin(), kPlainStyles.end(),
+                                                    [&style](const char* name) { return style == name; });
+    return plain ? family : family + " " + style;
+}
+
+std::vector<FontFace> installedFaces(int language)
+{
+    std::vector<FontFace> faces;
+    PatternPtr pattern(FcPatternCreate(), FcPatternDestroy);
+    std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
+        FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_FILE, FC_INDEX, nullptr),
+        FcObjectSetDestroy);
+    if (!pattern || !objects)
+        return faces;
+    const FontSetPtr found(FcFontList(nullptr, pattern.get(), objects.get()), FcFontSetDestroy);
+    if (!found)
+        return faces;
+    for (int i = 0; i < found->nfont; ++i) {
+        FontFace face = faceOf(found->fonts[i], language);
+        if (!face.name.empty() && !face.file.empty())
+            faces.push_back(std::move(face));
+    }
+    std::sort(faces.begin(), faces.end(), [](const FontFace& a, const FontFace& b) {
+        return std::tie(a.name, a.file, a.index) < std::tie(b.name, b.file, b.index);
+    });
+    return faces;
+}
+
+std::optional<FontFace> faceForLanguage(int language)
+{
+    const char* code = textLanguage(language);
+    PatternPtr pattern(FcPatternCreate(), FcPatternDestroy);
+    if (!code || !pattern)
+        return std::nullopt;
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(code));
+    const FontSetPtr sorted = sortedFaces(pattern.get());
+    for (int i = 0; sorted && i < sorted->nfont; ++i) {
+        const FcPattern* font = sorted->fonts[i];
+        FcLangSet* languages = nullptr;
+        if (isOutlineFont(font) && FcPatternGetLangSet(font, FC_LANG, 0, &languages) == FcResultMatch &&
+            FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>(code)) == FcLangEqual)
+            return faceOf(font, language);
+    }
+    return std::nullopt;
+}
+
+std::optional<FontFace> faceForCharacter(char32_t character, const FontFace& like, int language)
+{
+    PatternPtr pattern = patternLike(like);
+    std::unique_ptr<FcCharSet, decltype(&FcCharSetDestroy)> wanted(FcCharSetCreate(), FcCharSetDestroy);
+    if (!pattern || !wanted)
+        return std::nullopt;
+    FcCharSetAddChar(wanted.get(), static_cast<FcChar32>(character));
+    FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted.get());
+    if (const char* code = textLanguage(language))
+        FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(code));
+    const FontSetPtr sorted = sortedFaces(pattern.get());
+    for (int i = 0; sorted && i < sorted->nfont; ++i) {
+        const FcPattern* font = sorted->fonts[i];
+        if (!isOutlineFont(font) || !hasCharacter(font, character))
+            continue;
+        FontFace face = faceOf(font, language);
+        if (!face.file.empty() && !(face.file == like.file && face.index == like.index))
+            return face;
+    }
+    return std::nullopt;
+}

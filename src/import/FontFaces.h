@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// A face of a font file as the text dialog offers it and the text is built from: the name shown, the file
+// (a resource name or a full path) and the face's index in it (0 for a file of one face; a collection
+// ".ttc" holds several).
+struct FontFace {
+    std::string name;
+    std::string file;
+    int index = 0;
+    bool operator==(const FontFace&) const = default;
+};
+
+// The installed faces (fontconfig) and which of them draws what. A language is a stored "LANGUAGE" value
+// (1 Chinese, 2 Japanese, otherwise English): faces are named in it where they have names in it, else by
+// their first ones, and a character's face is chosen in its forms (Simplified Chinese or Japanese).
+
+// A face as listed: its family, followed by its style unless that is the plain one ("C059", "C059 Bold").
+std::string fontDisplayName(const std::string& family, const std::string& style);
+
+// Every installed face, each face of a collection on its own, with its full file path. Sorted by name, then
+// file, then face.
+std::vector<FontFace> installedFaces(int language);
+
+// The installed sans-serif face that draws the language's text (Chinese and Japanese only); none for English
+// or when no installed face covers it.
+std::optional<FontFace> faceForLanguage(int language);
+
+// The installed face fontconfig picks for a character the face `like` lacks, in the same family and style as
+// far as they go (weight, slant, width); never `like` itself. None when no installed face has the character.
+std::optional<FontFace> faceForCharacter(char32_t character, const FontFace& like, int language);
