@@ -44,8 +44,8 @@ private:
     LetterBuilder& _builder;
 };
 
-// Moves repeated points of the groups apart by (0.1 mm, 0.1 mm): within a path of at least three points
-// the earlier of two equal points (never the first point), then a point of a later path equal to a point
+// Moves repeated points of the groups apart by up to 0.1 mm (OutlinePointSpreading.h): within a path of at
+// least three points the earlier of two equal points (never the first point), then a point of a later path equal to a point
 // of an earlier path of the group. True when a point was moved.
 bool checkExtrudeOutlines(OutlineGroups& groups);
 // The groups with every coordinate times the scale in single precision, truncated toward zero.

@@ -285,7 +285,7 @@ TEST_F(ExtrudeCommandTest, RepeatedPointsBuildWithTheMovedPointsAndNoWarning)
         {{{0, 0}, {5000, 0}, {5000, 5000}, {10000, 5000}, {10000, 10000}, {5000, 10000}, {5000, 5000}, {0, 5000}}}};
     factory.lettersToBuild = 1;
     extrude();
-    EXPECT_EQ(factory.received[0][0][2], IntPoint(5007, 4993));
+    EXPECT_EQ(factory.received[0][0][2], IntPoint(5071, 4929));
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -359,10 +359,10 @@ INSTANTIATE_TEST_SUITE_P(
         DuplicateCase{"LastRepeatsFirst", {{{{0, 0}, {1000, 0}, {0, 1000}, {0, 0}}}}, {}, false},
         DuplicateCase{"TwoPointPathIsLeftAlone", {{{{7, 7}, {7, 7}}}}, {}, false},
         DuplicateCase{"OtherGroupsDoNotCount", {{kTriangle}, {kTriangle}}, {}, false},
-        // The later path's corner moves 10 units along its bisector into its own triangle.
+        // The later path's corner moves 100 units along its bisector into its own triangle.
         DuplicateCase{"LaterPathOfTheGroupMovesIntoItself",
                       {{kTriangle, {{1000, 0}, {2000, 0}, {2000, 1000}}}},
-                      {{kTriangle, {{1009, 4}, {2000, 0}, {2000, 1000}}}},
+                      {{kTriangle, {{1092, 38}, {2000, 0}, {2000, 1000}}}},
                       true},
         DuplicateCase{"HalfTheShorterEdgeAtMost",
                       {{kTriangle, {{1000, 0}, {1006, 0}, {1000, 6}}}},
@@ -372,17 +372,17 @@ INSTANTIATE_TEST_SUITE_P(
         DuplicateCase{"ContourThroughOnePointTwice",
                       {{{{0, 0}, {1000, 0}, {1000, 1000}, {2000, 1000}, {2000, 2000}, {1000, 2000}, {1000, 1000},
                          {0, 1000}}}},
-                      {{{{0, 0}, {1000, 0}, {1007, 993}, {2000, 1000}, {2000, 2000}, {1000, 2000}, {1000, 1000},
+                      {{{{0, 0}, {1000, 0}, {1071, 929}, {2000, 1000}, {2000, 2000}, {1000, 2000}, {1000, 1000},
                          {0, 1000}}}},
                       true},
         // The hole's edges enter the square's corner: the square's corner moves out, to the free side.
         DuplicateCase{"OuterCornerOnAHoleCornerMovesToTheFreeSide",
                       {{kHoleAtTheCorner, kSquare}},
-                      {{kHoleAtTheCorner, {{-7, -7}, {10000, 0}, {10000, 10000}, {0, 10000}}}},
+                      {{kHoleAtTheCorner, {{-71, -71}, {10000, 0}, {10000, 10000}, {0, 10000}}}},
                       true},
         DuplicateCase{"HoleCornerOnTheOuterCornerMovesIntoTheHole",
                       {{kSquare, kHoleAtTheCorner}},
-                      {{kSquare, {{7, 7}, {1000, 3000}, {3000, 1000}}}},
+                      {{kSquare, {{71, 71}, {1000, 3000}, {3000, 1000}}}},
                       true},
         // Three triangles about one point: each later one moves once, for the first, whose corner alone is
         // still there when the third comes.
@@ -391,8 +391,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {{0, 0}, {-200, 1000}, {-1000, 200}},
                         {{0, 0}, {-1000, -200}, {-200, -1000}}}},
                       {{{{0, 0}, {1000, 200}, {200, 1000}},
-                        {{-7, 7}, {-200, 1000}, {-1000, 200}},
-                        {{-7, -7}, {-1000, -200}, {-200, -1000}}}},
+                        {{-71, 71}, {-200, 1000}, {-1000, 200}},
+                        {{-71, -71}, {-1000, -200}, {-200, -1000}}}},
                       true}),
     [](const ::testing::TestParamInfo<DuplicateCase>& info) { return std::string(info.param.name); });
 
