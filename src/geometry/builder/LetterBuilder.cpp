@@ -102,10 +102,12 @@ std::vector<size_t> largestFirst(const OutlineGroups& groups)
     return order;
 }
 
-// A float holds some 2 µm at 20 m from the origin and 15 nm at 200 mm, coarser than the thin tips and slivers
-// that the builder's single-precision steps (triangulation, edge flips, loop matching) must tell apart, so that
-// how a character comes out would depend on where it stands. Every character is therefore built about the
-// centre of its box, in whole units, and moved there afterwards: copies of one outline get one build.
+// A float holds some 2 µm at 20 m from the origin, coarser than the thin tips and slivers that the builder's
+// single-precision steps (triangulation, edge flips, loop matching) must tell apart. A character far from the
+// origin is therefore built about a nearby origin on a 256 mm grid, which floats hold exactly, and moved there
+// afterwards; a character whose box centre lies within 256 mm of the origin is built where it stands.
+constexpr ClipperLibX::cInt kLocalOriginStep = 256000;
+
 IntPoint localOrigin(const Paths& contours)
 {
     ClipperLibX::cInt minX = 0;
@@ -121,7 +123,9 @@ IntPoint localOrigin(const Paths& contours)
             maxY = first ? point.Y : std::max(maxY, point.Y);
             first = false;
         }
-    return {minX + (maxX - minX) / 2, minY + (maxY - minY) / 2};
+    // Integer division truncates towards zero, so the grid cell about the origin maps to the origin.
+    return {(minX + (maxX - minX) / 2) / kLocalOriginStep * kLocalOriginStep,
+            (minY + (maxY - minY) / 2) / kLocalOriginStep * kLocalOriginStep};
 }
 
 // The mesh with the vertices at one position welded into the first of them and the faces that fell flat on the
