@@ -32,6 +32,11 @@ void SwitchablePorts::showMessage(const std::string& title, const std::string& t
     _messages->showMessage(title, text);
 }
 
+void SwitchablePorts::showWarning(const std::string& title, const std::string& text)
+{
+    _messages->showWarning(title, text);
+}
+
 bool SwitchablePorts::askOkCancel(const std::string& title, const std::string& text)
 {
     return _messages->askOkCancel(title, text);

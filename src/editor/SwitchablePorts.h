@@ -20,6 +20,7 @@ public:
     std::optional<std::string> chooseSaveFile(const std::string& title, const std::string& filter,
                                               const std::string& suggestedName) override;
     void showMessage(const std::string& title, const std::string& text) override;
+    void showWarning(const std::string& title, const std::string& text) override;
     bool askOkCancel(const std::string& title, const std::string& text) override;
     engine::SaveAnswer askSaveChanges(const std::string& title, const std::string& text) override;
 

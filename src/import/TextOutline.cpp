@@ -32,11 +32,12 @@ bool TextOutline::build(const TextOutlineParams& params, OutlineGroups& groups)
     flattenCharacters();
     for (size_t i = 0; i < _glyphs.size(); ++i) {
         Paths paths;
-        if (unionCharContours(_glyphs[i], paths)) {
+        if (unionCharContours(_glyphs[i], _origins[i], paths)) {
             groups.push_back(std::move(paths));
             _groupCharacters.push_back(toUtf8(std::wstring(1, static_cast<wchar_t>(_text[i]))));
         }
     }
+    placeCharacters();
     return true;
 }
 
@@ -148,23 +149,32 @@ constexpr float kChordPerSize = 1.0f / 360.0f;
 void TextOutline::flattenCharacters()
 {
     const float chord = static_cast<float>(_size) * kChordPerSize;
-    for (size_t i = 0; i < _glyphs.size(); ++i) {
-        GlyphOutline& glyph = _glyphs[i];
+    for (GlyphOutline& glyph : _glyphs) {
         glyph.polylines.clear();
         for (const auto& contour : glyph.segmentContours) {
             std::vector<engine::Vec2> polyline;
             flattenSplinePath(contour, polyline, chord, 0.05f);
-            for (engine::Vec2& point : polyline) {
-                point.x += _origins[i].x;
-                point.y += _origins[i].y;
-            }
             glyph.polylines.push_back(std::move(polyline));
         }
     }
 }
 
-bool TextOutline::unionCharContours(const GlyphOutline& glyph, Paths& paths) const
+void TextOutline::placeCharacters()
 {
+    for (size_t i = 0; i < _glyphs.size(); ++i)
+        for (auto& polyline : _glyphs[i].polylines)
+            for (engine::Vec2& point : polyline) {
+                point.x += _origins[i].x;
+                point.y += _origins[i].y;
+            }
+}
+
+bool TextOutline::unionCharContours(const GlyphOutline& glyph, const engine::Vec3& origin, Paths& paths) const
+{
+    // Moved in whole units: every copy of a character gets the same contours, wherever it stands.
+    IntPoint originUnits;
+    if (!mmToUnits(origin.x, originUnits.X) || !mmToUnits(origin.y, originUnits.Y))
+        return false;
     Paths subject;
     for (const auto& polyline : glyph.polylines) {
         Path path;
@@ -172,7 +182,7 @@ bool TextOutline::unionCharContours(const GlyphOutline& glyph, Paths& paths) con
             IntPoint unitPoint;
             if (!mmToUnits(point.x, unitPoint.X) || !mmToUnits(point.y, unitPoint.Y))
                 return false;
-            path.push_back(unitPoint);
+            path.push_back({unitPoint.X + originUnits.X, unitPoint.Y + originUnits.Y});
         }
         subject.push_back(std::move(path));
     }

@@ -66,8 +66,12 @@ private:
     void noteBorrowed(const FontFace& face, char32_t character);
     void loadGlyphContours(GlyphSource& source, size_t index);
     void layoutCharacters();
+    // The glyphs' contours flattened about their own origins.
     void flattenCharacters();
-    bool unionCharContours(const GlyphOutline& glyph, Paths& paths) const;
+    // Moves the flattened contours to the characters' places.
+    void placeCharacters();
+    // The glyph's contours in units at its origin, united.
+    bool unionCharContours(const GlyphOutline& glyph, const engine::Vec3& origin, Paths& paths) const;
 
     std::vector<GlyphOutline> _glyphs;
     std::vector<engine::Vec3> _origins;

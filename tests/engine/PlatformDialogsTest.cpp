@@ -141,19 +141,29 @@ TEST(MessageBoxMessagesTest, AMessageDuringAQuestionWaitsForItsAnswer)
     EXPECT_EQ(seen, (std::vector<std::string>{"question", "message sent", "message"}));
 }
 
+// A message shows the information icon, a warning the warning icon.
 TEST(MessageBoxMessagesTest, MessageShowsTitleAndTextUntilOk)
 {
     engine::MessageBoxMessages messages(nullptr, buttonText);
     QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
     ModalAnswer<QMessageBox> answer([&](QMessageBox* box) {
         title = box->windowTitle();
         text = box->text();
+        icon = box->icon();
         clickButton("TIP_OK")(box);
     });
     messages.showMessage("Notice", "The file could not be written.");
     EXPECT_EQ(title, "Notice");
     EXPECT_EQ(text, "The file could not be written.");
+    EXPECT_EQ(icon, QMessageBox::Information);
     EXPECT_EQ(answer.met, 1);
+
+    messages.showWarning("Warning", "Nothing was built.");
+    EXPECT_EQ(title, "Warning");
+    EXPECT_EQ(text, "Nothing was built.");
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(answer.met, 2);
 }
 
 // A box with a short text is still wide enough to show its title in full (in bold, as title bars set it)

@@ -32,11 +32,12 @@ TEST(LetterBuilder, EmptyOutlineListLeavesTheLettersAlone)
     EXPECT_EQ(letters[0].name, "kept");
 }
 
-TEST(LetterBuilder, MergedContoursAreFlaggedButBuilt)
+// Contours the union merges make a letter of fewer contours: no failure when it comes out sound.
+TEST(LetterBuilder, MergedContoursBuildOneSoundLetterThatIsNoFailure)
 {
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    EXPECT_FALSE(builder.build({{square(10.0), square(10.0, 10.0)}}, letters, LetterParams()));
+    EXPECT_TRUE(builder.build({{square(10.0), square(10.0, 10.0)}}, letters, LetterParams()));
     ASSERT_EQ(letters.size(), 1u);
     testsupport::expectClosedSolid(letters[0].body, 1);
     const engine::AABB& box = letters[0].body.getAABB();
@@ -150,7 +151,7 @@ TEST(LetterBuilder, ThreadCountChangesNeitherLettersNorFailures)
 {
     const OutlineGroups groups = {squareRing(20.0, 10.0),         {}, {square(10.0), square(10.0, 10.0)},
                                   {square(5.0, 30.0)},            squareRing(30.0, 12.0, 40.0),
-                                  {square(20.0, 80.0), square(6.0, 120.0)}};
+                                  {square(20.0, 80.0), square(6.0, 120.0)}, {square(0.8, 160.0)}};
     LetterParams step;
     step.topMode = TOP_STEP;
     LetterParams fillet;

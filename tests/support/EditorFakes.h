@@ -83,6 +83,11 @@ public:
     {
         shown.push_back(title + "|" + text);
     }
+    // Warnings are recorded as messages are, marked by a leading "!".
+    void showWarning(const std::string& title, const std::string& text) override
+    {
+        shown.push_back("!" + title + "|" + text);
+    }
     bool askOkCancel(const std::string& title, const std::string& text) override
     {
         questions.push_back(title + "|" + text);

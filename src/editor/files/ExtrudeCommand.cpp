@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <memory>
 
@@ -47,34 +48,98 @@ bool textTooLong(const LetterBuildResult& result, bool typedText)
             limit == BudgetLimit::PiledEdges);
 }
 
-// A line of the model warning: the label, then the characters; nothing without characters.
-void appendNamedLine(std::string& details, const std::string& label, const std::vector<size_t>& groups,
-                     const std::vector<std::string>& characters, size_t groupCount)
+// The text with "%1", "%2", ... replaced by the values in order.
+std::string textWithValues(const std::string& text, const std::vector<std::string>& values)
 {
-    if (groups.empty())
-        return;
-    if (!details.empty())
-        details += '\n';
-    details += label + failedCharacterNames(groups, characters, groupCount);
+    std::string out = text;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const std::string mark = "%" + std::to_string(i + 1);
+        if (const std::size_t at = out.find(mark); at != std::string::npos)
+            out.replace(at, mark.size(), values[i]);
+    }
+    return out;
 }
 
-// The lines the model warning adds after a build: when it failed, the failed characters, those whose strokes
-// are too thin for the step top on a line of their own; then those built with a plain top in place of their
-// fillet.
-std::string buildWarningDetails(const LetterBuildResult& result, bool failed,
-                                const std::vector<std::string>& characters, size_t groupCount)
+// Millimetres as the panel shows them: up to two decimals, without trailing zeros.
+std::string millimetres(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+    std::string shown = text;
+    shown.erase(shown.find_last_not_of('0') + 1);
+    if (shown.back() == '.')
+        shown.pop_back();
+    return shown;
+}
+
+// The characters as the user knows them, one line per cause.
+struct NamedGroups {
+    const std::vector<std::string>& characters;
+    size_t groupCount;
+
+    std::string operator()(const std::vector<size_t>& groups) const
+    {
+        return failedCharacterNames(groups, characters, groupCount);
+    }
+};
+
+void appendLine(std::string& details, const std::string& line)
+{
+    if (!details.empty())
+        details += '\n';
+    details += line;
+}
+
+// A line of the model warning: the label, then the characters; nothing without characters.
+void appendNamedLine(std::string& details, const std::string& label, const std::vector<size_t>& groups,
+                     const NamedGroups& names)
+{
+    if (!groups.empty())
+        appendLine(details, label + names(groups));
+}
+
+// The failed characters no cause is known for.
+std::vector<size_t> failuresOfUnknownCause(const LetterBuildResult& result)
+{
+    std::vector<size_t> known = result.strokesTooThinForStep;
+    for (const LetterBuildResult::ThinStrokes& thin : result.strokesThinnerThanWalls)
+        known.push_back(thin.character);
+    std::ranges::sort(known);
+    std::vector<size_t> unknown;
+    std::ranges::set_difference(result.failedCharacters, known, std::back_inserter(unknown));
+    return unknown;
+}
+
+// The lines the model warning adds after a build: the failed characters of no known cause, those whose strokes
+// are too thin for the step top, one line per character whose strokes are thinner than two walls, and those
+// built with a plain top in place of their fillet; each cause with the setting that helps.
+std::string buildWarningDetails(const LetterBuildResult& result, const LetterParams& params, const NamedGroups& names)
 {
     std::string details;
-    if (failed) {
-        std::vector<size_t> otherFailures;
-        std::ranges::set_difference(result.failedCharacters, result.strokesTooThinForStep,
-                                    std::back_inserter(otherFailures));
-        appendNamedLine(details, "", otherFailures, characters, groupCount);
-        appendNamedLine(details, getText("CREATE_STROKES_TOO_THIN_FOR_STEP"), result.strokesTooThinForStep,
-                        characters, groupCount);
-    }
-    appendNamedLine(details, getText("CREATE_FILLET_LEFT_OUT"), result.filletLeftOut, characters, groupCount);
+    appendNamedLine(details, "", failuresOfUnknownCause(result), names);
+    appendNamedLine(details, getText("CREATE_STROKES_TOO_THIN_FOR_STEP"), result.strokesTooThinForStep, names);
+    for (const LetterBuildResult::ThinStrokes& thin : result.strokesThinnerThanWalls)
+        appendLine(details, textWithValues(getText("CREATE_STROKES_UNDER_TWO_WALLS"),
+                                           {names({thin.character}), millimetres(thin.width),
+                                            millimetres(params.wallWidth)}));
+    appendNamedLine(details, getText("CREATE_FILLET_LEFT_OUT"), result.filletLeftOut, names);
     return details;
+}
+
+// How many of the outlines are holes: paths of a group turning the other way than its largest path.
+size_t holeCount(const OutlineGroups& groups)
+{
+    size_t holes = 0;
+    for (const Paths& group : groups) {
+        const auto largest = std::ranges::max_element(
+            group, {}, [](const Path& path) { return std::fabs(ClipperLibX::Area(path)); });
+        if (largest == group.end())
+            continue;
+        const bool outerTurn = ClipperLibX::Orientation(*largest);
+        holes += static_cast<size_t>(
+            std::ranges::count_if(group, [&](const Path& path) { return ClipperLibX::Orientation(path) != outerTurn; }));
+    }
+    return holes;
 }
 
 } // namespace
@@ -117,7 +182,14 @@ std::string failedCharacterNames(const std::vector<size_t>& failed, const std::v
     for (size_t group : failed) {
         if (!names.empty())
             names += ", ";
-        names += typed && group < characters.size() ? characters[group] : outlineName(group);
+        if (!typed || group >= characters.size()) {
+            names += outlineName(group);
+            continue;
+        }
+        const std::string& character = characters[group];
+        names += std::ranges::count(characters, character) > 1
+                     ? textWithValues(getText("CREATE_LETTER_PLACE"), {character, std::to_string(group + 1)})
+                     : character;
     }
     return names;
 }
@@ -135,8 +207,8 @@ std::size_t ExtrudeCommand::onButtonExtrude(const LetterParams& params)
     auto build = std::make_shared<Build>();
     build->input = scaleOutlines(document.sourceOutlines, document.outlineScale);
     build->params = params;
-    if (checkExtrudeOutlines(build->input))
-        warnModelError();
+    // Points moved apart are no fault: the build's own results tell whether the letters came out.
+    checkExtrudeOutlines(build->input);
     LetterFactory& factory = _ports.factory;
     _work->run(
         [build, &factory, cancelled = _work->cancelFlag()] {
@@ -152,12 +224,15 @@ std::size_t ExtrudeCommand::finishBuild(Build& build)
     std::vector<LetterModel>& built = build.built;
     const LetterBuildResult& result = build.result;
     if (result.refused()) {
-        reportRefusal(result, document.sourceCharacters.size() == build.input.size());
+        reportRefusal(build, document.sourceCharacters.size() == build.input.size());
         return 0;
     }
-    const bool failed = !result || built.empty();
-    if (failed || !result.filletLeftOut.empty())
-        warnModelError(buildWarningDetails(result, failed, document.sourceCharacters, build.input.size()));
+    if (!result || built.empty() || !result.filletLeftOut.empty()) {
+        const NamedGroups names{document.sourceCharacters, build.input.size()};
+        const bool outlineAtFault = built.empty() || !failuresOfUnknownCause(result).empty();
+        warnModelError(outlineAtFault ? "CTEATE_MODELERR" : "CREATE_LETTERS_NOT_AS_SET",
+                       buildWarningDetails(result, build.params, names));
+    }
     if (built.empty())
         return 0;
 
@@ -190,22 +265,27 @@ void ExtrudeCommand::addLetters(std::vector<LetterModel>& built, const LetterPar
     }
 }
 
-void ExtrudeCommand::reportRefusal(const LetterBuildResult& result, bool typedText)
+void ExtrudeCommand::reportRefusal(const Build& build, bool typedText)
 {
+    const LetterBuildResult& result = build.result;
     if (result.refusedFor == BudgetLimit::Cancelled)
         return;
-    _ports.messages.showMessage(getText("TIP_WARNING"),
-                                textTooLong(result, typedText)
-                                    ? textWithNumber("BUILD_TEXT_TOO_LONG", result.charactersWithinBudget)
-                                    : getText("BUILD_TOO_COMPLEX"));
+    std::string text;
+    if (textTooLong(result, typedText))
+        text = textWithNumber("BUILD_TEXT_TOO_LONG", result.charactersWithinBudget);
+    else if (result.refusedFor == BudgetLimit::MeshWork && build.params.topMode == TOP_FILLET)
+        text = textWithNumber("BUILD_FILLET_TOO_COMPLEX", holeCount(build.input));
+    else
+        text = getText("BUILD_TOO_COMPLEX");
+    _ports.messages.showWarning(getText("TIP_WARNING"), text);
 }
 
-void ExtrudeCommand::warnModelError(const std::string& failedNames)
+void ExtrudeCommand::warnModelError(const char* headline, const std::string& details)
 {
-    std::string text = getText("CTEATE_MODELERR");
-    if (!failedNames.empty())
-        text += "\n" + failedNames;
-    _ports.messages.showMessage(getText("TIP_WARNING"), text);
+    std::string text = getText(headline);
+    if (!details.empty())
+        text += "\n" + details;
+    _ports.messages.showWarning(getText("TIP_WARNING"), text);
 }
 
 } // namespace editor

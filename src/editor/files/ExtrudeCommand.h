@@ -24,7 +24,7 @@ namespace editor {
 class UndoStepRecorder;
 
 // Turns outline groups into letters and names the groups that failed (a failed group's letter may
-// still be there when only its contours merged). The build ends early, refused as Cancelled, once
+// still be there when a part of it failed). The build ends early, refused as Cancelled, once
 // `*cancelled` is set (null: never).
 class LetterFactory {
 public:
@@ -44,14 +44,15 @@ private:
     LetterBuilder& _builder;
 };
 
-// Moves repeated points of the groups apart by (0.1 mm, 0.1 mm): within a path of at least three points
-// the earlier of two equal points (never the first point), then a point of a later path equal to a point
+// Moves repeated points of the groups apart by up to 0.1 mm (OutlinePointSpreading.h): within a path of at
+// least three points the earlier of two equal points (never the first point), then a point of a later path equal to a point
 // of an earlier path of the group. True when a point was moved.
 bool checkExtrudeOutlines(OutlineGroups& groups);
 // The groups with every coordinate times the scale in single precision, truncated toward zero.
 OutlineGroups scaleOutlines(const OutlineGroups& groups, float scale);
 // The failed groups as the user knows them, ", " between: their typed characters when there is one per
-// group, else "outline N" in the user's language, N their place in the outlines (from 1).
+// group (with their place in the text, from 1, for a character typed more than once), else "outline N" in
+// the user's language, N their place in the outlines (from 1).
 std::string failedCharacterNames(const std::vector<size_t>& failed, const std::vector<std::string>& characters,
                                  size_t groupCount);
 
@@ -92,10 +93,11 @@ private:
     };
     // Adds the built letters and consumes the outlines; the number of letters added.
     std::size_t finishBuild(Build& build);
-    // The model warning, naming the characters that failed when there are any.
-    void warnModelError(const std::string& failedNames = std::string());
-    // Tells why the budget refused the build; nothing when it was called off.
-    void reportRefusal(const LetterBuildResult& result, bool typedText);
+    // The model warning: the headline's text, then the characters that failed or lost their fillet by cause.
+    void warnModelError(const char* headline, const std::string& details);
+    // Tells why the budget refused the build, naming the fillet top when its work ran out; nothing when it
+    // was called off.
+    void reportRefusal(const Build& build, bool typedText);
     void addLetters(std::vector<LetterModel>& built, const LetterParams& params);
 
     Ports _ports;

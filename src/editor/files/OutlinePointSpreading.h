@@ -9,8 +9,9 @@
 // other corner at its place enters the area.
 namespace editor {
 
-// How far a moved point goes, in outline units: far below what a printer resolves.
-inline constexpr ClipperLibX::cInt kPointSpread = 10;
+// How far a moved point goes, in outline units: below what a printer resolves, and beyond the 0.05 mm within
+// which the builder's offsets merge points, so that the two corners stay apart in every ring built from them.
+inline constexpr ClipperLibX::cInt kPointSpread = 100;
 
 // Moves each point after the path's first whose position comes again later in the path: of a repeated
 // position every point but the last moves, away from the next of them. A path of fewer than three points

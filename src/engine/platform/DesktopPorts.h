@@ -51,6 +51,8 @@ public:
     virtual ~UserMessages() = default;
 
     virtual void showMessage(const std::string& title, const std::string& text) = 0;
+    // A message about work that did not come out as asked, shown with a warning icon.
+    virtual void showWarning(const std::string& title, const std::string& text) = 0;
     // True for OK, false for Cancel or a closed dialog.
     virtual bool askOkCancel(const std::string& title, const std::string& text) = 0;
     // Save, Don't save or Cancel; a closed dialog is Cancel.

@@ -35,9 +35,10 @@ void showPlain(QMessageBox& box)
     box.exec();
 }
 
-void showMessageBox(QWidget* host, const std::string& title, const std::string& text, const std::string& ok)
+void showMessageBox(QWidget* host, QMessageBox::Icon icon, const std::string& title, const std::string& text,
+                    const std::string& ok)
 {
-    QMessageBox box(QMessageBox::Information, qText(title), qText(text), QMessageBox::NoButton, host);
+    QMessageBox box(icon, qText(title), qText(text), QMessageBox::NoButton, host);
     box.addButton(qText(ok), QMessageBox::AcceptRole);
     showPlain(box);
 }
@@ -45,12 +46,22 @@ void showMessageBox(QWidget* host, const std::string& title, const std::string& 
 } // namespace
 
 // A message that comes while a question is open waits for its answer; it is dropped with its host.
-void MessageBoxMessages::showMessage(const std::string& title, const std::string& text)
+void MessageBoxMessages::showBox(int icon, const std::string& title, const std::string& text)
 {
     QObject* context = _host ? static_cast<QObject*>(_host) : QCoreApplication::instance();
-    afterQuestions(context, [host = QPointer<QWidget>(_host), title, text, buttonText = _buttonText] {
-        showMessageBox(host, title, text, buttonText("TIP_OK"));
+    afterQuestions(context, [host = QPointer<QWidget>(_host), icon, title, text, buttonText = _buttonText] {
+        showMessageBox(host, static_cast<QMessageBox::Icon>(icon), title, text, buttonText("TIP_OK"));
     });
+}
+
+void MessageBoxMessages::showMessage(const std::string& title, const std::string& text)
+{
+    showBox(QMessageBox::Information, title, text);
+}
+
+void MessageBoxMessages::showWarning(const std::string& title, const std::string& text)
+{
+    showBox(QMessageBox::Warning, title, text);
 }
 
 bool MessageBoxMessages::askOkCancel(const std::string& title, const std::string& text)

@@ -20,10 +20,14 @@ public:
     MessageBoxMessages(QWidget* host, TextLookup buttonText) : _host(host), _buttonText(std::move(buttonText)) {}
 
     void showMessage(const std::string& title, const std::string& text) override;
+    void showWarning(const std::string& title, const std::string& text) override;
     bool askOkCancel(const std::string& title, const std::string& text) override;
     SaveAnswer askSaveChanges(const std::string& title, const std::string& text) override;
 
 private:
+    // A box with the icon (a QMessageBox::Icon) and an OK button.
+    void showBox(int icon, const std::string& title, const std::string& text);
+
     QWidget* _host;
     TextLookup _buttonText;
 };

@@ -83,10 +83,7 @@ bool LetterBuilder::buildArchedCharacter(const Paths& contours, LetterModel& let
     wallBottomZ = bottomPartTopZ = 0.0f;
     wallTopZ = topPartBottomZ = H;
     CharacterWork work;
-    if (!prepareContours(contours, 0.0f, work)) {
-        failed = true;
-        return false;
-    }
+    prepareContours(contours, 0.0f, work);
     const ArcFrame frame = arcFrame();
     if (!(frame.span > 0.0f)) {
         failed = true;

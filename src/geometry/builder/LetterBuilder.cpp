@@ -5,6 +5,7 @@
 #include "geometry/ClipWork.h"
 #include "geometry/PositionIndex.h"
 #include "geometry/SupportPlateBuilder.h"
+#include "geometry/builder/ContourOffset.h"
 #include "geometry/builder/CutOutlines.h"
 #include "geometry/builder/TouchingContours.h"
 
@@ -228,6 +229,8 @@ LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, st
             result.filletLeftOut.push_back(i);
         if (outcomes[i].strokesTooThinForStep)
             result.strokesTooThinForStep.push_back(i);
+        if (outcomes[i].strokeUnderTwoWalls > 0.0f)
+            result.strokesThinnerThanWalls.push_back({i, outcomes[i].strokeUnderTwoWalls});
     }
     return result;
 }
@@ -304,8 +307,8 @@ LetterBuilder::CharacterOutcome LetterBuilder::buildCharacterAbout(const Paths& 
         return outcome.built && !outcome.failed && !outcome.unsoundInPlace;
     };
     CharacterOutcome asked = attempt();
-    if (params.topMode == TOP_STEP && asked.failed && !buildWorkEnded())
-        asked.strokesTooThinForStep = strokesTooThinForStep(contours);
+    if (asked.failed && !buildWorkEnded())
+        nameFailureCause(contours, asked);
     if (params.topMode != TOP_FILLET || sound(asked) || buildWorkEnded())
         return asked;
     thinStrokesGiveWay = true;
@@ -323,10 +326,54 @@ LetterBuilder::CharacterOutcome LetterBuilder::buildCharacterAbout(const Paths& 
     CharacterOutcome plain = attempt();
     params = filletParams;
     plain.filletLeftOut = plain.built;
-    // A character that fails all the same (its contours merged) keeps its fillet when that built.
+    // A character that fails all the same keeps its fillet when that built.
     if (sound(plain) || !asked.built)
         return plain;
     return asked;
+}
+
+void LetterBuilder::nameFailureCause(const Paths& contours, CharacterOutcome& outcome) const
+{
+    outcome.strokesTooThinForStep = params.topMode == TOP_STEP && strokesTooThinForStep(contours);
+    if (!outcome.strokesTooThinForStep)
+        outcome.strokeUnderTwoWalls = strokeWidthUnderTwoWalls(contours);
+}
+
+namespace {
+
+// Whether the contours (united) have a stroke narrower than twice the inset: inset by it, they come out as
+// another number of contours, or set back out by it they leave out a piece wider than half the inset (wider
+// than the corners the round joins cut off).
+bool strokeUnderTwice(const Paths& united, float inset)
+{
+    const Paths inner = offsetContours(united, -inset);
+    if (inner.size() != united.size())
+        return true;
+    ClipperLibX::Clipper clipper;
+    clipper.AddPaths(united, ClipperLibX::ptSubject, true);
+    clipper.AddPaths(offsetContours(inner, inset), ClipperLibX::ptClip, true);
+    Paths lost;
+    clipper.Execute(ClipperLibX::ctDifference, lost, ClipperLibX::pftNonZero, ClipperLibX::pftNonZero);
+    return !offsetContours(lost, -0.25f * inset).empty();
+}
+
+} // namespace
+
+float LetterBuilder::strokeWidthUnderTwoWalls(const Paths& contours) const
+{
+    Paths united;
+    clipperUnionPaths(contours, united, 0.0f);
+    if (!strokeUnderTwice(united, params.wallWidth))
+        return 0.0f;
+    // Halved between an inset that keeps the strokes and one that does not.
+    constexpr float kStep = 0.025f;
+    int kept = 0;
+    int lost = static_cast<int>(std::ceil(params.wallWidth / kStep));
+    while (lost - kept > 1) {
+        const int middle = (kept + lost) / 2;
+        (strokeUnderTwice(united, static_cast<float>(middle) * kStep) ? lost : kept) = middle;
+    }
+    return std::max(2.0f * static_cast<float>(kept) * kStep, 2.0f * kStep);
 }
 
 bool LetterBuilder::buildCharacterOnce(const Paths& contours, float lean, LetterModel& letter, bool& failed)
@@ -334,8 +381,7 @@ bool LetterBuilder::buildCharacterOnce(const Paths& contours, float lean, Letter
     // The rings of an attempt before stay: the offsets of the same contours are the same.
     outlines.shapes.clear();
     CharacterWork work;
-    if (!prepareContours(contours, lean, work))
-        failed = true;
+    prepareContours(contours, lean, work);
     const bool bottomBuilt = !buildWorkEnded() && buildBottomPart(work, lean);
     if (work.bottomPart.faces.empty() || buildWorkEnded()) {
         failed = true;
@@ -505,14 +551,12 @@ Paths plainUnion(const Paths& in)
 
 } // namespace
 
-bool LetterBuilder::prepareContours(const Paths& characterContours, float lean, LetterContours& contours)
+void LetterBuilder::prepareContours(const Paths& characterContours, float lean, LetterContours& contours)
 {
     contours.bottomShift = 0.0f;
     contours.topShift = 0.0f;
     Paths united;
     clipperUnionPaths(characterContours, united, 0.0f);
-    // Counted before any parting: a contour touching itself comes out of it as two.
-    const bool sameCount = united.size() == characterContours.size();
     if (Paths parted; contoursTouch(united) && partTouchingContours(united, parted))
         clipperUnionPaths(parted, united, 0.0f);
     float baseZ = 0.0f;
@@ -533,7 +577,6 @@ bool LetterBuilder::prepareContours(const Paths& characterContours, float lean, 
         contours.baseContours = contours.bottomContours;
     }
     outlines.base = makeOutlineShape(contours.baseContours, baseZ, 0.0f, 0.0f, 0.0f, 0.0f);
-    return sameCount;
 }
 
 void LetterBuilder::addRingOutline(float z, float innerOffset, const Paths& paths, float outerOffset, float adjust,

@@ -38,8 +38,8 @@ inline constexpr long long kMaxBuildClipSteps = 4'000'000;
 
 // What a build reports besides its letters: the characters (indices into the outline groups) that could
 // not be made into a sound letter, and whether the build was refused as a whole. A failed character has no
-// letter, except when only the union of its contours changed their number: that letter is appended all the
-// same.
+// letter, except when a part of it could not be made as asked though its body came out a sound solid: that
+// letter is appended all the same.
 struct LetterBuildResult {
     std::vector<size_t> failedCharacters;
     // Characters asked for with a fillet top that not even a fillet giving way to thin strokes could make:
@@ -48,6 +48,13 @@ struct LetterBuildResult {
     // The failed characters with a step top whose strokes are too thin for it: narrower somewhere than twice
     // the lip's inset, so that the lip's inner edge loses or splits a stroke. The builder's rule, not a fault.
     std::vector<size_t> strokesTooThinForStep;
+    // The other failed characters whose strokes are narrower somewhere than two walls, so that the inset by
+    // the wall loses or splits a stroke, with the width of their narrowest stroke in mm.
+    struct ThinStrokes {
+        size_t character = 0;
+        float width = 0.0f;
+    };
+    std::vector<ThinStrokes> strokesThinnerThanWalls;
     // The limit that refused the whole build, None when it went ahead. A build is refused before anything is
     // built when its characters pass the build's budget (kMaxBuildPoints and the clipping limits beside it,
     // or the limits of one character alone: kMaxCharacterPoints and those of one outline set), and while
@@ -114,9 +121,9 @@ public:
     const OutlineSet& outlineRecords() const { return outlines; }
 
     // The bottom, top and base contours of a character with the lean shift at either end; contours that touch
-    // at a point are parted (TouchingContours.h). False when the union of the given contours changed their
-    // number.
-    bool prepareContours(const Paths& characterContours, float lean, LetterContours& contours);
+    // at a point are parted (TouchingContours.h). Contours that overlap are united: a letter of fewer contours
+    // than the character's is no failure.
+    void prepareContours(const Paths& characterContours, float lean, LetterContours& contours);
     // Horizontal lean offset in mm over the leaning span; 0 without lean.
     float leanOffset() const;
 
@@ -146,6 +153,10 @@ public:
     // Whether the contours have a stroke narrower than twice the step top's lip inset: their union inset to
     // the lip's outer or inner edge has another number of contours.
     bool strokesTooThinForStep(const Paths& contours) const;
+    // The width in mm (to 0.05 mm, rounded down) of the narrowest stroke of the contours when that is under
+    // two walls: twice the widest inset that neither changes the number of their contours nor, set back out,
+    // leaves out more than their corners. 0 when the inset by the wall does neither.
+    float strokeWidthUnderTwoWalls(const Paths& contours) const;
     // Step top of straight walls: the wall ring, the inner wall down to the lip and the sloped lip.
     bool buildTopStep(const Paths& baseContours, const Paths& topContours, Paths& topInner, Paths& topCutInner,
                       MeshData& mesh);
@@ -280,13 +291,15 @@ private:
     // The working heights of a new character for the copied parameters.
     void resetHeights();
     // How one character came out: its letter, whether there is one, whether the character failed (a letter
-    // may still come out when only its contours merged), and whether its fillet top was left out.
+    // may still come out when a part failed), and whether its fillet top was left out.
     struct CharacterOutcome {
         LetterModel letter;
         bool built = false;
         bool failed = false;
         bool filletLeftOut = false;
         bool strokesTooThinForStep = false;
+        // For a failed character of another cause: its narrowest stroke when that is under two walls, else 0.
+        float strokeUnderTwoWalls = 0.0f;
         // Built about a nearby origin, sound there, but no sound solid once moved into place.
         bool unsoundInPlace = false;
     };
@@ -298,6 +311,8 @@ private:
     // as asked, then giving way to thin strokes, then also parting rings that nearly touch, then replaced by a
     // plain top; the first letter sound in place is kept.
     CharacterOutcome buildCharacterAbout(const Paths& contours, const IntPoint& origin);
+    // The cause of a failed try that the user can act on: strokes too thin for the step top, or under two walls.
+    void nameFailureCause(const Paths& contours, CharacterOutcome& outcome) const;
     // One try at a character with the current parameters; false when it is to be dropped.
     bool buildCharacterOnce(const Paths& contours, float lean, LetterModel& letter, bool& failed);
     bool buildBottomPart(CharacterWork& work, float lean);

@@ -110,7 +110,7 @@ protected:
         expectNothingBuiltAndOutlinesKept(outlines, characters);
     }
 
-    static std::string warning(const std::string& text) { return getText("TIP_WARNING") + "|" + text; }
+    static std::string warning(const std::string& text) { return "!" + getText("TIP_WARNING") + "|" + text; }
 
     AppDocument& document;
     testsupport::RecordingMessages messages;

@@ -27,13 +27,16 @@ public:
             letters.push_back(std::move(letter));
         }
         return {.failedCharacters = failedGroups, .filletLeftOut = filletLeftOut,
-                .strokesTooThinForStep = tooThinForStep};
+                .strokesTooThinForStep = tooThinForStep, .strokesThinnerThanWalls = thinnerThanWalls,
+                .refusedFor = refusedFor};
     }
 
     int lettersToBuild = 0;
     std::vector<size_t> failedGroups;
     std::vector<size_t> filletLeftOut;
     std::vector<size_t> tooThinForStep;
+    std::vector<LetterBuildResult::ThinStrokes> thinnerThanWalls;
+    BudgetLimit refusedFor = BudgetLimit::None;
     int calls = 0;
     OutlineGroups received;
     LetterParams receivedParams;
@@ -58,10 +61,20 @@ protected:
         return command.onButtonExtrude(params);
     }
 
+    // Warnings headed by the text that the outline may be at fault.
     std::vector<std::string> modelErrors(std::size_t count, const std::string& failedNames = "") const
     {
-        const std::string names = failedNames.empty() ? "" : "\n" + failedNames;
-        return std::vector<std::string>(count, getText("TIP_WARNING") + "|" + getText("CTEATE_MODELERR") + names);
+        return buildWarnings(count, "CTEATE_MODELERR", failedNames);
+    }
+    // Warnings of letters left out or changed for causes the user can set right, none of them the outline's.
+    std::vector<std::string> notAsSet(const std::string& details) const
+    {
+        return buildWarnings(1, "CREATE_LETTERS_NOT_AS_SET", details);
+    }
+    std::vector<std::string> buildWarnings(std::size_t count, const char* headline, const std::string& details) const
+    {
+        const std::string lines = details.empty() ? "" : "\n" + details;
+        return std::vector<std::string>(count, "!" + getText("TIP_WARNING") + "|" + getText(headline) + lines);
     }
 
     AppDocument& document;
@@ -145,8 +158,8 @@ TEST_F(ExtrudeCommandTest, LettersBuiltWithAPlainTopForTheirFilletAreNamedInTheW
     factory.filletLeftOut = {0};
     EXPECT_EQ(extrude(), 2u);
     const std::string leftOut = getText("CREATE_FILLET_LEFT_OUT");
-    EXPECT_EQ(leftOut, "fillet left out: ");
-    EXPECT_EQ(messages.shown, modelErrors(1, leftOut + "K"));
+    EXPECT_EQ(leftOut, "fillet left out, built with a plain top (a lower fillet or a larger size may keep it): ");
+    EXPECT_EQ(messages.shown, notAsSet(leftOut + "K"));
 
     document.sourceOutlines = {{square(0, 10000)}, {square(20000, 10000)}, {square(40000, 10000)}};
     document.sourceCharacters = {"K", "L", "M"};
@@ -166,8 +179,8 @@ TEST_F(ExtrudeCommandTest, CharactersWithStrokesTooThinForTheStepAreNamedWithThe
     factory.tooThinForStep = {0, 1};
     EXPECT_EQ(extrude(), 1u);
     const std::string tooThin = getText("CREATE_STROKES_TOO_THIN_FOR_STEP");
-    EXPECT_EQ(tooThin, "strokes too thin for the step top: ");
-    EXPECT_EQ(messages.shown, modelErrors(1, tooThin + "K, L"));
+    EXPECT_EQ(tooThin, "strokes too thin for the step top (lower the step width or the wall, or raise the size): ");
+    EXPECT_EQ(messages.shown, notAsSet(tooThin + "K, L"));
 
     // Failures of another cause come first, on a line of their own.
     document.sourceOutlines = {{square(0, 10000)}, {square(20000, 10000)}, {square(40000, 10000)}};
@@ -179,9 +192,56 @@ TEST_F(ExtrudeCommandTest, CharactersWithStrokesTooThinForTheStepAreNamedWithThe
     EXPECT_EQ(messages.shown, modelErrors(1, "K\n" + tooThin + "M"));
 }
 
+// Each character whose strokes are thinner than two walls gets a line with its narrowest stroke and the wall;
+// a character typed more than once is named with its place in the text.
+TEST_F(ExtrudeCommandTest, CharactersWithStrokesThinnerThanTwoWallsAreNamedWithTheirWidthAndPlace)
+{
+    document.sourceOutlines.push_back({square(60000, 10000)});
+    document.sourceCharacters = {"\xE5\xB1\x95", "K", "\xE5\xB1\x95", "L"};
+    LetterParams params;
+    params.wallWidth = 1.2f;
+    factory.lettersToBuild = 2;
+    factory.failedGroups = {0, 2};
+    factory.thinnerThanWalls = {{0, 1.1f}, {2, 0.45f}};
+    factory.filletLeftOut = {3};
+    EXPECT_EQ(extrude(params), 2u);
+    EXPECT_EQ(messages.shown,
+              notAsSet("\xE5\xB1\x95 (letter 1): strokes 1.1 mm are thinner than two 1.2 mm walls \xE2\x80\x94 "
+                       "lower the wall or raise the size\n"
+                       "\xE5\xB1\x95 (letter 3): strokes 0.45 mm are thinner than two 1.2 mm walls \xE2\x80\x94 "
+                       "lower the wall or raise the size\n" +
+                       getText("CREATE_FILLET_LEFT_OUT") + "L"));
+}
+
+// A build whose mesh work runs out under a fillet top names the fillet and its holes as the cost, with a
+// warning; under another top it reads as outlines too complex.
+TEST_F(ExtrudeCommandTest, ARefusalForTheFilletsWorkNamesTheFilletAndItsHoles)
+{
+    Path hole = square(2000, 1000);
+    std::reverse(hole.begin(), hole.end());
+    document.sourceOutlines = {{square(0, 10000), hole}, {hole, square(20000, 10000), hole}};
+    const OutlineGroups outlines = document.sourceOutlines;
+    factory.failedGroups = {0, 1};
+    factory.refusedFor = BudgetLimit::MeshWork;
+    LetterParams params;
+    params.topMode = TOP_FILLET;
+    EXPECT_EQ(extrude(params), 0u);
+    std::string text = getText("BUILD_FILLET_TOO_COMPLEX");
+    text.replace(text.find("%d"), 2, "3");
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"!" + getText("TIP_WARNING") + "|" + text});
+    EXPECT_EQ(document.sourceOutlines, outlines);
+
+    messages.shown.clear();
+    params.topMode = TOP_NONE;
+    extrude(params);
+    EXPECT_EQ(messages.shown,
+              std::vector<std::string>{"!" + getText("TIP_WARNING") + "|" + getText("BUILD_TOO_COMPLEX")});
+}
+
 TEST(FailedCharacterNames, TypedCharactersOrNamedOutlinesInTheUsersLanguage)
 {
     EXPECT_EQ(editor::failedCharacterNames({1}, {"A", "\xC3\x84", "B"}, 3), "\xC3\x84");
+    EXPECT_EQ(editor::failedCharacterNames({0, 2}, {"A", "B", "A"}, 3), "A (letter 1), A (letter 3)");
     EXPECT_EQ(editor::failedCharacterNames({}, {}, 3), "");
     // A drawing has no characters, and characters of other outlines than the current ones are not used.
     const std::pair<int, const char*> languages[] = {
@@ -217,15 +277,16 @@ TEST_F(ExtrudeCommandTest, BuildsFromOutlinesAtTheOutlineScaleTruncatedTowardZer
     EXPECT_EQ(path[2], IntPoint(10000, 4999));
 }
 
-TEST_F(ExtrudeCommandTest, RepeatedPointsWarnAndBuildWithTheMovedPoints)
+// Moving shared points is no fault of its own: a build whose letters come out sound shows no warning.
+TEST_F(ExtrudeCommandTest, RepeatedPointsBuildWithTheMovedPointsAndNoWarning)
 {
     // Two squares drawn as one contour through their common corner twice.
     document.sourceOutlines = {
         {{{0, 0}, {5000, 0}, {5000, 5000}, {10000, 5000}, {10000, 10000}, {5000, 10000}, {5000, 5000}, {0, 5000}}}};
     factory.lettersToBuild = 1;
     extrude();
-    EXPECT_EQ(factory.received[0][0][2], IntPoint(5007, 4993));
-    EXPECT_EQ(messages.shown, modelErrors(1));
+    EXPECT_EQ(factory.received[0][0][2], IntPoint(5071, 4929));
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 struct MarkCase {
@@ -298,10 +359,10 @@ INSTANTIATE_TEST_SUITE_P(
         DuplicateCase{"LastRepeatsFirst", {{{{0, 0}, {1000, 0}, {0, 1000}, {0, 0}}}}, {}, false},
         DuplicateCase{"TwoPointPathIsLeftAlone", {{{{7, 7}, {7, 7}}}}, {}, false},
         DuplicateCase{"OtherGroupsDoNotCount", {{kTriangle}, {kTriangle}}, {}, false},
-        // The later path's corner moves 10 units along its bisector into its own triangle.
+        // The later path's corner moves 100 units along its bisector into its own triangle.
         DuplicateCase{"LaterPathOfTheGroupMovesIntoItself",
                       {{kTriangle, {{1000, 0}, {2000, 0}, {2000, 1000}}}},
-                      {{kTriangle, {{1009, 4}, {2000, 0}, {2000, 1000}}}},
+                      {{kTriangle, {{1092, 38}, {2000, 0}, {2000, 1000}}}},
                       true},
         DuplicateCase{"HalfTheShorterEdgeAtMost",
                       {{kTriangle, {{1000, 0}, {1006, 0}, {1000, 6}}}},
@@ -311,17 +372,17 @@ INSTANTIATE_TEST_SUITE_P(
         DuplicateCase{"ContourThroughOnePointTwice",
                       {{{{0, 0}, {1000, 0}, {1000, 1000}, {2000, 1000}, {2000, 2000}, {1000, 2000}, {1000, 1000},
                          {0, 1000}}}},
-                      {{{{0, 0}, {1000, 0}, {1007, 993}, {2000, 1000}, {2000, 2000}, {1000, 2000}, {1000, 1000},
+                      {{{{0, 0}, {1000, 0}, {1071, 929}, {2000, 1000}, {2000, 2000}, {1000, 2000}, {1000, 1000},
                          {0, 1000}}}},
                       true},
         // The hole's edges enter the square's corner: the square's corner moves out, to the free side.
         DuplicateCase{"OuterCornerOnAHoleCornerMovesToTheFreeSide",
                       {{kHoleAtTheCorner, kSquare}},
-                      {{kHoleAtTheCorner, {{-7, -7}, {10000, 0}, {10000, 10000}, {0, 10000}}}},
+                      {{kHoleAtTheCorner, {{-71, -71}, {10000, 0}, {10000, 10000}, {0, 10000}}}},
                       true},
         DuplicateCase{"HoleCornerOnTheOuterCornerMovesIntoTheHole",
                       {{kSquare, kHoleAtTheCorner}},
-                      {{kSquare, {{7, 7}, {1000, 3000}, {3000, 1000}}}},
+                      {{kSquare, {{71, 71}, {1000, 3000}, {3000, 1000}}}},
                       true},
         // Three triangles about one point: each later one moves once, for the first, whose corner alone is
         // still there when the third comes.
@@ -330,8 +391,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {{0, 0}, {-200, 1000}, {-1000, 200}},
                         {{0, 0}, {-1000, -200}, {-200, -1000}}}},
                       {{{{0, 0}, {1000, 200}, {200, 1000}},
-                        {{-7, 7}, {-200, 1000}, {-1000, 200}},
-                        {{-7, -7}, {-1000, -200}, {-200, -1000}}}},
+                        {{-71, 71}, {-200, 1000}, {-1000, 200}},
+                        {{-71, -71}, {-1000, -200}, {-200, -1000}}}},
                       true}),
     [](const ::testing::TestParamInfo<DuplicateCase>& info) { return std::string(info.param.name); });
 

@@ -1,0 +1,107 @@
+// CJK characters typed in the text dialog and built as Make 3D builds them, each with the outcome it must get:
+// a sound letter not reported failed, or left out for a cause the user can act on. Each row once went wrong:
+// - 戀 (serif): the union merges two of its 18 contours, which marked the sound letter failed (with a step
+//   top, as strokes too thin for it);
+// - 島 奈 歓 燃 箸 (serif bold): points shared by two contours are moved apart before the build, which showed a
+//   warning although each letter came out sound;
+// - 機 at the head of a word and in a row of copies: its contours came out of the text's layout rounded
+//   differently at each place, and some copies lost their fillet;
+// - 哨 篌 鷗 築 鰾 at the smallest size: shared points moved 10 um apart left corners that the offsets' clean-up
+//   merged into a pinch, and the letters failed;
+// - 展 at the smallest size under 1.2 mm walls: left out with no cause; now named as strokes thinner than two
+//   walls.
+#include "GlyphOutlines.h"
+#include "support/PanelFinishes.h"
+
+#include "editor/files/ExtrudeCommand.h"
+#include "geometry/BodyCheck.h"
+#include "geometry/builder/LetterBuilder.h"
+#include "import/TextOutline.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CauseCase {
+    const char* name;
+    const char* face;
+    const char* text;
+    int size;
+    const char* topBox;
+    const char* bottomBox;
+    float wall;
+    // The characters, by their place in the text, that must be left out for strokes thinner than two walls;
+    // every other character must be a sound letter that keeps its finish.
+    std::vector<size_t> thinnerThanWalls;
+};
+
+std::string repeated(const std::string& character, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += character;
+    return text;
+}
+
+const std::string kMachines = repeated("機", 12);
+
+const CauseCase kCauseCases[] = {
+    {"MergedContoursSize120", "NotoSerifCJK-Regular.ttc", "戀", 120, nullptr, nullptr, 0.0f, {}},
+    {"MergedContoursSize360Step", "NotoSerifCJK-Regular.ttc", "戀", 360, "CheckBoxUpStep", nullptr, 0.0f, {}},
+    {"SharedPointsMovedSerifBold", "NotoSerifCJK-Bold.ttc", "島奈歓燃箸", 360, "CheckBoxUpFill", "CheckBoxDownFill",
+     0.0f, {}},
+    {"FilletAtTheHeadOfAWord", "NotoSansCJK-Regular.ttc", "機械化機関車", 360, "CheckBoxUpField", nullptr, 0.0f, {}},
+    {"FilletOnEveryCopy", "NotoSansCJK-Regular.ttc", kMachines.c_str(), 360, "CheckBoxUpField", nullptr, 0.0f, {}},
+    {"SmallestSizeFill", "NotoSansCJK-Regular.ttc", "哨篌鷗築", 120, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f, {}},
+    {"SmallestSizePlain", "NotoSansCJK-Regular.ttc", "哨篌鷗築", 120, nullptr, nullptr, 0.0f, {}},
+    {"SmallestSizeBoldFill", "NotoSansCJK-Bold.ttc", "鰾", 120, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f, {}},
+    {"SmallestSizeBoldPlain", "NotoSansCJK-Bold.ttc", "鰾", 120, nullptr, nullptr, 0.0f, {}},
+    {"StrokesThinnerThanTwoWalls", "NotoSansCJK-Regular.ttc", "展", 120, "CheckBoxUpFill", nullptr, 1.2f, {0}},
+};
+
+void PrintTo(const CauseCase& cause, std::ostream* out) { *out << cause.name; }
+
+class CjkLetterCausesTest : public testing::TestWithParam<CauseCase> {};
+
+TEST_P(CjkLetterCausesTest, EachCharacterIsASoundLetterOrLeftOutForItsNamedCause)
+{
+    const CauseCase& c = GetParam();
+    if (testsupport::cjkFontPath().empty())
+        GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
+    const std::string path = (std::filesystem::path(testsupport::cjkFontPath()).parent_path() / c.face).string();
+    TextOutline text;
+    OutlineGroups groups;
+    ASSERT_TRUE(text.build({path, c.text, c.size, 0}, groups)) << path;
+    const std::vector<std::string> characters = text.groupCharacters();
+    editor::checkExtrudeOutlines(groups);
+    LetterParams params = testsupport::panelParamsWithFinishes(c.topBox, c.bottomBox);
+    if (c.wall > 0.0f)
+        params.wallWidth = c.wall;
+
+    LetterBuilder builder;
+    std::vector<LetterModel> letters;
+    const LetterBuildResult result = builder.build(groups, letters, params);
+    EXPECT_EQ(result.failedCharacters, c.thinnerThanWalls);
+    std::vector<size_t> named;
+    for (const LetterBuildResult::ThinStrokes& thin : result.strokesThinnerThanWalls) {
+        named.push_back(thin.character);
+        EXPECT_GT(thin.width, 0.0f) << characters[thin.character];
+        EXPECT_LT(thin.width, 2.0f * params.wallWidth) << characters[thin.character];
+    }
+    EXPECT_EQ(named, c.thinnerThanWalls);
+    EXPECT_TRUE(result.strokesTooThinForStep.empty());
+    for (size_t leftOut : result.filletLeftOut)
+        ADD_FAILURE() << "fillet left out: " << characters[leftOut] << " (letter " << leftOut + 1 << ")";
+    ASSERT_EQ(letters.size(), groups.size() - c.thinnerThanWalls.size());
+    for (const LetterModel& letter : letters)
+        EXPECT_TRUE(checkBody(letter.body).sound());
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, CjkLetterCausesTest, testing::ValuesIn(kCauseCases),
+                         [](const testing::TestParamInfo<CauseCase>& info) { return std::string(info.param.name); });
+
+} // namespace
