@@ -73,7 +73,7 @@ bool DropDownList::initWithLabel(const std::string& text, const std::string& nor
     label = new QLabel(this);
     label->setTextFormat(Qt::PlainText);
     label->setText(QString::fromStdString(text));
-    label->setToolTip(label->text());
+    label->setToolTip(engine::plainToolTip(label->text()));
     label->setFont(engine::fontOfSize(16.0f));
     engine::setTextColor(label, engine::Color3B(102, 102, 102));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -99,7 +99,7 @@ bool DropDownList::initWithLabel(const std::string& text, const std::string& nor
 void DropDownList::addItem(int fontSize, const std::string& text, const std::string& fontFile, int fontFace)
 {
     auto* item = new QListWidgetItem(QString::fromStdString(text), listView);
-    item->setToolTip(item->text());
+    item->setToolTip(engine::plainToolTip(item->text()));
     // As wide as the list shows it: a long text is cut, not scrolled to.
     item->setSizeHint(QSize(1, engine::toWindowPixels(ROW_HEIGHT)));
     // Each text shows in its own font.
@@ -126,7 +126,7 @@ void DropDownList::setSelectedIndex(int index)
 void DropDownList::showChosenText(int row)
 {
     label->setText(listView->item(row)->text());
-    label->setToolTip(label->text());
+    label->setToolTip(engine::plainToolTip(label->text()));
 }
 
 std::string DropDownList::getSelectedText() const { return label->text().toStdString(); }

@@ -27,6 +27,8 @@
 #include "print/printers/PrinterPanel.h"
 
 #include <QApplication>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
@@ -142,7 +144,10 @@ std::vector<std::string> richTextWidgets()
         auto* label = qobject_cast<QLabel*>(widget);
         if (label && label->textFormat() != Qt::PlainText && Qt::mightBeRichText(label->text()))
             found.push_back(label->objectName().toStdString() + ": " + label->text().toStdString());
-        if (Qt::mightBeRichText(widget->toolTip()))
+        // A tooltip Qt takes for markup is fine only where it is a plain text escaped, shown as it is.
+        const QString tip = widget->toolTip();
+        const QString shown = QTextDocumentFragment::fromHtml(tip).toPlainText();
+        if (Qt::mightBeRichText(tip) && tip != Qt::convertFromPlainText(shown, Qt::WhiteSpaceNormal))
             found.push_back(widget->objectName().toStdString() + " tool tip");
     }
     return found;

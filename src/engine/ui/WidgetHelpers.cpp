@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <algorithm>
@@ -49,6 +50,11 @@ QFont fontOfFile(const std::string& fontFile, float designPixelSize, int face)
     if (!names.isEmpty())
         font.setFamilies({face >= 0 && face < names.size() ? names[face] : names.front()});
     return font;
+}
+
+QString plainToolTip(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
 void setTextColor(QWidget* widget, const Color3B& color)

@@ -27,6 +27,8 @@ QFont fontOfSize(float designPixelSize);
 // at a size in design pixels; the application font when the file cannot be read.
 QFont fontOfFile(const std::string& fontFile, float designPixelSize, int face = 0);
 void setTextColor(QWidget* widget, const Color3B& color);
+// A tooltip that shows a text as it is: a text that Qt would take for markup is escaped.
+QString plainToolTip(const QString& text);
 // The text of a label or a button; other widgets are left as they are.
 void setWidgetText(QWidget* widget, const std::string& text);
 // Style sheet of a push button drawn by images: normal, selected (while pressed or checked) and disabled
