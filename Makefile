@@ -2,7 +2,8 @@
 #   make run              build and start Lumarix
 #   make test             build and run every test (GL tests under Xvfb): make build, then
 #                         make test-headless (tests without a display, most in their program's shards)
-#                         and make test-display (GL tests, one process each)
+#                         and make test-display (GL tests, one process each), the second also when the
+#                         first failed; it ends by naming every test that failed in either
 #   make test SANITIZE=1  the same with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)
 #   make bench            build the benchmarks and what they link, nothing else (build-bench/)
 #   make bench-smoke      run every benchmark program of the built build-bench/ once, each case for the
@@ -44,18 +45,44 @@ build: configure
 run: build
 	./$(BUILD_DIR)/bin/lumarix
 
+# Both parts run, whatever the first one gave; then the failures of both are named together.
 test: build
-	$(MAKE) test-headless test-display
+	@status=0; \
+	$(MAKE) --no-print-directory test-headless || status=1; \
+	$(MAKE) --no-print-directory test-display || status=1; \
+	if [ $$status -ne 0 ]; then \
+		echo "Failed tests:"; \
+		cat $(FAILED_LIST)-headless.txt $(FAILED_LIST)-display.txt 2>/dev/null; \
+	fi; \
+	exit $$status
+
+# Runs the test command $(2) in the build folder and writes the names of the tests that failed to
+# $(FAILED_LIST)-$(1).txt, one a line after the part's name (empty when none did); the status is ctest's.
+FAILED_LIST = $(BUILD_DIR)/Testing/failed
+define run_ctest
+	@rm -f $(BUILD_DIR)/Testing/Temporary/LastTestsFailed.log; \
+	cd $(BUILD_DIR) || exit 1; \
+	$(TEST_ENV) $(2); status=$$?; \
+	mkdir -p Testing; \
+	if [ -s Testing/Temporary/LastTestsFailed.log ]; then \
+		sed 's/^[0-9]*:/$(1): /' Testing/Temporary/LastTestsFailed.log > Testing/failed-$(1).txt; \
+	elif [ $$status -ne 0 ]; then \
+		echo "$(1): ctest ended with status $$status" > Testing/failed-$(1).txt; \
+	else \
+		: > Testing/failed-$(1).txt; \
+	fi; \
+	exit $$status
+endef
 
 # The tests of a program that needs no process per test run in a few shards of that program (label
 # "shards"); its tests one by one (label "sharded") are for running alone by name. Run on a built tree.
 test-headless:
-	cd $(BUILD_DIR) && $(TEST_ENV) ctest -LE '^(gl|sharded)$$' --output-on-failure -j $(JOBS)
+	$(call run_ctest,headless,ctest -LE '^(gl|sharded)$$' --output-on-failure -j $(JOBS))
 
 # One Xvfb for all GL tests, side by side. It must not reset when its last client leaves: a test
 # connecting during the reset is refused ("could not connect to display").
 test-display:
-	cd $(BUILD_DIR) && $(TEST_ENV) xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest -L '^gl$$' --output-on-failure -j $(JOBS)
+	$(call run_ctest,display,xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest -L '^gl$$' --output-on-failure -j $(JOBS))
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMARIX_BUILD_TESTS=OFF -DLUMARIX_BUILD_BENCH=ON

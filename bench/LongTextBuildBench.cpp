@@ -1,7 +1,7 @@
 // Builds that are long for their size: texts of hundreds of letters typed at the text dialog's largest size
 // (the time per letter should stay flat as the text grows), the 500 most frequent Japanese characters in the
 // CJK face, and the floor plan of 12,500 rooms and the plates of hundreds and thousands of holes with a fillet top,
-// which the build refuses for its mesh work.
+// which the build refuses for its mesh work; and how long a close of the window waits for a build it calls off.
 #include "GlyphOutlines.h"
 #include "ScratchFile.h"
 #include "support/BuildDrawings.h"
@@ -14,11 +14,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -171,5 +174,49 @@ void typeChineseText(benchmark::State& state, bool latinFont)
 
 BENCHMARK_CAPTURE(typeChineseText, latinFont, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(typeChineseText, cjkFace, false)->Unit(benchmark::kMillisecond);
+
+// A build with a fillet top on every hardware thread, as Make 3D runs it on the window's work, called off
+// after `running` as a close of the window calls it off; the time is from the call to the build's end, what
+// the close waits for.
+void closeDuringBuild(benchmark::State& state, const OutlineGroups& groups, std::chrono::milliseconds running)
+{
+    LetterParams params;
+    params.topMode = TOP_FILLET;
+    for (auto _ : state) {
+        std::atomic<bool> cancelled{false};
+        std::atomic<bool> ended{false};
+        LetterBuilder builder;
+        builder.watchCancel(&cancelled);
+        std::thread build([&] {
+            std::vector<LetterModel> built;
+            builder.build(groups, built, params);
+            ended = true;
+        });
+        std::this_thread::sleep_for(running);
+        const bool endedBeforeTheClose = ended;
+        const auto closing = std::chrono::steady_clock::now();
+        cancelled = true;
+        build.join();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - closing).count());
+        if (endedBeforeTheClose)
+            state.SkipWithError("the build ended before the close");
+    }
+}
+
+void closeDuringLongText(benchmark::State& state)
+{
+    closeDuringBuild(state, typedText(500), std::chrono::milliseconds(300));
+}
+
+BENCHMARK(closeDuringLongText)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The fillet top of one outline of a thousand holes, whose build is refused for its work after about a second.
+void closeDuringPlateWithHolesFilletTop(benchmark::State& state)
+{
+    closeDuringBuild(state, importedDrawing([](std::ostream& out) { buildwork::writePlateWithHoles(out, 1000); }),
+                     std::chrono::milliseconds(500));
+}
+
+BENCHMARK(closeDuringPlateWithHolesFilletTop)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

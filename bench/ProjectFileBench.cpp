@@ -58,17 +58,19 @@ void BM_SaveProject200Letters(benchmark::State& state)
 }
 BENCHMARK(BM_SaveProject200Letters)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The read that the editor's Open does (ProjectCommands) before it shows the project.
 void BM_LoadProject200Letters(benchmark::State& state)
 {
     AppDocument& document = *AppDocument::getInstance();
     fillDocument(document);
     const std::string path = projectPath();
     editor::saveProjectFile(path);
+    editor::ProjectData data;
     for (auto _ : state) {
         state.PauseTiming();
-        document.letters.letters.clear();
+        data = editor::ProjectData();
         state.ResumeTiming();
-        if (!editor::loadProjectFile(path) || document.letters.letters.size() != kLetterCount)
+        if (!editor::readProjectFile(path, data) || data.letters.size() != kLetterCount)
             state.SkipWithError("the project was not loaded");
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));

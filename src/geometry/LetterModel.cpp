@@ -113,10 +113,3 @@ bool LetterModel::sameColorLayers(const LetterModel& other) const
 void LetterList::releaseLetters() { std::vector<LetterModel>().swap(letters); }
 
 void LetterList::clear() { letters.clear(); }
-
-void refreshModelPositionCopies(LetterList& list)
-{
-    for (LetterModel& letter : list.letters)
-        for (MeshVertex& vertex : letter.body.vertices)
-            vertex.keptPosition = vertex.position;
-}

@@ -76,6 +76,3 @@ public:
     // Destroys every letter.
     void clear();
 };
-
-// Copies every body vertex's position into its kept position.
-void refreshModelPositionCopies(LetterList& list);

@@ -25,8 +25,6 @@ struct MeshVertex {
     int32_t component = -1;
     uint32_t flags = 0;
     engine::Color4F colour;
-    // Copy of the position kept while the position itself is moved (refreshModelPositionCopies).
-    engine::Vec3 keptPosition;
 };
 
 // An allocator whose resize leaves new elements default-initialised (ints keep whatever the memory held):

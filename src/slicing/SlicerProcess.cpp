@@ -158,12 +158,7 @@ int SlicerProcess::poll()
 {
     if (_pid <= 0)
         return -1;
-    if (!waitForExitEvent(kPollWaitMs))
-        return 1;
-    readRest();
-    reap(0);
-    releaseHandles();
-    return 0;
+    return waitForExit(kPollWaitMs) ? 0 : 1;
 }
 
 bool SlicerProcess::waitForExit(int timeoutMs)

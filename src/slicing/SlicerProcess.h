@@ -53,7 +53,8 @@ public:
 
     // The exit code once the child has been reaped (-1 before, or when it ended by a signal).
     int exitCode() const { return _exitCode; }
-    // Waits until the child has ended or the time is up; true when it has ended.
+    // Waits until the child has ended or the time is up; true when it has ended (then as poll gives 0), or
+    // when there is no process.
     bool waitForExit(int timeoutMs);
     // Asks the child to stop (SIGTERM), kills it after two seconds, and reaps it.
     void terminate();

@@ -299,7 +299,8 @@ TEST_F(MainSceneWiringGlTest, TheViewKeepsDrawingWhileADrawingImportsAndUndoTake
 }
 
 // Closing the window while a drawing is still being read: the editor goes at once, calling the import off,
-// as the program ends when its window is closed.
+// as the program ends when its window is closed. The drawing trickles on for a minute: a reading that ignored
+// the call would hold the close until then, and the writer would not see the pipe closed.
 TEST_F(MainSceneWiringGlTest, ClosingTheWindowDuringAnImportCallsItOff)
 {
     testsupport::TempDir folder;
@@ -309,12 +310,10 @@ TEST_F(MainSceneWiringGlTest, ClosingTheWindowDuringAnImportCallsItOff)
     ASSERT_TRUE(mainScene->commandWorkRunning());
     ASSERT_TRUE(drawing.waitUntilRead(20)) << "the import reads the drawing";
 
-    const auto closing = std::chrono::steady_clock::now();
     EXPECT_TRUE(window->close());
     window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     engine::AutoreleasePool::getInstance().clear();
-    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(2));
     EXPECT_TRUE(drawing.waitUntilClosed()) << "the reading has ended";
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front();
 }

@@ -359,6 +359,7 @@ TEST(CutOutlines, ContourComponentOnlyAtTheGivenHeights)
 }
 
 struct CutCase {
+    const char* name;
     int32_t topMode;
     int32_t bottomMode;
     bool bottomCuts;
@@ -386,12 +387,13 @@ TEST_P(CutLists, FilledByTheFinishes)
 }
 
 INSTANTIATE_TEST_SUITE_P(CutOutlines, CutLists,
-                         testing::Values(CutCase{TOP_NONE, BOTTOM_NONE, true, true, true},
-                                         CutCase{TOP_STEP, BOTTOM_FILL, false, true, true},
-                                         CutCase{TOP_FILL, BOTTOM_WIDEN, true, false, false},
-                                         CutCase{TOP_FILLET, BOTTOM_STEP, true, false, true},
-                                         CutCase{TOP_BUMP, BOTTOM_NONE, true, false, false},
-                                         CutCase{TOP_CURVED, BOTTOM_NONE, true, false, false}));
+                         testing::Values(CutCase{"RingTopRingBottom", TOP_NONE, BOTTOM_NONE, true, true, true},
+                                         CutCase{"StepTopFillBottom", TOP_STEP, BOTTOM_FILL, false, true, true},
+                                         CutCase{"FillTopWidenBottom", TOP_FILL, BOTTOM_WIDEN, true, false, false},
+                                         CutCase{"FilletTopStepBottom", TOP_FILLET, BOTTOM_STEP, true, false, true},
+                                         CutCase{"BumpTopRingBottom", TOP_BUMP, BOTTOM_NONE, true, false, false},
+                                         CutCase{"CurvedTopRingBottom", TOP_CURVED, BOTTOM_NONE, true, false, false}),
+                         [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 TEST(LetterWalls, PathShapesDifferByMoreThanTwentyPoints)
 {

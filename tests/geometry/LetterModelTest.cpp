@@ -140,24 +140,3 @@ TEST(LetterModel, CopiesAreDeepAndCompareTheirBands)
     copy.bandExtruder[9] = 1;
     EXPECT_FALSE(copy.sameColorLayers(original));
 }
-
-TEST(LetterModel, KeptPositionsCopyTheBodyAndFollowVertexCopies)
-{
-    LetterList list;
-    list.letters.push_back(boxLetter());
-    refreshModelPositionCopies(list);
-    MeshData& body = list.letters[0].body;
-    for (const MeshVertex& vertex : body.vertices)
-        EXPECT_EQ(vertex.keptPosition, vertex.position);
-    EXPECT_EQ(list.letters[0].plate.vertices[0].keptPosition, Vec3());
-
-    body.labelComponents();
-    MeshData part;
-    body.extractComponent(0, part);
-    ASSERT_FALSE(part.vertices.empty());
-    for (const MeshVertex& vertex : part.vertices)
-        EXPECT_EQ(vertex.keptPosition, vertex.position);
-
-    list.clear();
-    EXPECT_TRUE(list.letters.empty());
-}

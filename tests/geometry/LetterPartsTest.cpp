@@ -24,6 +24,7 @@ LetterModel buildOne(const Paths& contours, const LetterParams& params)
 }
 
 struct VolumeCase {
+    const char* name;
     float height;
     int32_t bottomMode;
     float bottomFill;
@@ -44,9 +45,10 @@ TEST_P(SquareVolume, EnclosesTheWallAndBoardVolume)
 }
 
 INSTANTIATE_TEST_SUITE_P(LetterParts, SquareVolume,
-                         testing::Values(VolumeCase{8.0f, BOTTOM_NONE, 2.0f, 608.0},
-                                         VolumeCase{8.0f, BOTTOM_FILL, 2.0f, 1256.0},
-                                         VolumeCase{8.0f, BOTTOM_FILL, 8.0f, 3200.0}));
+                         testing::Values(VolumeCase{"RingBottom", 8.0f, BOTTOM_NONE, 2.0f, 608.0},
+                                         VolumeCase{"FillBottom", 8.0f, BOTTOM_FILL, 2.0f, 1256.0},
+                                         VolumeCase{"FillBottomAsHighAsTheLetter", 8.0f, BOTTOM_FILL, 8.0f, 3200.0}),
+                         [](const testing::TestParamInfo<VolumeCase>& info) { return std::string(info.param.name); });
 
 // Ring caps at both ends of a square ring and the walls between them, as the driver makes them.
 struct SquareRingParts {

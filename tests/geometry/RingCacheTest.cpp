@@ -74,18 +74,26 @@ TEST(RingCache, OffsetsPreparedSideBySideAreTheUncachedOnes)
     }
 }
 
+// The contours offset by whole units, clean-up 0.05 mm.
+Paths offsetByUnits(const Paths& contours, float units)
+{
+    Paths out;
+    clipperOffsetPaths(contours, out, units, CLEAN_UP_MM);
+    return out;
+}
+
 // A distance in double precision is its own request: 0.21f mm is 210 units in single precision and 209 in
 // double precision. Forgetting everything changes no answer.
 TEST(RingCache, ExactDistanceIsKeptApartFromTheSinglePrecisionOne)
 {
     const Paths contours{testcontours::square(12.0)};
     const float d = 0.21f;
-    ASSERT_NE(offsetContours(contours, d), offsetContoursExact(contours, d));
+    ASSERT_NE(offsetContours(contours, d), offsetByUnits(contours, 209.0f));
     RingCache rings;
     for (int round = 0; round < 2; ++round) {
         EXPECT_EQ(rings.offset(contours, d), offsetContours(contours, d));
-        EXPECT_EQ(rings.offsetExact(contours, d), offsetContoursExact(contours, d));
-        EXPECT_EQ(rings.offsetExact(contours, 0.3), offsetContoursExact(contours, 0.3));
+        EXPECT_EQ(rings.offsetExact(contours, d), offsetByUnits(contours, 209.0f));
+        EXPECT_EQ(rings.offsetExact(contours, 0.3), offsetByUnits(contours, 300.0f));
         rings.clear();
     }
     EXPECT_TRUE(rings.offsetExact(contours, std::numeric_limits<double>::quiet_NaN()).empty());

@@ -94,6 +94,7 @@ TEST(StepTop, DefaultThinWallRecordsInAppendOrder)
 }
 
 struct StepWidthCase {
+    const char* name;
     float wallWidth;
     float stepWidth;
     float lowMark;
@@ -114,8 +115,12 @@ TEST_P(StepTopWidths, LipSlopeStartsWhereTheWidthsSay)
 // Thick wall with step width 0.1: no upper slope (zV = zL). Thin wall with a step narrower than its
 // widening: the slope still reaches 0.5 mm past the widened wall.
 INSTANTIATE_TEST_SUITE_P(StepTop, StepTopWidths,
-                         testing::Values(StepWidthCase{1.2f, 0.1f, 17.5f},
-                                         StepWidthCase{1.0f, 0.3f, 18.0f - 0.5f / 0.83909963f - 0.5f}));
+                         testing::Values(StepWidthCase{"ThickWallNarrowStep", 1.2f, 0.1f, 17.5f},
+                                         StepWidthCase{"ThinWallStepNarrowerThanItsWidening", 1.0f, 0.3f,
+                                                       18.0f - 0.5f / 0.83909963f - 0.5f}),
+                         [](const testing::TestParamInfo<StepWidthCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(LeaningStepTop, WallsMeetThePartAtTheLowerLipLevel)
 {
@@ -153,7 +158,10 @@ TEST_P(LeaningStepVanishingContours, MoreThanThreeLostContoursFailTheCharacter)
     EXPECT_EQ(letters.empty(), tooMany);
 }
 
-INSTANTIATE_TEST_SUITE_P(LeaningStepTop, LeaningStepVanishingContours, testing::Values(3, 4));
+INSTANTIATE_TEST_SUITE_P(LeaningStepTop, LeaningStepVanishingContours, testing::Values(3, 4),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "Squares";
+                         });
 
 TEST(AlternativeSteps, BuildAClosedBody)
 {
@@ -201,6 +209,7 @@ TEST(StepBottom, HeightsMarksAndLipEdge)
 }
 
 struct FilletCase {
+    const char* name;
     float wallWidth;
     float lowMark;
 };
@@ -222,7 +231,9 @@ TEST_P(FilletTopMarks, MarkTheInnerSkinAndTheTop)
 
 // Wall 1: inner skin up to 72 degrees, zF = 14.5 + 2 sin 72. Wall 3: no inner skin, zF = 14.5.
 INSTANTIATE_TEST_SUITE_P(FilletTop, FilletTopMarks,
-                         testing::Values(FilletCase{1.0f, 16.402113f}, FilletCase{3.0f, 14.5f}));
+                         testing::Values(FilletCase{"WallWithInnerSkin", 1.0f, 16.402113f},
+                                         FilletCase{"WallWithoutInnerSkin", 3.0f, 14.5f}),
+                         [](const testing::TestParamInfo<FilletCase>& info) { return std::string(info.param.name); });
 
 TEST(FilletTop, LeanThatEatsTheWallLeavesTheFilletOut)
 {
@@ -243,6 +254,7 @@ TEST(FilletTop, LeanThatEatsTheWallLeavesTheFilletOut)
 }
 
 struct BumpCase {
+    const char* name;
     float wallWidth;
     float partBottom;
     float overhang;
@@ -276,7 +288,9 @@ TEST_P(BumpTopWalls, RaisedPartIsAtLeastTwoMillimetresWide)
 // A 1 mm wall: the raised part overhangs it by 1 mm and the part reaches down to the rim. A 2.5 mm wall:
 // raised part and wall coincide.
 INSTANTIATE_TEST_SUITE_P(BumpTop, BumpTopWalls,
-                         testing::Values(BumpCase{1.0f, 18.5f, 1.0f}, BumpCase{2.5f, 20.0f, 0.0f}));
+                         testing::Values(BumpCase{"PartOverhangsTheWall", 1.0f, 18.5f, 1.0f},
+                                         BumpCase{"PartAsWideAsTheWall", 2.5f, 20.0f, 0.0f}),
+                         [](const testing::TestParamInfo<BumpCase>& info) { return std::string(info.param.name); });
 
 std::vector<float> distinctHeights(const MeshData& mesh)
 {

@@ -226,7 +226,12 @@ TEST_P(SupportPlateGlyphs, BridgesAreCounterClockwiseStripsAndThePlateIsClosed)
     expectMeshChecksOut(letters[0].plate, parts);
 }
 
+// The glyphs' names in the tests' names, in their order.
+const char* const kGlyphNames[] = {"i", "j", "Percent", "AUmlaut", "Colon"};
+
 INSTANTIATE_TEST_SUITE_P(Glyphs, SupportPlateGlyphs, testing::Values("i", "j", "%", "ä", ":"),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::to_string(info.index); });
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(kGlyphNames[info.index]);
+                         });
 
 } // namespace

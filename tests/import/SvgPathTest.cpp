@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         GrammarCase{"TwoClosesEach", "M0 0 L9 0 L9 9 Z Z M2 2 L4 2 L4 4 Z Z",
                     "L 0,0 9,0;L 9,0 9,9 | L 2,2 4,2;L 4,2 4,4"},
         GrammarCase{"OpenSubpathThenMove", "M0 0 L5 0 M7 7 L8 8", "L 0,0 5,0 | L 7,7 8,8"},
-        GrammarCase{"CloseReturnsToStart", "M1 1 L5 1 Z l1 1", "L 1,1 5,1 | L 1,1 2,2"}));
+        GrammarCase{"CloseReturnsToStart", "M1 1 L5 1 Z l1 1", "L 1,1 5,1 | L 1,1 2,2"}),
+    [](const testing::TestParamInfo<GrammarCase>& info) { return std::string(info.param.name); });
 
 struct BrokenCase {
     const char* name;
@@ -104,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenCase{"NotANumber", "M0 0 L10 0 Lnan 5", "L 0,0 10,0"},
                     BrokenCase{"Infinity", "M0 0 L10 0 Linf 5", "L 0,0 10,0"},
                     BrokenCase{"RadiusBeyondFloat", "M0 0 L1 0 A1e300 1 0 0 1 5 5", "L 0,0 1,0"},
-                    BrokenCase{"MissingNumbers", "M0 0 C1 2 3", ""}));
+                    BrokenCase{"MissingNumbers", "M0 0 C1 2 3", ""}),
+    [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 // A style that names no known rule leaves the reading's own: non-zero for SVG, even-odd for painted pages.
 TEST(SvgPathStyle, FillRuleFromStyle)

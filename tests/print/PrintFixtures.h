@@ -1,6 +1,7 @@
 #pragma once
 
 #include "print/job/ContourLayers.h"
+#include "print/job/SlicerConfigMapping.h"
 #include "print/params/MaterialChoice.h"
 #include "print/params/PrintParamForm.h"
 #include "print/params/PrintParams.h"
@@ -8,9 +9,12 @@
 #include "print/params/RandomSource.h"
 
 #include "geometry/LetterModel.h"
+#include "slicing/SlicerConfig.h"
+#include "slicing/SlicerConfigFile.h"
 #include "slicing/SlicingFiles.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -33,6 +37,19 @@ inline print::PrintParams defaultParams()
     form.jobName = "Sign07";
     return *print::toPrintParams(form, "LUMARIX1", print::MaterialChoice({"PLA", "RQF"}),
                                  print::kStartTemperaturePreset);
+}
+
+// The slicer configuration of the job written to `path` as the slicing worker writes it, without the waste
+// wall's placement and the prime lines' check: false when fillSlicerConfig refuses the parameters (nothing
+// written); throws std::runtime_error when the file cannot be written.
+inline bool writeSlicerConfig(const print::PrintTask& task, const print::PrintParams& params,
+                              const print::PrinterContext& printer, const engine::AABB& taskBox, float penWidth,
+                              SlicerConfig& config, const std::string& path)
+{
+    if (!print::fillSlicerConfig(task, params, printer, taskBox, penWidth, config))
+        return false;
+    SlicerConfig::write(std::make_shared<slicerConfig::DiskFile>(path), config);
+    return true;
 }
 
 // Every key the print parameters are stored under, spelled exactly (four with a double underscore, one

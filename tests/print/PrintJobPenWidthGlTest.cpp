@@ -10,6 +10,8 @@
 #include "print/job/SliceJobSession.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -43,6 +45,9 @@ TEST_P(PrintJobPenWidthGlTest, ConfigurationTakesTheDocumentsPenWidth)
     engine::findWidget<QPushButton>(print->resultDialog(), "ButtonCancel")->click();
 }
 
-INSTANTIATE_TEST_SUITE_P(PenWidths, PrintJobPenWidthGlTest, ::testing::Values(0.4f, 1.0f));
+INSTANTIATE_TEST_SUITE_P(PenWidths, PrintJobPenWidthGlTest, ::testing::Values(0.4f, 1.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return "Pen" + std::to_string(std::lround(info.param * 10.0f)) + "Tenths";
+                         });
 
 } // namespace

@@ -35,36 +35,49 @@ using TestApplication = QCoreApplication;
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <unistd.h>
 
 namespace {
 
-// The settings, data, cache and runtime folders of this test process, inside the tests' temporary folder:
-// test programs run in parallel, and one's preferences or job files must never become another's. The
-// process removes them when it ends.
+// The settings, data, cache, runtime and temporary folders of this test process, inside the tests' temporary
+// folder: test programs run in parallel, and one's preferences or job files must never become another's. A
+// process that ends removes its folder but for what its tests left in its temporary folder, which the test
+// run names. The mark "unfinished" stays in the folder of a process that did not end (a test that ran out of
+// its time and was killed, or crashed): that test has failed under its own name, and the run removes its
+// folder without reporting it again (TempFolder.cmake).
 std::string processFolder()
 {
     return std::string(LUMARIX_TEST_HOME) + "/tmp/process-" + std::to_string(getpid());
 }
 
+constexpr const char* kOwnFolders[] = {"config", "data", "cache", "runtime"};
+
+std::string unfinishedMark()
+{
+    return processFolder() + "/unfinished";
+}
+
 // Settings, data, runtime and temporary files of tests live in the build tree, never in the user's
-// folders (the test run checks that the temporary folder is left empty); widget tests draw offscreen and
+// folders (the test run checks that the temporary folders are left empty); widget tests draw offscreen and
 // GL tests use software GLX on the X display.
 void prepareEnvironment()
 {
     // Test programs run in parallel: another one may be creating the shared folder, so no call may throw.
     const std::string own = processFolder();
     std::error_code ignored;
-    for (const char* folder : {"config", "data", "cache", "runtime"})
+    for (const char* folder : kOwnFolders)
         std::filesystem::create_directories(own + "/" + folder, ignored);
+    std::filesystem::create_directories(own + "/tmp", ignored);
+    std::ofstream(unfinishedMark()).flush();
     std::filesystem::permissions(own + "/runtime", std::filesystem::perms::owner_all, ignored);
     setenv("XDG_CONFIG_HOME", (own + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (own + "/data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (own + "/cache").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (own + "/runtime").c_str(), 1);
-    setenv("TMPDIR", (std::string(LUMARIX_TEST_HOME) + "/tmp").c_str(), 1);
+    setenv("TMPDIR", (own + "/tmp").c_str(), 1);
 #if defined(LUMARIX_TEST_GL)
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("QT_XCB_GL_INTEGRATION", "xcb_glx", 1);
@@ -80,11 +93,16 @@ class FreshProcessState : public testing::EmptyTestEventListener {
 };
 
 // Registered before any of the program's singletons exists, so that it runs after they are gone and
-// have stored their settings.
+// have stored their settings. The temporary folder goes only when the tests left it empty.
 void removeProcessFolder()
 {
     std::error_code ignored;
-    std::filesystem::remove_all(processFolder(), ignored);
+    const std::string own = processFolder();
+    for (const char* folder : kOwnFolders)
+        std::filesystem::remove_all(own + "/" + folder, ignored);
+    std::filesystem::remove(unfinishedMark(), ignored);
+    std::filesystem::remove(own + "/tmp", ignored);
+    std::filesystem::remove(own, ignored);
 }
 
 } // namespace

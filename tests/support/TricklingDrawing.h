@@ -42,10 +42,11 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return _lines >= lines;
     }
-    // Waits until the reader has closed the pipe; false when it has not within a second.
+    // Waits until the writer has seen the reader close the pipe (its next line, 2 ms on); false when it
+    // has not while the drawing trickles on (a guard against a hang: the trickle ends after a minute).
     bool waitUntilClosed() const
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!_closed && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return _closed;

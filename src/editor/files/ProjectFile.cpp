@@ -80,21 +80,4 @@ bool readProjectFile(const std::string& path, ProjectData& out)
     return readWholeFile(editor::absoluteFromWritable(path), bytes) && decodeProject(bytes, out);
 }
 
-bool loadProjectFile(const std::string& path)
-{
-    ProjectData data;
-    if (!readProjectFile(path, data))
-        return false;
-    AppDocument& document = *AppDocument::getInstance();
-    document.sourceOutlines = std::move(data.sourceOutlines);
-    document.sourceCharacters.clear();
-    document.workingOutlines = std::move(data.workingOutlines);
-    document.nextModelId = data.nextModelId;
-    document.trailingValue = data.trailingValue;
-    std::vector<LetterModel>& letters = document.letters.letters;
-    letters.reserve(letters.size() + data.letters.size());
-    std::move(data.letters.begin(), data.letters.end(), std::back_inserter(letters));
-    return true;
-}
-
 } // namespace editor

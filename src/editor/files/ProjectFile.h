@@ -45,8 +45,5 @@ using ProjectByteWriter = std::function<bool(std::FILE* file, const uint8_t* dat
 bool saveProjectFile(const std::string& path, const ProjectByteWriter& writer = {});
 // Reads the file into `out`; false when it cannot be read or is not a valid project file.
 bool readProjectFile(const std::string& path, ProjectData& out);
-// Replaces the document's outlines, next id and trailing value with the file's and appends its letters;
-// false with the document unchanged when the file cannot be read.
-bool loadProjectFile(const std::string& path);
 
 } // namespace editor

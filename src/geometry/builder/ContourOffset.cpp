@@ -2,21 +2,12 @@
 
 #include "geometry/Triangulation.h"
 
-#include <cmath>
-
 Paths offsetContours(const Paths& contours, float d)
 {
     Paths out;
     ClipperLibX::cInt units = 0;
     if (mmToUnits(d, units))
         clipperOffsetPaths(contours, out, static_cast<float>(units), CLEAN_UP_MM);
-    return out;
-}
-
-Paths offsetContoursExact(const Paths& contours, double d)
-{
-    Paths out;
-    clipperOffsetPaths(contours, out, static_cast<float>(std::trunc(d * 1000.0)), CLEAN_UP_MM);
     return out;
 }
 

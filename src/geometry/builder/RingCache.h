@@ -28,7 +28,8 @@ public:
     // As clipperOffsetPaths with truncate(d * 1000) units and the given clean-up; empty for an unusable
     // distance or clean-up.
     const Paths& offset(const Paths& contours, float d, float cleanUpMm);
-    // As offsetContoursExact: d mm formed in double precision, clean-up 0.05 mm.
+    // As offset, with d mm formed in double precision (sums such as pen width + 0.3): truncate(d * 1000) units,
+    // clean-up 0.05 mm.
     const Paths& offsetExact(const Paths& contours, double d);
     // As clipperOffsetPaths by whole units.
     const Paths& offsetByUnits(const Paths& contours, ClipperLibX::cInt units, float cleanUpMm);

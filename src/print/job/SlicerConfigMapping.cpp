@@ -6,11 +6,9 @@
 
 #include "engine/math/AABB.h"
 #include "slicing/SlicerConfig.h"
-#include "slicing/SlicerConfigFile.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace print {
 
@@ -210,15 +208,6 @@ bool fillSlicerConfig(const PrintTask& task, const PrintParams& params, const Pr
     setTravel(params, config);
     setSpeeds(params, config);
     setRetraction(params, config);
-    return true;
-}
-
-bool writeSlicerConfig(const PrintTask& task, const PrintParams& params, const PrinterContext& printer,
-                       const engine::AABB& taskBox, float penWidth, SlicerConfig& config, const std::string& path)
-{
-    if (!fillSlicerConfig(task, params, printer, taskBox, penWidth, config))
-        return false;
-    SlicerConfig::write(std::make_shared<slicerConfig::DiskFile>(path), config);
     return true;
 }
 

@@ -20,10 +20,4 @@ struct PrinterContext;
 bool fillSlicerConfig(const PrintTask& task, const PrintParams& params, const PrinterContext& printer,
                       const engine::AABB& taskBox, float penWidth, SlicerConfig& config);
 
-// fillSlicerConfig, then writes the configuration file at `path` (the job's config-fdm.cfg). False when
-// the parameters are refused (nothing written); throws std::runtime_error when the file cannot be written.
-// Works on values only, so a slicing worker can call it on its own copies.
-bool writeSlicerConfig(const PrintTask& task, const PrintParams& params, const PrinterContext& printer,
-                       const engine::AABB& taskBox, float penWidth, SlicerConfig& config, const std::string& path);
-
 } // namespace print

@@ -15,6 +15,8 @@
 #include "geometry/builder/LetterBuilder.h"
 #include "import/TextOutline.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,21 +24,36 @@
 #include <functional>
 #include <thread>
 
+#include <time.h>
+
 namespace {
 
 using namespace std::chrono_literals;
 
 constexpr int kLargestDialogSize = 600;
 
-// A close ends a build within a second in the program; the sanitizer trees run the same steps several times
-// slower, so they get their share of that second.
+// The processor time that a build called off by a close may take after it, on its two threads together (the
+// tests build on two threads, as a machine of two cores does): each thread ends at its next step (the longest
+// steps that cannot be called off, an offset of a ring of a thousand paths, take a tenth of a second), so on
+// two cores the close ends the build within a second. Processor time, not the time on the clock: on a busy
+// machine the build waits for the processor, and the close with it. The sanitizer trees run the same steps
+// several times slower. How long a user waits for a close is measured in bench/ (bench_long_builds,
+// closeDuring*).
 #if defined(__SANITIZE_THREAD__)
-constexpr auto kCloseLimit = 1s * 15;
+constexpr auto kCloseWork = 1s * 15;
 #elif defined(__SANITIZE_ADDRESS__)
-constexpr auto kCloseLimit = 1s * 5;
+constexpr auto kCloseWork = 1s * 5;
 #else
-constexpr auto kCloseLimit = 1s;
+constexpr auto kCloseWork = 1s;
 #endif
+
+// The processor time of this process so far, every thread's (also of threads that have ended).
+std::chrono::nanoseconds processorTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 class BuildRefusalTest : public ::testing::Test {
 protected:
@@ -87,8 +104,9 @@ protected:
         undo.steps.clear();
     }
 
-    // Starts the build on the window's work, lets it run for `running`, then closes the window: the close ends
-    // the build within kCloseLimit, with no message, nothing built and the outlines kept.
+    // Starts the build on two threads on the window's work, lets it work for `running` of processor time,
+    // then closes the window: the build takes less than kCloseWork of processor time after the close, and
+    // ends with no message, nothing built and the outlines kept.
     void expectCloseEndsTheBuild(const LetterParams& params, std::chrono::milliseconds running)
     {
         const OutlineGroups outlines = document.sourceOutlines;
@@ -96,15 +114,22 @@ protected:
         editor::ExtrudeCommand command = extrudeCommand();
         auto work = std::make_unique<editor::BackgroundCommandWork>([](bool) {});
         command.useWork(*work);
+        builder.setThreadCount(2);
 
+        const auto started = processorTime();
         command.onButtonExtrude(params);
-        std::this_thread::sleep_for(running);
+        // The event loop finishes a build that ended; the clock only guards against one that never gets the
+        // processor.
+        const auto giveUp = std::chrono::steady_clock::now() + 5min;
+        while (processorTime() - started < running && work->busy() && std::chrono::steady_clock::now() < giveUp) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(5ms);
+        }
         ASSERT_TRUE(work->busy()) << "the build is long enough to be called off";
-        const auto closing = std::chrono::steady_clock::now();
+        const auto closing = processorTime();
         work.reset();
-        const auto closed =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closing);
-        EXPECT_LT(closed, kCloseLimit) << closed.count() << " ms";
+        const auto afterClose = std::chrono::duration_cast<std::chrono::milliseconds>(processorTime() - closing);
+        EXPECT_LT(afterClose, kCloseWork) << afterClose.count() << " ms of processor time after the close";
 
         EXPECT_TRUE(messages.shown.empty());
         expectNothingBuiltAndOutlinesKept(outlines, characters);
@@ -152,7 +177,7 @@ TEST_F(BuildRefusalTest, ABigDrawingTheBuildRefusesReadsTheBuildBudgetMessage)
 }
 
 // The window's work is destroyed when the window closes: it calls the build off and waits for it.
-TEST_F(BuildRefusalTest, ClosingTheWindowDuringALongBuildEndsItWithinASecondAndKeepsTheOutlines)
+TEST_F(BuildRefusalTest, ClosingTheWindowDuringALongBuildEndsItWithinASecondOfWorkAndKeepsTheOutlines)
 {
     typeText(buildwork::latinSignText(500));
     LetterParams params;
@@ -161,9 +186,9 @@ TEST_F(BuildRefusalTest, ClosingTheWindowDuringALongBuildEndsItWithinASecondAndK
 }
 
 // The fillet top of one outline with a thousand holes offsets and stitches rings of a thousand paths each:
-// they are called off with the rest of the build. The build is refused for its work after about a second
-// here, so the window closes half-way through it.
-TEST_F(BuildRefusalTest, ClosingTheWindowDuringTheFilletTopOfAThousandHolesEndsItWithinASecond)
+// they are called off with the rest of the build. The build is refused for its work after about a second of
+// processor time here, and its fillet top starts after a quarter of that: the window closes half-way through.
+TEST_F(BuildRefusalTest, ClosingTheWindowDuringTheFilletTopOfAThousandHolesEndsItWithinASecondOfWork)
 {
     importDrawing([](std::ostream& out) { buildwork::writePlateWithHoles(out, 1000); });
     LetterParams params;

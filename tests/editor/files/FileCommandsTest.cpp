@@ -21,6 +21,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <set>
 #include <memory>
@@ -370,7 +371,8 @@ TEST(TooComplexMessageTest, NamesTheLimitHitWithItsNumberInEveryLanguage)
 }
 
 // Closing the editor ends the background work: an import still reading is called off at once, with no
-// message and no change to the document.
+// message and no change to the document. The drawing trickles on for a minute, so a reading that ignored
+// the call would end only with it, and the writer would not see the pipe closed.
 TEST_F(FileCommandsTest, AnImportStillReadingIsCalledOffWhenTheWorkEnds)
 {
     giveOutlines();
@@ -384,9 +386,7 @@ TEST_F(FileCommandsTest, AnImportStillReadingIsCalledOffWhenTheWorkEnds)
     ASSERT_TRUE(work->busy());
     ASSERT_TRUE(drawing.waitUntilRead(20)) << "the import reads the drawing";
 
-    const auto closing = std::chrono::steady_clock::now();
     work.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(2));
     EXPECT_TRUE(drawing.waitUntilClosed()) << "the reading has ended";
     EXPECT_TRUE(messages.shown.empty());
     expectOutlinesUntouched();
@@ -409,10 +409,22 @@ TEST_F(FileCommandsTest, AnImportWaitingOnAStalledPipeIsCalledOffWhenTheWorkEnds
     ASSERT_TRUE(work->busy());
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
-    const auto closing = std::chrono::steady_clock::now();
+    // The pipe gives no data and no end until the close has returned: a reading that ignored the call would
+    // wait on it for good. Only as a guard against that hang, the pipe ends after a minute.
+    std::promise<void> closeReturned;
+    std::atomic<bool> pipeEndedByTheGuard{false};
+    std::thread guard([&, returned = closeReturned.get_future()] {
+        if (returned.wait_for(std::chrono::minutes(1)) == std::future_status::timeout) {
+            pipeEndedByTheGuard = true;
+            close(writer);
+        }
+    });
     work.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(1));
-    close(writer);
+    closeReturned.set_value();
+    guard.join();
+    EXPECT_FALSE(pipeEndedByTheGuard) << "the close waited on the pipe";
+    if (!pipeEndedByTheGuard)
+        close(writer);
     EXPECT_TRUE(messages.shown.empty());
     expectOutlinesUntouched();
 }

@@ -307,24 +307,22 @@ TEST_F(ProjectFileTest, NumbersThatAreNotFiniteAreRefused)
     EXPECT_FALSE(decodeProject(spanning, refused));
 }
 
-TEST_F(ProjectFileTest, FailedLoadLeavesTheDocumentAsItWas)
+// The read that Open does: a damaged or missing file is refused (Open then changes nothing, ProjectCommandsTest).
+TEST_F(ProjectFileTest, ReadsAWholeFileAndRefusesADamagedOrMissingOne)
 {
     testsupport::TempDir folder;
     Bytes bytes = oneTriangleFile();
     putU32(bytes, 520, 3);
     writeBytes(folder.file("bad.lmx"), bytes);
-    document.letters.letters = {letterWithBody(9, triangle(2))};
-    document.workingOutlines = {{{1, 1}}};
-
-    EXPECT_FALSE(loadProjectFile(folder.file("bad.lmx")));
-    EXPECT_FALSE(loadProjectFile(folder.file("missing.lmx")));
-    ASSERT_EQ(document.letters.letters.size(), 1u);
-    EXPECT_EQ(document.letters.letters[0].id, 9);
-    EXPECT_EQ(document.workingOutlines.size(), 1u);
+    ProjectData refused;
+    EXPECT_FALSE(readProjectFile(folder.file("bad.lmx"), refused));
+    EXPECT_FALSE(readProjectFile(folder.file("missing.lmx"), refused));
 
     writeBytes(folder.file("good.lmx"), oneTriangleFile());
-    EXPECT_TRUE(loadProjectFile(folder.file("good.lmx")));
-    EXPECT_EQ(document.letters.letters.size(), 2u); // appended
+    ProjectData read;
+    ASSERT_TRUE(readProjectFile(folder.file("good.lmx"), read));
+    ASSERT_EQ(read.letters.size(), 1u);
+    EXPECT_EQ(read.letters[0].body.faces.size(), 1u);
 }
 
 TEST_F(ProjectFileTest, FailedSavesLeaveTheOldFile)

@@ -43,7 +43,7 @@ TEST(LetterSlicing, EveryPlannedLayerOfALetterBecomesAGcodeLayer)
     const JobFiles files(dir.path().string() + "/", task);
     const PrintParams params = printtest::defaultParams();
     SlicerConfig config;
-    ASSERT_TRUE(writeSlicerConfig(task, params, PrinterContext(), box, 0.6f, config, files.config()));
+    ASSERT_TRUE(printtest::writeSlicerConfig(task, params, PrinterContext(), box, 0.6f, config, files.config()));
     ASSERT_TRUE(writeContourFiles(task, letters, params, config, SliceJob(), files));
     std::vector<int> tops;
     ASSERT_TRUE(planLayerTops(task.totalHeight(), config, SliceJob(), tops));

@@ -194,7 +194,7 @@ protected:
         params.wasteWallY = wall.y;
 
         const JobFiles files(dir.path().string() + "/", task);
-        EXPECT_TRUE(writeSlicerConfig(task, params, printer, taskBox, walls.pen, config, files.config()));
+        EXPECT_TRUE(printtest::writeSlicerConfig(task, params, printer, taskBox, walls.pen, config, files.config()));
         // The program writes every letter's STL file before it asks for the job, in either mode.
         writeStlFiles(files);
         if (walls.slicerMode == 0) {

@@ -55,8 +55,8 @@ TEST(PrintLocale, DecimalCommaLocaleChangesNothing)
     EXPECT_NE(command.arguments.back().find("*holePoints:1.5,2.25;"), std::string::npos);
 
     SlicerConfig config;
-    ASSERT_TRUE(writeSlicerConfig(task, params, PrinterContext(), engine::AABB({-20.5f, 0, 0}, {20, 10, 20}), 0.6f,
-                                  config, files.config()));
+    ASSERT_TRUE(printtest::writeSlicerConfig(task, params, PrinterContext(), engine::AABB({-20.5f, 0, 0}, {20, 10, 20}),
+                                             0.6f, config, files.config()));
     EXPECT_NE(slicingtest::readAll(files.config()).find("\nlayerHeight = 0.25\n"), std::string::npos);
 
     testsupport::MemoryPreferences store;

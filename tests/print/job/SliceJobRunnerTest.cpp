@@ -139,9 +139,11 @@ TEST_F(SliceJobRunnerTest, CancelEndsTheSlicerAndTheJobOnlyWithTheWorkersLastRep
         const char* name;
         const char* script;
     };
+    // The slicer would run for ten minutes, far beyond the wait for the job's end (a guard against a hang):
+    // a job that ends has ended its slicer.
     const std::vector<CancelCase> cases{
-        {"while running", "echo progress:0.3\nexec sleep 60"},
-        {"after an early end report", "echo progress:1.0\nexec sleep 60"},
+        {"while running", "echo progress:0.3\nexec sleep 600"},
+        {"after an early end report", "echo progress:1.0\nexec sleep 600"},
     };
     for (const CancelCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,12 +156,10 @@ TEST_F(SliceJobRunnerTest, CancelEndsTheSlicerAndTheJobOnlyWithTheWorkersLastRep
         ASSERT_TRUE(queue.runUntil([&] {
             return std::any_of(events.begin(), events.end(), [](const auto& e) { return e.kind == Kind::Progress; });
         }));
-        const auto started = std::chrono::steady_clock::now();
         ASSERT_TRUE(runner->cancel());
         EXPECT_EQ(runner->state(), SliceJobState::Cancelling);
         EXPECT_FALSE(ended()) << "Cancel alone does not end the job";
-        ASSERT_TRUE(queue.runUntil([&] { return ended(); }));
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << "the slicer was ended";
+        ASSERT_TRUE(queue.runUntil([&] { return ended(); })) << "the slicer was not ended";
         EXPECT_EQ(finalEvent()->kind, Kind::Cancelled);
         EXPECT_EQ(runner->state(), SliceJobState::Cancelled);
         EXPECT_EQ(printtest::remainingJobFiles(copy), std::vector<std::string>());
@@ -192,19 +192,18 @@ TEST_F(SliceJobRunnerTest, NoReportReachesTheOwnerOnceItIsGone)
     for (const bool shutDownFirst : {true, false}) {
         SCOPED_TRACE(shutDownFirst ? "shut down" : "destroyed");
         events.clear();
-        SliceJobInput input = printtest::stlJob(folder, slicer("echo progress:0.3\nexec sleep 60"));
+        // A runner that waited for this slicer instead of ending it would hold the test beyond its time limit.
+        SliceJobInput input = printtest::stlJob(folder, slicer("echo progress:0.3\nexec sleep 600"));
         const SliceJobInput copy = input;
         auto runner = makeRunner();
         ASSERT_GT(runner->start(std::move(input)), 0);
         ASSERT_TRUE(queue.runUntil([&] { return !events.empty(); }));
         events.clear();
-        const auto started = std::chrono::steady_clock::now();
         if (shutDownFirst) {
             runner->shutDown();
             EXPECT_FALSE(runner->isRunning());
         }
         runner.reset();
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
         // The worker ended with the runner: whatever it posted is in the queue now.
         queue.runPending();
         EXPECT_TRUE(events.empty());

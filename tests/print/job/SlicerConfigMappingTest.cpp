@@ -184,8 +184,8 @@ TEST(SlicerConfigMapping, PrintSpeedBelowOneIsRefused)
         PrintParams params = printtest::defaultParams();
         params.printSpeed = speed;
         SlicerConfig config;
-        EXPECT_FALSE(writeSlicerConfig(printtest::task(1, 20.0f), params, PrinterContext(), kTaskBox, kPenWidth,
-                                       config, dir.file("config-fdm.cfg")))
+        EXPECT_FALSE(printtest::writeSlicerConfig(printtest::task(1, 20.0f), params, PrinterContext(), kTaskBox,
+                                                  kPenWidth, config, dir.file("config-fdm.cfg")))
             << speed;
         EXPECT_EQ(config.baseSpeed, SlicerConfig().baseSpeed);
         EXPECT_FALSE(std::filesystem::exists(dir.file("config-fdm.cfg")));
@@ -196,14 +196,14 @@ TEST(SlicerConfigMapping, WritesTheConfigurationFile)
 {
     testsupport::TempDir dir;
     SlicerConfig config;
-    ASSERT_TRUE(writeSlicerConfig(printtest::task(1, 20.0f), printtest::defaultParams(), PrinterContext(), kTaskBox,
-                                  kPenWidth, config, dir.file("config-fdm.cfg")));
+    ASSERT_TRUE(printtest::writeSlicerConfig(printtest::task(1, 20.0f), printtest::defaultParams(), PrinterContext(),
+                                             kTaskBox, kPenWidth, config, dir.file("config-fdm.cfg")));
     const std::string text = slicingtest::readAll(dir.file("config-fdm.cfg"));
     EXPECT_TRUE(text.starts_with("precision = 0.1\n"));
     EXPECT_NE(text.find("\nbaseSpeed = 50\n"), std::string::npos);
     EXPECT_NE(text.find("\nlayerHeight = 0.25\n"), std::string::npos);
-    EXPECT_THROW(writeSlicerConfig(printtest::task(1, 20.0f), printtest::defaultParams(), PrinterContext(), kTaskBox,
-                                   kPenWidth, config, dir.file("missing/config-fdm.cfg")),
+    EXPECT_THROW(printtest::writeSlicerConfig(printtest::task(1, 20.0f), printtest::defaultParams(), PrinterContext(),
+                                              kTaskBox, kPenWidth, config, dir.file("missing/config-fdm.cfg")),
                  std::runtime_error);
 }
 
