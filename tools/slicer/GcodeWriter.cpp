@@ -199,7 +199,10 @@ void GcodeWriter::travelTo(double x, double y)
                       (_settings.travelLift == Lift::Always ||
                        (_settings.travelLift == Lift::OverOutlines &&
                         _outlines.crosses(_x * 1000.0, _y * 1000.0, x * 1000.0, y * 1000.0)));
-    if (moves && !way && (lift || std::hypot(x - _x, y - _y) >= _settings.retractMinTravel))
+    // A letter's travel that finds no way inside its printed area leaves it: over air or another letter,
+    // however short and whether it lifts or not, the nozzle would ooze there.
+    const bool leavesLetter = !_travelArea.empty();
+    if (moves && !way && (lift || leavesLetter || std::hypot(x - _x, y - _y) >= _settings.retractMinTravel))
         retractForTravel();
     const bool descend = _layerZ < _z || lift;
     const float travelZ = lift ? std::min(_layerZ + _settings.travelLiftHeight, _sizeZ) : _layerZ;

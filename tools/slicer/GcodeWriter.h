@@ -45,9 +45,9 @@ public:
     void setTravelArea(const Paths& area);
     // Moves to (x, y) at the layer's z without extruding. Within the travel area it goes round what it would
     // cross, over the letter's own lines, and needs no retraction. Else it lifts as the settings ask (every
-    // travel, or those crossing the layer's outlines) and retracts first when it lifts or is at least the
-    // settings' least retracting travel long; unless the tool already made the settings' most retractions
-    // within the last retraction length of filament it extruded.
+    // travel, or those crossing the layer's outlines) and retracts first when it leaves a travel area, lifts
+    // or is at least the settings' least retracting travel long; unless the tool already made the settings'
+    // most retractions within the last retraction length of filament it extruded.
     void travelTo(double x, double y);
     // Extrudes a straight line to (x, y) with the given feed (mm/s).
     void extrudeTo(double x, double y, float speed);

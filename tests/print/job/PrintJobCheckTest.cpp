@@ -60,6 +60,9 @@ struct LetterWalls {
     const char* font = nullptr;  // a face of the test font's family, the test font when none
     float em = 40.0f;            // mm
     OutlineGroups outlines{};    // built in place of the text when any
+    int32_t top = TOP_NONE;
+    int32_t bottom = BOTTOM_NONE;
+    std::optional<float> zLift{};  // the dialog's default when none
 };
 
 // "SIGN" at 40 mm in the middle of the plate; the upper half of every letter in the second colour.
@@ -70,6 +73,8 @@ std::vector<LetterModel> signLetters(bool twoColours, const LetterWalls& walls =
     params.wallWidth = walls.wall;
     params.penWidth = walls.pen;
     params.charHeight = walls.height;
+    params.topMode = walls.top;
+    params.bottomMode = walls.bottom;
     const std::filesystem::path testFont = testsupport::glyphFontPath();
     const std::string font = walls.font ? (testFont.parent_path() / walls.font).string() : testFont.string();
     LetterBuilder().build(walls.outlines.empty() ? testsupport::glyphOutlines(font, walls.text, walls.em) : walls.outlines,
@@ -189,6 +194,8 @@ protected:
         }
         if (walls.layer > 0.0f)
             params.layerHeight = walls.layer;
+        if (walls.zLift)
+            params.zLift = *walls.zLift;
         const WasteWallPosition wall = wasteWallPosition(taskBox, halfPlateSize(printer));
         params.wasteWallX = wall.x;
         params.wasteWallY = wall.y;
@@ -1094,6 +1101,101 @@ INSTANTIATE_TEST_SUITE_P(SubHalfPenStroke, ThinStrokeJobCheck, ::testing::Values
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(info.param == 0 ? "Contours" : "Stl");
                          });
+
+std::string modeName(const ::testing::TestParamInfo<int>& info)
+{
+    return info.param == 0 ? "Contours" : "Stl";
+}
+
+class FilledIslandsJobCheck : public WallJobFixture, public ::testing::TestWithParam<int> {
+protected:
+    // The travel retractions of each layer that prints the letters.
+    std::vector<int> layerRetractions() const
+    {
+        std::map<std::size_t, int> byLayer;
+        for (const Move& move : moves) {
+            if (move.filament > 0.0 && !move.support)
+                byLayer.try_emplace(move.layer, 0);
+            if (move.eChange < 0.0 && move.from.x == move.to.x && move.from.y == move.to.y && !move.support)
+                ++byLayer[move.layer];
+        }
+        std::vector<int> counts;
+        for (const auto& [layer, count] : byLayer)
+            counts.push_back(count);
+        return counts;
+    }
+};
+
+// Letters of many islands with filled tops and bottoms: a filled layer prints each island's walls, infill
+// and bridges before it travels to the next island, so it retracts about as often as a layer of walls.
+TEST_P(FilledIslandsJobCheck, FilledLayersArePrintedIslandByIsland)
+{
+    LetterWalls walls;
+    walls.slicerMode = GetParam();
+    walls.text = "i:%ij";
+    walls.top = TOP_FILL;
+    walls.bottom = BOTTOM_FILL;
+    ASSERT_TRUE(slice(JobCase{"FilledIslands", SlicerCommandMode::PerTask, false, false}, walls));
+    std::vector<int> counts = layerRetractions();
+    ASSERT_FALSE(counts.empty());
+    std::vector<int> sorted = counts;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const int median = sorted[sorted.size() / 2];
+    for (std::size_t layer = 0; layer < counts.size(); ++layer)
+        EXPECT_LE(counts[layer], 2 * median + 4) << "layer " << layer << ", the median layer " << median;
+    expectPrintableRuns();
+}
+
+INSTANTIATE_TEST_SUITE_P(FillTopAndBottom, FilledIslandsJobCheck, ::testing::Values(0, 1), modeName);
+
+// Two square letters 10 mm wide, 1 mm apart.
+OutlineGroups twoBoxes()
+{
+    const Path left{{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}};
+    const Path right{{11000, 0}, {21000, 0}, {21000, 10000}, {11000, 10000}};
+    return {{left}, {right}};
+}
+
+class UnliftedTravelJobCheck : public PrintJobFixture, public ::testing::TestWithParam<int> {};
+
+// Without the travels' lift, a travel from one letter to the other crosses air, however short: it retracts.
+TEST_P(UnliftedTravelJobCheck, EveryTravelBetweenLettersRetracts)
+{
+    LetterWalls walls;
+    walls.slicerMode = GetParam();
+    walls.outlines = twoBoxes();
+    walls.zLift = 0.0f;
+    // Loops 0.4 mm wide: the outer ones lie 1.4 mm apart across the gap, under the least retracting travel.
+    walls.wall = 0.8f;
+    walls.pen = 0.4f;
+    ASSERT_TRUE(slice(JobCase{"TwoBoxes", SlicerCommandMode::PerTask, false, false}, walls));
+    ASSERT_EQ(letters.size(), 2u);
+    ASSERT_EQ(config.travel.liftHeight, 0.0f);
+    // The gap's middle in x, the letters centred on the plate.
+    const float gap = (letters[0].body.getAABB()._max.x + letters[1].body.getAABB()._min.x) / 2.0f;
+    int crossings = 0;
+    int unretracted = 0;
+    const Move* lastExtrusion = nullptr;
+    bool retracted = false;
+    for (const Move& move : moves) {
+        if (move.support)
+            continue;
+        if (move.filament > 0.0) {
+            if (lastExtrusion && (lastExtrusion->to.x < gap) != (move.from.x < gap)) {
+                ++crossings;
+                unretracted += retracted ? 0 : 1;
+            }
+            lastExtrusion = &move;
+            retracted = false;
+        } else if (move.eChange < 0.0) {
+            retracted = true;
+        }
+    }
+    EXPECT_GT(crossings, 0);
+    EXPECT_EQ(unretracted, 0) << "travels between the letters without a retraction, of " << crossings;
+}
+
+INSTANTIATE_TEST_SUITE_P(LiftOff, UnliftedTravelJobCheck, ::testing::Values(0, 1), modeName);
 
 } // namespace
 
