@@ -381,19 +381,36 @@ void GcodeBuilder::printStage(const JoinedPath& path, Stage stage, float speed, 
     printJoined(path, bridge ? speed * _settings.bridge.speedRatio : speed);
 }
 
-// The path in one go: each stretch of one width as a line, the next going on from its end.
+// The path in one go: each stretch of one width as a line, the next going on from its end. A segment
+// shorter than the writer's shortest extrusion merges into the next, which takes its width's place, so that
+// no stretch is left out where the width changes from point to point.
 void GcodeBuilder::printJoined(const JoinedPath& path, float speed)
 {
     Path points = path.points;
     if (path.closed)
         points.push_back(points.front());
-    for (size_t from = 0; from < path.widthsUm.size();) {
+    Path kept{points.front()};
+    std::vector<double> widths;
+    const double shortestUm = GcodeWriter::kShortestExtrusion * 1000.0;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const bool last = i + 1 == points.size();
+        if (!last && std::hypot(double(points[i].X - kept.back().X), double(points[i].Y - kept.back().Y)) < shortestUm)
+            continue;
+        if (last && kept.size() > 1 &&
+            std::hypot(double(points[i].X - kept.back().X), double(points[i].Y - kept.back().Y)) < shortestUm) {
+            kept.back() = points[i];
+            continue;
+        }
+        kept.push_back(points[i]);
+        widths.push_back(path.widthsUm[i - 1]);
+    }
+    for (size_t from = 0; from < widths.size();) {
         size_t to = from + 1;
-        while (to < path.widthsUm.size() && path.widthsUm[to] == path.widthsUm[from])
+        while (to < widths.size() && widths[to] == widths[from])
             ++to;
-        _writer.setLineWidth(path.widthsUm[from] / 1000.0);
-        _writer.printLine(Path(points.begin() + static_cast<std::ptrdiff_t>(from),
-                               points.begin() + static_cast<std::ptrdiff_t>(to) + 1),
+        _writer.setLineWidth(widths[from] / 1000.0);
+        _writer.printLine(Path(kept.begin() + static_cast<std::ptrdiff_t>(from),
+                               kept.begin() + static_cast<std::ptrdiff_t>(to) + 1),
                           speed);
         from = to;
     }

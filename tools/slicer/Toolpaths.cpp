@@ -192,8 +192,10 @@ RegionToolpaths buildWallToolpaths(const LayerWalls& walls, double wallUm, const
                   settings, paths.strips);
     // Two strokes' loops lying apart by less than a loop and half a pen leave no room for a strip's line
     // between them (StripFill.h): they take the room themselves.
-    if (walls.solidStrokes)
-        paths.perimeterWidthsUm = followStrokeWidths(paths.perimeters, paths.strips, loopUm, pathUm / 2.0);
+    // A hollow letter's loops close the slits they leave where no strip's line fits.
+    paths.perimeterWidthsUm = walls.solidStrokes
+                                  ? followStrokeWidths(paths.perimeters, paths.strips, loopUm, pathUm / 2.0)
+                                  : closeWallSlits(paths.perimeters, paths.strips, loopUm, pathUm / 2.0, section);
     const Paths bridged = settings.bridge.enable ? clipped(area, hollowBelow, ClipperLibX::ctIntersection) : Paths{};
     if (regionAreaMm2(bridged) >= settings.bridge.minArea) {
         paths.bridges = shortestLines(bridged, pathUm, settings.bridge.angleStep);
