@@ -1,6 +1,7 @@
 #include "StrokeLoops.h"
 
 #include "GridCells.h"
+#include "SegmentDistance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,13 +32,6 @@ struct Segment {
     size_t loop = 0;
     double alongA = 0.0;  // along the loop, from its first point
     double alongB = 0.0;
-};
-
-// The nearest point of a segment and its distance.
-struct Nearest {
-    double x = 0.0;
-    double y = 0.0;
-    double distance = 0.0;
 };
 
 int64_t cellOf(double um) { return gridCell(um, kStrokeCellUm); }
@@ -102,10 +96,10 @@ public:
 
     // The nearest point within `reachUm` of p (a point of the `loop`-th loop, `along` it) on
     // another loop, or on its own loop farther along than `ownUm` either way.
-    std::optional<Nearest> nearestOther(const IntPoint& p, size_t loop, double along, double reachUm,
+    std::optional<NearestOnSegment> nearestOther(const IntPoint& p, size_t loop, double along, double reachUm,
                                         double ownUm) const
     {
-        std::optional<Nearest> best;
+        std::optional<NearestOnSegment> best;
         const double x = double(p.X), y = double(p.Y);
         for (int64_t row = cellOf(y - reachUm); row <= cellOf(y + reachUm); ++row)
             for (int64_t column = cellOf(x - reachUm); column <= cellOf(x + reachUm); ++column) {
@@ -116,7 +110,7 @@ public:
                     const Segment& s = _segments[index];
                     if (s.loop == loop && alongApart(along, s, _lengths[loop]) < ownUm)
                         continue;
-                    const Nearest nearest = nearestOn(x, y, s);
+                    const NearestOnSegment nearest = nearestOnSegment(x, y, s.a, s.b);
                     if (nearest.distance < reachUm && (!best || nearest.distance < best->distance))
                         best = nearest;
                 }
@@ -142,16 +136,6 @@ private:
             return 0.0;
         const auto cyclic = [length](double d) { return std::min(std::fabs(d), length - std::fabs(d)); };
         return std::min(cyclic(along - s.alongA), cyclic(along - s.alongB));
-    }
-
-    static Nearest nearestOn(double x, double y, const Segment& s)
-    {
-        const double dx = double(s.b.X - s.a.X), dy = double(s.b.Y - s.a.Y);
-        const double length2 = dx * dx + dy * dy;
-        const double projected = (x - double(s.a.X)) * dx + (y - double(s.a.Y)) * dy;
-        const double t = length2 > 0.0 ? std::clamp(projected / length2, 0.0, 1.0) : 0.0;
-        const double nx = double(s.a.X) + t * dx, ny = double(s.a.Y) + t * dy;
-        return {nx, ny, std::hypot(x - nx, y - ny)};
     }
 
     std::vector<Segment> _segments;
@@ -203,7 +187,7 @@ std::vector<std::vector<double>> followWidths(Paths& loops, const std::vector<Wi
         double along = 0.0;
         for (size_t i = 0; i < points.size(); ++i) {
             const IntPoint& p = points[i];
-            const std::optional<Nearest> other =
+            const std::optional<NearestOnSegment> other =
                 segments.nearestOther(p, loop, along, loopUm + slitUm, kOwnReach * loopUm);
             along += std::hypot(double(points[(i + 1) % points.size()].X - p.X),
                                 double(points[(i + 1) % points.size()].Y - p.Y));
