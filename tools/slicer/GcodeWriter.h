@@ -8,6 +8,7 @@
 
 #include <array>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,7 +111,8 @@ private:
     bool _resetPending = false;  // E starts again after the layer's first move
     bool _fanOn = false;
     OutlineCrossings _outlines;
-    TravelArea _travelArea;
+    const TravelArea* _travelArea = nullptr;                 // one of the kept, or none
+    std::vector<std::unique_ptr<TravelArea>> _keptTravelAreas;  // the last built, latest last
     bool _positioned = false;
     int _tool = 0;
     std::array<double, 2> _e{};

@@ -18,6 +18,9 @@ public:
     // The area's closed outlines in micrometres, even-odd.
     explicit TravelArea(const Paths& area);
 
+    // The area's outlines as given.
+    const Paths& area() const { return _area; }
+
     // Whether it has no area: nothing of a letter is printed.
     bool empty() const { return _area.empty(); }
 
