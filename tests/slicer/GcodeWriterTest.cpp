@@ -44,28 +44,37 @@ GcodeWriter writerOnALetter(const SliceSettings& settings)
 } // namespace
 
 // A travel that finds a way over the letter goes without a retraction, however far; one that leaves the
-// letter retracts when it is at least the least retracting travel long.
+// letter retracts however short, without a lift as with one. Beside the letters (no travel area) a travel
+// retracts when it is at least the least retracting travel long.
 TEST(GcodeWriterTest, TravelsRetractOnlyWhenTheyLeaveTheLetter)
 {
-    SliceSettings settings;
-    settings.travelRetractLength = {1.0f, 1.0f};
     struct Case {
         double x, y;
+        bool besideTheLetters;
         bool retracts;
     };
     const Case cases[] = {
-        {2.0, 1.0, false},    // 1 mm over the letter
-        {10.0, 10.0, false},  // far over the letter
-        {-0.2, 1.0, false},   // 1.2 mm, off the letter
-        {-0.5, 1.0, true},    // 1.5 mm, off the letter
-        {1.0, -5.0, true},    // far off the letter
+        {2.0, 1.0, false, false},   // 1 mm over the letter
+        {10.0, 10.0, false, false}, // far over the letter
+        {-0.2, 1.0, false, true},   // 1.2 mm, off the letter
+        {-0.5, 1.0, false, true},   // 1.5 mm, off the letter
+        {1.0, -5.0, false, true},   // far off the letter
+        {-0.2, 1.0, true, false},   // 1.2 mm beside the letters
+        {-0.5, 1.0, true, true},    // 1.5 mm beside the letters
     };
-    for (const Case& c : cases) {
-        GcodeWriter writer = writerOnALetter(settings);
-        const size_t before = retractions(writer.text());
-        writer.travelTo(c.x, c.y);
-        EXPECT_EQ(retractions(writer.text()) - before, c.retracts ? 1u : 0u) << c.x << "," << c.y;
-    }
+    for (const float lift : {0.0f, 0.5f})
+        for (const Case& c : cases) {
+            SliceSettings settings;
+            settings.travelRetractLength = {1.0f, 1.0f};
+            settings.travelLift = lift > 0.0f ? SliceSettings::TravelLift::OverOutlines : SliceSettings::TravelLift::Never;
+            settings.travelLiftHeight = lift;
+            GcodeWriter writer = writerOnALetter(settings);
+            if (c.besideTheLetters)
+                writer.setTravelArea({});
+            const size_t before = retractions(writer.text());
+            writer.travelTo(c.x, c.y);
+            EXPECT_EQ(retractions(writer.text()) - before, c.retracts ? 1u : 0u) << c.x << "," << c.y << " lift " << lift;
+        }
 }
 
 // A travel over a letter with a hole goes round the hole, a little inside the letter's outline, and so

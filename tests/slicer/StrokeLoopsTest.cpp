@@ -59,3 +59,50 @@ TEST(StrokeLoopsTest, TheLoopsLeaveAStripsLineItsRoom)
         }
     }
 }
+
+// A hollow letter's wall loops: two outer loops 0.5 mm wide along a solid bar 20 mm long (a crossbar a
+// little narrower than their beads and a strip's least line) widen to meet in its middle, their outer sides
+// on its faces. Loops whose beads already meet, or that lie apart across air between two bars, stay as
+// they are and get no widths.
+TEST(StrokeLoopsTest, AHollowLettersLoopsCloseOnlyTheSlitsInsideTheLetter)
+{
+    constexpr double kLoopUm = 500.0, kSlitUm = 300.0, kInsetMm = kLoopUm / 2000.0;
+    struct Case {
+        const char* name;
+        double barMm;
+        bool split;        // two bars 0.1 mm apart in place of one: air between the loops
+        double widthUm;    // of the loops along the bar's long sides; 0 for none
+    };
+    for (const Case& c : {Case{"crossbar", 1.29, false, 645.0}, Case{"beads meet", 1.0, false, 0.0},
+                          Case{"across air", 1.29, true, 0.0}}) {
+        SCOPED_TRACE(c.name);
+        // Each loop runs round a counter 3 mm tall on its side of the bar.
+        Paths loops{rectangleUm(kInsetMm, -3.0, 20.0 - kInsetMm, kInsetMm),
+                    rectangleUm(kInsetMm, c.barMm - kInsetMm, 20.0 - kInsetMm, c.barMm + 3.0)};
+        const double half = (c.barMm - 0.1) / 2.0;
+        const Paths section = c.split ? Paths{rectangleUm(0.0, 0.0, 20.0, half), rectangleUm(0.0, half + 0.1, 20.0, c.barMm)}
+                                      : Paths{rectangleUm(0.0, 0.0, 20.0, c.barMm)};
+        const Paths before = loops;
+        const std::vector<std::vector<double>> widths = rarorara::closeWallSlits(loops, {}, kLoopUm, kSlitUm, section);
+        if (c.widthUm == 0.0) {
+            EXPECT_TRUE(widths.empty());
+            EXPECT_EQ(loops, before);
+            continue;
+        }
+        ASSERT_EQ(widths.size(), 2u);
+        int middlePoints = 0;
+        for (size_t loop = 0; loop < 2; ++loop)
+            for (size_t i = 0; i < loops[loop].size(); ++i) {
+                const IntPoint& p = loops[loop][i];
+                const IntPoint& next = loops[loop][(i + 1) % loops[loop].size()];
+                const bool facing = loop == 0 ? p.Y > 0 && next.Y > 0 : p.Y < 1290 && next.Y < 1290;
+                if (p.X < 5000 || p.X > 15000 || next.X < 5000 || next.X > 15000 || !facing)
+                    continue;
+                ++middlePoints;
+                EXPECT_NEAR(widths[loop][i], c.widthUm, 6.0);
+                const double fromFace = loop == 0 ? double(p.Y) : c.barMm * 1000.0 - double(p.Y);
+                EXPECT_NEAR(fromFace + widths[loop][i] / 2.0, c.barMm * 500.0, 6.0) << "the beads meet in the middle";
+            }
+        EXPECT_GT(middlePoints, 20);
+    }
+}

@@ -229,3 +229,30 @@ TEST(ToolpathsTest, AThinSerifsLineRunsAlongItsMiddleAndEndsInsideIt)
     EXPECT_LE(areaOf(beads, walls.outline, ClipperLibX::ctDifference), 0.01 * area) << "beads outside";
     EXPECT_LE(areaOf(walls.outline, beads, ClipperLibX::ctDifference), 0.03 * area) << "left without a bead";
 }
+
+// A square letter's wall loop turns its corners at one point each, as far inside both faces as the loop's
+// inset; a round letter's loop keeps its curve.
+TEST(ToolpathsTest, AWallLoopTurnsASquareCornerAtOnePoint)
+{
+    SliceSettings settings;
+    settings.pathWidth = 0.6f;
+    rarorara::LayerWalls walls;
+    walls.outline = {rectangleUm(0, 0, 10, 10)};
+    walls.hollow = {rectangleUm(0.6, 0.6, 9.4, 9.4, true)};
+    const auto square = rarorara::buildWallToolpaths(walls, 600.0, {}, settings, 1);
+    ASSERT_EQ(square.perimeters.size(), 1u);
+    EXPECT_EQ(square.perimeters[0].size(), 4u);
+    for (const IntPoint& corner : square.perimeters[0])
+        for (const double fromFace : {double(corner.X), double(corner.Y), 10000.0 - corner.X, 10000.0 - corner.Y})
+            EXPECT_TRUE(std::fabs(fromFace - 300.0) < 10.0 || fromFace > 5000.0) << corner.X << "," << corner.Y;
+    rarorara::LayerWalls ring;
+    Path circle;
+    for (int i = 0; i < 180; ++i)
+        circle.push_back({std::llround(5000.0 + 5000.0 * std::cos(i * M_PI / 90.0)),
+                          std::llround(5000.0 + 5000.0 * std::sin(i * M_PI / 90.0))});
+    ring.outline = {circle};
+    const auto round = rarorara::buildWallToolpaths(ring, 600.0, {}, settings, 1);
+    ASSERT_FALSE(round.perimeters.empty());
+    for (const IntPoint& p : round.perimeters.front())
+        EXPECT_NEAR(std::hypot(p.X - 5000.0, p.Y - 5000.0), 4700.0, 15.0) << "a circle's loop stays on its circle";
+}

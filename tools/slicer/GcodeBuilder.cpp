@@ -65,6 +65,29 @@ std::optional<PlateArea> footprint(const SlicedModel& model)
     return box;
 }
 
+// The index of the island (an outline with its holes) the point lies in or on, else the count of islands.
+size_t islandOf(const IntPoint& point, const std::vector<Paths>& islands)
+{
+    for (size_t i = 0; i < islands.size(); ++i) {
+        bool inside = ClipperLibX::PointInPolygon(point, islands[i].front()) != 0;
+        for (size_t hole = 1; inside && hole < islands[i].size(); ++hole)
+            inside = ClipperLibX::PointInPolygon(point, islands[i][hole]) != 1;
+        if (inside)
+            return i;
+    }
+    return islands.size();
+}
+
+// Open lines of one width as paths printed in one go.
+std::vector<JoinedPath> openPaths(const Paths& lines, double widthUm)
+{
+    std::vector<JoinedPath> paths;
+    for (const Path& line : lines)
+        if (line.size() > 1)
+            paths.push_back({line, std::vector<double>(line.size() - 1, widthUm), false});
+    return paths;
+}
+
 } // namespace
 
 GcodeBuilder::GcodeBuilder(const CommandLine& line, const SliceSettings& settings,
@@ -232,18 +255,10 @@ void GcodeBuilder::printLayer(int layerIndex, int topUm, int thicknessUm, const 
         const Paths area = printedArea(part);
         _writer.setTravelArea(area);
         const BuiltToolpaths& built = toolpathsFor(part, layerIndex);
-        const RegionToolpaths& paths = built.paths;
-        printNearestFirst(built.joined, splitIntoParts(area), speed);
-        _writer.setLineWidth(_settings.pathWidth);
-        for (const Path& line : paths.infill)
-            _writer.printLine(line, speed);
-        // Bridges with the fan on, slower.
-        if (!paths.bridges.empty()) {
-            _writer.setFan(!_settings.fanAlwaysOff);
-            for (const Path& line : paths.bridges)
-                _writer.printLine(line, speed * _settings.bridge.speedRatio);
-            _writer.setFan(fan);
-        }
+        printIslandByIsland({{&built.joined, Stage::Walls}, {&built.infill, Stage::Infill},
+                             {&built.bridges, Stage::Bridges}},
+                            splitIntoParts(area), speed, fan);
+        _writer.setFan(fan);
         if (!brim)
             printLines(part.layer->lines, speed);
         _writer.setTravelArea({});
@@ -269,6 +284,9 @@ const GcodeBuilder::BuiltToolpaths& GcodeBuilder::toolpathsFor(const LayerPart& 
                           : buildToolpaths(layer.region, _settings, layerIndex);
         built.joined = joinTouchingPaths(built.paths.perimeters, built.paths.perimeterWidthMm * 1000.0,
                                          built.paths.strips, built.paths.perimeterWidthsUm);
+        const double pathUm = _settings.pathWidth * 1000.0;
+        built.infill = openPaths(built.paths.infill, pathUm);
+        built.bridges = openPaths(built.paths.bridges, pathUm);
         built.hollowBelow = &hollowBelow(part);
     }
     built.layer = &layer;
@@ -294,40 +312,30 @@ Paths GcodeBuilder::printedArea(const LayerPart& part)
     return area;
 }
 
-namespace {
-
-// The index of the island (an outline with its holes) the point lies in or on, else the count of islands.
-size_t islandOf(const IntPoint& point, const std::vector<Paths>& islands)
-{
-    for (size_t i = 0; i < islands.size(); ++i) {
-        bool inside = ClipperLibX::PointInPolygon(point, islands[i].front()) != 0;
-        for (size_t hole = 1; inside && hole < islands[i].size(); ++hole)
-            inside = ClipperLibX::PointInPolygon(point, islands[i][hole]) != 1;
-        if (inside)
-            return i;
-    }
-    return islands.size();
-}
-
-} // namespace
-
-// One path after another, each next the one nearest to where the head stands among those left on the
-// island it stands on, and only when that island is done the nearest of all: a closed one from its point
-// nearest to the head, an open one from its nearer end. The travels between them stay short and on the
-// letter's own lines, where they need no retraction; the head leaves each island once.
-void GcodeBuilder::printNearestFirst(const std::vector<JoinedPath>& paths, const std::vector<Paths>& islands,
-                                     float speed)
+// Island by island: on the island the head stands on, the paths of its earliest stage left, each next the
+// one nearest to the head, a closed one from its point nearest to the head, an open one from its nearer end;
+// only when the island is done, the nearest path of any island's earliest stage left. The travels between
+// them stay short and on the letter's own lines, where they need no retraction; the head leaves each island
+// once.
+void GcodeBuilder::printIslandByIsland(const std::vector<StagePaths>& stages, const std::vector<Paths>& islands,
+                                       float speed, bool fan)
 {
     struct Item {
         const JoinedPath* path;
         size_t island;
+        Stage stage;
     };
     std::vector<Item> left;
-    for (const JoinedPath& path : paths)
-        if (!path.points.empty())
-            left.push_back({&path, islandOf(path.points.front(), islands)});
+    for (const StagePaths& stage : stages)
+        for (const JoinedPath& path : *stage.paths)
+            if (!path.points.empty())
+                left.push_back({&path, islandOf(path.points.front(), islands), stage.stage});
     size_t island = islands.size();
+    std::vector<Stage> earliest(islands.size() + 1);
     while (!left.empty()) {
+        std::fill(earliest.begin(), earliest.end(), Stage::Bridges);
+        for (const Item& item : left)
+            earliest[item.island] = std::min(earliest[item.island], item.stage);
         const IntPoint head = toUnits(_writer.x(), _writer.y());
         const auto distance = [&head](const IntPoint& p) {
             return std::hypot(double(p.X - head.X), double(p.Y - head.Y));
@@ -339,7 +347,7 @@ void GcodeBuilder::printNearestFirst(const std::vector<JoinedPath>& paths, const
         size_t start = 0;  // a closed path's point, or an open one's end (0 its front, else its back)
         double nearest = -1.0;
         for (size_t i = 0; i < left.size(); ++i) {
-            if (!islandDone && left[i].island != island)
+            if ((!islandDone && left[i].island != island) || left[i].stage != earliest[left[i].island])
                 continue;
             const Path& points = left[i].path->points;
             const bool closed = left[i].path->closed;
@@ -361,23 +369,48 @@ void GcodeBuilder::printNearestFirst(const std::vector<JoinedPath>& paths, const
         } else if (start > 0) {
             path = reversed(std::move(path));
         }
-        printJoined(path, speed);
+        printStage(path, item.stage, speed, fan);
     }
 }
 
-// The path in one go: each stretch of one width as a line, the next going on from its end.
+// Bridges with the fan on, slower; the rest at the layer's speed and fan.
+void GcodeBuilder::printStage(const JoinedPath& path, Stage stage, float speed, bool fan)
+{
+    const bool bridge = stage == Stage::Bridges;
+    _writer.setFan(bridge ? !_settings.fanAlwaysOff : fan);
+    printJoined(path, bridge ? speed * _settings.bridge.speedRatio : speed);
+}
+
+// The path in one go: each stretch of one width as a line, the next going on from its end. A segment
+// shorter than the writer's shortest extrusion merges into the next, which takes its width's place, so that
+// no stretch is left out where the width changes from point to point.
 void GcodeBuilder::printJoined(const JoinedPath& path, float speed)
 {
     Path points = path.points;
     if (path.closed)
         points.push_back(points.front());
-    for (size_t from = 0; from < path.widthsUm.size();) {
+    Path kept{points.front()};
+    std::vector<double> widths;
+    const double shortestUm = GcodeWriter::kShortestExtrusion * 1000.0;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const bool last = i + 1 == points.size();
+        if (!last && std::hypot(double(points[i].X - kept.back().X), double(points[i].Y - kept.back().Y)) < shortestUm)
+            continue;
+        if (last && kept.size() > 1 &&
+            std::hypot(double(points[i].X - kept.back().X), double(points[i].Y - kept.back().Y)) < shortestUm) {
+            kept.back() = points[i];
+            continue;
+        }
+        kept.push_back(points[i]);
+        widths.push_back(path.widthsUm[i - 1]);
+    }
+    for (size_t from = 0; from < widths.size();) {
         size_t to = from + 1;
-        while (to < path.widthsUm.size() && path.widthsUm[to] == path.widthsUm[from])
+        while (to < widths.size() && widths[to] == widths[from])
             ++to;
-        _writer.setLineWidth(path.widthsUm[from] / 1000.0);
-        _writer.printLine(Path(points.begin() + static_cast<std::ptrdiff_t>(from),
-                               points.begin() + static_cast<std::ptrdiff_t>(to) + 1),
+        _writer.setLineWidth(widths[from] / 1000.0);
+        _writer.printLine(Path(kept.begin() + static_cast<std::ptrdiff_t>(from),
+                               kept.begin() + static_cast<std::ptrdiff_t>(to) + 1),
                           speed);
         from = to;
     }

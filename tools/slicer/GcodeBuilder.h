@@ -54,7 +54,15 @@ private:
         const ModelLayer* layer = nullptr;
         const Paths* hollowBelow = nullptr;
         RegionToolpaths paths;
-        std::vector<JoinedPath> joined;  // its wall loops and strips, joined where they touch
+        std::vector<JoinedPath> joined;   // its wall loops and strips, joined where they touch
+        std::vector<JoinedPath> infill;   // its infill lines, as open paths a path width wide
+        std::vector<JoinedPath> bridges;  // its bridge lines, likewise
+    };
+    // What a layer's part prints on each island, one after the other: walls and strips, infill, bridges.
+    enum class Stage { Walls, Infill, Bridges };
+    struct StagePaths {
+        const std::vector<JoinedPath>* paths;
+        Stage stage;
     };
 
     static ToolPlan planTools(const std::vector<GroupLayers>& groups);
@@ -68,7 +76,9 @@ private:
     const BuiltToolpaths& toolpathsFor(const LayerPart& part, int layerIndex);
     static const Paths& hollowBelow(const LayerPart& part);
     static Paths printedArea(const LayerPart& part);
-    void printNearestFirst(const std::vector<JoinedPath>& paths, const std::vector<Paths>& islands, float speed);
+    void printIslandByIsland(const std::vector<StagePaths>& stages, const std::vector<Paths>& islands, float speed,
+                             bool fan);
+    void printStage(const JoinedPath& path, Stage stage, float speed, bool fan);
     void printJoined(const JoinedPath& path, float speed);
     void printLines(const Paths& lines, float speed);
     void useTool(int tool, const ModelArgument& model, const ModelLayer& layer);

@@ -15,6 +15,9 @@ namespace rarorara {
 namespace {
 
 constexpr double kLargestE = 1000.0;    // mm of filament before E starts again from 0
+// Travel areas kept for the layers that repeat them: one for each letter of a long sign.
+constexpr size_t kKeptTravelAreas = 64;
+const TravelArea kNoTravelArea;
 
 // Half of the last written digit's unit for 0 to 6 decimals: smaller values are written as zero.
 constexpr double kHalfLastDigit[] = {0.5, 0.05, 0.005, 0.0005, 0.00005, 0.000005, 0.0000005};
@@ -60,6 +63,7 @@ std::vector<std::pair<double, double>> withoutShortSegments(const Path& path, bo
 GcodeWriter::GcodeWriter(const SliceSettings& settings, float sizeX, float sizeY, float sizeZ)
     : _settings(settings), _halfX(sizeX / 2.0f), _halfY(sizeY / 2.0f), _sizeZ(sizeZ), _lineWidth(settings.pathWidth)
 {
+    _travelArea = &kNoTravelArea;
     const double radius = settings.filamentDiameter / 2.0;
     _filamentArea = std::numbers::pi * radius * radius;
 }
@@ -79,12 +83,29 @@ void GcodeWriter::beginLayer(float thicknessMm, float z, bool firstLayer)
     _flowFactor = _settings.extrusionRatio * (firstLayer ? _settings.firstExtrusionRatio : 1.0f);
     _layerZ = z;
     _outlines = {};
-    _travelArea = {};
+    _travelArea = &kNoTravelArea;
 }
 
 void GcodeWriter::setOutlines(const Paths& outlines) { _outlines = OutlineCrossings(outlines); }
 
-void GcodeWriter::setTravelArea(const Paths& area) { _travelArea = TravelArea(area); }
+// The straight letters' layers repeat their areas: the areas built last are kept for them.
+void GcodeWriter::setTravelArea(const Paths& area)
+{
+    if (area.empty()) {
+        _travelArea = &kNoTravelArea;
+        return;
+    }
+    const auto kept = std::find_if(_keptTravelAreas.begin(), _keptTravelAreas.end(),
+                                   [&area](const std::unique_ptr<TravelArea>& built) { return built->area() == area; });
+    if (kept != _keptTravelAreas.end()) {
+        _travelArea = kept->get();
+        return;
+    }
+    if (_keptTravelAreas.size() == kKeptTravelAreas)
+        _keptTravelAreas.erase(_keptTravelAreas.begin());
+    _keptTravelAreas.push_back(std::make_unique<TravelArea>(area));
+    _travelArea = _keptTravelAreas.back().get();
+}
 
 void GcodeWriter::setWorkingHeight(float thicknessMm, float z)
 {
@@ -192,14 +213,17 @@ void GcodeWriter::travelTo(double x, double y)
     // Over the letter's own lines, round what a straight travel would cross; never where the travels lift.
     std::optional<std::vector<IntPoint>> way;
     if (moves && _settings.travelLift != Lift::Always)
-        way = _travelArea.way(_x * 1000.0, _y * 1000.0, x * 1000.0, y * 1000.0);
+        way = _travelArea->way(_x * 1000.0, _y * 1000.0, x * 1000.0, y * 1000.0);
     if (way && _settings.travelLift == Lift::OverOutlines && wayCrosses(*way, x, y))
         way.reset();
     const bool lift = moves && !way &&
                       (_settings.travelLift == Lift::Always ||
                        (_settings.travelLift == Lift::OverOutlines &&
                         _outlines.crosses(_x * 1000.0, _y * 1000.0, x * 1000.0, y * 1000.0)));
-    if (moves && !way && (lift || std::hypot(x - _x, y - _y) >= _settings.retractMinTravel))
+    // A letter's travel that finds no way inside its printed area leaves it: over air or another letter,
+    // however short and whether it lifts or not, the nozzle would ooze there.
+    const bool leavesLetter = !_travelArea->empty();
+    if (moves && !way && (lift || leavesLetter || std::hypot(x - _x, y - _y) >= _settings.retractMinTravel))
         retractForTravel();
     const bool descend = _layerZ < _z || lift;
     const float travelZ = lift ? std::min(_layerZ + _settings.travelLiftHeight, _sizeZ) : _layerZ;

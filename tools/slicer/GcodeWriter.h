@@ -8,6 +8,7 @@
 
 #include <array>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,9 @@ public:
     void setTravelArea(const Paths& area);
     // Moves to (x, y) at the layer's z without extruding. Within the travel area it goes round what it would
     // cross, over the letter's own lines, and needs no retraction. Else it lifts as the settings ask (every
-    // travel, or those crossing the layer's outlines) and retracts first when it lifts or is at least the
-    // settings' least retracting travel long; unless the tool already made the settings' most retractions
-    // within the last retraction length of filament it extruded.
+    // travel, or those crossing the layer's outlines) and retracts first when it leaves a travel area, lifts
+    // or is at least the settings' least retracting travel long; unless the tool already made the settings'
+    // most retractions within the last retraction length of filament it extruded.
     void travelTo(double x, double y);
     // Extrudes a straight line to (x, y) with the given feed (mm/s).
     void extrudeTo(double x, double y, float speed);
@@ -110,7 +111,8 @@ private:
     bool _resetPending = false;  // E starts again after the layer's first move
     bool _fanOn = false;
     OutlineCrossings _outlines;
-    TravelArea _travelArea;
+    const TravelArea* _travelArea = nullptr;                 // one of the kept, or none
+    std::vector<std::unique_ptr<TravelArea>> _keptTravelAreas;  // the last built, latest last
     bool _positioned = false;
     int _tool = 0;
     std::array<double, 2> _e{};

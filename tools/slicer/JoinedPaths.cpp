@@ -164,7 +164,7 @@ double touchingStretch(const Measured& path, double along, const Measured& other
 
 // Lets the closed `loop` into the closed `path` where they touch: the loop opens along the stretch that
 // lies beside the path (at most the paths' mean width long), the path opens where that stretch's ends lie
-// nearest it, as long, and two lines across, as wide as the opening (or the mean width), join the path's
+// nearest it, as long, and two lines across, as wide as the opening (or the narrower width), join the path's
 // ends to the loop's, which is printed the long way round between them. Nothing where they do not touch, an
 // opening would bring two ends within half a width of each other, or a line across would reach past the
 // loop's end (the path curves away there).
@@ -182,7 +182,9 @@ std::optional<JoinedPath> keyhole(const JoinedPath& path, const JoinedPath& loop
     const double forth = touchingStretch(inner, onLoop.along, outer, reach, meanUm - std::min(back, meanUm / 2.0), 1);
     back = std::min(back, meanUm - forth);
     const double loopFrom = onLoop.along - back, loopTo = onLoop.along + forth;
-    const double acrossUm = std::min(meanUm, back + forth);
+    // The lines across are no wider than the narrower of the two: a wider bead would stand out of the
+    // narrower one's stroke (a thin serif) where they meet.
+    const double acrossUm = std::min({pathUm, loopUm, back + forth});
     // The path opens as long as the loop, centred where it lies nearest; each of its ends is joined to the
     // loop's end nearer it.
     const Point loopStart = inner.at(loopFrom), loopEnd = inner.at(loopTo);

@@ -2,6 +2,7 @@
 
 #include "GridCells.h"
 #include "Regions.h"
+#include "SegmentDistance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,14 +20,6 @@ constexpr double kLaidCellUm = 1000.0;
 constexpr double kStripApart = 0.05;
 
 int64_t cell(double um) { return gridCell(um, kLaidCellUm); }
-
-double distanceToSegment(double x, double y, const IntPoint& a, const IntPoint& b)
-{
-    const double dx = double(b.X - a.X), dy = double(b.Y - a.Y), px = x - double(a.X), py = y - double(a.Y);
-    const double length2 = dx * dx + dy * dy;
-    const double t = length2 > 0.0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
-    return std::hypot(px - t * dx, py - t * dy);
-}
 
 } // namespace
 
@@ -56,7 +49,7 @@ bool LaidLines::keepsApart(double x, double y, double widthUm, bool besideBeads)
                 continue;
             for (const uint32_t index : found->second) {
                 const Segment& s = _segments[index];
-                if (distanceToSegment(x, y, s.a, s.b) < apart(widthUm, s.widthUm, besideBeads))
+                if (nearestOnSegment(x, y, s.a, s.b).distance < apart(widthUm, s.widthUm, besideBeads))
                     return false;
             }
         }

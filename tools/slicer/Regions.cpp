@@ -4,6 +4,8 @@
 #include "Walls.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace rarorara {
 
@@ -95,6 +97,99 @@ void dropPointsNearTheLine(Path& path, double toleranceUm, bool closed)
             kept.push_back(point);
     }
     path = std::move(kept);
+}
+
+// The least distance from the point to the loop's edges. The exact distance (hypot) is worked out only for
+// the edges whose squared distance comes near the least found so far: the others lie farther by far more
+// than either's rounding.
+double distanceToLoop(const IntPoint& p, const Path& loop)
+{
+    constexpr double kSquaredSlack = 1e-9;
+    double nearest = std::numeric_limits<double>::max();
+    double nearestSquared = std::numeric_limits<double>::max();
+    for (size_t i = 0; i < loop.size(); ++i) {
+        const IntPoint& a = loop[i];
+        const IntPoint& b = loop[(i + 1) % loop.size()];
+        const double dx = double(b.X - a.X), dy = double(b.Y - a.Y), px = double(p.X - a.X), py = double(p.Y - a.Y);
+        const double length2 = dx * dx + dy * dy;
+        const double t = length2 > 0.0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
+        const double ex = px - t * dx, ey = py - t * dy;
+        const double squared = ex * ex + ey * ey;
+        if (squared > nearestSquared * (1.0 + kSquaredSlack))
+            continue;
+        nearestSquared = std::min(nearestSquared, squared);
+        nearest = std::min(nearest, std::hypot(ex, ey));
+    }
+    return nearest;
+}
+
+namespace {
+
+double segmentLength(const IntPoint& a, const IntPoint& b) { return std::hypot(double(b.X - a.X), double(b.Y - a.Y)); }
+
+// Where the line through p and a meets the line through b and q; none when they are near parallel.
+std::optional<IntPoint> linesMeet(const IntPoint& p, const IntPoint& a, const IntPoint& b, const IntPoint& q)
+{
+    const double ux = double(a.X - p.X), uy = double(a.Y - p.Y), vx = double(q.X - b.X), vy = double(q.Y - b.Y);
+    const double denominator = ux * vy - uy * vx;
+    if (std::fabs(denominator) < 1e-3 * std::hypot(ux, uy) * std::hypot(vx, vy))
+        return std::nullopt;
+    const double t = (double(b.X - p.X) * vy - double(b.Y - p.Y) * vx) / denominator;
+    return IntPoint{std::llround(double(p.X) + t * ux), std::llround(double(p.Y) + t * uy)};
+}
+
+} // namespace
+
+void mergeCorners(Path& loop, const Paths& part, double insetUm, double shortestUm, double toleranceUm)
+{
+    const size_t n = loop.size();
+    const auto length = [&loop, n](size_t i) { return segmentLength(loop[i % n], loop[(i + 1) % n]); };
+    size_t firstLong = 0;
+    while (firstLong < n && length(firstLong) < shortestUm)
+        ++firstLong;
+    if (n < 5 || firstLong == n)
+        return;
+    // Each run of short segments between two long ones, walking round the loop from a long one.
+    std::vector<bool> dropped(n, false);
+    std::vector<std::pair<size_t, IntPoint>> corners;  // a run's first point and where it goes
+    for (size_t i = firstLong; i < firstLong + n;) {
+        size_t end = i + 1;  // the next long segment
+        double runUm = 0.0;
+        while (end < firstLong + n && length(end) < shortestUm)
+            runUm += length(end++);
+        const std::optional<IntPoint> corner =
+            end > i + 1 && end <= firstLong + n
+                ? linesMeet(loop[i % n], loop[(i + 1) % n], loop[end % n], loop[(end + 1) % n])
+                : std::nullopt;
+        bool keeps = corner.has_value();
+        for (size_t k = i + 1; keeps && k <= end; ++k)
+            keeps = segmentLength(*corner, loop[k % n]) <= runUm;
+        // The corner keeps the inset, and lies nearer the outlines than the run (a convex corner's arc, not a
+        // concave curve, whose corner would come nearer the loops inside it).
+        const auto fromOutlines = [&part](const IntPoint& p) {
+            double nearest = std::numeric_limits<double>::max();
+            for (const Path& outline : part)
+                nearest = std::min(nearest, distanceToLoop(p, outline));
+            return nearest;
+        };
+        const double cornerFrom = keeps ? fromOutlines(*corner) : 0.0;
+        keeps = keeps && cornerFrom >= insetUm - toleranceUm;
+        for (size_t k = i + 1; keeps && k <= end; ++k)
+            keeps = cornerFrom <= fromOutlines(loop[k % n]) + toleranceUm;
+        if (keeps) {
+            corners.emplace_back((i + 1) % n, *corner);
+            for (size_t k = i + 2; k <= end; ++k)
+                dropped[k % n] = true;
+        }
+        i = end;
+    }
+    for (const auto& [at, corner] : corners)
+        loop[at] = corner;
+    Path kept;
+    for (size_t i = 0; i < n; ++i)
+        if (!dropped[i])
+            kept.push_back(loop[i]);
+    loop = std::move(kept);
 }
 
 Paths lineBeads(const Paths& lines, double widthUm)

@@ -32,6 +32,16 @@ Paths loopCentre(const Paths& part, double insetUm, double widthUm, bool squareC
 // its corners and curves, with fewer and longer segments.
 void dropPointsNearTheLine(Path& path, double toleranceUm, bool closed);
 
+// The least distance from the point to the closed loop's edges.
+double distanceToLoop(const IntPoint& p, const Path& loop);
+
+// Writes the closed loop's convex corners as one point each: a run of segments each shorter than
+// `shortestUm` between two longer ones (the arc a round offset writes over a corner) becomes the point where
+// the lines of those two meet, when that point lies no farther from the run's points than the run is long,
+// keeps `insetUm` (less `toleranceUm`) from the part's outlines, so that the bead stays inside the part, and
+// lies no farther from them than the run's points (a convex corner: the loops inside it keep their room).
+void mergeCorners(Path& loop, const Paths& part, double insetUm, double shortestUm, double toleranceUm);
+
 // The beads of open lines `widthUm` wide, round at their ends.
 Paths lineBeads(const Paths& lines, double widthUm);
 

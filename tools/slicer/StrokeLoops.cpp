@@ -1,6 +1,7 @@
 #include "StrokeLoops.h"
 
 #include "GridCells.h"
+#include "SegmentDistance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,8 @@ constexpr double kStrokeCellUm = 1000.0;
 // Of the loop width: a loop's own points nearer than this along it are its neighbours, not the other side of
 // a stroke (at a stroke's end the loop turns round across it, farther along than this).
 constexpr double kOwnReach = 2.0;
+// µm: a slit between two wall loops' beads narrower than this is the rounding of their offsets, not a slit.
+constexpr double kLeastSlitUm = 20.0;
 // The index of no loop: every segment is another's.
 constexpr size_t kNoLoop = SIZE_MAX;
 
@@ -31,28 +34,45 @@ struct Segment {
     double alongB = 0.0;
 };
 
-// The nearest point of a segment and its distance.
-struct Nearest {
-    double x = 0.0;
-    double y = 0.0;
-    double distance = 0.0;
-};
-
 int64_t cellOf(double um) { return gridCell(um, kStrokeCellUm); }
 
-void cutLongSegments(Path& loop)
+// Cuts the loop's segments longer than kLongestSegmentUm; returns which of its points the cuts made.
+std::vector<bool> cutLongSegments(Path& loop)
 {
     Path cut;
+    std::vector<bool> made;
     for (size_t i = 0; i < loop.size(); ++i) {
         const IntPoint& a = loop[i];
         const IntPoint& b = loop[(i + 1) % loop.size()];
         const double length = std::hypot(double(b.X - a.X), double(b.Y - a.Y));
         const int pieces = std::max(1, static_cast<int>(std::ceil(length / kLongestSegmentUm)));
-        for (int k = 0; k < pieces; ++k)
+        for (int k = 0; k < pieces; ++k) {
             cut.push_back({a.X + std::llround(double(b.X - a.X) * k / pieces),
                            a.Y + std::llround(double(b.Y - a.Y) * k / pieces)});
+            made.push_back(k > 0);
+        }
     }
     loop = std::move(cut);
+    return made;
+}
+
+// Leaves out the points the cuts made that stayed in place between two segments of the loop's own width:
+// they lie on a straight stretch and change nothing.
+void dropPlainCutPoints(Path& loop, std::vector<double>& segmentWidths, const std::vector<bool>& cutPoint,
+                        double loopUm)
+{
+    Path kept;
+    std::vector<double> keptWidths;
+    const size_t n = loop.size();
+    for (size_t i = 0; i < n; ++i) {
+        const double before = segmentWidths[(i + n - 1) % n];
+        if (cutPoint[i] && before == loopUm && segmentWidths[i] == loopUm && !kept.empty())
+            continue;
+        kept.push_back(loop[i]);
+        keptWidths.push_back(segmentWidths[i]);
+    }
+    loop = std::move(kept);
+    segmentWidths = std::move(keptWidths);
 }
 
 // The segments of closed loops or open lines in a grid of square cells, each segment in every cell its
@@ -76,10 +96,10 @@ public:
 
     // The nearest point within `reachUm` of p (a point of the `loop`-th loop, `along` it) on
     // another loop, or on its own loop farther along than `ownUm` either way.
-    std::optional<Nearest> nearestOther(const IntPoint& p, size_t loop, double along, double reachUm,
+    std::optional<NearestOnSegment> nearestOther(const IntPoint& p, size_t loop, double along, double reachUm,
                                         double ownUm) const
     {
-        std::optional<Nearest> best;
+        std::optional<NearestOnSegment> best;
         const double x = double(p.X), y = double(p.Y);
         for (int64_t row = cellOf(y - reachUm); row <= cellOf(y + reachUm); ++row)
             for (int64_t column = cellOf(x - reachUm); column <= cellOf(x + reachUm); ++column) {
@@ -90,7 +110,7 @@ public:
                     const Segment& s = _segments[index];
                     if (s.loop == loop && alongApart(along, s, _lengths[loop]) < ownUm)
                         continue;
-                    const Nearest nearest = nearestOn(x, y, s);
+                    const NearestOnSegment nearest = nearestOnSegment(x, y, s.a, s.b);
                     if (nearest.distance < reachUm && (!best || nearest.distance < best->distance))
                         best = nearest;
                 }
@@ -118,16 +138,6 @@ private:
         return std::min(cyclic(along - s.alongA), cyclic(along - s.alongB));
     }
 
-    static Nearest nearestOn(double x, double y, const Segment& s)
-    {
-        const double dx = double(s.b.X - s.a.X), dy = double(s.b.Y - s.a.Y);
-        const double length2 = dx * dx + dy * dy;
-        const double projected = (x - double(s.a.X)) * dx + (y - double(s.a.Y)) * dy;
-        const double t = length2 > 0.0 ? std::clamp(projected / length2, 0.0, 1.0) : 0.0;
-        const double nx = double(s.a.X) + t * dx, ny = double(s.a.Y) + t * dy;
-        return {nx, ny, std::hypot(x - nx, y - ny)};
-    }
-
     std::vector<Segment> _segments;
     std::vector<double> _lengths;  // of each loop
     std::unordered_map<int64_t, std::vector<size_t>> _cells;
@@ -146,30 +156,48 @@ Paths openLines(const std::vector<WidthLines>& strips)
     return lines;
 }
 
-} // namespace
 
-std::vector<std::vector<double>> followStrokeWidths(Paths& loops, const std::vector<WidthLines>& strips,
-                                                   double loopUm, double slitUm)
+// Whether the point lies inside the region (even-odd).
+bool insideOf(const IntPoint& point, const Paths& region)
 {
+    bool inside = false;
+    for (const Path& path : region)
+        inside = ClipperLibX::PointInPolygon(point, path) != 0 ? !inside : inside;
+    return inside;
+}
+
+// followStrokeWidths, or, with `section` (a hollow letter's walls), only where two loops leave a slit
+// between their beads (wider than kLeastSlitUm, narrower than `slitUm`) whose middle lies in the section;
+// a hollow letter's loops keep their points and width elsewhere, and get no widths when no slit is closed.
+std::vector<std::vector<double>> followWidths(Paths& loops, const std::vector<WidthLines>& strips, double loopUm,
+                                              double slitUm, const Paths* section)
+{
+    const Paths original = loops;
+    std::vector<std::vector<bool>> cutPoints;
     for (Path& loop : loops)
-        cutLongSegments(loop);
+        cutPoints.push_back(cutLongSegments(loop));
     const LoopSegments segments(loops, true);
     const LoopSegments stripLines(openLines(strips), false);
     std::vector<std::vector<double>> widths;
     Paths moved = loops;
+    bool closedAny = false;
     for (size_t loop = 0; loop < loops.size(); ++loop) {
         const Path& points = loops[loop];
         std::vector<double> pointWidths;
         double along = 0.0;
         for (size_t i = 0; i < points.size(); ++i) {
             const IntPoint& p = points[i];
-            const std::optional<Nearest> other =
+            const std::optional<NearestOnSegment> other =
                 segments.nearestOther(p, loop, along, loopUm + slitUm, kOwnReach * loopUm);
             along += std::hypot(double(points[(i + 1) % points.size()].X - p.X),
                                 double(points[(i + 1) % points.size()].Y - p.Y));
+            const bool slit = section && other && other->distance > loopUm + kLeastSlitUm &&
+                              insideOf({std::llround((double(p.X) + other->x) / 2.0),
+                                        std::llround((double(p.Y) + other->y) / 2.0)},
+                                       *section);
             // Where a strip's line lies as near (the stroke goes on as a strip), the loop leaves it the room.
-            const bool stripBeside = stripLines.nearestOther(p, kNoLoop, 0.0, loopUm + slitUm, 0.0).has_value();
-            if (!other || other->distance <= 0.0 || stripBeside) {
+            if (!other || other->distance <= 0.0 || (section && !slit) ||
+                stripLines.nearestOther(p, kNoLoop, 0.0, loopUm + slitUm, 0.0).has_value()) {
                 pointWidths.push_back(loopUm);
                 continue;
             }
@@ -178,13 +206,36 @@ std::vector<std::vector<double>> followStrokeWidths(Paths& loops, const std::vec
             moved[loop][i] = {p.X + std::llround((other->x - double(p.X)) * shift),
                               p.Y + std::llround((other->y - double(p.Y)) * shift)};
             pointWidths.push_back((other->distance + loopUm) / 2.0);
+            cutPoints[loop][i] = false;
+            closedAny = true;
         }
         std::vector<double>& segmentWidths = widths.emplace_back();
         for (size_t i = 0; i < pointWidths.size(); ++i)
             segmentWidths.push_back((pointWidths[i] + pointWidths[(i + 1) % pointWidths.size()]) / 2.0);
     }
+    if (section && !closedAny) {
+        loops = original;
+        return {};
+    }
     loops = std::move(moved);
+    if (section)
+        for (size_t loop = 0; loop < loops.size(); ++loop)
+            dropPlainCutPoints(loops[loop], widths[loop], cutPoints[loop], loopUm);
     return widths;
+}
+
+} // namespace
+
+std::vector<std::vector<double>> followStrokeWidths(Paths& loops, const std::vector<WidthLines>& strips,
+                                                   double loopUm, double slitUm)
+{
+    return followWidths(loops, strips, loopUm, slitUm, nullptr);
+}
+
+std::vector<std::vector<double>> closeWallSlits(Paths& loops, const std::vector<WidthLines>& strips, double loopUm,
+                                                double slitUm, const Paths& section)
+{
+    return followWidths(loops, strips, loopUm, slitUm, &section);
 }
 
 } // namespace rarorara

@@ -19,4 +19,11 @@ namespace rarorara {
 std::vector<std::vector<double>> followStrokeWidths(Paths& loops, const std::vector<WidthLines>& strips,
                                                    double loopUm, double slitUm);
 
+// The same for a hollow letter's wall loops, only where two of them leave a slit between their beads too
+// narrow for a strip's line (under `slitUm`) whose middle lies in the letter's `section`: there both beads
+// widen to meet in the slit's middle; elsewhere the loops keep their points. Returns no widths when there
+// is no such slit.
+std::vector<std::vector<double>> closeWallSlits(Paths& loops, const std::vector<WidthLines>& strips, double loopUm,
+                                                double slitUm, const Paths& section);
+
 } // namespace rarorara

@@ -18,6 +18,12 @@ constexpr double kTieSlack = 0.01;
 // µm: a wall loop's points this close to the line through their neighbours go; the loop strays from the
 // letter's face by a fortieth of the narrowest pen at most, and a printer gets far fewer, longer moves.
 constexpr double kLoopNoiseUm = 10.0;
+// µm: a loop's convex corners are arcs of points a pen's tenth or so apart (segments under kCornerArcUm); a
+// printer lays such a corner as well from the one point where its sides meet, which keeps the loop's inset
+// from the outline but for the micrometres' rounding (kCornerToleranceUm), and it takes one move in place of
+// several.
+constexpr double kCornerArcUm = 200.0;
+constexpr double kCornerToleranceUm = 2.0;
 
 // `count` loops of `widthUm` inside the part, outermost first; a part too thin for the first is printed
 // along a quarter-width inset or its outline.
@@ -131,8 +137,10 @@ Paths addWallLoops(const Paths& part, int count, double widthUm, Paths& perimete
     std::vector<Paths> beads;
     for (int k = 0; k < count; ++k) {
         Paths centre = loopCentre(part, (k + 0.5) * widthUm, widthUm);
-        for (Path& loop : centre)
+        for (Path& loop : centre) {
+            mergeCorners(loop, part, (k + 0.5) * widthUm, kCornerArcUm, kCornerToleranceUm);
             dropPointsNearTheLine(loop, kLoopNoiseUm, true);
+        }
         if (centre.empty())
             break;
         perimeters.insert(perimeters.end(), centre.begin(), centre.end());
@@ -192,8 +200,10 @@ RegionToolpaths buildWallToolpaths(const LayerWalls& walls, double wallUm, const
                   settings, paths.strips);
     // Two strokes' loops lying apart by less than a loop and half a pen leave no room for a strip's line
     // between them (StripFill.h): they take the room themselves.
-    if (walls.solidStrokes)
-        paths.perimeterWidthsUm = followStrokeWidths(paths.perimeters, paths.strips, loopUm, pathUm / 2.0);
+    // A hollow letter's loops close the slits they leave where no strip's line fits.
+    paths.perimeterWidthsUm = walls.solidStrokes
+                                  ? followStrokeWidths(paths.perimeters, paths.strips, loopUm, pathUm / 2.0)
+                                  : closeWallSlits(paths.perimeters, paths.strips, loopUm, pathUm / 2.0, section);
     const Paths bridged = settings.bridge.enable ? clipped(area, hollowBelow, ClipperLibX::ctIntersection) : Paths{};
     if (regionAreaMm2(bridged) >= settings.bridge.minArea) {
         paths.bridges = shortestLines(bridged, pathUm, settings.bridge.angleStep);

@@ -18,6 +18,12 @@ public:
     // The area's closed outlines in micrometres, even-odd.
     explicit TravelArea(const Paths& area);
 
+    // The area's outlines as given.
+    const Paths& area() const { return _area; }
+
+    // Whether it has no area: nothing of a letter is printed.
+    bool empty() const { return _area.empty(); }
+
     // Whether the straight travel from a to b (micrometres) stays inside the area: it crosses none of its
     // outlines and its middle lies inside. Never for an empty area.
     bool holds(double ax, double ay, double bx, double by) const;

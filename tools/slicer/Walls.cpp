@@ -34,30 +34,6 @@ void regionTree(const Paths& region, ClipperLibX::PolyTree& tree)
     clipper.Execute(ClipperLibX::ctUnion, tree, ClipperLibX::pftEvenOdd, ClipperLibX::pftEvenOdd);
 }
 
-// The least distance from the point to the loop's edges. The exact distance (hypot) is worked out only for
-// the edges whose squared distance comes near the least found so far: the others lie farther by far more
-// than either's rounding.
-double distanceToLoop(const IntPoint& p, const Path& loop)
-{
-    constexpr double kSquaredSlack = 1e-9;
-    double nearest = std::numeric_limits<double>::max();
-    double nearestSquared = std::numeric_limits<double>::max();
-    for (size_t i = 0; i < loop.size(); ++i) {
-        const IntPoint& a = loop[i];
-        const IntPoint& b = loop[(i + 1) % loop.size()];
-        const double dx = double(b.X - a.X), dy = double(b.Y - a.Y), px = double(p.X - a.X), py = double(p.Y - a.Y);
-        const double length2 = dx * dx + dy * dy;
-        const double t = length2 > 0.0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
-        const double ex = px - t * dx, ey = py - t * dy;
-        const double squared = ex * ex + ey * ey;
-        if (squared > nearestSquared * (1.0 + kSquaredSlack))
-            continue;
-        nearestSquared = std::min(nearestSquared, squared);
-        nearest = std::min(nearest, std::hypot(ex, ey));
-    }
-    return nearest;
-}
-
 // One point along the outline of a part's hole: the nearest of the part's other outlines (0 its outer
 // contour, i + 1 its i-th hole) and the distance to it.
 struct HoleSample {

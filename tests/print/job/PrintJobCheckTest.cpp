@@ -60,6 +60,9 @@ struct LetterWalls {
     const char* font = nullptr;  // a face of the test font's family, the test font when none
     float em = 40.0f;            // mm
     OutlineGroups outlines{};    // built in place of the text when any
+    int32_t top = TOP_NONE;
+    int32_t bottom = BOTTOM_NONE;
+    std::optional<float> zLift{};  // the dialog's default when none
 };
 
 // "SIGN" at 40 mm in the middle of the plate; the upper half of every letter in the second colour.
@@ -70,6 +73,8 @@ std::vector<LetterModel> signLetters(bool twoColours, const LetterWalls& walls =
     params.wallWidth = walls.wall;
     params.penWidth = walls.pen;
     params.charHeight = walls.height;
+    params.topMode = walls.top;
+    params.bottomMode = walls.bottom;
     const std::filesystem::path testFont = testsupport::glyphFontPath();
     const std::string font = walls.font ? (testFont.parent_path() / walls.font).string() : testFont.string();
     LetterBuilder().build(walls.outlines.empty() ? testsupport::glyphOutlines(font, walls.text, walls.em) : walls.outlines,
@@ -189,6 +194,8 @@ protected:
         }
         if (walls.layer > 0.0f)
             params.layerHeight = walls.layer;
+        if (walls.zLift)
+            params.zLift = *walls.zLift;
         const WasteWallPosition wall = wasteWallPosition(taskBox, halfPlateSize(printer));
         params.wasteWallX = wall.x;
         params.wasteWallY = wall.y;
@@ -820,9 +827,14 @@ struct Bead {
     double width = 0.0;
 };
 
-Coverage sectionCoverage(const std::vector<LetterModel>& letters, double z, const std::vector<Bead>& beads)
+// The letters' cross-section at height z and the beads laid there along scan lines 0.02 mm apart, each line
+// at y (or, `alongY`, at x) with the section's spans and the beads' merged spans on it.
+template <typename Visit>
+void scanSection(const std::vector<LetterModel>& letters, double z, const std::vector<Bead>& beads, bool alongY,
+                 Visit visit)
 {
     constexpr double kStep = 0.02;
+    const auto turned = [alongY](engine::Vec2 p) { return alongY ? engine::Vec2(p.y, p.x) : p; };
     std::vector<std::pair<engine::Vec2, engine::Vec2>> edges;  // the section's outline
     double bottom = 1e18, top = -1e18;
     for (const LetterModel& letter : letters)
@@ -833,7 +845,7 @@ Coverage sectionCoverage(const std::vector<LetterModel>& letters, double z, cons
                 const engine::Vec3& q = letter.body.vertices[face.v[(i + 1) % 3]].position;
                 if ((p.z >= z) != (q.z >= z)) {
                     const double t = (z - p.z) / (double(q.z) - p.z);
-                    points.emplace_back(float(p.x + (q.x - p.x) * t), float(p.y + (q.y - p.y) * t));
+                    points.push_back(turned({float(p.x + (q.x - p.x) * t), float(p.y + (q.y - p.y) * t)}));
                 }
             }
             if (points.size() == 2) {
@@ -842,7 +854,6 @@ Coverage sectionCoverage(const std::vector<LetterModel>& letters, double z, cons
                 top = std::max({top, double(points[0].y), double(points[1].y)});
             }
         }
-    double area = 0.0, gap = 0.0, outside = 0.0;
     for (double y = std::floor(bottom / kStep) * kStep + kStep / 2.0; y < top; y += kStep) {
         std::vector<double> crossings;
         for (const auto& [p, q] : edges)
@@ -854,15 +865,38 @@ Coverage sectionCoverage(const std::vector<LetterModel>& letters, double z, cons
             section.emplace_back(crossings[i], crossings[i + 1]);
         Spans laid;
         for (const Bead& bead : beads)
-            if (const auto span = beadSpan(bead.a, bead.b, bead.width, y))
+            if (const auto span = beadSpan(turned(bead.a), turned(bead.b), bead.width, y))
                 laid.push_back(*span);
         mergeSpans(laid);
-        for (const auto& [from, to] : section)
-            area += (to - from) * kStep;
-        gap += uncoveredLength(section, laid) * kStep;
-        outside += uncoveredLength(laid, section) * kStep;
+        visit(y, kStep, section, laid);
     }
+}
+
+Coverage sectionCoverage(const std::vector<LetterModel>& letters, double z, const std::vector<Bead>& beads)
+{
+    double area = 0.0, gap = 0.0, outside = 0.0;
+    scanSection(letters, z, beads, false, [&](double, double step, const Spans& section, const Spans& laid) {
+        for (const auto& [from, to] : section)
+            area += (to - from) * step;
+        gap += uncoveredLength(section, laid) * step;
+        outside += uncoveredLength(laid, section) * step;
+    });
     return area > 0.0 ? Coverage{gap / area, outside / area} : Coverage{1.0, 1.0};
+}
+
+// The longest piece of the span that the merged spans leave bare.
+double longestBare(const std::pair<double, double>& span, const Spans& laid)
+{
+    double longest = 0.0, x = span.first;
+    for (const auto& [from, to] : laid) {
+        if (to <= x)
+            continue;
+        if (from >= span.second)
+            break;
+        longest = std::max(longest, from - x);
+        x = std::max(x, to);
+    }
+    return std::max(longest, span.second - x);
 }
 
 // What a job lays in its letters' walls.
@@ -871,6 +905,8 @@ struct WallMeasures {
     std::vector<double> neighbourDistances;
     double flow = 0.0;      // the filament's volume over the letters' volume
     Coverage coverage;      // on the middle layer's section
+    double middleZ = 0.0;   // the middle layer's section's height
+    std::vector<Bead> middleBeads;
 };
 
 class WallJobFixture : public PrintJobFixture {
@@ -929,7 +965,9 @@ protected:
         measures.crowded = crowding.total > 0.0 ? crowding.crowded / crowding.total : 1.0;
         measures.neighbourDistances = std::move(crowding.neighbourDistances);
         measures.flow = extruded / lettersVolume;
-        measures.coverage = sectionCoverage(letters, middleTop - middleThickness / 2.0, beads);
+        measures.middleZ = middleTop - middleThickness / 2.0;
+        measures.coverage = sectionCoverage(letters, measures.middleZ, beads);
+        measures.middleBeads = std::move(beads);
         return measures;
     }
 };
@@ -994,6 +1032,7 @@ struct SmallLetterCase {
     // The characters built, when not all of the text's: the builder fails a character narrower everywhere
     // than twice its wall, whose ring cap has no inside.
     const char* built = nullptr;
+    double outside = 0.01;  // the beads' share outside the section at most
 };
 
 void PrintTo(const SmallLetterCase& c, std::ostream* out)
@@ -1017,8 +1056,9 @@ TEST_P(SmallLetterJobCheck, ThinStrokesAreFilledWithoutFolds)
     walls.wall = c.wall;
     ASSERT_TRUE(slice(JobCase{"Small", SlicerCommandMode::PerTask, false, false}, walls));
     ASSERT_EQ(letters.size(), std::string_view(c.built ? c.built : c.text).size()) << "the letters built are printed";
-    // The small letters' rule: 3 % of the section bare at most, 1 % overflowed, the flow within 5 %.
-    expectFilled(0.03, 0.05);
+    // The small letters' rule: 3 % of the section bare at most, 1 % overflowed (less where told), the flow
+    // within 5 %.
+    expectFilled(0.03, 0.05, c.outside);
     expectPrintableRuns();
 }
 
@@ -1026,8 +1066,9 @@ INSTANTIATE_TEST_SUITE_P(
     SmallLetters, SmallLetterJobCheck,
     ::testing::Values(SmallLetterCase{"ContoursSerifOAB8e", "DejaVuSerif.ttf", "OAB8e", 25.0f, 0},
                       SmallLetterCase{"StlSerifOAB8e", "DejaVuSerif.ttf", "OAB8e", 25.0f, 1},
-                      SmallLetterCase{"ContoursSerifIl1", "DejaVuSerif.ttf", "il1", 20.0f, 0, 0.8f},
-                      SmallLetterCase{"StlSerifIl1", "DejaVuSerif.ttf", "il1", 20.0f, 1, 0.8f},
+                      // Where a serif's loop is let into its stem's, the lines across stay inside the serif.
+                      SmallLetterCase{"ContoursSerifIl1", "DejaVuSerif.ttf", "il1", 20.0f, 0, 0.8f, nullptr, 0.005},
+                      SmallLetterCase{"StlSerifIl1", "DejaVuSerif.ttf", "il1", 20.0f, 1, 0.8f, nullptr, 0.005},
                       // The "l" is about 1.1 mm wide at most: no room for a ring cap's inside with 0.6 mm walls.
                       // Serifs 0.6 mm thin get one line each, which ends where its bead's tip meets the serif's
                       // end: its round end leaves the serif's square corners bare but does not reach past it.
@@ -1094,6 +1135,135 @@ INSTANTIATE_TEST_SUITE_P(SubHalfPenStroke, ThinStrokeJobCheck, ::testing::Values
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(info.param == 0 ? "Contours" : "Stl");
                          });
+
+std::string modeName(const ::testing::TestParamInfo<int>& info)
+{
+    return info.param == 0 ? "Contours" : "Stl";
+}
+
+class FilledIslandsJobCheck : public WallJobFixture, public ::testing::TestWithParam<int> {
+protected:
+    // The travel retractions of each layer that prints the letters.
+    std::vector<int> layerRetractions() const
+    {
+        std::map<std::size_t, int> byLayer;
+        for (const Move& move : moves) {
+            if (move.filament > 0.0 && !move.support)
+                byLayer.try_emplace(move.layer, 0);
+            if (move.eChange < 0.0 && move.from.x == move.to.x && move.from.y == move.to.y && !move.support)
+                ++byLayer[move.layer];
+        }
+        std::vector<int> counts;
+        for (const auto& [layer, count] : byLayer)
+            counts.push_back(count);
+        return counts;
+    }
+};
+
+// Letters of many islands with filled tops and bottoms: a filled layer prints each island's walls, infill
+// and bridges before it travels to the next island, so it retracts about as often as a layer of walls.
+TEST_P(FilledIslandsJobCheck, FilledLayersArePrintedIslandByIsland)
+{
+    LetterWalls walls;
+    walls.slicerMode = GetParam();
+    walls.text = "i:%ij";
+    walls.top = TOP_FILL;
+    walls.bottom = BOTTOM_FILL;
+    ASSERT_TRUE(slice(JobCase{"FilledIslands", SlicerCommandMode::PerTask, false, false}, walls));
+    std::vector<int> counts = layerRetractions();
+    ASSERT_FALSE(counts.empty());
+    std::vector<int> sorted = counts;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const int median = sorted[sorted.size() / 2];
+    for (std::size_t layer = 0; layer < counts.size(); ++layer)
+        EXPECT_LE(counts[layer], 2 * median + 4) << "layer " << layer << ", the median layer " << median;
+    expectPrintableRuns();
+}
+
+INSTANTIATE_TEST_SUITE_P(FillTopAndBottom, FilledIslandsJobCheck, ::testing::Values(0, 1), modeName);
+
+class CrossbarJobCheck : public WallJobFixture, public ::testing::TestWithParam<int> {};
+
+// A serif "e" whose crossbar (1.29 mm) is a little narrower than its two walls' loops and a strip's least
+// line: the loops' beads meet across it, leaving no bare slit along it.
+TEST_P(CrossbarJobCheck, NoSlitAlongANarrowCrossbar)
+{
+    LetterWalls walls;
+    walls.slicerMode = GetParam();
+    walls.font = "DejaVuSerif.ttf";
+    walls.text = "e";
+    walls.em = 25.0f;
+    ASSERT_TRUE(slice(JobCase{"Crossbar", SlicerCommandMode::PerTask, false, false}, walls));
+    ASSERT_EQ(letters.size(), 1u);
+    const WallMeasures measures = measureWalls();
+    // Across the letter's middle third, where a line across it meets the bowl, the crossbar and the top:
+    // the crossbar is the middle of the three spans.
+    const engine::AABB box = letters[0].body.getAABB();
+    const float third = (box._max.x - box._min.x) / 3.0f;
+    double widestSlit = 0.0;
+    int lines = 0;
+    scanSection(letters, measures.middleZ, measures.middleBeads, true,
+                [&](double x, double, const Spans& section, const Spans& laid) {
+                    if (x < box._min.x + third || x > box._max.x - third || section.size() != 3)
+                        return;
+                    ++lines;
+                    widestSlit = std::max(widestSlit, longestBare(section[1], laid));
+                });
+    ASSERT_GT(lines, 10) << "lines across the crossbar";
+    EXPECT_LE(widestSlit, 0.1) << "mm bare across the crossbar";
+    expectFilled(0.03, 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(SerifE, CrossbarJobCheck, ::testing::Values(0, 1), modeName);
+
+// Two square letters 10 mm wide, 1 mm apart.
+OutlineGroups twoBoxes()
+{
+    const Path left{{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}};
+    const Path right{{11000, 0}, {21000, 0}, {21000, 10000}, {11000, 10000}};
+    return {{left}, {right}};
+}
+
+class UnliftedTravelJobCheck : public PrintJobFixture, public ::testing::TestWithParam<int> {};
+
+// Without the travels' lift, a travel from one letter to the other crosses air, however short: it retracts.
+TEST_P(UnliftedTravelJobCheck, EveryTravelBetweenLettersRetracts)
+{
+    LetterWalls walls;
+    walls.slicerMode = GetParam();
+    walls.outlines = twoBoxes();
+    walls.zLift = 0.0f;
+    // Loops 0.4 mm wide: the outer ones lie 1.4 mm apart across the gap, under the least retracting travel.
+    walls.wall = 0.8f;
+    walls.pen = 0.4f;
+    ASSERT_TRUE(slice(JobCase{"TwoBoxes", SlicerCommandMode::PerTask, false, false}, walls));
+    ASSERT_EQ(letters.size(), 2u);
+    ASSERT_EQ(config.travel.liftHeight, 0.0f);
+    // The gap's middle in x, the letters centred on the plate.
+    const float gap = (letters[0].body.getAABB()._max.x + letters[1].body.getAABB()._min.x) / 2.0f;
+    int crossings = 0;
+    int unretracted = 0;
+    const Move* lastExtrusion = nullptr;
+    bool retracted = false;
+    for (const Move& move : moves) {
+        if (move.support)
+            continue;
+        if (move.filament > 0.0) {
+            if (lastExtrusion && (lastExtrusion->to.x < gap) != (move.from.x < gap)) {
+                ++crossings;
+                unretracted += retracted ? 0 : 1;
+            }
+            lastExtrusion = &move;
+            retracted = false;
+        } else if (move.eChange < 0.0) {
+            retracted = true;
+        }
+    }
+    EXPECT_GT(crossings, 0);
+    EXPECT_EQ(unretracted, 0) << "travels between the letters without a retraction, of " << crossings;
+}
+
+INSTANTIATE_TEST_SUITE_P(LiftOff, UnliftedTravelJobCheck, ::testing::Values(0, 1), modeName);
 
 } // namespace
 
