@@ -1,5 +1,7 @@
 #include "JoinedPaths.h"
 
+#include "SegmentDistance.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -57,13 +59,9 @@ public:
     {
         Place best{0.0, -1.0};
         for (size_t i = 0; i < segments(); ++i) {
-            const Point a = point(i), b = point(i + 1);
-            const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
-            const double t =
-                length2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
-            const double d = distance(p, {a.x + t * dx, a.y + t * dy});
-            if (best.distance < 0.0 || d < best.distance)
-                best = {_along[i] + t * (_along[i + 1] - _along[i]), d};
+            const NearestOnSegment on = nearestOnSegment(p.x, p.y, intPoint(i), intPoint(i + 1));
+            if (best.distance < 0.0 || on.distance < best.distance)
+                best = {_along[i] + on.fraction * (_along[i + 1] - _along[i]), on.distance};
         }
         return best;
     }
@@ -107,7 +105,8 @@ public:
 
 private:
     size_t segments() const { return _path.closed ? _path.points.size() : _path.points.size() - 1; }
-    Point point(size_t i) const { return toPoint(_path.points[i % _path.points.size()]); }
+    const IntPoint& intPoint(size_t i) const { return _path.points[i % _path.points.size()]; }
+    Point point(size_t i) const { return toPoint(intPoint(i)); }
     double wrapped(double along) const
     {
         const double length = _along.back();

@@ -1,6 +1,5 @@
 #include "LaidLines.h"
 
-#include "GridCells.h"
 #include "Regions.h"
 #include "SegmentDistance.h"
 
@@ -13,13 +12,9 @@ namespace rarorara {
 
 namespace {
 
-// µm: the grid's cell, about two pens, so that a point's reach meets few cells and a cell holds few segments.
-constexpr double kLaidCellUm = 1000.0;
 // Of half a line's width: the margin a line keeps beyond it from the lines laid, so that the rounding of
 // the points along a line never brings two lines within half a width of each other.
 constexpr double kStripApart = 0.05;
-
-int64_t cell(double um) { return gridCell(um, kLaidCellUm); }
 
 } // namespace
 
@@ -31,29 +26,20 @@ void LaidLines::add(const Path& line, bool closed, double widthUm)
         const IntPoint& b = line[(i + 1) % line.size()];
         const auto index = static_cast<uint32_t>(_segments.size());
         _segments.push_back({a, b, widthUm});
-        for (int64_t row = cell(double(std::min(a.Y, b.Y))); row <= cell(double(std::max(a.Y, b.Y))); ++row)
-            for (int64_t column = cell(double(std::min(a.X, b.X))); column <= cell(double(std::max(a.X, b.X)));
-                 ++column)
-                _cells[gridCellKey(column, row)].push_back(index);
+        _grid.addByBounds(index, a, b);
     }
     _widestUm = std::max(_widestUm, widthUm);
 }
 
 bool LaidLines::keepsApart(double x, double y, double widthUm, bool besideBeads) const
 {
-    const double reach = apart(widthUm, _widestUm, besideBeads);
-    for (int64_t row = cell(y - reach); row <= cell(y + reach); ++row)
-        for (int64_t column = cell(x - reach); column <= cell(x + reach); ++column) {
-            const auto found = _cells.find(gridCellKey(column, row));
-            if (found == _cells.end())
-                continue;
-            for (const uint32_t index : found->second) {
-                const Segment& s = _segments[index];
-                if (nearestOnSegment(x, y, s.a, s.b).distance < apart(widthUm, s.widthUm, besideBeads))
-                    return false;
-            }
-        }
-    return true;
+    bool apartFromAll = true;
+    _grid.forEachNear(x, y, apart(widthUm, _widestUm, besideBeads), [&](uint32_t index) {
+        const Segment& s = _segments[index];
+        apartFromAll = nearestOnSegment(x, y, s.a, s.b).distance >= apart(widthUm, s.widthUm, besideBeads);
+        return apartFromAll;
+    });
+    return apartFromAll;
 }
 
 double LaidLines::apart(double widthUm, double laidUm, bool besideBeads)

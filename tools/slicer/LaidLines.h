@@ -1,15 +1,14 @@
 #pragma once
 
+#include "GridCells.h"
 #include "geometry/OutlinePaths.h"
 
-#include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace rarorara {
 
 // The lines already laid on a layer (micrometres), for keeping others apart from them: their segments in a
-// grid of square cells, each segment in every cell its bounds meet.
+// grid, each segment in every cell its bounds meet.
 class LaidLines {
 public:
     void add(const Path& line, bool closed, double widthUm);
@@ -26,8 +25,11 @@ private:
     };
     static double apart(double widthUm, double laidUm, bool besideBeads);
 
+    // µm: the grid's cell, about two pens, so that a point's reach meets few cells and a cell holds few segments.
+    static constexpr double kCellUm = 1000.0;
+
     std::vector<Segment> _segments;
-    std::unordered_map<int64_t, std::vector<uint32_t>> _cells;
+    SegmentGrid _grid{kCellUm};
     double _widestUm = 0.0;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "GridCells.h"
 #include "geometry/OutlinePaths.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace rarorara {
@@ -22,10 +22,10 @@ private:
     struct Edge {
         double x0, y0, x1, y1;
     };
-    template <typename Visit> static void forEachCell(double ax, double ay, double bx, double by, Visit visit);
+    static constexpr double kCellUm = 5000.0;
 
     std::vector<Edge> _edges;
-    std::unordered_map<int64_t, std::vector<uint32_t>> _cells;  // edges passing through each cell
+    SegmentGrid _grid{kCellUm};  // each edge in every cell it passes through
     mutable std::vector<uint32_t> _lastQuery;                   // per edge: the query that tested it last
     mutable uint32_t _query = 0;
 };

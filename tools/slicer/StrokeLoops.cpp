@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 
 namespace rarorara {
 
@@ -33,8 +32,6 @@ struct Segment {
     double alongA = 0.0;  // along the loop, from its first point
     double alongB = 0.0;
 };
-
-int64_t cellOf(double um) { return gridCell(um, kStrokeCellUm); }
 
 // Cuts the loop's segments longer than kLongestSegmentUm; returns which of its points the cuts made.
 std::vector<bool> cutLongSegments(Path& loop)
@@ -75,8 +72,7 @@ void dropPlainCutPoints(Path& loop, std::vector<double>& segmentWidths, const st
     segmentWidths = std::move(keptWidths);
 }
 
-// The segments of closed loops or open lines in a grid of square cells, each segment in every cell its
-// bounds meet.
+// The segments of closed loops or open lines in a grid, each segment in every cell its bounds meet.
 class LoopSegments {
 public:
     LoopSegments(const Paths& loops, bool closed)
@@ -101,32 +97,23 @@ public:
     {
         std::optional<NearestOnSegment> best;
         const double x = double(p.X), y = double(p.Y);
-        for (int64_t row = cellOf(y - reachUm); row <= cellOf(y + reachUm); ++row)
-            for (int64_t column = cellOf(x - reachUm); column <= cellOf(x + reachUm); ++column) {
-                const auto found = _cells.find(gridCellKey(column, row));
-                if (found == _cells.end())
-                    continue;
-                for (const size_t index : found->second) {
-                    const Segment& s = _segments[index];
-                    if (s.loop == loop && alongApart(along, s, _lengths[loop]) < ownUm)
-                        continue;
-                    const NearestOnSegment nearest = nearestOnSegment(x, y, s.a, s.b);
-                    if (nearest.distance < reachUm && (!best || nearest.distance < best->distance))
-                        best = nearest;
-                }
-            }
+        _grid.forEachNear(x, y, reachUm, [&](uint32_t index) {
+            const Segment& s = _segments[index];
+            if (s.loop == loop && alongApart(along, s, _lengths[loop]) < ownUm)
+                return true;
+            const NearestOnSegment nearest = nearestOnSegment(x, y, s.a, s.b);
+            if (nearest.distance < reachUm && (!best || nearest.distance < best->distance))
+                best = nearest;
+            return true;
+        });
         return best;
     }
 
 private:
     void add(const Segment& s)
     {
-        const size_t index = _segments.size();
+        _grid.addByBounds(static_cast<uint32_t>(_segments.size()), s.a, s.b);
         _segments.push_back(s);
-        for (int64_t row = cellOf(double(std::min(s.a.Y, s.b.Y))); row <= cellOf(double(std::max(s.a.Y, s.b.Y))); ++row)
-            for (int64_t column = cellOf(double(std::min(s.a.X, s.b.X)));
-                 column <= cellOf(double(std::max(s.a.X, s.b.X))); ++column)
-                _cells[gridCellKey(column, row)].push_back(index);
     }
 
     // How far along its closed loop of `length` the place `along` lies from the segment.
@@ -140,7 +127,7 @@ private:
 
     std::vector<Segment> _segments;
     std::vector<double> _lengths;  // of each loop
-    std::unordered_map<int64_t, std::vector<size_t>> _cells;
+    SegmentGrid _grid{kStrokeCellUm};
 };
 
 // The strips' lines and loops as open lines, each loop closed by its first point again.
