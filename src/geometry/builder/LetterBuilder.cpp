@@ -326,9 +326,13 @@ LetterBuilder::CharacterOutcome LetterBuilder::buildCharacterAbout(const Paths& 
     CharacterOutcome plain = attempt();
     params = filletParams;
     plain.filletLeftOut = plain.built;
-    // A character that fails all the same keeps its fillet when that built.
-    if (sound(plain) || !asked.built)
+    if (sound(plain))
         return plain;
+    // A character that fails all the same keeps its fillet when that built, and the cause the fillet failed for.
+    if (!asked.built) {
+        plain.strokeUnderTwoWalls = asked.strokeUnderTwoWalls;
+        return plain;
+    }
     return asked;
 }
 

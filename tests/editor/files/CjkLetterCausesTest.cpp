@@ -12,7 +12,9 @@
 //   walls;
 // - 둘 술 in a Korean serif face at the largest size, alone and in 술집 (beside 로 료 츨 and 로마, whose ㄹ is
 //   alike): the union's clean-up left points of the ㄹ exactly on a straight line, which the top part dropped
-//   and the walls kept, and the letters failed in every finish under every wall.
+//   and the walls kept, and the letters failed in every finish under every wall;
+// - 둘 술 츨 in the serif face's Korean forms at the smallest size under 1.2 mm walls, with a fillet top: left
+//   out with no cause, though with a plain top they are named as strokes thinner than two walls.
 #include "GlyphOutlines.h"
 #include "support/PanelFinishes.h"
 
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,6 +44,8 @@ struct CauseCase {
     // The characters, by their place in the text, that must be left out for strokes thinner than two walls;
     // every other character must be a sound letter that keeps its finish.
     std::vector<size_t> thinnerThanWalls;
+    // The face of a font collection.
+    int32_t faceIndex = 0;
 };
 
 std::string repeated(const std::string& character, int times)
@@ -71,6 +76,8 @@ const CauseCase kCauseCases[] = {
     {"KoreanSerifRieulFill", kKoreanSerif, "둘로료술츨", 360, "CheckBoxUpFill", "CheckBoxDownFill", 0.7f, {}},
     {"KoreanSerifRieulStep", kKoreanSerif, "둘로료술츨", 360, "CheckBoxUpStep", nullptr, 0.7f, {}},
     {"KoreanSerifRieulFillet", kKoreanSerif, "둘로료술츨", 360, "CheckBoxUpField", nullptr, 1.2f, {}},
+    {"FilletOnStrokesThinnerThanTwoWalls", "NotoSerifCJK-Regular.ttc", "둘술츨", 120, "CheckBoxUpField", nullptr, 1.2f,
+     {0, 1, 2}, 1},
 };
 
 void PrintTo(const CauseCase& cause, std::ostream* out) { *out << cause.name; }
@@ -90,7 +97,7 @@ TEST_P(CjkLetterCausesTest, EachCharacterIsASoundLetterOrLeftOutForItsNamedCause
         GTEST_SKIP() << "not installed: " << path;
     TextOutline text;
     OutlineGroups groups;
-    ASSERT_TRUE(text.build({path, c.text, c.size, 0}, groups)) << path;
+    ASSERT_TRUE(text.build({path, c.text, c.size, 0, c.faceIndex}, groups)) << path;
     const std::vector<std::string> characters = text.groupCharacters();
     editor::checkExtrudeOutlines(groups);
     LetterParams params = testsupport::panelParamsWithFinishes(c.topBox, c.bottomBox);
