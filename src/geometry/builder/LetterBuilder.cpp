@@ -326,9 +326,13 @@ LetterBuilder::CharacterOutcome LetterBuilder::buildCharacterAbout(const Paths& 
     CharacterOutcome plain = attempt();
     params = filletParams;
     plain.filletLeftOut = plain.built;
-    // A character that fails all the same keeps its fillet when that built.
-    if (sound(plain) || !asked.built)
+    if (sound(plain))
         return plain;
+    // A character that fails all the same keeps its fillet when that built, and the cause the fillet failed for.
+    if (!asked.built) {
+        plain.strokeUnderTwoWalls = asked.strokeUnderTwoWalls;
+        return plain;
+    }
     return asked;
 }
 
@@ -537,20 +541,6 @@ float LetterBuilder::leanOffset() const
     return t * span;
 }
 
-namespace {
-
-// One subject set united with even-odd filling, without clean-up or offset.
-Paths plainUnion(const Paths& in)
-{
-    ClipperLibX::Clipper clipper;
-    clipper.AddPaths(in, ClipperLibX::ptSubject, true);
-    Paths out;
-    clipper.Execute(ClipperLibX::ctUnion, out, ClipperLibX::pftEvenOdd, ClipperLibX::pftEvenOdd);
-    return out;
-}
-
-} // namespace
-
 void LetterBuilder::prepareContours(const Paths& characterContours, float lean, LetterContours& contours)
 {
     contours.bottomShift = 0.0f;
@@ -573,7 +563,11 @@ void LetterBuilder::prepareContours(const Paths& characterContours, float lean, 
         baseZ = wallTopZ;
     } else {
         clipperUnionPaths(united, contours.bottomContours, 0.0f);
-        contours.topContours = plainUnion(contours.bottomContours);
+        // The top's contours are the bottom's, point for point: the upright walls rise from every point of the
+        // bottom part's edge, and the top part meets them only where its ring has the same points. Another union
+        // would drop the points its clean-up left on a straight line between their neighbours, which the flat
+        // ring of each end keeps.
+        contours.topContours = contours.bottomContours;
         contours.baseContours = contours.bottomContours;
     }
     outlines.base = makeOutlineShape(contours.baseContours, baseZ, 0.0f, 0.0f, 0.0f, 0.0f);

@@ -9,7 +9,12 @@
 // - 哨 篌 鷗 築 鰾 at the smallest size: shared points moved 10 um apart left corners that the offsets' clean-up
 //   merged into a pinch, and the letters failed;
 // - 展 at the smallest size under 1.2 mm walls: left out with no cause; now named as strokes thinner than two
-//   walls.
+//   walls;
+// - 둘 술 in a Korean serif face at the largest size, alone and in 술집 (beside 로 료 츨 and 로마, whose ㄹ is
+//   alike): the union's clean-up left points of the ㄹ exactly on a straight line, which the top part dropped
+//   and the walls kept, and the letters failed in every finish under every wall;
+// - 둘 술 츨 in the serif face's Korean forms at the smallest size under 1.2 mm walls, with a fillet top: left
+//   out with no cause, though with a plain top they are named as strokes thinner than two walls.
 #include "GlyphOutlines.h"
 #include "support/PanelFinishes.h"
 
@@ -20,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,6 +34,7 @@ namespace {
 
 struct CauseCase {
     const char* name;
+    // A font file of the CJK font's folder, or the full path of another installed font.
     const char* face;
     const char* text;
     int size;
@@ -37,6 +44,8 @@ struct CauseCase {
     // The characters, by their place in the text, that must be left out for strokes thinner than two walls;
     // every other character must be a sound letter that keeps its finish.
     std::vector<size_t> thinnerThanWalls;
+    // The face of a font collection.
+    int32_t faceIndex = 0;
 };
 
 std::string repeated(const std::string& character, int times)
@@ -48,6 +57,8 @@ std::string repeated(const std::string& character, int times)
 }
 
 const std::string kMachines = repeated("機", 12);
+
+const char* const kKoreanSerif = "/usr/share/fonts/truetype/nanum/NanumMyeongjo.ttf";
 
 const CauseCase kCauseCases[] = {
     {"MergedContoursSize120", "NotoSerifCJK-Regular.ttc", "戀", 120, nullptr, nullptr, 0.0f, {}},
@@ -61,6 +72,12 @@ const CauseCase kCauseCases[] = {
     {"SmallestSizeBoldFill", "NotoSansCJK-Bold.ttc", "鰾", 120, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f, {}},
     {"SmallestSizeBoldPlain", "NotoSansCJK-Bold.ttc", "鰾", 120, nullptr, nullptr, 0.0f, {}},
     {"StrokesThinnerThanTwoWalls", "NotoSansCJK-Regular.ttc", "展", 120, "CheckBoxUpFill", nullptr, 1.2f, {0}},
+    {"KoreanSerifRieulPlain", kKoreanSerif, "둘로료술츨로마술집", 360, nullptr, nullptr, 0.6f, {}},
+    {"KoreanSerifRieulFill", kKoreanSerif, "둘로료술츨", 360, "CheckBoxUpFill", "CheckBoxDownFill", 0.7f, {}},
+    {"KoreanSerifRieulStep", kKoreanSerif, "둘로료술츨", 360, "CheckBoxUpStep", nullptr, 0.7f, {}},
+    {"KoreanSerifRieulFillet", kKoreanSerif, "둘로료술츨", 360, "CheckBoxUpField", nullptr, 1.2f, {}},
+    {"FilletOnStrokesThinnerThanTwoWalls", "NotoSerifCJK-Regular.ttc", "둘술츨", 120, "CheckBoxUpField", nullptr, 1.2f,
+     {0, 1, 2}, 1},
 };
 
 void PrintTo(const CauseCase& cause, std::ostream* out) { *out << cause.name; }
@@ -72,10 +89,15 @@ TEST_P(CjkLetterCausesTest, EachCharacterIsASoundLetterOrLeftOutForItsNamedCause
     const CauseCase& c = GetParam();
     if (testsupport::cjkFontPath().empty())
         GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
-    const std::string path = (std::filesystem::path(testsupport::cjkFontPath()).parent_path() / c.face).string();
+    const std::filesystem::path face(c.face);
+    const std::string path =
+        face.is_absolute() ? face.string()
+                           : (std::filesystem::path(testsupport::cjkFontPath()).parent_path() / face).string();
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "not installed: " << path;
     TextOutline text;
     OutlineGroups groups;
-    ASSERT_TRUE(text.build({path, c.text, c.size, 0}, groups)) << path;
+    ASSERT_TRUE(text.build({path, c.text, c.size, 0, c.faceIndex}, groups)) << path;
     const std::vector<std::string> characters = text.groupCharacters();
     editor::checkExtrudeOutlines(groups);
     LetterParams params = testsupport::panelParamsWithFinishes(c.topBox, c.bottomBox);
