@@ -33,22 +33,12 @@ struct EdgeUse {
     int32_t backward = 0;
 };
 
-// The square of twice the face's area: zero exactly when the area is.
-double twiceAreaSquared(const Vec3& a, const Vec3& b, const Vec3& c)
+// Twice the face's area as a vector, (b - a) x (c - a): zero exactly when the area is.
+std::array<double, 3> twiceAreaVector(const Vec3& a, const Vec3& b, const Vec3& c)
 {
     const double ux = double(b.x) - a.x, uy = double(b.y) - a.y, uz = double(b.z) - a.z;
     const double vx = double(c.x) - a.x, vy = double(c.y) - a.y, vz = double(c.z) - a.z;
-    const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
-    return cx * cx + cy * cy + cz * cz;
-}
-
-// Six times the signed volume of the tetrahedron of the face and the reference point.
-double sixTimesVolume(const Vec3& reference, const Vec3& a, const Vec3& b, const Vec3& c)
-{
-    const double ax = double(a.x) - reference.x, ay = double(a.y) - reference.y, az = double(a.z) - reference.z;
-    const double bx = double(b.x) - reference.x, by = double(b.y) - reference.y, bz = double(b.z) - reference.z;
-    const double cx = double(c.x) - reference.x, cy = double(c.y) - reference.y, cz = double(c.z) - reference.z;
-    return ax * (by * cz - bz * cy) - ay * (bx * cz - bz * cx) + az * (bx * cy - by * cx);
+    return {uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
 }
 
 // Counts an edge by how many faces run along it each way: one face leaves it open, more than two crowd it,
@@ -105,11 +95,13 @@ void measureFaces(const MeshData& mesh, BodyCheck& check)
     double volume = 0.0;
     for (const MeshFace& face : mesh.faces) {
         const Vec3& a = mesh.vertices[face.v[0]].position;
-        const Vec3& b = mesh.vertices[face.v[1]].position;
-        const Vec3& c = mesh.vertices[face.v[2]].position;
-        if (twiceAreaSquared(a, b, c) == 0.0)
+        const auto [x, y, z] =
+            twiceAreaVector(a, mesh.vertices[face.v[1]].position, mesh.vertices[face.v[2]].position);
+        if (x * x + y * y + z * z == 0.0)
             ++check.zeroAreaFaces;
-        volume += sixTimesVolume(reference, a, b, c);
+        // Six times the signed volume of the tetrahedron of the reference point and the face:
+        // (a - reference) . ((b - a) x (c - a)).
+        volume += (double(a.x) - reference.x) * x + (double(a.y) - reference.y) * y + (double(a.z) - reference.z) * z;
     }
     check.volume = volume / 6.0;
 }
@@ -211,4 +203,14 @@ BodyCheck checkBuiltBody(const MeshData& mesh)
     }
     base::ThreadScratch<EdgeUse>::giveBack(std::move(uses));
     return counted ? check : checkBody(mesh);
+}
+
+bool stillSoundAfterMove(const MeshData& mesh)
+{
+    if (!positionsDistinct(mesh))
+        return checkBody(mesh).sound();
+    BodyCheck check;
+    countNonFiniteVertices(mesh, check);
+    measureFaces(mesh, check);
+    return check.sound();
 }

@@ -27,3 +27,8 @@ BodyCheck checkBody(const MeshData& mesh);
 // could differ from checkBody (two vertices at one position, a face repeating a vertex, a side whose edge
 // does not join its corners) it is checkBody.
 BodyCheck checkBuiltBody(const MeshData& mesh);
+
+// Whether a body that was sound (checkBody) still is after its vertices moved, as by a shift that rounds them to
+// the floats at their new place: as checkBody says. Where the vertices keep distinct positions, its faces still
+// join along the same edges, and only their areas and the volume are measured again.
+bool stillSoundAfterMove(const MeshData& mesh);

@@ -152,4 +152,36 @@ TEST(BodyCheck, StaleEdgesAreNotTrusted)
     EXPECT_FALSE(check.sound());
 }
 
+// Sound bodies moved far from the origin, where the floats are coarser than some of their details: still sound
+// after the move exactly when checkBody finds the moved body sound.
+TEST(BodyCheck, StillSoundAfterMoveAsCheckBodySays)
+{
+    const struct {
+        const char* name;
+        MeshData body;
+        engine::Vec3 shift;
+        bool sound;
+    } cases[] = {
+        {"BoxMovedFar", boxMesh({0, 0, 0}, {2, 3, 4}), {1024, -2048, 0}, true},
+        {"FacesWithCornersOfTheirOwnMovedFar", triangleSoup(boxMesh({0, 0, 0}, {2, 3, 4})), {1024, 0, 0}, true},
+        // 10 um thick: at 1024 mm both of its sides round to one x, and its corners fall together in pairs.
+        {"ThinSlabFallsTogether", boxMesh({0, 0, 0}, {1e-5f, 1, 1}), {1024, 0, 0}, false},
+        // A base triangle 10 um wide: its corners stay apart, but at y = 1024 mm all three lie on one line.
+        {"SliverFaceLosesItsArea",
+         meshOf({{0, 0, 0}, {1, 0, 0}, {0.5f, 1e-5f, 0}, {0.5f, 0.5f, 1}},
+                {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}}),
+         {0, 1024, 0},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(checkBody(c.body).sound());
+        MeshData moved = c.body;
+        for (MeshVertex& vertex : moved.vertices)
+            vertex.position += c.shift;
+        EXPECT_EQ(checkBody(moved).sound(), c.sound);
+        EXPECT_EQ(stillSoundAfterMove(moved), c.sound);
+    }
+}
+
 } // namespace

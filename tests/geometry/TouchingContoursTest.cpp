@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -125,6 +126,34 @@ TEST(TouchingContoursNearTest, CornersWithinTheDistanceTouch)
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(contoursTouch(c.contours));
         EXPECT_EQ(contoursTouch(c.contours, kTouchPartingUnits), c.touchWithin10);
+    }
+}
+
+// A disc of 400 corners and a bar lying along it: the bar's long edge passes many cells of corners, and the one
+// corner on it lies far from its ends.
+TEST(TouchingContoursManyCornersTest, CornersOnLongEdgesAreFound)
+{
+    constexpr int kRadius = 30'000;
+    Path disc;
+    for (int i = 0; i < 400; ++i) {
+        const double angle = 2.0 * std::numbers::pi * i / 400.0;
+        disc.push_back(IntPoint(std::llround(kRadius * std::cos(angle)), std::llround(kRadius * std::sin(angle))));
+    }
+    // The disc's top corner is (0, kRadius), its right one (kRadius, 0).
+    using Bar = Path (*)(int gap);
+    const Bar barAbove = [](int gap) {
+        return Path{IntPoint(-50'000, kRadius + gap), IntPoint(50'000, kRadius + gap),
+                    IntPoint(50'000, kRadius + gap + 10'000), IntPoint(-50'000, kRadius + gap + 10'000)};
+    };
+    const Bar barRight = [](int gap) {
+        return Path{IntPoint(kRadius + gap, -50'000), IntPoint(kRadius + gap + 10'000, -50'000),
+                    IntPoint(kRadius + gap + 10'000, 50'000), IntPoint(kRadius + gap, 50'000)};
+    };
+    for (const Bar bar : {barAbove, barRight}) {
+        EXPECT_TRUE(contoursTouch({disc, bar(0)}));
+        EXPECT_FALSE(contoursTouch({disc, bar(1)}));
+        EXPECT_TRUE(contoursTouch({disc, bar(5)}, kTouchPartingUnits));
+        EXPECT_FALSE(contoursTouch({disc, bar(15)}, kTouchPartingUnits));
     }
 }
 

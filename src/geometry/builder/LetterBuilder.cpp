@@ -161,12 +161,12 @@ MeshData withCoincidentPointsWelded(const MeshData& mesh)
     return out;
 }
 
-// Whether a mesh moved far into place is a sound solid (an empty one counts as sound). Points closer than the
-// floats there hold may have fallen together on the way: the mesh is then welded there first, and kept so when
-// that makes it sound.
+// Whether a mesh that was sound where it was built is still a sound solid once moved far into place (an empty one
+// counts as sound). Points closer than the floats there hold may have fallen together on the way: the mesh is
+// then welded there first, and kept so when that makes it sound.
 bool soundInPlace(MeshData& mesh)
 {
-    if (mesh.faces.empty() || checkBody(mesh).sound())
+    if (mesh.faces.empty() || stillSoundAfterMove(mesh))
         return true;
     MeshData welded = withCoincidentPointsWelded(mesh);
     if (!checkBody(welded).sound())

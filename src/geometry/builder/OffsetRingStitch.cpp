@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -231,6 +232,30 @@ std::vector<double> pathAreas(const Paths& ring)
     return areas;
 }
 
+// Index of the path of the ring nearest to the point, the first of equally near ones, measured against every
+// edge of the ring; adds the edges measured to `measured`.
+size_t nearestPathAmongAll(const Paths& ring, const IntPoint& point, long long& measured)
+{
+    size_t nearest = 0;
+    double nearestDistance = std::numeric_limits<double>::max();
+    for (size_t p = 0; p < ring.size(); ++p) {
+        const Path& path = ring[p];
+        measured += static_cast<long long>(path.size());
+        for (size_t i = 0; i < path.size(); ++i) {
+            const double distance = squaredDistanceToSegment(point, path[i], path[(i + 1) % path.size()]);
+            if (distance < nearestDistance) {
+                nearestDistance = distance;
+                nearest = p;
+            }
+        }
+    }
+    return nearest;
+}
+
+// Paths of ring B up to this many find their partners among all the edges of ring A: filing those edges in a
+// grid costs more than measuring them a few times.
+constexpr size_t kPathsPairedWithoutGrid = 4;
+
 // For each path of ring B the path of ring A beside it; empty when some path of A is claimed twice or
 // the two paths turn different ways, or when the build's work runs out or the build is called off.
 std::vector<size_t> pairPaths(const Paths& ringA, const Paths& ringB, const std::vector<double>& areasA,
@@ -239,13 +264,17 @@ std::vector<size_t> pairPaths(const Paths& ringA, const Paths& ringB, const std:
     std::vector<size_t> partner(ringB.size());
     if (ringA.size() < 2)
         return partner;
-    const EdgeGrid grid(ringA);
-    if (!chargeBuildWork(static_cast<long long>(grid.filedEdges())))
-        return {};
+    std::optional<EdgeGrid> grid;
+    if (ringB.size() > kPathsPairedWithoutGrid) {
+        grid.emplace(ringA);
+        if (!chargeBuildWork(static_cast<long long>(grid->filedEdges())))
+            return {};
+    }
     std::vector<bool> claimed(ringA.size(), false);
     for (size_t k = 0; k < ringB.size(); ++k) {
         long long measured = 0;
-        const size_t nearest = grid.nearestPath(ringB[k].front(), measured);
+        const IntPoint& point = ringB[k].front();
+        const size_t nearest = grid ? grid->nearestPath(point, measured) : nearestPathAmongAll(ringA, point, measured);
         if (!chargeBuildWork(measured) || claimed[nearest] || (areasA[nearest] >= 0.0) != (areasB[k] >= 0.0))
             return {};
         claimed[nearest] = true;

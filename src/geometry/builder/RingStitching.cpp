@@ -488,15 +488,21 @@ void liftChordsSharedWithSurfaceBelow(MeshData& ledge, const MeshData& below, co
 {
     ContourPointMap ringPoints;
     indexContourPoints(ring, ringPoints);
-    auto onRing = [&ringPoints](const engine::Vec3& p) { return ringPoints.contains(contourKey(p)); };
+    // Each vertex looked up once: the surface below has a few faces per vertex.
+    std::vector<char> onRing(below.vertices.size());
+    for (size_t v = 0; v < below.vertices.size(); ++v)
+        onRing[v] = ringPoints.contains(contourKey(below.vertices[v].position));
     std::set<PlanEdge> belowChords;
-    for (const MeshFace& face : below.faces)
+    for (const MeshFace& face : below.faces) {
+        if (onRing[face.v[0]] + onRing[face.v[1]] + onRing[face.v[2]] < 2)
+            continue;
         for (int i = 0; i < 3; ++i) {
-            const engine::Vec3& a = below.vertices[face.v[i]].position;
-            const engine::Vec3& b = below.vertices[face.v[(i + 1) % 3]].position;
-            if (onRing(a) && onRing(b))
-                belowChords.insert(planEdge(a, b));
+            const int32_t a = face.v[i];
+            const int32_t b = face.v[(i + 1) % 3];
+            if (onRing[a] && onRing[b])
+                belowChords.insert(planEdge(below.vertices[a].position, below.vertices[b].position));
         }
+    }
     if (belowChords.empty())
         return;
     ledge.clearEdgeMarks();
