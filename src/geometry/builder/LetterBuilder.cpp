@@ -572,8 +572,13 @@ void LetterBuilder::prepareContours(const Paths& characterContours, float lean, 
         contours.bottomShift = lean;
         baseZ = wallTopZ;
     } else {
-        clipperUnionPaths(united, contours.bottomContours, 0.0f);
-        contours.topContours = plainUnion(contours.bottomContours);
+        // The walls rise from the bottom part's loops into the top part's, so both ends take one set: the
+        // plain union of the cleaned contours, which drops a point the clean-up left on a straight edge
+        // (two ends differing by it leave the body open along that edge).
+        Paths cleaned;
+        clipperUnionPaths(united, cleaned, 0.0f);
+        contours.bottomContours = plainUnion(cleaned);
+        contours.topContours = contours.bottomContours;
         contours.baseContours = contours.bottomContours;
     }
     outlines.base = makeOutlineShape(contours.baseContours, baseZ, 0.0f, 0.0f, 0.0f, 0.0f);
