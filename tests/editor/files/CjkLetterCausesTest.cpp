@@ -10,17 +10,26 @@
 //   merged into a pinch, and the letters failed;
 // - 展 at the smallest size under 1.2 mm walls: left out with no cause; now named as strokes thinner than two
 //   walls.
+// Rows in other faces Debian offers run where the face is installed:
+// - 怡 (Korean sans), 直 取 (Chinese sans), 转 (Chinese kai), 像 (Korean sans bold), 爨 壢 稳 (Chinese light
+//   serif, smallest size): a straight side drawn as many short curve pieces, which the clean-up thinned to
+//   points on one line; the top end dropped them and the walls did not, so the body was open (most were
+//   named as strokes thinner than two walls, wrongly);
+// - 千 (Korean sans): the font draws a stray hairline across a stroke's edge, left out as a stroke thinner
+//   than two walls.
 #include "GlyphOutlines.h"
 #include "support/PanelFinishes.h"
 
 #include "editor/files/ExtrudeCommand.h"
 #include "geometry/BodyCheck.h"
 #include "geometry/builder/LetterBuilder.h"
+#include "import/FontFaces.h"
 #include "import/TextOutline.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +37,7 @@ namespace {
 
 struct CauseCase {
     const char* name;
+    // A file of the CJK font's folder (its first face), or an installed face by the name the text dialog lists.
     const char* face;
     const char* text;
     int size;
@@ -61,7 +71,31 @@ const CauseCase kCauseCases[] = {
     {"SmallestSizeBoldFill", "NotoSansCJK-Bold.ttc", "鰾", 120, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f, {}},
     {"SmallestSizeBoldPlain", "NotoSansCJK-Bold.ttc", "鰾", 120, nullptr, nullptr, 0.0f, {}},
     {"StrokesThinnerThanTwoWalls", "NotoSansCJK-Regular.ttc", "展", 120, "CheckBoxUpFill", nullptr, 1.2f, {0}},
+    {"StraightSideKoreanSans", "NanumGothic", "每率怡", 360, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f, {}},
+    {"StraightSideKoreanSansBold", "NanumBarunGothic Bold", "像", 360, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f,
+     {}},
+    {"StraightSideChineseSans", "WenQuanYi Zen Hei", "散匍直取", 360, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f,
+     {}},
+    {"StraightSideChineseKaiPlain", "AR PL UKai CN", "转", 360, nullptr, nullptr, 0.0f, {}},
+    {"StraightSideChineseLightSerifSize120", "AR PL UMing CN Light", "爨壢稳", 120, "CheckBoxUpFill",
+     "CheckBoxDownFill", 0.0f, {}},
+    {"HairlineOfTheFontThinnerThanTwoWalls", "Baekmuk Gulim", "千", 360, "CheckBoxUpFill", "CheckBoxDownFill",
+     0.0f, {0}},
 };
+
+// The face a row names; none when it is not installed.
+std::optional<FontFace> rowFace(const char* face)
+{
+    if (!testsupport::cjkFontPath().empty()) {
+        const std::filesystem::path file = std::filesystem::path(testsupport::cjkFontPath()).parent_path() / face;
+        if (std::filesystem::exists(file))
+            return FontFace{face, file.string(), 0};
+    }
+    for (const FontFace& installed : installedFaces(0))
+        if (installed.name == face)
+            return installed;
+    return std::nullopt;
+}
 
 void PrintTo(const CauseCase& cause, std::ostream* out) { *out << cause.name; }
 
@@ -70,12 +104,12 @@ class CjkLetterCausesTest : public testing::TestWithParam<CauseCase> {};
 TEST_P(CjkLetterCausesTest, EachCharacterIsASoundLetterOrLeftOutForItsNamedCause)
 {
     const CauseCase& c = GetParam();
-    if (testsupport::cjkFontPath().empty())
-        GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
-    const std::string path = (std::filesystem::path(testsupport::cjkFontPath()).parent_path() / c.face).string();
+    const std::optional<FontFace> face = rowFace(c.face);
+    if (!face)
+        GTEST_SKIP() << c.face << " is not installed";
     TextOutline text;
     OutlineGroups groups;
-    ASSERT_TRUE(text.build({path, c.text, c.size, 0}, groups)) << path;
+    ASSERT_TRUE(text.build({face->file, c.text, c.size, 0, face->index}, groups)) << face->file;
     const std::vector<std::string> characters = text.groupCharacters();
     editor::checkExtrudeOutlines(groups);
     LetterParams params = testsupport::panelParamsWithFinishes(c.topBox, c.bottomBox);
