@@ -176,12 +176,25 @@ struct ShapeCase {
 
 Paths glyph(const char* text) { return testsupport::glyphOutlines(testsupport::glyphFontPath(), text, 60.0f).at(0); }
 
+// A 40 by 20 mm rectangle whose lower edge rises 5 mm, flattened in steps of 0.47 mm and rounded to the unit
+// as a font's slanted stroke is: the clean-up of the builder's union leaves one of its points exactly on the
+// straight line between its neighbours, which every surface meeting that edge must run through.
+Paths slantedEdgeRectangle()
+{
+    Path path;
+    for (ClipperLibX::cInt x = 0; x < 40000; x += 470)
+        path.emplace_back(x, (x * 5000 + 20000) / 40000);
+    path.insert(path.end(), {{40000, 5000}, {40000, 20000}, {0, 20000}});
+    return {path};
+}
+
 const ShapeCase shapeCases[] = {
     {"A", [] { return glyph("A"); }},
     {"O", [] { return glyph("O"); }},
     {"B", [] { return glyph("B"); }},
     {"Eight", [] { return glyph("8"); }, true},
     {"SquareRing", [] { return testcontours::squareRing(40.0, 20.0); }},
+    {"SlantedEdge", slantedEdgeRectangle},
 };
 
 engine::Vec4 boundsOf(const Paths& contours)

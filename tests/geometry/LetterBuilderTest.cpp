@@ -44,33 +44,6 @@ TEST(LetterBuilder, MergedContoursBuildOneSoundLetterThatIsNoFailure)
     EXPECT_FLOAT_EQ(box._max.x - box._min.x, 20.0f);
 }
 
-// A triangle whose long side is drawn as a row of short pieces, as a font draws a straight stroke in curve
-// segments (a Korean face's 怡): the clean-up of its contours keeps points of that side that lie on one
-// line, which a union drops. The walls rise from the bottom end's points to the top end's, so both ends
-// keep the same ones, and the letter is sound with ring caps and with fill ends.
-TEST(LetterBuilder, AStraightSideOfManyShortPiecesBuildsASoundLetter)
-{
-    Path triangle{IntPoint(0, 0)};
-    for (int piece = 0; piece < 18; ++piece) {
-        const IntPoint step = piece % 2 == 0 ? IntPoint(675, -1413) : IntPoint(226, -471);
-        triangle.emplace_back(triangle.back().X + step.X, triangle.back().Y + step.Y);
-    }
-    triangle.emplace_back(0, triangle.back().Y);
-    for (const bool fillEnds : {false, true}) {
-        LetterParams params;
-        if (fillEnds) {
-            params.topMode = TOP_FILL;
-            params.bottomMode = BOTTOM_FILL;
-        }
-        LetterBuilder builder;
-        std::vector<LetterModel> letters;
-        EXPECT_TRUE(builder.build({{triangle}}, letters, params)) << "fill ends " << fillEnds;
-        ASSERT_EQ(letters.size(), 1u);
-        // Fill ends close the letter round a hollow: its outer and inner skins are two pieces.
-        testsupport::expectClosedSolid(letters[0].body, fillEnds ? 2 : 1);
-    }
-}
-
 TEST(LetterBuilder, FailedCharactersAreReportedByTheirPlace)
 {
     LetterParams params;

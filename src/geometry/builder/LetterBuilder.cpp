@@ -537,20 +537,6 @@ float LetterBuilder::leanOffset() const
     return t * span;
 }
 
-namespace {
-
-// One subject set united with even-odd filling, without clean-up or offset.
-Paths plainUnion(const Paths& in)
-{
-    ClipperLibX::Clipper clipper;
-    clipper.AddPaths(in, ClipperLibX::ptSubject, true);
-    Paths out;
-    clipper.Execute(ClipperLibX::ctUnion, out, ClipperLibX::pftEvenOdd, ClipperLibX::pftEvenOdd);
-    return out;
-}
-
-} // namespace
-
 void LetterBuilder::prepareContours(const Paths& characterContours, float lean, LetterContours& contours)
 {
     contours.bottomShift = 0.0f;
@@ -572,12 +558,11 @@ void LetterBuilder::prepareContours(const Paths& characterContours, float lean, 
         contours.bottomShift = lean;
         baseZ = wallTopZ;
     } else {
-        // The walls rise from the bottom part's loops into the top part's, so both ends take one set: the
-        // plain union of the cleaned contours, which drops a point the clean-up left on a straight edge
-        // (two ends differing by it leave the body open along that edge).
-        Paths cleaned;
-        clipperUnionPaths(united, cleaned, 0.0f);
-        contours.bottomContours = plainUnion(cleaned);
+        clipperUnionPaths(united, contours.bottomContours, 0.0f);
+        // The top's contours are the bottom's, point for point: the upright walls rise from every point of the
+        // bottom part's edge, and the top part meets them only where its ring has the same points. Another union
+        // would drop the points its clean-up left on a straight line between their neighbours, which the flat
+        // ring of each end keeps.
         contours.topContours = contours.bottomContours;
         contours.baseContours = contours.bottomContours;
     }
