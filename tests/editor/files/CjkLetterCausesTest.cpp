@@ -9,13 +9,12 @@
 // - 哨 篌 鷗 築 鰾 at the smallest size: shared points moved 10 um apart left corners that the offsets' clean-up
 //   merged into a pinch, and the letters failed;
 // - 展 at the smallest size under 1.2 mm walls: left out with no cause; now named as strokes thinner than two
-//   walls.
-// Rows in other faces Debian offers run where the face is installed:
-// - 怡 (Korean sans), 直 取 (Chinese sans), 转 (Chinese kai), 像 (Korean sans bold), 爨 壢 稳 (Chinese light
-//   serif, smallest size): a straight side drawn as many short curve pieces, which the clean-up thinned to
-//   points on one line; the top end dropped them and the walls did not, so the body was open (most were
-//   named as strokes thinner than two walls, wrongly);
-// - 千 (Korean sans): the font draws a stray hairline across a stroke's edge, left out as a stroke thinner
+//   walls;
+// - 怡 (Korean sans), 直 取 (Chinese sans), 转 (Chinese kai), 像 (Korean sans bold) at the largest size, and
+//   爨 壢 稳 (Chinese light serif) at the smallest: strokes drawn as many short curve pieces, whose points the
+//   union's clean-up left exactly on a straight line, which the top part dropped and the walls kept; most
+//   were named, wrongly, as strokes thinner than two walls;
+// - 千 (Korean sans): the face draws a stray hairline across a stroke's edge; left out as a stroke thinner
 //   than two walls.
 #include "GlyphOutlines.h"
 #include "support/PanelFinishes.h"
@@ -23,13 +22,12 @@
 #include "editor/files/ExtrudeCommand.h"
 #include "geometry/BodyCheck.h"
 #include "geometry/builder/LetterBuilder.h"
-#include "import/FontFaces.h"
 #include "import/TextOutline.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +35,7 @@ namespace {
 
 struct CauseCase {
     const char* name;
-    // A file of the CJK font's folder (its first face), or an installed face by the name the text dialog lists.
+    // A font file of the CJK font's folder, or the full path of another installed font.
     const char* face;
     const char* text;
     int size;
@@ -47,6 +45,8 @@ struct CauseCase {
     // The characters, by their place in the text, that must be left out for strokes thinner than two walls;
     // every other character must be a sound letter that keeps its finish.
     std::vector<size_t> thinnerThanWalls;
+    // The face of a font collection.
+    int32_t faceIndex = 0;
 };
 
 std::string repeated(const std::string& character, int times)
@@ -58,6 +58,13 @@ std::string repeated(const std::string& character, int times)
 }
 
 const std::string kMachines = repeated("機", 12);
+
+const char* const kKoreanSans = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+const char* const kKoreanSansBold = "/usr/share/fonts/truetype/nanum/NanumBarunGothicBold.ttf";
+const char* const kKoreanHanjaSans = "/usr/share/fonts/truetype/baekmuk/gulim.ttf";
+const char* const kChineseSans = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
+const char* const kChineseKai = "/usr/share/fonts/truetype/arphic/ukai.ttc";
+const char* const kChineseLightSerif = "/usr/share/fonts/truetype/arphic/uming.ttc";
 
 const CauseCase kCauseCases[] = {
     {"MergedContoursSize120", "NotoSerifCJK-Regular.ttc", "戀", 120, nullptr, nullptr, 0.0f, {}},
@@ -71,31 +78,15 @@ const CauseCase kCauseCases[] = {
     {"SmallestSizeBoldFill", "NotoSansCJK-Bold.ttc", "鰾", 120, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f, {}},
     {"SmallestSizeBoldPlain", "NotoSansCJK-Bold.ttc", "鰾", 120, nullptr, nullptr, 0.0f, {}},
     {"StrokesThinnerThanTwoWalls", "NotoSansCJK-Regular.ttc", "展", 120, "CheckBoxUpFill", nullptr, 1.2f, {0}},
-    {"StraightSideKoreanSans", "NanumGothic", "每率怡", 360, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f, {}},
-    {"StraightSideKoreanSansBold", "NanumBarunGothic Bold", "像", 360, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f,
-     {}},
-    {"StraightSideChineseSans", "WenQuanYi Zen Hei", "散匍直取", 360, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f,
-     {}},
-    {"StraightSideChineseKaiPlain", "AR PL UKai CN", "转", 360, nullptr, nullptr, 0.0f, {}},
-    {"StraightSideChineseLightSerifSize120", "AR PL UMing CN Light", "爨壢稳", 120, "CheckBoxUpFill",
-     "CheckBoxDownFill", 0.0f, {}},
-    {"HairlineOfTheFontThinnerThanTwoWalls", "Baekmuk Gulim", "千", 360, "CheckBoxUpFill", "CheckBoxDownFill",
-     0.0f, {0}},
+    {"StraightLineKoreanSans", kKoreanSans, "每率怡", 360, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f, {}},
+    {"StraightLineKoreanSansBold", kKoreanSansBold, "像", 360, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f, {}},
+    {"StraightLineChineseSans", kChineseSans, "散匍直取", 360, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f, {}},
+    {"StraightLineChineseKaiPlain", kChineseKai, "转", 360, nullptr, nullptr, 0.0f, {}},
+    {"StraightLineChineseLightSerifSize120", kChineseLightSerif, "爨壢稳", 120, "CheckBoxUpFill", "CheckBoxDownFill",
+     0.0f, {}},
+    {"HairlineOfTheFaceThinnerThanTwoWalls", kKoreanHanjaSans, "千", 360, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f,
+     {0}},
 };
-
-// The face a row names; none when it is not installed.
-std::optional<FontFace> rowFace(const char* face)
-{
-    if (!testsupport::cjkFontPath().empty()) {
-        const std::filesystem::path file = std::filesystem::path(testsupport::cjkFontPath()).parent_path() / face;
-        if (std::filesystem::exists(file))
-            return FontFace{face, file.string(), 0};
-    }
-    for (const FontFace& installed : installedFaces(0))
-        if (installed.name == face)
-            return installed;
-    return std::nullopt;
-}
 
 void PrintTo(const CauseCase& cause, std::ostream* out) { *out << cause.name; }
 
@@ -104,12 +95,17 @@ class CjkLetterCausesTest : public testing::TestWithParam<CauseCase> {};
 TEST_P(CjkLetterCausesTest, EachCharacterIsASoundLetterOrLeftOutForItsNamedCause)
 {
     const CauseCase& c = GetParam();
-    const std::optional<FontFace> face = rowFace(c.face);
-    if (!face)
-        GTEST_SKIP() << c.face << " is not installed";
+    if (testsupport::cjkFontPath().empty())
+        GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
+    const std::filesystem::path face(c.face);
+    const std::string path =
+        face.is_absolute() ? face.string()
+                           : (std::filesystem::path(testsupport::cjkFontPath()).parent_path() / face).string();
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "not installed: " << path;
     TextOutline text;
     OutlineGroups groups;
-    ASSERT_TRUE(text.build({face->file, c.text, c.size, 0, face->index}, groups)) << face->file;
+    ASSERT_TRUE(text.build({path, c.text, c.size, 0, c.faceIndex}, groups)) << path;
     const std::vector<std::string> characters = text.groupCharacters();
     editor::checkExtrudeOutlines(groups);
     LetterParams params = testsupport::panelParamsWithFinishes(c.topBox, c.bottomBox);
