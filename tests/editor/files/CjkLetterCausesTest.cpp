@@ -14,7 +14,13 @@
 //   alike): the union's clean-up left points of the ㄹ exactly on a straight line, which the top part dropped
 //   and the walls kept, and the letters failed in every finish under every wall;
 // - 둘 술 츨 in the serif face's Korean forms at the smallest size under 1.2 mm walls, with a fillet top: left
-//   out with no cause, though with a plain top they are named as strokes thinner than two walls.
+//   out with no cause, though with a plain top they are named as strokes thinner than two walls;
+// - 怡 (Korean sans), 直 取 (Chinese sans), 转 (Chinese kai), 像 (Korean sans bold) at the largest size, and
+//   爨 壢 稳 (Chinese light serif) at the smallest: strokes drawn as many short curve pieces, whose points the
+//   union's clean-up left exactly on a straight line, which the top part dropped and the walls kept; most
+//   were named, wrongly, as strokes thinner than two walls;
+// - 千 (Korean sans): the face draws a stray hairline across a stroke's edge; left out as a stroke thinner
+//   than two walls.
 #include "GlyphOutlines.h"
 #include "support/PanelFinishes.h"
 
@@ -59,6 +65,12 @@ std::string repeated(const std::string& character, int times)
 const std::string kMachines = repeated("機", 12);
 
 const char* const kKoreanSerif = "/usr/share/fonts/truetype/nanum/NanumMyeongjo.ttf";
+const char* const kKoreanSans = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+const char* const kKoreanSansBold = "/usr/share/fonts/truetype/nanum/NanumBarunGothicBold.ttf";
+const char* const kKoreanHanjaSans = "/usr/share/fonts/truetype/baekmuk/gulim.ttf";
+const char* const kChineseSans = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
+const char* const kChineseKai = "/usr/share/fonts/truetype/arphic/ukai.ttc";
+const char* const kChineseLightSerif = "/usr/share/fonts/truetype/arphic/uming.ttc";
 
 const CauseCase kCauseCases[] = {
     {"MergedContoursSize120", "NotoSerifCJK-Regular.ttc", "戀", 120, nullptr, nullptr, 0.0f, {}},
@@ -78,6 +90,14 @@ const CauseCase kCauseCases[] = {
     {"KoreanSerifRieulFillet", kKoreanSerif, "둘로료술츨", 360, "CheckBoxUpField", nullptr, 1.2f, {}},
     {"FilletOnStrokesThinnerThanTwoWalls", "NotoSerifCJK-Regular.ttc", "둘술츨", 120, "CheckBoxUpField", nullptr, 1.2f,
      {0, 1, 2}, 1},
+    {"StraightLineKoreanSans", kKoreanSans, "每率怡", 360, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f, {}},
+    {"StraightLineKoreanSansBold", kKoreanSansBold, "像", 360, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f, {}},
+    {"StraightLineChineseSans", kChineseSans, "散匍直取", 360, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f, {}},
+    {"StraightLineChineseKaiPlain", kChineseKai, "转", 360, nullptr, nullptr, 0.0f, {}},
+    {"StraightLineChineseLightSerifSize120", kChineseLightSerif, "爨壢稳", 120, "CheckBoxUpFill", "CheckBoxDownFill",
+     0.0f, {}},
+    {"HairlineOfTheFaceThinnerThanTwoWalls", kKoreanHanjaSans, "千", 360, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f,
+     {0}},
 };
 
 void PrintTo(const CauseCase& cause, std::ostream* out) { *out << cause.name; }
