@@ -111,6 +111,18 @@ PatternPtr patternLike(const FontFace& like)
     return pattern;
 }
 
+// The languages the face's family is named in ("en", "zh-cn", ...), in the face's order.
+std::vector<std::string> familyLanguages(const FcPattern* font)
+{
+    std::vector<std::string> languages;
+    for (int index = 0;; ++index) {
+        std::string language = patternString(font, FC_FAMILYLANG, index);
+        if (language.empty())
+            return languages;
+        languages.push_back(std::move(language));
+    }
+}
+
 bool hasCharacter(const FcPattern* font, char32_t character)
 {
     FcCharSet* characters = nullptr;
@@ -150,6 +162,19 @@ std::vector<FontFace> installedFaces(int language)
     return faces;
 }
 
+bool madeForAnotherLanguage(const std::vector<std::string>& familyLanguages, int language)
+{
+    const std::string own = nameLanguage(language);
+    bool namedInAnother = false;
+    for (const std::string& named : familyLanguages) {
+        if (named.rfind(own, 0) == 0)
+            return false;
+        namedInAnother = namedInAnother || named.rfind("zh", 0) == 0 || named.rfind("ja", 0) == 0 ||
+                         named.rfind("ko", 0) == 0;
+    }
+    return namedInAnother;
+}
+
 std::optional<FontFace> faceForLanguage(int language)
 {
     const char* code = textLanguage(language);
@@ -163,7 +188,8 @@ std::optional<FontFace> faceForLanguage(int language)
         const FcPattern* font = sorted->fonts[i];
         FcLangSet* languages = nullptr;
         if (isOutlineFont(font) && FcPatternGetLangSet(font, FC_LANG, 0, &languages) == FcResultMatch &&
-            FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>(code)) == FcLangEqual)
+            FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>(code)) == FcLangEqual &&
+            !madeForAnotherLanguage(familyLanguages(font), language))
             return faceOf(font, language);
     }
     return std::nullopt;

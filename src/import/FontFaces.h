@@ -25,8 +25,14 @@ std::string fontDisplayName(const std::string& family, const std::string& style)
 // file, then face.
 std::vector<FontFace> installedFaces(int language);
 
-// The installed sans-serif face that draws the language's text (Chinese and Japanese only); none for English
-// or when no installed face covers it.
+// Whether a face whose family is named in these languages was made for another Chinese, Japanese or Korean
+// text than the language's: named in one of them and not in the language's own (a Chinese face, named in
+// Chinese only, for the Japanese UI). A face named in English alone was made for none in particular.
+bool madeForAnotherLanguage(const std::vector<std::string>& familyLanguages, int language);
+
+// The installed sans-serif face that draws the language's text (Chinese and Japanese only) in its own forms:
+// fontconfig's first face for the language that was not made for another; none for English or when no
+// installed face covers it.
 std::optional<FontFace> faceForLanguage(int language);
 
 // The installed face fontconfig picks for a character the face `like` lacks, in the same family and style as

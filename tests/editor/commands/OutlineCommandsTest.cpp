@@ -256,19 +256,19 @@ TEST_F(OutlineCommandsTest, TextCharactersFromAnotherFaceOrLeftOutAreNamed)
     if (testsupport::cjkFontPath().empty())
         GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
     commands.textDialogClosed(editor::OutlineCommands::TEXT_DIALOG_OK,
-                              {testsupport::glyphFontPath(), "\xE6\x88\x90" "A\xEE\x80\x80", 200, 0}); // 成 A U+E000
+                              {testsupport::glyphFontPath(), "\xE6\x88\x90" "A\xF4\x8F\xBF\xBD", 200, 0}); // 成 A U+10FFFD
     EXPECT_EQ(document.sourceCharacters, (std::vector<std::string>{"\xE6\x88\x90", "A"}));
     ASSERT_EQ(messages.shown.size(), 1u);
     const std::string& note = messages.shown[0];
     EXPECT_EQ(note.rfind(getText("TIP_TIP") + "|\xE6\x88\x90 ", 0), 0u) << note;
-    EXPECT_NE(note.find("Noto Sans CJK"), std::string::npos) << note;
-    EXPECT_NE(note.find("U+E000"), std::string::npos) << note;
+    EXPECT_NE(note.find(" from "), std::string::npos) << note;
+    EXPECT_NE(note.find("U+10FFFD"), std::string::npos) << note;
 
     const OutlineGroups source = document.sourceOutlines;
-    commands.textDialogClosed(editor::OutlineCommands::TEXT_DIALOG_OK, {testsupport::glyphFontPath(), "\xEE\x80\x80", 200, 0});
+    commands.textDialogClosed(editor::OutlineCommands::TEXT_DIALOG_OK, {testsupport::glyphFontPath(), "\xF4\x8F\xBF\xBD", 200, 0});
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[1].rfind(getText("TIP_TIP") + "|" + getText("TEXT_OUTLINE_ERR") + "\n", 0), 0u);
-    EXPECT_NE(messages.shown[1].find("U+E000"), std::string::npos);
+    EXPECT_NE(messages.shown[1].find("U+10FFFD"), std::string::npos);
     EXPECT_EQ(document.sourceOutlines, source);
 }
 

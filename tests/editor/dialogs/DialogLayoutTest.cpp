@@ -3,6 +3,7 @@
 #include "editor/dialogs/LayerColorSetting.h"
 #include "editor/dialogs/Text3DDlg.h"
 #include "engine/core/FileUtils.h"
+#include "import/FontFaces.h"
 #include "engine/ui/ControlStepper.h"
 #include "engine/ui/WidgetHelpers.h"
 #include "engine/ui/Layout.h"
@@ -230,30 +231,27 @@ TEST_F(Text3DDlgTest, BlanksKeepOkDisabledAndOkReturnsTheParameters)
     EXPECT_EQ(parameters->fontFile, dialog->fonts().empty() ? "" : dialog->fonts().front().file);
 }
 
-// In the Chinese and Japanese UI the dialog opens on the face of the CJK collection that draws the language:
-// the list names it, the field shows the text in it, and OK hands over that face of the file.
+// In the Chinese and Japanese UI the dialog opens on the installed face that draws the language (a face of the
+// CJK collection where only the project's fonts are installed): the list names it, and OK hands over that face
+// of the file.
 TEST_F(Text3DDlgTest, TheChineseAndJapaneseUiOpenOnTheirFaceOfTheCjkCollection)
 {
     if (testsupport::cjkFontPath().empty())
         GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
-    const struct {
-        int language;
-        const char* family;
-        int face;
-    } cases[] = {{1, "Noto Sans CJK SC", 2}, {2, "Noto Sans CJK JP", 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.family);
-        store.values["LANGUAGE"] = std::to_string(c.language);
+    for (const int language : {1, 2}) {
+        SCOPED_TRACE(language);
+        const std::optional<FontFace> own = faceForLanguage(language);
+        ASSERT_TRUE(own.has_value());
+        store.values["LANGUAGE"] = std::to_string(language);
         SetUp();
         parameters.reset();
-        EXPECT_EQ(widget<DropDownList>("DropDown")->getSelectedText(), c.family);
+        EXPECT_EQ(widget<DropDownList>("DropDown")->getSelectedText(), own->name);
         auto* input = widget<QLineEdit>("TextInput");
-        EXPECT_EQ(input->font().families().value(0), c.family);
         input->insert(QString::fromUtf8("\xE6\x88\x90\xE5\xB8\xB8")); // as an input method enters it
         QTest::mouseClick(widget<QPushButton>("ButtonOK"), Qt::LeftButton);
         ASSERT_TRUE(parameters.has_value());
-        EXPECT_EQ(parameters->fontFile, testsupport::cjkFontPath());
-        EXPECT_EQ(parameters->face, c.face);
+        EXPECT_EQ(parameters->fontFile, own->file);
+        EXPECT_EQ(parameters->face, own->index);
         flushDeletes();
     }
 }

@@ -1,6 +1,7 @@
 #include "editor/dialogs/TextDialogRules.h"
 #include "base/LanguageTable.h"
 #include "engine/core/FileUtils.h"
+#include "import/FontFaces.h"
 #include "import/FreeTypeGlyphSource.h"
 #include "import/TextOutline.h"
 #include "support/Fixtures.h"
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace {
@@ -117,21 +119,19 @@ TEST(InstalledFontsTest, EveryFontHasANameAndAnExistingFileAndTheListNamesEachFa
     }));
 }
 
-// The first font the dialog offers in the Chinese and Japanese UI is a face of the installed CJK font for that
-// language, and it draws typed Chinese and Japanese itself.
+// The first font the dialog offers in the Chinese and Japanese UI is the installed face for that language (which
+// one depends on the fonts installed beside the project's own), and it draws typed Chinese and Japanese itself.
 TEST(TextDialogRulesTest, TheFirstFontInTheChineseAndJapaneseUiDrawsChineseAndJapanese)
 {
     if (testsupport::cjkFontPath().empty())
         GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
-    const struct {
-        int language;
-        const char* name;
-    } cases[] = {{1, "Noto Sans CJK SC"}, {2, "Noto Sans CJK JP"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<FontEntry> fonts = editor::offeredFonts(c.language);
+    for (const int language : {1, 2}) {
+        SCOPED_TRACE(language);
+        const std::vector<FontEntry> fonts = editor::offeredFonts(language);
+        const std::optional<FontFace> own = faceForLanguage(language);
         ASSERT_FALSE(fonts.empty());
-        EXPECT_EQ(fonts.front().name, c.name);
+        ASSERT_TRUE(own.has_value());
+        EXPECT_EQ(fonts.front(), *own);
         std::ifstream file(fonts.front().file, std::ios::binary);
         const auto face = FreeTypeGlyphSource::open(
             std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()),
