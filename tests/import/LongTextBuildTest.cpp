@@ -2,6 +2,7 @@
 // depend on the size the text was typed at, and sign texts of hundreds of letters build whole.
 #include "GlyphOutlines.h"
 #include "support/BuildDrawings.h"
+#include "support/PanelFinishes.h"
 
 #include "geometry/builder/LetterBuilder.h"
 #include "import/TextOutline.h"
@@ -50,13 +51,13 @@ OutlineGroups typed(const Face& face, const std::string& text, int size)
 }
 
 // The characters the build's budget takes of a text far too long for it, typed at the size.
-size_t charactersAdmitted(const Face& face, int size)
+size_t charactersAdmitted(const Face& face, int size, const LetterParams& params = LetterParams())
 {
     const OutlineGroups groups =
         typed(face, face.cjk ? buildwork::cjkText(1200) : buildwork::latinSignText(2500), size);
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    const LetterBuildResult result = builder.build(groups, letters, LetterParams());
+    const LetterBuildResult result = builder.build(groups, letters, params);
     EXPECT_TRUE(result.refused()) << "the text is long enough to pass the budget";
     EXPECT_TRUE(letters.empty());
     return result.charactersWithinBudget;
@@ -74,6 +75,19 @@ TEST_P(LongTextBuildTest, TheBudgetAdmitsTheSameLengthAtEverySizeAndASignTextWho
     EXPECT_LT(std::max(smallest, largest) - std::min(smallest, largest), std::max(smallest, largest) / 10)
         << "admitted " << smallest << " characters at size " << kSmallestSize << ", " << largest << " at "
         << kLargestSize;
+}
+
+// With a fillet top the budget also counts the work the fillet is expected to take, before the build: it
+// still takes a sign text whole at every size.
+TEST_P(LongTextBuildTest, WithAFilletTopTheBudgetStillAdmitsASignTextWhole)
+{
+    const Face& face = GetParam();
+    const LetterParams fillet = testsupport::panelParamsWithFinishes("CheckBoxUpField", nullptr);
+    const size_t wanted = face.cjk ? 250 : 500;
+    for (const int size : {kSmallestSize, kLargestSize}) {
+        const size_t admitted = charactersAdmitted(face, size, fillet);
+        EXPECT_GE(admitted, wanted) << "at size " << size;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, LongTextBuildTest, testing::ValuesIn(faces()),
