@@ -138,6 +138,20 @@ protected:
 
     static std::string warning(const std::string& text) { return "!" + getText("TIP_WARNING") + "|" + text; }
 
+    // The number in the one warning shown, which is the key's text with a number for its "%d"; -1 when no such
+    // warning was shown.
+    int numberInTheOneWarning(const char* key) const
+    {
+        const std::string text = getText(key);
+        const std::string before = warning(text.substr(0, text.find("%d")));
+        EXPECT_EQ(messages.shown.size(), 1u);
+        if (messages.shown.size() != 1 || !messages.shown.front().starts_with(before)) {
+            ADD_FAILURE() << "not the warning " << key << ": " << testing::PrintToString(messages.shown);
+            return -1;
+        }
+        return std::stoi(messages.shown.front().substr(before.size()));
+    }
+
     AppDocument& document;
     testsupport::RecordingMessages messages;
     testsupport::RecordingCommandHost host;
@@ -154,12 +168,7 @@ TEST_F(BuildRefusalTest, ATextTooLongForOneBuildSaysHowManyCharactersFitAndKeeps
 
     EXPECT_EQ(extrudeCommand().onButtonExtrude(LetterParams()), 0u);
 
-    ASSERT_EQ(messages.shown.size(), 1u);
-    const std::string& shown = messages.shown.front();
-    const std::string text = getText("BUILD_TEXT_TOO_LONG");
-    const std::string before = text.substr(0, text.find("%d"));
-    ASSERT_EQ(shown.rfind(warning(before), 0), 0u) << shown;
-    const int fit = std::stoi(shown.substr(warning(before).size()));
+    const int fit = numberInTheOneWarning("BUILD_TEXT_TOO_LONG");
     EXPECT_GE(fit, 500);
     EXPECT_LT(fit, 3000);
     expectNothingBuiltAndOutlinesKept(outlines, characters);
@@ -184,12 +193,7 @@ TEST_F(BuildRefusalTest, AFilletTopOverTooLongATextIsRefusedBeforeTheBuildNaming
 
     EXPECT_EQ(extrudeCommand().onButtonExtrude(testsupport::panelParamsWithFinishes("CheckBoxUpField", nullptr)), 0u);
 
-    ASSERT_EQ(messages.shown.size(), 1u);
-    const std::string& shown = messages.shown.front();
-    const std::string text = getText("BUILD_FILLET_TEXT_TOO_LONG");
-    const std::string before = text.substr(0, text.find("%d"));
-    ASSERT_EQ(shown.rfind(warning(before), 0), 0u) << shown;
-    const int fit = std::stoi(shown.substr(warning(before).size()));
+    const int fit = numberInTheOneWarning("BUILD_FILLET_TEXT_TOO_LONG");
     EXPECT_GE(fit, 250);
     EXPECT_LT(fit, 500);
     expectNothingBuiltAndOutlinesKept(outlines, typed);
