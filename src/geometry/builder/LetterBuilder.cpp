@@ -258,7 +258,8 @@ LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, st
 
 long long LetterBuilder::expectedMeshWork(const Paths& contours) const
 {
-    return params.topMode == TOP_FILLET ? filletTopWork(contours) : 0;
+    // Arched letters have no top finish.
+    return params.arcMode == 0 && params.topMode == TOP_FILLET ? filletTopWork(contours) : 0;
 }
 
 void LetterBuilder::takeCharacterState(LetterBuilder& worker)

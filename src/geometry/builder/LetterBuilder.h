@@ -271,8 +271,8 @@ private:
     // spread over the threads; the letters and failures come out in character order.
     LetterBuildResult buildCharacters(const OutlineGroups& groups, std::vector<LetterModel>& letters, bool arched);
     // The mesh work a character is expected to charge before it is built, for the current parameters and
-    // working heights: its fillet top's (filletTopWork); none for the other tops, whose work the build counts
-    // as it goes.
+    // working heights: its fillet top's (filletTopWork); none for the other tops and for arched letters, whose
+    // work the build counts as it goes.
     long long expectedMeshWork(const Paths& contours) const;
     // Takes the parameters, working heights and outline records a worker was left with.
     void takeCharacterState(LetterBuilder& worker);
