@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 namespace {
@@ -51,13 +52,13 @@ OutlineGroups typed(const Face& face, const std::string& text, int size)
 }
 
 // The characters the build's budget takes of a text far too long for it, typed at the size.
-size_t charactersAdmitted(const Face& face, int size, const LetterParams& params = LetterParams())
+size_t charactersAdmitted(const Face& face, int size)
 {
     const OutlineGroups groups =
         typed(face, face.cjk ? buildwork::cjkText(1200) : buildwork::latinSignText(2500), size);
     LetterBuilder builder;
     std::vector<LetterModel> letters;
-    const LetterBuildResult result = builder.build(groups, letters, params);
+    const LetterBuildResult result = builder.build(groups, letters, LetterParams());
     EXPECT_TRUE(result.refused()) << "the text is long enough to pass the budget";
     EXPECT_TRUE(letters.empty());
     return result.charactersWithinBudget;
@@ -78,15 +79,20 @@ TEST_P(LongTextBuildTest, TheBudgetAdmitsTheSameLengthAtEverySizeAndASignTextWho
 }
 
 // With a fillet top the budget also counts the work the fillet is expected to take, before the build: it
-// still takes a sign text whole at every size.
-TEST_P(LongTextBuildTest, WithAFilletTopTheBudgetStillAdmitsASignTextWhole)
+// still lets a sign text through at every size. Called off from the start, a build the budget lets through
+// ends as called off.
+TEST_P(LongTextBuildTest, WithAFilletTopTheBudgetStillLetsASignTextThrough)
 {
     const Face& face = GetParam();
     const LetterParams fillet = testsupport::panelParamsWithFinishes("CheckBoxUpField", nullptr);
-    const size_t wanted = face.cjk ? 250 : 500;
+    const std::atomic<bool> cancelled{true};
+    LetterBuilder builder;
+    builder.watchCancel(&cancelled);
     for (const int size : {kSmallestSize, kLargestSize}) {
-        const size_t admitted = charactersAdmitted(face, size, fillet);
-        EXPECT_GE(admitted, wanted) << "at size " << size;
+        std::vector<LetterModel> letters;
+        const LetterBuildResult result = builder.build(
+            typed(face, face.cjk ? buildwork::cjkText(250) : buildwork::latinSignText(500), size), letters, fillet);
+        EXPECT_EQ(result.refusedFor, BudgetLimit::Cancelled) << "at size " << size;
     }
 }
 

@@ -164,10 +164,10 @@ namespace {
 // What the build is expected to charge for one ring of the fillet top: its offset of the united contours, and
 // the stitching, welding and triangulation of the bands beside it, which follow their points. Measured over
 // texts at the text dialog's smallest and largest sizes, with the panel's first values and with a wall of
-// 1 mm: the build charges 1.02 to 1.14 times this for the 500 most frequent Japanese characters and for
-// ideographs spread over their block, 1.03 to 1.12 for a Latin sign text, and more for plates of many holes
+// 1 mm: the build charges 1.02 to 1.26 times this for the 500 most frequent Japanese characters and for
+// ideographs spread over their block, 1.03 to 1.21 for a Latin sign text, and more for plates of many holes
 // side by side, whose stitching grows faster than their offsets. So the work expected stays under what the
-// build charges, by up to an eighth.
+// build charges, by up to a fifth.
 constexpr double kRingWorkPerOffsetWork = 1.3;
 constexpr double kRingWorkPerPoint = 3.3;
 

@@ -60,8 +60,8 @@ LetterBuildResult LetterBuilder::build(const OutlineGroups& groups, std::vector<
 namespace {
 
 // The share of the build's mesh work that the characters named as fitting may be expected to charge: the
-// work expected stays under what the build charges by up to an eighth (filletTopWork), so that they surely fit.
-constexpr double kSurelyFittingShare = 0.85;
+// work expected stays under what the build charges by up to a fifth (filletTopWork), so that they surely fit.
+constexpr double kSurelyFittingShare = 0.75;
 
 // How many characters, from the first, the build's budget surely pays for (in `within`): their points, the
 // clipping of their contours, each also within the limits of one character alone, and the mesh work they are
