@@ -1,10 +1,12 @@
 // Builds that are long for their size: texts of hundreds of letters typed at the text dialog's largest size
 // (the time per letter should stay flat as the text grows), the 500 most frequent Japanese characters in the
-// CJK face, and the floor plan of 12,500 rooms and the plates of hundreds and thousands of holes with a fillet top,
-// which the build refuses for its mesh work; and how long a close of the window waits for a build it calls off.
+// CJK face, also in one build with a fillet top, which the build refuses before it starts, and the floor plan of
+// 12,500 rooms and the plates of hundreds and thousands of holes with a fillet top, which the build refuses for
+// its mesh work; and how long a close of the window waits for a build it calls off.
 #include "GlyphOutlines.h"
 #include "ScratchFile.h"
 #include "support/BuildDrawings.h"
+#include "support/PanelFinishes.h"
 
 #include "editor/files/ExtrudeCommand.h"
 #include "geometry/builder/LetterBuilder.h"
@@ -113,6 +115,33 @@ void buildFrequentJapanese(benchmark::State& state)
 
 BENCHMARK(buildFrequentJapanese)->Unit(benchmark::kSecond);
 
+// The same 500 characters in one build with a fillet top and the panel's other first values, as Make 3D builds
+// them on every hardware thread: the budget refuses the build before it starts, naming the characters that fit
+// (within). With 1, the build of those first characters, which the budget takes.
+void buildFrequentJapaneseFilletTop(benchmark::State& state)
+{
+    static const OutlineGroups groups = frequentJapanese();
+    const LetterParams params = testsupport::panelParamsWithFinishes("CheckBoxUpField", nullptr);
+    LetterBuilder builder;
+    std::vector<LetterModel> unused;
+    const size_t fitting = builder.build(groups, unused, params).charactersWithinBudget;
+    const OutlineGroups built =
+        state.range(0) == 0 ? groups : OutlineGroups(groups.begin(), groups.begin() + static_cast<std::ptrdiff_t>(fitting));
+    LetterBuildResult result;
+    size_t letters = 0;
+    for (auto _ : state) {
+        std::vector<LetterModel> made;
+        result = builder.build(built, made, params);
+        letters = made.size();
+    }
+    state.counters["characters"] = static_cast<double>(built.size());
+    state.counters["letters"] = static_cast<double>(letters);
+    state.counters["refused"] = result.refused() ? 1.0 : 0.0;
+    state.counters["within"] = static_cast<double>(result.charactersWithinBudget);
+}
+
+BENCHMARK(buildFrequentJapaneseFilletTop)->Arg(0)->Arg(1)->Unit(benchmark::kSecond);
+
 OutlineGroups importedDrawing(const std::function<void(std::ostream&)>& write)
 {
     benchsupport::ScratchFile file("lumarix_bench_drawing.dxf");
@@ -156,7 +185,7 @@ void buildPlateWithHolesFilletTop(benchmark::State& state)
                  params);
 }
 
-BENCHMARK(buildPlateWithHolesFilletTop)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(buildPlateWithHolesFilletTop)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // Six Chinese characters typed at the text dialog's middle size turned into outlines: in the bench's Latin
 // font, which lacks them (they come from the installed face that has them), and in the CJK face itself.
@@ -210,11 +239,12 @@ void closeDuringLongText(benchmark::State& state)
 
 BENCHMARK(closeDuringLongText)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The fillet top of one outline of a thousand holes, whose build is refused for its work after about a second.
+// The fillet top of one outline of five hundred holes, whose build runs out of its work after about a second
+// (a thousand holes are refused before the build).
 void closeDuringPlateWithHolesFilletTop(benchmark::State& state)
 {
-    closeDuringBuild(state, importedDrawing([](std::ostream& out) { buildwork::writePlateWithHoles(out, 1000); }),
-                     std::chrono::milliseconds(500));
+    closeDuringBuild(state, importedDrawing([](std::ostream& out) { buildwork::writePlateWithHoles(out, 500); }),
+                     std::chrono::milliseconds(300));
 }
 
 BENCHMARK(closeDuringPlateWithHolesFilletTop)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -11,7 +11,8 @@
 // (a bold sans) to 500,000 (a CJK character) units with a fillet top, most of them in its offsets: 500
 // letters of a bold sans 67 million, 250 CJK characters 124 million. What passes the limit is mostly outlines with thousands of holes, such as a
 // floor plan of thousands of rooms or a plate of hundreds of holes side by side: the hole seeds of its
-// triangulations, the offsets and ring stitching of its fillet top.
+// triangulations, the offsets and ring stitching of its fillet top. A build with a fillet top is refused before
+// it starts when the work its characters are expected to charge passes the limit (LetterBuilder::filletTopWork).
 inline constexpr long long kMaxBuildMeshWork = 150'000'000;
 
 // What is left of that work for one build, shared by the threads the build runs on; it also ends once a flag

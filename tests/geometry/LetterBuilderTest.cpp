@@ -126,6 +126,55 @@ TEST(LetterBuilder, ABuildThatRunsOutOfMeshWorkOrIsCalledOffGivesNoLetter)
     EXPECT_TRUE(letters.empty());
 }
 
+// One outline of `holes` rectangular holes of 6 x 4 mm, 10 x 8 mm apart, in rows as long as there are rows.
+Paths plateWithHoles(int holes)
+{
+    int columns = 1;
+    while (columns * columns < holes)
+        ++columns;
+    const int rows = (holes + columns - 1) / columns;
+    Paths plate = {testcontours::rectangle(0.0, 0.0, 10.0 * columns + 4.0, 8.0 * rows + 4.0)};
+    for (int hole = 0; hole < holes; ++hole) {
+        const double x = 5.0 + 10.0 * (hole % columns);
+        const double y = 4.0 + 8.0 * (hole / columns);
+        plate.push_back(testcontours::rectangle(x, y, x + 6.0, y + 4.0, true));
+    }
+    return plate;
+}
+
+// A fillet top over a thousand holes is expected to take more work than a build may do: the build is refused
+// before any character is built, naming the characters before it that fit. Called off from the start, a build
+// that the budget lets through ends as called off instead: so do a plain top and arched letters, which have no
+// top finish, over the same outlines.
+TEST(LetterBuilder, AFilletTopExpectedToTakeMoreWorkThanABuildMayDoIsRefusedBeforeTheBuild)
+{
+    const OutlineGroups groups = {{square(20.0)}, {square(20.0, 40.0)}, plateWithHoles(1000)};
+    const std::atomic<bool> cancelled{true};
+    LetterBuilder builder;
+    builder.watchCancel(&cancelled);
+    struct Case {
+        const char* name;
+        int32_t topMode;
+        int32_t arcMode;
+        BudgetLimit refusedFor;
+        size_t within;
+    };
+    for (const Case& c : {Case{"fillet", TOP_FILLET, 0, BudgetLimit::MeshWork, 2},
+                          Case{"plain", TOP_NONE, 0, BudgetLimit::Cancelled, 0},
+                          Case{"arched fillet", TOP_FILLET, 1, BudgetLimit::Cancelled, 0}}) {
+        LetterParams params;
+        params.topMode = c.topMode;
+        params.arcMode = c.arcMode;
+        params.arcDepth = 2.0f;
+        std::vector<LetterModel> letters;
+        const LetterBuildResult result = builder.build(groups, letters, params);
+        EXPECT_EQ(result.refusedFor, c.refusedFor) << c.name;
+        EXPECT_EQ(result.charactersWithinBudget, c.within) << c.name;
+        EXPECT_EQ(result.failedCharacters, (std::vector<size_t>{0, 1, 2})) << c.name;
+        EXPECT_TRUE(letters.empty()) << c.name;
+    }
+}
+
 bool sameBody(const MeshData& a, const MeshData& b)
 {
     if (a.vertices.size() != b.vertices.size() || a.faces.size() != b.faces.size())

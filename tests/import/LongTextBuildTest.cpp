@@ -2,6 +2,7 @@
 // depend on the size the text was typed at, and sign texts of hundreds of letters build whole.
 #include "GlyphOutlines.h"
 #include "support/BuildDrawings.h"
+#include "support/PanelFinishes.h"
 
 #include "geometry/builder/LetterBuilder.h"
 #include "import/TextOutline.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 namespace {
@@ -74,6 +76,24 @@ TEST_P(LongTextBuildTest, TheBudgetAdmitsTheSameLengthAtEverySizeAndASignTextWho
     EXPECT_LT(std::max(smallest, largest) - std::min(smallest, largest), std::max(smallest, largest) / 10)
         << "admitted " << smallest << " characters at size " << kSmallestSize << ", " << largest << " at "
         << kLargestSize;
+}
+
+// With a fillet top the budget also counts the work the fillet is expected to take, before the build: it
+// still lets a sign text through at every size. Called off from the start, a build the budget lets through
+// ends as called off.
+TEST_P(LongTextBuildTest, WithAFilletTopTheBudgetStillLetsASignTextThrough)
+{
+    const Face& face = GetParam();
+    const LetterParams fillet = testsupport::panelParamsWithFinishes("CheckBoxUpField", nullptr);
+    const std::atomic<bool> cancelled{true};
+    LetterBuilder builder;
+    builder.watchCancel(&cancelled);
+    for (const int size : {kSmallestSize, kLargestSize}) {
+        std::vector<LetterModel> letters;
+        const LetterBuildResult result = builder.build(
+            typed(face, face.cjk ? buildwork::cjkText(250) : buildwork::latinSignText(500), size), letters, fillet);
+        EXPECT_EQ(result.refusedFor, BudgetLimit::Cancelled) << "at size " << size;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, LongTextBuildTest, testing::ValuesIn(faces()),

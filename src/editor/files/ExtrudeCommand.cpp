@@ -271,10 +271,14 @@ void ExtrudeCommand::reportRefusal(const Build& build, bool typedText)
     const LetterBuildResult& result = build.result;
     if (result.refusedFor == BudgetLimit::Cancelled)
         return;
+    const size_t fitting = result.charactersWithinBudget;
+    const bool filletWork = result.refusedFor == BudgetLimit::MeshWork && build.params.topMode == TOP_FILLET;
     std::string text;
     if (textTooLong(result, typedText))
-        text = textWithNumber("BUILD_TEXT_TOO_LONG", result.charactersWithinBudget);
-    else if (result.refusedFor == BudgetLimit::MeshWork && build.params.topMode == TOP_FILLET)
+        text = textWithNumber("BUILD_TEXT_TOO_LONG", fitting);
+    else if (filletWork && fitting > 0)
+        text = textWithNumber(typedText ? "BUILD_FILLET_TEXT_TOO_LONG" : "BUILD_FILLET_TOO_MANY_OUTLINES", fitting);
+    else if (filletWork)
         text = textWithNumber("BUILD_FILLET_TOO_COMPLEX", holeCount(build.input));
     else
         text = getText("BUILD_TOO_COMPLEX");

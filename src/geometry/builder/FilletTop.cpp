@@ -39,6 +39,10 @@ void filletProfile(float radius, float angle, std::vector<float>& insets, std::v
 
 constexpr float FINE_CLEAN_UP_MM = 0.005f;
 
+// The lip below the top edge: how far inside the fillet's radius its inner and its outer edge lie.
+constexpr float kFilletLipInner = 0.8f;
+constexpr float kFilletLipOuter = 0.2f;
+
 // Whether a curved surface starts from an offset of the contours rather than from the contours themselves.
 bool isArcBaseOffset(float baseOffset) { return std::fabs(static_cast<double>(baseOffset)) > 0.1; }
 
@@ -130,15 +134,93 @@ void LetterBuilder::stitchFilletArc(const FilletArc& arc, float baseZ, MeshData&
     mesh.boundaryValid = true;
 }
 
+LetterBuilder::FilletArcs LetterBuilder::filletArcs() const
+{
+    const float w = params.wallWidth;
+    FilletArcs arcs;
+    arcs.wallInset = w;
+    if (params.leanOn)
+        arcs.wallInset = w - (wallTopZ - topPartBottomZ) *
+                                 static_cast<float>(std::tan(static_cast<double>(params.leanAngle) * 0.017453292));
+    arcs.innerSkin = params.topFillHeight + kFilletLipInner > w;
+    double innerAngle = 72.0;
+    if (w > kFilletLipInner)
+        innerAngle =
+            std::min(72.0, std::acos(static_cast<double>((w - kFilletLipInner) / params.topFillHeight)) * 57.29578);
+    arcs.innerAngle = static_cast<float>(innerAngle);
+    arcs.ledgeWidth = static_cast<float>(0.3 * static_cast<double>(w));
+    return arcs;
+}
+
+float LetterBuilder::FilletArcs::innerEdgeInset(float radius) const
+{
+    if (!innerSkin)
+        return wallInset;
+    return (1.0f - std::cos(innerAngle * DEGREES)) * radius + wallInset + ledgeWidth;
+}
+
+namespace {
+
+// What the build is expected to charge for one ring of the fillet top: its offset of the united contours, and
+// the stitching, welding and triangulation of the bands beside it, which follow their points. Measured over
+// texts at the text dialog's smallest and largest sizes, with the panel's first values and with a wall of
+// 1 mm: the build charges 1.02 to 1.26 times this for the 500 most frequent Japanese characters and for
+// ideographs spread over their block, 1.03 to 1.21 for a Latin sign text, and more for plates of many holes
+// side by side, whose stitching grows faster than their offsets. So the work expected stays under what the
+// build charges, by up to a fifth.
+constexpr double kRingWorkPerOffsetWork = 1.3;
+constexpr double kRingWorkPerPoint = 3.3;
+
+double ringWork(const Paths& contours, size_t points, float offsetMm)
+{
+    return kRingWorkPerOffsetWork * static_cast<double>(offsetWork(contours, 1000.0 * static_cast<double>(offsetMm))) +
+           kRingWorkPerPoint * static_cast<double>(points);
+}
+
+// The rings of an arc (filletArcRings), each of the contours themselves.
+double arcWork(const Paths& contours, size_t points, float radius, float angle, float baseOffset)
+{
+    std::vector<float> insets;
+    std::vector<float> heights;
+    filletProfile(radius, angle, insets, heights);
+    double work = 0.0;
+    for (const float inset : insets)
+        work += ringWork(contours, points, baseOffset - inset);
+    return work;
+}
+
+// The rings beside the arcs: the wall's inner edge, the inner skin's base, the lip's and the ledge's edges and
+// the ring stacks between them, one ring per kRingStackStepMm.
+constexpr int kFlatFilletRings = 5;
+constexpr float kRingStackStepMm = 0.05f;
+
+} // namespace
+
+long long LetterBuilder::filletTopWork(const Paths& contours) const
+{
+    const FilletArcs arcs = filletArcs();
+    if (!(arcs.wallInset > 0.0f))
+        return 0;
+    // The top contours the build offsets are the character's united (LetterBuilder::prepareContours).
+    Paths united;
+    clipperUnionPaths(contours, united, 0.0f);
+    const float R = params.topFillHeight;
+    const size_t points = countContourPoints(united);
+    double work = arcWork(united, points, R, 90.0f, 0.0f);
+    if (arcs.innerSkin)
+        work += arcWork(united, points, R, arcs.innerAngle, -(arcs.wallInset + arcs.ledgeWidth));
+    const float stacked = kFilletLipOuter + std::fabs(R + kFilletLipInner - arcs.innerEdgeInset(R));
+    const double besideArcs = kFlatFilletRings + std::floor(static_cast<double>(stacked / kRingStackStepMm));
+    work += besideArcs * ringWork(united, points, -R);
+    return static_cast<long long>(std::min(work, 1e18));
+}
+
 bool LetterBuilder::buildFilletTop(const Paths& topContours, Paths& topInner, Paths& topCutInner, MeshData& mesh)
 {
     const Paths& T = rings.remembered(topContours);
-    const float w = params.wallWidth;
     const float R = params.topFillHeight;
-    float wF = w;
-    if (params.leanOn)
-        wF = w - (wallTopZ - topPartBottomZ) *
-                     static_cast<float>(std::tan(static_cast<double>(params.leanAngle) * 0.017453292));
+    const FilletArcs arcs = filletArcs();
+    const float wF = arcs.wallInset;
     // A lean that eats the whole wall leaves no inner edge to follow.
     if (!(wF > 0.0f))
         return false;
@@ -146,12 +228,9 @@ bool LetterBuilder::buildFilletTop(const Paths& topContours, Paths& topInner, Pa
     if (wallInner.empty())
         return false;
     topInner = wallInner;
-    const bool innerSkin = R + 0.8f > w;
-    double innerAngle = 72.0;
-    if (w > 0.8f)
-        innerAngle = std::min(72.0, std::acos(static_cast<double>((w - 0.8f) / R)) * 57.29578);
-    const float ang = static_cast<float>(innerAngle);
-    const float t = static_cast<float>(0.3 * static_cast<double>(w));
+    const bool innerSkin = arcs.innerSkin;
+    const float ang = arcs.innerAngle;
+    const float t = arcs.ledgeWidth;
     FilletArc outerArc;
     FilletArc innerArc;
     // The bands of both arcs that must be triangulated cost their points times their holes each: rings of
@@ -171,7 +250,7 @@ bool LetterBuilder::buildFilletTop(const Paths& topContours, Paths& topInner, Pa
         if (!buildFlatRing(rings, topInner, Q, topPartBottomZ, m3))
             return false;
         m3.flipFaces();
-        oF = (1.0f - std::cos(ang * DEGREES)) * R + wF + t;
+        oF = arcs.innerEdgeInset(R);
         zF = std::sin(ang * DEGREES) * R + topPartBottomZ;
         topInner = rings.offset(T, -oF);
         stitchFilletArc(innerArc, topPartBottomZ, m1);
@@ -200,7 +279,7 @@ bool LetterBuilder::buildFilletInner(float oF, const Paths& topContours, const P
     topMarkHigh = zTop;
     const Paths& CR = rings.offset(T, -R);
     topCutInner = CR;
-    const float lipInner = R + 0.8f;
+    const float lipInner = R + kFilletLipInner;
     std::vector<MeshData> upperStrips;
     std::vector<MeshData> lowerStrips;
     MeshData n0;
@@ -208,7 +287,7 @@ bool LetterBuilder::buildFilletInner(float oF, const Paths& topContours, const P
     MeshData n2;
     if (oF < lipInner) {
         const Paths& A8 = rings.offset(T, -lipInner);
-        const Paths& A2 = rings.offset(T, -(R + 0.2f));
+        const Paths& A2 = rings.offset(T, -(R + kFilletLipOuter));
         if (!buildFilletFlatRing(A2, A8, zRing, n0))
             return false;
         refineFlatStitchFaces(n0, FLAT_FACE_SHIFT);
@@ -217,7 +296,7 @@ bool LetterBuilder::buildFilletInner(float oF, const Paths& topContours, const P
         if (!buildFilletFlatRing(CR, A2, 0.0f, loopFinder))
             return false;
         stripsOnContours(loopFinder, CR, zRing - dz, zTop, upperStrips);
-        buildRingStack(T, CR, A2, -R, -(R + 0.2f), zRing - dz, zRing, n1);
+        buildRingStack(T, CR, A2, -R, -(R + kFilletLipOuter), zRing - dz, zRing, n1);
         n1.flipFaces();
         if (!buildRingStack(T, topInner, A8, -oF, -lipInner, zF, zRing, n2))
             return false;

@@ -59,20 +59,38 @@ LetterBuildResult LetterBuilder::build(const OutlineGroups& groups, std::vector<
 
 namespace {
 
-// How many characters, from the first, the build's budget pays for (in `within`): their points and the
-// clipping of their contours, each also within the limits of one character alone. The limit the first
-// character it cannot pay for meets; None when it pays for all.
-BudgetLimit charactersWithinBudget(const OutlineGroups& groups, size_t& within)
+// The share of the build's mesh work that the characters named as fitting may be expected to charge: the
+// work expected stays under what the build charges by up to a fifth (filletTopWork), so that they surely fit.
+constexpr double kSurelyFittingShare = 0.75;
+
+// How many characters, from the first, the build's budget surely pays for (in `within`): their points, the
+// clipping of their contours, each also within the limits of one character alone, and the mesh work they are
+// expected to charge (`expectedWork`), within kSurelyFittingShare of the build's. The limit the first character
+// it cannot pay for meets; None when it pays for all.
+template <typename ExpectedWork>
+BudgetLimit charactersWithinBudget(const OutlineGroups& groups, const ExpectedWork& expectedWork, size_t& within)
 {
     PointBudget budget(kMaxBuildPoints);
     budget.setClipLimits(kMaxBuildClipCrossings, kMaxBuildClipSteps);
-    for (within = 0; within < groups.size(); ++within) {
-        const size_t points = countContourPoints(groups[within]);
+    long long expected = 0;
+    size_t surelyFitting = 0;
+    const auto refused = [&](BudgetLimit limit) {
+        within = surelyFitting;
+        return limit;
+    };
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const size_t points = countContourPoints(groups[i]);
         if (points > kMaxCharacterPoints)
-            return BudgetLimit::Points;
-        if (!budget.spend(points) || !spendClipWork(groups[within], budget))
-            return budget.limitHit();
+            return refused(BudgetLimit::Points);
+        if (!budget.spend(points) || !spendClipWork(groups[i], budget))
+            return refused(budget.limitHit());
+        expected += expectedWork(groups[i]);
+        if (expected > kMaxBuildMeshWork)
+            return refused(BudgetLimit::MeshWork);
+        if (static_cast<double>(expected) <= kSurelyFittingShare * static_cast<double>(kMaxBuildMeshWork))
+            surelyFitting = i + 1;
     }
+    within = groups.size();
     return BudgetLimit::None;
 }
 
@@ -181,7 +199,10 @@ LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, st
                                                  bool arched)
 {
     size_t within = 0;
-    if (const BudgetLimit limit = charactersWithinBudget(groups, within); limit != BudgetLimit::None) {
+    LetterBuilder estimator;
+    estimator.startCharacter(params);
+    const auto expectedWork = [&estimator](const Paths& contours) { return estimator.expectedMeshWork(contours); };
+    if (const BudgetLimit limit = charactersWithinBudget(groups, expectedWork, within); limit != BudgetLimit::None) {
         if (!arched)
             resetHeights();
         return refusedBuild(groups, limit, within);
@@ -233,6 +254,12 @@ LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, st
             result.strokesThinnerThanWalls.push_back({i, outcomes[i].strokeUnderTwoWalls});
     }
     return result;
+}
+
+long long LetterBuilder::expectedMeshWork(const Paths& contours) const
+{
+    // Arched letters have no top finish.
+    return params.arcMode == 0 && params.topMode == TOP_FILLET ? filletTopWork(contours) : 0;
 }
 
 void LetterBuilder::takeCharacterState(LetterBuilder& worker)

@@ -57,12 +57,13 @@ struct LetterBuildResult {
     std::vector<ThinStrokes> strokesThinnerThanWalls;
     // The limit that refused the whole build, None when it went ahead. A build is refused before anything is
     // built when its characters pass the build's budget (kMaxBuildPoints and the clipping limits beside it,
-    // or the limits of one character alone: kMaxCharacterPoints and those of one outline set), and while
-    // building when its mesh work runs out (MeshWork) or it is called off (Cancelled). A refused build
-    // appends no letter and fails every character with contours.
+    // or the limits of one character alone: kMaxCharacterPoints and those of one outline set) or the mesh
+    // work they are expected to charge passes kMaxBuildMeshWork (MeshWork), and while building when its mesh
+    // work runs out (MeshWork) or it is called off (Cancelled). A refused build appends no letter and fails
+    // every character with contours.
     BudgetLimit refusedFor = BudgetLimit::None;
-    // How many characters, from the first, the budget pays for: all of them unless the build was refused,
-    // none when it ran out of mesh work or was called off.
+    // How many characters, from the first, the budget surely pays for: all of them unless the build was
+    // refused, none when it ran out of mesh work while building or was called off.
     size_t charactersWithinBudget = 0;
 
     bool succeeded() const { return failedCharacters.empty(); }
@@ -173,6 +174,22 @@ public:
     bool buildBottomStepAlt(const Paths& bottomContours, Paths& bottomInner, MeshData& mesh);
     // Fillet top: the wall curving over inward in a quarter circle of radius topFillHeight.
     bool buildFilletTop(const Paths& topContours, Paths& topInner, Paths& topCutInner, MeshData& mesh);
+    // The mesh work the fillet top of a character of these contours is expected to charge, for the current
+    // parameters and working heights (startCharacter): somewhat under what its build charges, so that a build
+    // whose expected work passes the limit would run out of its work.
+    long long filletTopWork(const Paths& contours) const;
+    // How the fillet top's wall bends over: the wall's inset at the top (less a lean's), and whether an inner
+    // skin follows the outer arc, at what angle and from how far inside the wall.
+    struct FilletArcs {
+        float wallInset = 0.0f;
+        bool innerSkin = false;
+        float innerAngle = 0.0f;
+        float ledgeWidth = 0.0f;
+        // The inset of the inner skin's upper edge for a fillet of the radius (the wall's inner edge without
+        // an inner skin).
+        float innerEdgeInset(float radius) const;
+    };
+    FilletArcs filletArcs() const;
     // The rings of a curved surface from the contours offset by baseOffset, inset by R(1 - cos t) and raised
     // by R sin t up to the angle (degrees), with the work of the bands between them that must be triangulated.
     struct FilletArc {
@@ -253,6 +270,10 @@ private:
     // Builds every character with contours by a fresh builder of the same parameters, arched or not,
     // spread over the threads; the letters and failures come out in character order.
     LetterBuildResult buildCharacters(const OutlineGroups& groups, std::vector<LetterModel>& letters, bool arched);
+    // The mesh work a character is expected to charge before it is built, for the current parameters and
+    // working heights: its fillet top's (filletTopWork); none for the other tops and for arched letters, whose
+    // work the build counts as it goes.
+    long long expectedMeshWork(const Paths& contours) const;
     // Takes the parameters, working heights and outline records a worker was left with.
     void takeCharacterState(LetterBuilder& worker);
 

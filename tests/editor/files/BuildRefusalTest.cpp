@@ -6,6 +6,7 @@
 #include "support/EditorFakes.h"
 #include "support/Fixtures.h"
 #include "support/FreshDocument.h"
+#include "support/PanelFinishes.h"
 
 #include "base/LanguageTable.h"
 #include "editor/files/CommandWork.h"
@@ -137,6 +138,20 @@ protected:
 
     static std::string warning(const std::string& text) { return "!" + getText("TIP_WARNING") + "|" + text; }
 
+    // The number in the one warning shown, which is the key's text with a number for its "%d"; -1 when no such
+    // warning was shown.
+    int numberInTheOneWarning(const char* key) const
+    {
+        const std::string text = getText(key);
+        const std::string before = warning(text.substr(0, text.find("%d")));
+        EXPECT_EQ(messages.shown.size(), 1u);
+        if (messages.shown.size() != 1 || !messages.shown.front().starts_with(before)) {
+            ADD_FAILURE() << "not the warning " << key << ": " << testing::PrintToString(messages.shown);
+            return -1;
+        }
+        return std::stoi(messages.shown.front().substr(before.size()));
+    }
+
     AppDocument& document;
     testsupport::RecordingMessages messages;
     testsupport::RecordingCommandHost host;
@@ -153,15 +168,35 @@ TEST_F(BuildRefusalTest, ATextTooLongForOneBuildSaysHowManyCharactersFitAndKeeps
 
     EXPECT_EQ(extrudeCommand().onButtonExtrude(LetterParams()), 0u);
 
-    ASSERT_EQ(messages.shown.size(), 1u);
-    const std::string& shown = messages.shown.front();
-    const std::string text = getText("BUILD_TEXT_TOO_LONG");
-    const std::string before = text.substr(0, text.find("%d"));
-    ASSERT_EQ(shown.rfind(warning(before), 0), 0u) << shown;
-    const int fit = std::stoi(shown.substr(warning(before).size()));
+    const int fit = numberInTheOneWarning("BUILD_TEXT_TOO_LONG");
     EXPECT_GE(fit, 500);
     EXPECT_LT(fit, 3000);
     expectNothingBuiltAndOutlinesKept(outlines, characters);
+}
+
+// The 500 most frequent Japanese characters typed at the largest size in the CJK face, Make 3D with a fillet top
+// and the panel's other first values: the work the fillet top is expected to take passes what one build may do,
+// so the build is refused before it starts (a build that ran out of its work while building names no
+// characters), naming how many characters fit.
+TEST_F(BuildRefusalTest, AFilletTopOverTooLongATextIsRefusedBeforeTheBuildNamingTheCharactersThatFit)
+{
+    if (testsupport::cjkFontPath().empty())
+        GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
+    std::ifstream in(std::string(LUMARIX_CORPUS_FOLDER) + "/frequent-japanese.txt");
+    std::string characters;
+    for (std::string line; std::getline(in, line);)
+        characters += line;
+    typeText(characters, testsupport::cjkFontPath());
+    ASSERT_EQ(document.sourceOutlines.size(), 500u);
+    const OutlineGroups outlines = document.sourceOutlines;
+    const std::vector<std::string> typed = document.sourceCharacters;
+
+    EXPECT_EQ(extrudeCommand().onButtonExtrude(testsupport::panelParamsWithFinishes("CheckBoxUpField", nullptr)), 0u);
+
+    const int fit = numberInTheOneWarning("BUILD_FILLET_TEXT_TOO_LONG");
+    EXPECT_GE(fit, 250);
+    EXPECT_LT(fit, 500);
+    expectNothingBuiltAndOutlinesKept(outlines, typed);
 }
 
 // A drawing that imports, and whose build would take more work than a build may do.
@@ -185,12 +220,13 @@ TEST_F(BuildRefusalTest, ClosingTheWindowDuringALongBuildEndsItWithinASecondOfWo
     expectCloseEndsTheBuild(params, 300ms);
 }
 
-// The fillet top of one outline with a thousand holes offsets and stitches rings of a thousand paths each:
-// they are called off with the rest of the build. The build is refused for its work after about a second of
-// processor time here, and its fillet top starts after a quarter of that: the window closes half-way through.
-TEST_F(BuildRefusalTest, ClosingTheWindowDuringTheFilletTopOfAThousandHolesEndsItWithinASecondOfWork)
+// The fillet top of one outline with five hundred holes offsets and stitches rings of hundreds of paths each:
+// they are called off with the rest of the build. Its work is not expected to pass what a build may do (a
+// thousand holes are refused before the build), but it runs out of it after about a second of processor time
+// here, and its fillet top starts after a quarter of that: the window closes half-way through.
+TEST_F(BuildRefusalTest, ClosingTheWindowDuringTheFilletTopOfHundredsOfHolesEndsItWithinASecondOfWork)
 {
-    importDrawing([](std::ostream& out) { buildwork::writePlateWithHoles(out, 1000); });
+    importDrawing([](std::ostream& out) { buildwork::writePlateWithHoles(out, 500); });
     LetterParams params;
     params.topMode = TOP_FILLET;
     expectCloseEndsTheBuild(params, 500ms);

@@ -28,7 +28,7 @@ public:
         }
         return {.failedCharacters = failedGroups, .filletLeftOut = filletLeftOut,
                 .strokesTooThinForStep = tooThinForStep, .strokesThinnerThanWalls = thinnerThanWalls,
-                .refusedFor = refusedFor};
+                .refusedFor = refusedFor, .charactersWithinBudget = charactersWithinBudget};
     }
 
     int lettersToBuild = 0;
@@ -37,6 +37,7 @@ public:
     std::vector<size_t> tooThinForStep;
     std::vector<LetterBuildResult::ThinStrokes> thinnerThanWalls;
     BudgetLimit refusedFor = BudgetLimit::None;
+    size_t charactersWithinBudget = 0;
     int calls = 0;
     OutlineGroups received;
     LetterParams receivedParams;
@@ -253,6 +254,33 @@ TEST(FailedCharacterNames, TypedCharactersOrNamedOutlinesInTheUsersLanguage)
         EXPECT_EQ(editor::failedCharacterNames({0, 2}, {"A", "B"}, 3), names) << language;
     }
     preferences.setIntegerForKey("LANGUAGE", chosen);
+}
+
+// A build refused before it started for the work its fillet top is expected to take names how many of the
+// typed characters, or of the drawing's outlines, fit in one build.
+TEST_F(ExtrudeCommandTest, ARefusalForTheFilletsExpectedWorkNamesTheCharactersOrOutlinesThatFit)
+{
+    const OutlineGroups outlines = document.sourceOutlines;
+    factory.failedGroups = {0, 1, 2};
+    factory.refusedFor = BudgetLimit::MeshWork;
+    factory.charactersWithinBudget = 2;
+    LetterParams params;
+    params.topMode = TOP_FILLET;
+    const auto refusal = [](const char* key) {
+        std::string text = getText(key);
+        text.replace(text.find("%d"), 2, "2");
+        return std::vector<std::string>{"!" + getText("TIP_WARNING") + "|" + text};
+    };
+
+    EXPECT_EQ(extrude(params), 0u);
+    EXPECT_EQ(messages.shown, refusal("BUILD_FILLET_TOO_MANY_OUTLINES"));
+
+    messages.shown.clear();
+    document.sourceCharacters = {"A", "B", "C"};
+    EXPECT_EQ(extrude(params), 0u);
+    EXPECT_EQ(messages.shown, refusal("BUILD_FILLET_TEXT_TOO_LONG"));
+    EXPECT_EQ(document.sourceOutlines, outlines);
+    EXPECT_TRUE(document.letters.letters.empty());
 }
 
 TEST_F(ExtrudeCommandTest, WithoutOutlinesNothingHappens)
