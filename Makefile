@@ -8,9 +8,10 @@
 #   make bench            build the benchmarks and what they link, nothing else (build-bench/)
 #   make bench-smoke      run every benchmark program of the built build-bench/ once, each case for the
 #                         shortest time, so that a benchmark that crashes or fails is seen (not a measurement)
-#   make corpus           build every printable character of the DejaVu faces in every finish, and the
-#                         frequent CJK characters in the CJK faces (Release, build-corpus/), and print the
-#                         failed letters per finish
+#   make corpus           build every printable character of the DejaVu faces in every finish, and survey
+#                         the frequent CJK characters and the KS X 1001 Hangul in every face of the CJK
+#                         fonts (Release, build-corpus/; installs those fonts), and print the failed
+#                         letters per finish, size and face
 #   make tsan             the tests of threaded code (slicing job runner, task pool and background task,
 #                         parallel letter build, the editor's background work running a real import and
 #                         Make 3D and ending while they run) under ThreadSanitizer (build-tsan/): make
@@ -91,7 +92,8 @@ bench: deps
 bench-smoke:
 	bash scripts/bench-smoke.sh build-bench $(JOBS)
 
-corpus: deps
+corpus:
+	bash scripts/install-deps.sh --corpus
 	cmake -S . -B build-corpus -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-corpus -j $(JOBS) --target letter_corpus_tests
 	cd build-corpus && ctest -L corpus --verbose
