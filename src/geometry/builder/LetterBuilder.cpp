@@ -568,13 +568,29 @@ float LetterBuilder::leanOffset() const
     return t * span;
 }
 
+namespace {
+
+// Whether a character's united contours touch at a point, as they are or as the ends' union settles them, up to
+// the rounding to whole units: a corner the union put where two edges meet lies within a unit of the other
+// edge. The union's clean-up can also leave the sides of a spike narrower than it crossing each other, and the
+// next union turns the crossing into such a corner.
+bool unitedContoursTouch(const Paths& united)
+{
+    if (contoursTouch(united, 1))
+        return true;
+    Paths settled;
+    return clipperUnionPaths(united, settled, 0.0f) && contoursTouch(settled, 1);
+}
+
+} // namespace
+
 void LetterBuilder::prepareContours(const Paths& characterContours, float lean, LetterContours& contours)
 {
     contours.bottomShift = 0.0f;
     contours.topShift = 0.0f;
     Paths united;
     clipperUnionPaths(characterContours, united, 0.0f);
-    if (Paths parted; contoursTouch(united) && partTouchingContours(united, parted))
+    if (Paths parted; unitedContoursTouch(united) && partTouchingContours(united, parted))
         clipperUnionPaths(parted, united, 0.0f);
     float baseZ = 0.0f;
     if (params.leanOn && params.leanPlacement) {

@@ -21,6 +21,9 @@
 //   were named, wrongly, as strokes thinner than two walls;
 // - 千 (Korean sans): the face draws a stray hairline across a stroke's edge; left out as a stroke thinner
 //   than two walls.
+// - 직 짖 쫏 중 (Korean serif hanja face) at the smallest size: the union left the corner where a hairline
+//   spike meets its stroke's edge a fraction of a unit off that edge, or the sides of the spike crossing; the
+//   contours were not parted there, the walls joined at the corner, and the letters failed.
 #include "GlyphOutlines.h"
 #include "support/PanelFinishes.h"
 
@@ -68,6 +71,7 @@ const char* const kKoreanSerif = "/usr/share/fonts/truetype/nanum/NanumMyeongjo.
 const char* const kKoreanSans = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
 const char* const kKoreanSansBold = "/usr/share/fonts/truetype/nanum/NanumBarunGothicBold.ttf";
 const char* const kKoreanHanjaSans = "/usr/share/fonts/truetype/baekmuk/gulim.ttf";
+const char* const kKoreanHanjaSerif = "/usr/share/fonts/truetype/baekmuk/batang.ttf";
 const char* const kChineseSans = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
 const char* const kChineseKai = "/usr/share/fonts/truetype/arphic/ukai.ttc";
 const char* const kChineseLightSerif = "/usr/share/fonts/truetype/arphic/uming.ttc";
@@ -98,6 +102,9 @@ const CauseCase kCauseCases[] = {
      0.0f, {}},
     {"HairlineOfTheFaceThinnerThanTwoWalls", kKoreanHanjaSans, "千", 360, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f,
      {0}},
+    {"SpikeMeetingItsEdgeWithinAUnitFill", kKoreanHanjaSerif, "직짖쫏중", 120, "CheckBoxUpFill", "CheckBoxDownFill",
+     0.0f, {}},
+    {"SpikeMeetingItsEdgeWithinAUnitPlain", kKoreanHanjaSerif, "직짖쫏중", 120, nullptr, nullptr, 0.0f, {}},
 };
 
 void PrintTo(const CauseCase& cause, std::ostream* out) { *out << cause.name; }
