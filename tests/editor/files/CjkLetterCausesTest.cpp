@@ -19,11 +19,10 @@
 //   爨 壢 稳 (Chinese light serif) at the smallest: strokes drawn as many short curve pieces, whose points the
 //   union's clean-up left exactly on a straight line, which the top part dropped and the walls kept; most
 //   were named, wrongly, as strokes thinner than two walls;
-// - 千 (Korean sans): the face draws a stray hairline across a stroke's edge; left out as a stroke thinner
-//   than two walls.
-// - 직 짖 쫏 중 (Korean serif hanja face) at the smallest size: the union left the corner where a hairline
-//   spike meets its stroke's edge a fraction of a unit off that edge, or the sides of the spike crossing; the
-//   contours were not parted there, the walls joined at the corner, and the letters failed.
+// - 직 짖 쫏 중 (Korean serif hanja face) at the smallest size, and 千 (Korean sans), whose face draws a stray
+//   hairline across a stroke's edge: the union left the corner where a hairline spike meets its stroke's edge
+//   a fraction of a unit off that edge, or the sides of the spike crossing; the contours were not parted
+//   there, the walls joined at the corner, and the letters failed as strokes thinner than two walls.
 #include "GlyphOutlines.h"
 #include "support/PanelFinishes.h"
 
@@ -100,8 +99,7 @@ const CauseCase kCauseCases[] = {
     {"StraightLineChineseKaiPlain", kChineseKai, "转", 360, nullptr, nullptr, 0.0f, {}},
     {"StraightLineChineseLightSerifSize120", kChineseLightSerif, "爨壢稳", 120, "CheckBoxUpFill", "CheckBoxDownFill",
      0.0f, {}},
-    {"HairlineOfTheFaceThinnerThanTwoWalls", kKoreanHanjaSans, "千", 360, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f,
-     {0}},
+    {"HairlineAcrossAStrokeEdge", kKoreanHanjaSans, "千", 360, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f, {}},
     {"SpikeMeetingItsEdgeWithinAUnitFill", kKoreanHanjaSerif, "직짖쫏중", 120, "CheckBoxUpFill", "CheckBoxDownFill",
      0.0f, {}},
     {"SpikeMeetingItsEdgeWithinAUnitPlain", kKoreanHanjaSerif, "직짖쫏중", 120, nullptr, nullptr, 0.0f, {}},
