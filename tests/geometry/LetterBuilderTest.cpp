@@ -44,7 +44,8 @@ TEST(LetterBuilder, MergedContoursBuildOneSoundLetterThatIsNoFailure)
     EXPECT_FLOAT_EQ(box._max.x - box._min.x, 20.0f);
 }
 
-TEST(LetterBuilder, FailedCharactersAreReportedByTheirPlace)
+// Failed characters and the character of each letter, by their place: an empty one is neither.
+TEST(LetterBuilder, FailedAndBuiltCharactersAreReportedByTheirPlace)
 {
     LetterParams params;
     params.wallWidth = 3.0f;
@@ -53,6 +54,7 @@ TEST(LetterBuilder, FailedCharactersAreReportedByTheirPlace)
     const LetterBuildResult result =
         builder.build({{square(20.0)}, {}, {square(5.0, 30.0)}, {square(20.0, 40.0)}}, letters, params);
     EXPECT_EQ(result.failedCharacters, (std::vector<size_t>{2}));
+    EXPECT_EQ(result.builtCharacters, (std::vector<size_t>{0, 3}));
     EXPECT_EQ(letters.size(), 2u);
 }
 

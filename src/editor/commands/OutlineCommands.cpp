@@ -87,7 +87,7 @@ void OutlineCommands::enterOutlineSize(OutlineSizeField field, const std::string
     float size = *typed;
     float factor = 1.0f;
     if (size != extent) {
-        size = std::clamp(size, extent * 0.01f, extent * 100.0f);
+        size = std::clamp(size, extent * 0.01f, extent * kMaxOutlineScale);
         factor = size / extent;
     }
     if (field == OutlineSizeField::Length)

@@ -18,6 +18,9 @@ class AppDocument;
 // drawn and built.
 namespace editor {
 
+// The outlines are sized up to this many times their size as made.
+inline constexpr float kMaxOutlineScale = 100.0f;
+
 // Slider position (percent, 0 to 100) to outline scale: 0.01 at 0, 1 at 50, 100 at 100.
 float sliderPositionToScale(int position);
 // Outline scale to slider position, truncated toward zero (so the scale 2 shows 50).

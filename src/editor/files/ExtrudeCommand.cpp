@@ -2,6 +2,7 @@
 
 #include "app/AppDocument.h"
 #include "base/LanguageTable.h"
+#include "editor/files/BuildWarning.h"
 #include "editor/files/NewLetters.h"
 #include "editor/files/OutlinePointSpreading.h"
 #include "editor/history/UndoStepRecorder.h"
@@ -11,8 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <iterator>
 #include <memory>
 
 namespace editor {
@@ -23,21 +22,6 @@ ClipperLibX::cInt scaleCoordinate(ClipperLibX::cInt value, float scale)
     return static_cast<ClipperLibX::cInt>(std::trunc(static_cast<float>(value) * scale));
 }
 
-// The text of the key with its "%d" replaced by the number.
-std::string textWithNumber(const char* key, size_t number)
-{
-    std::string text = getText(key);
-    if (const std::size_t at = text.find("%d"); at != std::string::npos)
-        text.replace(at, 2, std::to_string(number));
-    return text;
-}
-
-// An outline group of a drawing as the user finds it: "outline 2" for the second.
-std::string outlineName(size_t group)
-{
-    return textWithNumber("CREATE_OUTLINE_NAME", group + 1);
-}
-
 // A refusal for the points or clipping of the outlines, met after some characters of a typed text fitted:
 // the text is too long for one build.
 bool textTooLong(const LetterBuildResult& result, bool typedText)
@@ -46,85 +30,6 @@ bool textTooLong(const LetterBuildResult& result, bool typedText)
     return typedText && result.charactersWithinBudget > 0 &&
            (limit == BudgetLimit::Points || limit == BudgetLimit::Crossings || limit == BudgetLimit::ClipSteps ||
             limit == BudgetLimit::PiledEdges);
-}
-
-// The text with "%1", "%2", ... replaced by the values in order.
-std::string textWithValues(const std::string& text, const std::vector<std::string>& values)
-{
-    std::string out = text;
-    for (size_t i = 0; i < values.size(); ++i) {
-        std::string mark = "%";
-        mark += std::to_string(i + 1);
-        if (const std::size_t at = out.find(mark); at != std::string::npos)
-            out.replace(at, mark.size(), values[i]);
-    }
-    return out;
-}
-
-// Millimetres as the panel shows them: up to two decimals, without trailing zeros.
-std::string millimetres(float value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
-    std::string shown = text;
-    shown.erase(shown.find_last_not_of('0') + 1);
-    if (shown.back() == '.')
-        shown.pop_back();
-    return shown;
-}
-
-// The characters as the user knows them, one line per cause.
-struct NamedGroups {
-    const std::vector<std::string>& characters;
-    size_t groupCount;
-
-    std::string operator()(const std::vector<size_t>& groups) const
-    {
-        return failedCharacterNames(groups, characters, groupCount);
-    }
-};
-
-void appendLine(std::string& details, const std::string& line)
-{
-    if (!details.empty())
-        details += '\n';
-    details += line;
-}
-
-// A line of the model warning: the label, then the characters; nothing without characters.
-void appendNamedLine(std::string& details, const std::string& label, const std::vector<size_t>& groups,
-                     const NamedGroups& names)
-{
-    if (!groups.empty())
-        appendLine(details, label + names(groups));
-}
-
-// The failed characters no cause is known for.
-std::vector<size_t> failuresOfUnknownCause(const LetterBuildResult& result)
-{
-    std::vector<size_t> known = result.strokesTooThinForStep;
-    for (const LetterBuildResult::ThinStrokes& thin : result.strokesThinnerThanWalls)
-        known.push_back(thin.character);
-    std::ranges::sort(known);
-    std::vector<size_t> unknown;
-    std::ranges::set_difference(result.failedCharacters, known, std::back_inserter(unknown));
-    return unknown;
-}
-
-// The lines the model warning adds after a build: the failed characters of no known cause, those whose strokes
-// are too thin for the step top, one line per character whose strokes are thinner than two walls, and those
-// built with a plain top in place of their fillet; each cause with the setting that helps.
-std::string buildWarningDetails(const LetterBuildResult& result, const LetterParams& params, const NamedGroups& names)
-{
-    std::string details;
-    appendNamedLine(details, "", failuresOfUnknownCause(result), names);
-    appendNamedLine(details, getText("CREATE_STROKES_TOO_THIN_FOR_STEP"), result.strokesTooThinForStep, names);
-    for (const LetterBuildResult::ThinStrokes& thin : result.strokesThinnerThanWalls)
-        appendLine(details, textWithValues(getText("CREATE_STROKES_UNDER_TWO_WALLS"),
-                                           {names({thin.character}), millimetres(thin.width),
-                                            millimetres(params.wallWidth)}));
-    appendNamedLine(details, getText("CREATE_FILLET_LEFT_OUT"), result.filletLeftOut, names);
-    return details;
 }
 
 // How many of the outlines are holes: paths of a group turning the other way than its largest path.
@@ -175,26 +80,6 @@ OutlineGroups scaleOutlines(const OutlineGroups& groups, float scale)
     return scaled;
 }
 
-std::string failedCharacterNames(const std::vector<size_t>& failed, const std::vector<std::string>& characters,
-                                 size_t groupCount)
-{
-    const bool typed = characters.size() == groupCount;
-    std::string names;
-    for (size_t group : failed) {
-        if (!names.empty())
-            names += ", ";
-        if (!typed || group >= characters.size()) {
-            names += outlineName(group);
-            continue;
-        }
-        const std::string& character = characters[group];
-        names += std::ranges::count(characters, character) > 1
-                     ? textWithValues(getText("CREATE_LETTER_PLACE"), {character, std::to_string(group + 1)})
-                     : character;
-    }
-    return names;
-}
-
 ExtrudeCommand::ExtrudeCommand(Ports ports, engine::Color4B letterColour)
     : _ports(ports), _letterColour(letterColour), _work(&immediateCommandWork())
 {
@@ -228,12 +113,10 @@ std::size_t ExtrudeCommand::finishBuild(Build& build)
         reportRefusal(build, document.sourceCharacters.size() == build.input.size());
         return 0;
     }
-    if (!result || built.empty() || !result.filletLeftOut.empty()) {
-        const NamedGroups names{document.sourceCharacters, build.input.size()};
-        const bool outlineAtFault = built.empty() || !failuresOfUnknownCause(result).empty();
-        warnModelError(outlineAtFault ? "CTEATE_MODELERR" : "CREATE_LETTERS_NOT_AS_SET",
-                       buildWarningDetails(result, build.params, names));
-    }
+    const std::string warning =
+        buildWarning(result, {build.params, document.outlineScale, document.sourceCharacters, build.input.size()});
+    if (!warning.empty())
+        _ports.messages.showWarning(getText("TIP_WARNING"), warning);
     if (built.empty())
         return 0;
 
@@ -282,14 +165,6 @@ void ExtrudeCommand::reportRefusal(const Build& build, bool typedText)
         text = textWithNumber("BUILD_FILLET_TOO_COMPLEX", holeCount(build.input));
     else
         text = getText("BUILD_TOO_COMPLEX");
-    _ports.messages.showWarning(getText("TIP_WARNING"), text);
-}
-
-void ExtrudeCommand::warnModelError(const char* headline, const std::string& details)
-{
-    std::string text = getText(headline);
-    if (!details.empty())
-        text += "\n" + details;
     _ports.messages.showWarning(getText("TIP_WARNING"), text);
 }
 

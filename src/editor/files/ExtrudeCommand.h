@@ -50,12 +50,6 @@ private:
 bool checkExtrudeOutlines(OutlineGroups& groups);
 // The groups with every coordinate times the scale in single precision, truncated toward zero.
 OutlineGroups scaleOutlines(const OutlineGroups& groups, float scale);
-// The failed groups as the user knows them, ", " between: their typed characters when there is one per
-// group (with their place in the text, from 1, for a character typed more than once), else "outline N" in
-// the user's language, N their place in the outlines (from 1).
-std::string failedCharacterNames(const std::vector<size_t>& failed, const std::vector<std::string>& characters,
-                                 size_t groupCount);
-
 // The Extrude button: builds one letter per outline group at the outline scale, adds the letters to
 // the document and consumes the outlines with one undo step. When no letter comes out of the build the
 // outlines, their display and the commands stay and nothing is recorded; so they do when the build's
@@ -93,8 +87,6 @@ private:
     };
     // Adds the built letters and consumes the outlines; the number of letters added.
     std::size_t finishBuild(Build& build);
-    // The model warning: the headline's text, then the characters that failed or lost their fillet by cause.
-    void warnModelError(const char* headline, const std::string& details);
     // Tells why the budget refused the build, naming the fillet top when its work ran out (with the characters
     // or outlines that fit, when some do); nothing when it was called off.
     void reportRefusal(const Build& build, bool typedText);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <stdexcept>
+#include <string_view>
 
 // The panel's number fields with a range: their preference keys, starting values, ranges and steps.
 namespace editor {
@@ -34,6 +36,15 @@ inline constexpr std::array<RangedField, 17> kRangedFields = {{
     {"TFArcR", "3DPARA_ARCR", 0.0f, 0.0, 20.0, 1.0},
     {"TFTextAacH", "3DPARA_ARCH", 0.0f, 0.0, 5.0, 0.1},
 }};
+
+// The field of kRangedFields of that name; throws std::out_of_range for another name.
+constexpr const RangedField& rangedField(std::string_view name)
+{
+    for (const RangedField& field : kRangedFields)
+        if (name == field.name)
+            return field;
+    throw std::out_of_range("not a ranged field");
+}
 
 // The finish fields (tags 1007 to 1016), whose steppers show only with their finish.
 inline constexpr int FIRST_FINISH_FIELD = 7;

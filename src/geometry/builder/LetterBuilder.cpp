@@ -242,8 +242,10 @@ LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, st
     LetterBuildResult result;
     result.charactersWithinBudget = groups.size();
     for (size_t i = 0; i < outcomes.size(); ++i) {
-        if (outcomes[i].built)
+        if (outcomes[i].built) {
             letters.push_back(std::move(outcomes[i].letter));
+            result.builtCharacters.push_back(i);
+        }
         if (outcomes[i].failed)
             result.failedCharacters.push_back(i);
         if (outcomes[i].filletLeftOut)

@@ -42,6 +42,8 @@ inline constexpr long long kMaxBuildClipSteps = 4'000'000;
 // letter is appended all the same.
 struct LetterBuildResult {
     std::vector<size_t> failedCharacters;
+    // The character of each appended letter, in the letters' order.
+    std::vector<size_t> builtCharacters;
     // Characters asked for with a fillet top that not even a fillet giving way to thin strokes could make:
     // their letters have a plain top instead.
     std::vector<size_t> filletLeftOut;

@@ -4,9 +4,9 @@
 #include "support/FreshDocument.h"
 
 #include "base/LanguageTable.h"
+#include "editor/commands/OutlineCommands.h"
 #include "editor/files/ExtrudeCommand.h"
 #include "editor/files/NewLetters.h"
-#include "engine/core/UserDefault.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +21,23 @@ public:
         received = groups;
         receivedParams = params;
         ++calls;
-        for (int i = 0; i < lettersToBuild; ++i) {
+        for (size_t i = 0; i < builtGroups.size(); ++i) {
             LetterModel letter;
             letter.body.faces.resize(1);
             letters.push_back(std::move(letter));
         }
-        return {.failedCharacters = failedGroups, .filletLeftOut = filletLeftOut,
-                .strokesTooThinForStep = tooThinForStep, .strokesThinnerThanWalls = thinnerThanWalls,
-                .refusedFor = refusedFor, .charactersWithinBudget = charactersWithinBudget};
+        LetterBuildResult result;
+        result.failedCharacters = failedGroups;
+        result.builtCharacters = builtGroups;
+        result.strokesThinnerThanWalls = thinnerThanWalls;
+        result.refusedFor = refusedFor;
+        result.charactersWithinBudget = charactersWithinBudget;
+        return result;
     }
 
-    int lettersToBuild = 0;
+    // The groups whose letters come out, in order.
+    std::vector<size_t> builtGroups;
     std::vector<size_t> failedGroups;
-    std::vector<size_t> filletLeftOut;
-    std::vector<size_t> tooThinForStep;
     std::vector<LetterBuildResult::ThinStrokes> thinnerThanWalls;
     BudgetLimit refusedFor = BudgetLimit::None;
     size_t charactersWithinBudget = 0;
@@ -62,20 +65,9 @@ protected:
         return command.onButtonExtrude(params);
     }
 
-    // Warnings headed by the text that the outline may be at fault.
-    std::vector<std::string> modelErrors(std::size_t count, const std::string& failedNames = "") const
+    std::vector<std::string> warnings(std::size_t count, const std::string& text) const
     {
-        return buildWarnings(count, "CTEATE_MODELERR", failedNames);
-    }
-    // Warnings of letters left out or changed for causes the user can set right, none of them the outline's.
-    std::vector<std::string> notAsSet(const std::string& details) const
-    {
-        return buildWarnings(1, "CREATE_LETTERS_NOT_AS_SET", details);
-    }
-    std::vector<std::string> buildWarnings(std::size_t count, const char* headline, const std::string& details) const
-    {
-        const std::string lines = details.empty() ? "" : "\n" + details;
-        return std::vector<std::string>(count, "!" + getText("TIP_WARNING") + "|" + getText(headline) + lines);
+        return std::vector<std::string>(count, "!" + getText("TIP_WARNING") + "|" + text);
     }
 
     AppDocument& document;
@@ -95,7 +87,7 @@ TEST_F(ExtrudeCommandTest, NewLettersTakeTheNextIdsAndConsumeTheOutlines)
     params.colorTable.colour[2] = engine::Color4F(0.1f, 0.2f, 0.3f, 0.5f);
     params.colorTable.fraction[2] = 0.3f;
     params.colorTable.extruder[2] = 1;
-    factory.lettersToBuild = 3;
+    factory.builtGroups = {0, 1, 2};
 
     EXPECT_EQ(extrude(params), 3u);
 
@@ -134,84 +126,38 @@ TEST_F(ExtrudeCommandTest, NoLetterBuiltKeepsTheOutlinesAndWarnsOnce)
     }
     EXPECT_TRUE(host.calls.empty());
     EXPECT_TRUE(undo.steps.empty());
-    std::vector<std::string> expected = modelErrors(1);
-    expected.push_back(modelErrors(1, "outline 1, outline 2, outline 3").front());
+    std::vector<std::string> expected = warnings(1, getText("CTEATE_MODELERR"));
+    expected.push_back(warnings(1, getText("CTEATE_MODELERR") +
+                                       "\noutline 1 was left out: the cause is not known"
+                                       "\noutline 2 was left out: the cause is not known"
+                                       "\noutline 3 was left out: the cause is not known"
+                                       "\nNo letter was built.")
+                           .front());
     EXPECT_EQ(messages.shown, expected);
 }
 
-TEST_F(ExtrudeCommandTest, APartlyFailedBuildKeepsItsLettersAndNamesTheFailedCharacters)
+// The letters that came out are added, and the warning is the build's, read at the document's outline scale.
+TEST_F(ExtrudeCommandTest, APartlyFailedBuildKeepsItsLettersAndWarnsAtTheOutlineScale)
 {
     document.sourceCharacters = {"K", "\xC3\x84", "M"};
-    factory.lettersToBuild = 1;
+    document.outlineScale = editor::kMaxOutlineScale;
+    LetterParams params;
+    params.wallWidth = 1.2f;
+    params.penWidth = 0.4f;
+    factory.builtGroups = {1};
     factory.failedGroups = {0, 2};
-    EXPECT_EQ(extrude(), 1u);
+    factory.thinnerThanWalls = {{0, 1.0f}};
+    EXPECT_EQ(extrude(params), 1u);
     EXPECT_EQ(document.letters.letters.size(), 1u);
     EXPECT_TRUE(document.sourceOutlines.empty());
     EXPECT_TRUE(document.sourceCharacters.empty());
     EXPECT_EQ(undo.steps.size(), 1u);
-    EXPECT_EQ(messages.shown, modelErrors(1, "K, M"));
-}
-
-TEST_F(ExtrudeCommandTest, LettersBuiltWithAPlainTopForTheirFilletAreNamedInTheWarning)
-{
-    document.sourceCharacters = {"K", "L", "M"};
-    factory.lettersToBuild = 2;
-    factory.filletLeftOut = {0};
-    EXPECT_EQ(extrude(), 2u);
-    const std::string leftOut = getText("CREATE_FILLET_LEFT_OUT");
-    EXPECT_EQ(leftOut, "fillet left out, built with a plain top (a lower fillet or a larger size may keep it): ");
-    EXPECT_EQ(messages.shown, notAsSet(leftOut + "K"));
-
-    document.sourceOutlines = {{square(0, 10000)}, {square(20000, 10000)}, {square(40000, 10000)}};
-    document.sourceCharacters = {"K", "L", "M"};
-    messages.shown.clear();
-    factory.lettersToBuild = 1;
-    factory.failedGroups = {1};
-    factory.filletLeftOut = {0, 2};
-    extrude();
-    EXPECT_EQ(messages.shown, modelErrors(1, "L\n" + leftOut + "K, M"));
-}
-
-TEST_F(ExtrudeCommandTest, CharactersWithStrokesTooThinForTheStepAreNamedWithTheirCause)
-{
-    document.sourceCharacters = {"K", "L", "M"};
-    factory.lettersToBuild = 1;
-    factory.failedGroups = {0, 1};
-    factory.tooThinForStep = {0, 1};
-    EXPECT_EQ(extrude(), 1u);
-    const std::string tooThin = getText("CREATE_STROKES_TOO_THIN_FOR_STEP");
-    EXPECT_EQ(tooThin, "strokes too thin for the step top (lower the step width or the wall, or raise the size): ");
-    EXPECT_EQ(messages.shown, notAsSet(tooThin + "K, L"));
-
-    // Failures of another cause come first, on a line of their own.
-    document.sourceOutlines = {{square(0, 10000)}, {square(20000, 10000)}, {square(40000, 10000)}};
-    document.sourceCharacters = {"K", "L", "M"};
-    messages.shown.clear();
-    factory.failedGroups = {0, 2};
-    factory.tooThinForStep = {2};
-    extrude();
-    EXPECT_EQ(messages.shown, modelErrors(1, "K\n" + tooThin + "M"));
-}
-
-// Each character whose strokes are thinner than two walls gets a line with its narrowest stroke and the wall;
-// a character typed more than once is named with its place in the text.
-TEST_F(ExtrudeCommandTest, CharactersWithStrokesThinnerThanTwoWallsAreNamedWithTheirWidthAndPlace)
-{
-    document.sourceOutlines.push_back({square(60000, 10000)});
-    document.sourceCharacters = {"\xE5\xB1\x95", "K", "\xE5\xB1\x95", "L"};
-    LetterParams params;
-    params.wallWidth = 1.2f;
-    factory.lettersToBuild = 2;
-    factory.failedGroups = {0, 2};
-    factory.thinnerThanWalls = {{0, 1.1f}, {2, 0.45f}};
-    factory.filletLeftOut = {3};
-    EXPECT_EQ(extrude(params), 2u);
+    // At the largest size only the wall can still be lowered.
     EXPECT_EQ(messages.shown,
-              notAsSet("\xE5\xB1\x95 (letter 1): strokes 1.1 mm are thinner than two 1.2 mm walls \xE2\x80\x94 "
-                       "lower the wall or raise the size\n"
-                       "\xE5\xB1\x95 (letter 3): strokes 0.45 mm are thinner than two 1.2 mm walls \xE2\x80\x94 "
-                       "lower the wall or raise the size\n" +
-                       getText("CREATE_FILLET_LEFT_OUT") + "L"));
+              warnings(1, "K was left out: its narrowest strokes, 1 mm, are thinner than two 1.2 mm walls \xE2\x80\x94 "
+                          "lower the wall\n"
+                          "M was left out: the cause is not known\n"
+                          "Built: \xC3\x84"));
 }
 
 // A build whose mesh work runs out under a fillet top names the fillet and its holes as the cost, with a
@@ -237,23 +183,6 @@ TEST_F(ExtrudeCommandTest, ARefusalForTheFilletsWorkNamesTheFilletAndItsHoles)
     extrude(params);
     EXPECT_EQ(messages.shown,
               std::vector<std::string>{"!" + getText("TIP_WARNING") + "|" + getText("BUILD_TOO_COMPLEX")});
-}
-
-TEST(FailedCharacterNames, TypedCharactersOrNamedOutlinesInTheUsersLanguage)
-{
-    EXPECT_EQ(editor::failedCharacterNames({1}, {"A", "\xC3\x84", "B"}, 3), "\xC3\x84");
-    EXPECT_EQ(editor::failedCharacterNames({0, 2}, {"A", "B", "A"}, 3), "A (letter 1), A (letter 3)");
-    EXPECT_EQ(editor::failedCharacterNames({}, {}, 3), "");
-    // A drawing has no characters, and characters of other outlines than the current ones are not used.
-    const std::pair<int, const char*> languages[] = {
-        {0, "outline 1, outline 3"}, {1, "轮廓 1, 轮廓 3"}, {2, "アウトライン 1, アウトライン 3"}};
-    engine::UserDefault& preferences = *engine::UserDefault::getInstance();
-    const int chosen = shownLanguage();
-    for (const auto& [language, names] : languages) {
-        preferences.setIntegerForKey("LANGUAGE", language);
-        EXPECT_EQ(editor::failedCharacterNames({0, 2}, {"A", "B"}, 3), names) << language;
-    }
-    preferences.setIntegerForKey("LANGUAGE", chosen);
 }
 
 // A build refused before it started for the work its fillet top is expected to take names how many of the
@@ -286,7 +215,7 @@ TEST_F(ExtrudeCommandTest, ARefusalForTheFilletsExpectedWorkNamesTheCharactersOr
 TEST_F(ExtrudeCommandTest, WithoutOutlinesNothingHappens)
 {
     document.sourceOutlines.clear();
-    factory.lettersToBuild = 1;
+    factory.builtGroups = {0};
     EXPECT_EQ(extrude(), 0u);
     EXPECT_EQ(factory.calls, 0);
     EXPECT_TRUE(messages.shown.empty());
@@ -297,7 +226,7 @@ TEST_F(ExtrudeCommandTest, BuildsFromOutlinesAtTheOutlineScaleTruncatedTowardZer
 {
     document.sourceOutlines = {{{{10001, -3}, {20000, -3}, {20000, 9999}}}};
     document.outlineScale = 0.5f;
-    factory.lettersToBuild = 1;
+    factory.builtGroups = {0};
     extrude();
     ASSERT_EQ(factory.received.size(), 1u);
     const Path& path = factory.received[0][0];
@@ -311,7 +240,7 @@ TEST_F(ExtrudeCommandTest, RepeatedPointsBuildWithTheMovedPointsAndNoWarning)
     // Two squares drawn as one contour through their common corner twice.
     document.sourceOutlines = {
         {{{0, 0}, {5000, 0}, {5000, 5000}, {10000, 5000}, {10000, 10000}, {5000, 10000}, {5000, 5000}, {0, 5000}}}};
-    factory.lettersToBuild = 1;
+    factory.builtGroups = {0};
     extrude();
     EXPECT_EQ(factory.received[0][0][2], IntPoint(5071, 4929));
     EXPECT_TRUE(messages.shown.empty());
@@ -337,7 +266,7 @@ TEST_P(ExtrudeMarksTest, LettersCarryTheFinishMarksOfTheParameters)
     params.leanAngle = 5.0f;
     params.topStepOrFillet = true;
     params.bottomStepOn = true;
-    factory.lettersToBuild = 1;
+    factory.builtGroups = {0};
     extrude(params);
 
     const LetterModel& letter = document.letters.letters.at(0);
