@@ -290,33 +290,46 @@ TEST(ToolpathsTest, NoWallPointLiesOutsideARoundedCorner)
             }
 }
 
-// A square letter with a round counter (32 corners) and a hollow letter's wall of three loops (1 mm wide): the loops turn
-// round the counter's corners at one point each, the middle one too, so that a printer gets one move a side.
-// The innermost does so where the hollow keeps the counter's corners (a wall of even width), and keeps its
-// arcs where that point would come nearer the hollow than half a bead (a hollow rounded there, as a wall
-// narrowed on its hollow side leaves it).
-TEST(ToolpathsTest, ACountersCornersAreWrittenOnceWhereTheBeadStaysInTheSection)
+// A square letter with a round counter (32 corners) and a hollow letter's wall of three loops (1 mm wide):
+// the loops turn round the counter's corners at one point each, the middle one too, so that a printer gets
+// one move a side; the innermost, beside the hollow (rounded there, as a wall narrowed on its hollow side
+// leaves it), keeps its arcs.
+TEST(ToolpathsTest, AMiddleLoopTurnsACountersCornersAtOnePoint)
 {
     constexpr size_t kCorners = 32;
     Path counter = slicertest::roundedPolygonUm(int(kCorners), 10000.0, 0.0);
     std::reverse(counter.begin(), counter.end());
     const Paths part{rectangleUm(-20, -20, 20, 20), counter};
-    struct Case {
-        Paths hollow;
-        size_t innermostPoints;
-    };
     constexpr double kWallUm = 1000.0, kLoopUm = kWallUm / 3.0;
-    for (const Case& c : {Case{rarorara::offsetPaths(part, -kWallUm), kCorners},
-                          Case{rarorara::roundOffset(part, -kWallUm), 2 * kCorners}}) {
-        const Paths loops = slicertest::wallLoops(part, c.hollow, 3, kLoopUm);
-        // Round the counter, nearest first.
-        std::vector<size_t> roundCounter;
-        for (const Path& loop : loops)
-            if (std::all_of(loop.begin(), loop.end(), [](const IntPoint& p) { return std::hypot(p.X, p.Y) < 15000.0; }))
-                roundCounter.push_back(loop.size());
-        EXPECT_EQ(roundCounter, (std::vector<size_t>{kCorners, kCorners, c.innermostPoints}));
-        for (const slicertest::StrayPoint& stray : slicertest::strayPoints(loops, part, c.hollow, 3, kLoopUm))
-            ADD_FAILURE() << "(" << stray.point.X << ", " << stray.point.Y << ") "
-                          << (stray.inside ? "inside, " : "outside, ") << stray.fromEdgesUm << " um from the edges";
-    }
+    const Paths hollow = rarorara::roundOffset(part, -kWallUm);
+    const Paths loops = slicertest::wallLoops(part, hollow, 3, kLoopUm);
+    // Round the counter, nearest first.
+    std::vector<size_t> roundCounter;
+    for (const Path& loop : loops)
+        if (std::all_of(loop.begin(), loop.end(), [](const IntPoint& p) { return std::hypot(p.X, p.Y) < 15000.0; }))
+            roundCounter.push_back(loop.size());
+    EXPECT_EQ(roundCounter, (std::vector<size_t>{kCorners, kCorners, 2 * kCorners}));
+    for (const slicertest::StrayPoint& stray : slicertest::strayPoints(loops, part, hollow, 3, kLoopUm))
+        ADD_FAILURE() << "(" << stray.point.X << ", " << stray.point.Y << ") " << (stray.inside ? "inside, " : "outside, ")
+                      << stray.fromEdgesUm << " um from the edges";
+}
+
+// A square letter whose hollow comes within half a bead of where a corner's sides meet (a pocket in the
+// wall's corner): that corner keeps its arc, the others turn at one point, and no bead reaches the pocket.
+TEST(ToolpathsTest, ACornerKeepsItsArcWhereItsPointWouldComeNearTheHollow)
+{
+    const Paths part{rectangleUm(0, 0, 10, 10)};
+    const Paths hollow{rectangleUm(0.4, 0.4, 9.6, 9.6), rectangleUm(0.02, 0.02, 0.08, 0.08)};
+    const Paths loops = slicertest::wallLoops(part, hollow, 1, 400.0);
+    ASSERT_EQ(loops.size(), 1u);
+    const auto pointsNear = [&loops](double x, double y) {
+        return std::count_if(loops[0].begin(), loops[0].end(),
+                             [x, y](const IntPoint& p) { return std::hypot(p.X - x, p.Y - y) < 1000.0; });
+    };
+    EXPECT_GT(pointsNear(0, 0), 1) << "the corner beside the pocket";
+    for (const auto& [x, y] : {std::pair{10000, 0}, {10000, 10000}, {0, 10000}})
+        EXPECT_EQ(pointsNear(x, y), 1) << x << ", " << y;
+    for (const slicertest::StrayPoint& stray : slicertest::strayPoints(loops, part, hollow, 1, 400.0))
+        ADD_FAILURE() << "(" << stray.point.X << ", " << stray.point.Y << ") " << (stray.inside ? "inside, " : "outside, ")
+                      << stray.fromEdgesUm << " um from the edges";
 }

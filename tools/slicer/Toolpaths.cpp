@@ -20,10 +20,13 @@ constexpr double kTieSlack = 0.01;
 constexpr double kLoopNoiseUm = 10.0;
 // A loop's corners are arcs of points a pen's tenth or so apart (segments under 200 µm); a printer lays
 // such a corner as well from the one point where its sides meet, which keeps the loop's inset from the
-// outline but for the micrometres' rounding (2 µm), and it takes one move in place of several. Round a
-// concave corner (a counter's) that point lies a little farther from the outline than the arc: by no more
-// than the loop strays where its points near the line are dropped.
-constexpr CornerRule kCornerRule{200.0, 2.0, kLoopNoiseUm};
+// outline but for the micrometres' rounding (2 µm), and it takes one move in place of several.
+constexpr CornerRule kCornerRule{200.0, 2.0, 2.0};
+// A loop with loops on both sides (the middle of three) turns a concave corner (a counter's, whose point lies
+// a little farther from the outline than the arc) at one point too, where that point strays towards the
+// next loop by no more than the loops stray where their points near the line are dropped. The loops beside
+// the face, the hollow or the strips keep their arcs there.
+constexpr CornerRule kMiddleCornerRule{200.0, 2.0, kLoopNoiseUm};
 
 // `count` loops of `widthUm` inside the part, outermost first; a part too thin for the first is printed
 // along a quarter-width inset or its outline.
@@ -139,7 +142,8 @@ Paths addWallLoops(const Paths& part, const std::vector<Paths>& hollow, int coun
     for (int k = 0; k < count; ++k) {
         Paths centre = loopCentre(part, (k + 0.5) * widthUm, widthUm);
         for (Path& loop : centre) {
-            mergeCorners(loop, edges, (k + 0.5) * widthUm, widthUm, kCornerRule);
+            mergeCorners(loop, edges, (k + 0.5) * widthUm, widthUm,
+                         k > 0 && k + 1 < count ? kMiddleCornerRule : kCornerRule);
             dropPointsNearTheLine(loop, kLoopNoiseUm, true);
         }
         if (centre.empty())
