@@ -13,13 +13,35 @@ double cross(const IntPoint& from, const IntPoint& to, const IntPoint& p)
     return double(to.X - from.X) * double(p.Y - from.Y) - double(to.Y - from.Y) * double(p.X - from.X);
 }
 
+// The bounds of the region's outer outline (its first path).
+ClipperLibX::IntRect boundsOf(const Paths& region)
+{
+    ClipperLibX::IntRect bounds{0, 0, -1, -1};
+    if (region.empty() || region.front().empty())
+        return bounds;
+    bounds = {region.front().front().X, region.front().front().Y, region.front().front().X, region.front().front().Y};
+    for (const IntPoint& p : region.front()) {
+        bounds.left = std::min(bounds.left, p.X);
+        bounds.right = std::max(bounds.right, p.X);
+        bounds.top = std::min(bounds.top, p.Y);
+        bounds.bottom = std::max(bounds.bottom, p.Y);
+    }
+    return bounds;
+}
+
 } // namespace
 
 SectionEdges::SectionEdges(const Paths& part, const std::vector<Paths>& hollow)
 {
     addRegion(part, false);
-    for (const Paths& piece : hollow)
-        addRegion(piece, true);
+    // Only the hollow's parts within the part's bounds: the others' edges are never near its loops.
+    const ClipperLibX::IntRect bounds = boundsOf(part);
+    for (const Paths& piece : hollow) {
+        const ClipperLibX::IntRect other = boundsOf(piece);
+        if (other.left <= bounds.right && other.right >= bounds.left && other.top <= bounds.bottom &&
+            other.bottom >= bounds.top)
+            addRegion(piece, true);
+    }
 }
 
 void SectionEdges::addRegion(const Paths& region, bool hollow)
