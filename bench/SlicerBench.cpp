@@ -1,5 +1,6 @@
 #include "ModelLayers.h"
 #include "RingContours.h"
+#include "RoundedWalls.h"
 #include "Slicer.h"
 
 #include "geometry/StlExport.h"
@@ -168,5 +169,25 @@ void BM_SliceHelloShells(benchmark::State& state)
     state.counters["under0.05mm"] = static_cast<double>(shortExtrusions(gcode, 0.05));
 }
 BENCHMARK(BM_SliceHelloShells)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The wall loops of hollow rounded polygons, every case the slicer tests sample: 3, 4, 5, 6 and 8 sides, the
+// corners rounded at 0.1 to 3 mm in steps of 5 µm, walls 0.8 and 1.2 mm, pens 0.4 and 0.6 mm. The counter
+// `strayPoints` (0 expected) counts the loops' points outside the section or nearer its edges than half a
+// bead (slicertest::strayPoints).
+void BM_WallCornerSweep(benchmark::State& state)
+{
+    size_t cases = 0, stray = 0;
+    for (auto _ : state) {
+        cases = stray = 0;
+        for (const int sides : {3, 4, 5, 6, 8})
+            for (const double wallUm : {800.0, 1200.0})
+                for (const double penUm : {400.0, 600.0})
+                    for (int step = 0; step <= 580; ++step, ++cases)
+                        stray += slicertest::strayRoundedWallPoints(sides, 100.0 + 5.0 * step, wallUm, penUm).size();
+    }
+    state.counters["cases"] = static_cast<double>(cases);
+    state.counters["strayPoints"] = static_cast<double>(stray);
+}
+BENCHMARK(BM_WallCornerSweep)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace

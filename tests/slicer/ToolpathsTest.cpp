@@ -1,3 +1,4 @@
+#include "RoundedWalls.h"
 #include "SlicerInputs.h"
 #include "Toolpaths.h"
 
@@ -255,4 +256,80 @@ TEST(ToolpathsTest, AWallLoopTurnsASquareCornerAtOnePoint)
     ASSERT_FALSE(round.perimeters.empty());
     for (const IntPoint& p : round.perimeters.front())
         EXPECT_NEAR(std::hypot(p.X - 5000.0, p.Y - 5000.0), 4700.0, 15.0) << "a circle's loop stays on its circle";
+}
+
+// Hollow rounded polygons whatever their corners' radius, wall and pen: every point of the wall's loops lies
+// inside the section (between the outline and the hollow) and at least half a bead from its edges, but for
+// the round offsets' arcs, so that no bead leaves the letter; where the point where a corner's sides meet
+// would not (a corner rounded a little wider than the loop's inset), the loop keeps its arc. Every 50 µm of
+// radius from 0.1 to 3 mm, and every 5 µm round the radii where a corner's point once fell outside (the
+// bench sweeps every 5 µm of the whole range: BM_WallCornerSweep).
+TEST(ToolpathsTest, NoWallPointLiesOutsideARoundedCorner)
+{
+    struct Band {
+        int sides;
+        double radiusUm;
+    };
+    const Band once[] = {{3, 610}, {3, 905}, {3, 1075}, {3, 2700}, {4, 2330}, {4, 2505}, {5, 1880}};
+    for (const int sides : {3, 4, 5, 6, 8})
+        for (const double wallUm : {800.0, 1200.0})
+            for (const double penUm : {400.0, 600.0}) {
+                std::vector<double> radii;
+                for (double radiusUm = 100.0; radiusUm <= 3000.0; radiusUm += 50.0)
+                    radii.push_back(radiusUm);
+                for (const Band& band : once)
+                    for (double radiusUm = band.radiusUm - 25.0; band.sides == sides && radiusUm <= band.radiusUm + 25.0;
+                         radiusUm += 5.0)
+                        radii.push_back(radiusUm);
+                for (const double radiusUm : radii)
+                    for (const slicertest::StrayPoint& stray : slicertest::strayRoundedWallPoints(sides, radiusUm, wallUm, penUm))
+                        ADD_FAILURE() << sides << " sides, radius " << radiusUm << " um, wall " << wallUm << ", pen "
+                                      << penUm << ": (" << stray.point.X << ", " << stray.point.Y << ") "
+                                      << (stray.inside ? "inside, " : "outside, ") << stray.fromEdgesUm
+                                      << " um from the edges, half a bead " << stray.halfBeadUm;
+            }
+}
+
+// A square letter with a round counter (32 corners) and a hollow letter's wall of three loops (1 mm wide):
+// the loops turn round the counter's corners at one point each, the middle one too, so that a printer gets
+// one move a side; the innermost, beside the hollow (rounded there, as a wall narrowed on its hollow side
+// leaves it), keeps its arcs.
+TEST(ToolpathsTest, AMiddleLoopTurnsACountersCornersAtOnePoint)
+{
+    constexpr size_t kCorners = 32;
+    Path counter = slicertest::roundedPolygonUm(int(kCorners), 10000.0, 0.0);
+    std::reverse(counter.begin(), counter.end());
+    const Paths part{rectangleUm(-20, -20, 20, 20), counter};
+    constexpr double kWallUm = 1000.0, kLoopUm = kWallUm / 3.0;
+    const Paths hollow = rarorara::roundOffset(part, -kWallUm);
+    const Paths loops = slicertest::wallLoops(part, hollow, 3, kLoopUm);
+    // Round the counter, nearest first.
+    std::vector<size_t> roundCounter;
+    for (const Path& loop : loops)
+        if (std::all_of(loop.begin(), loop.end(), [](const IntPoint& p) { return std::hypot(p.X, p.Y) < 15000.0; }))
+            roundCounter.push_back(loop.size());
+    EXPECT_EQ(roundCounter, (std::vector<size_t>{kCorners, kCorners, 2 * kCorners}));
+    for (const slicertest::StrayPoint& stray : slicertest::strayPoints(loops, part, hollow, 3, kLoopUm))
+        ADD_FAILURE() << "(" << stray.point.X << ", " << stray.point.Y << ") " << (stray.inside ? "inside, " : "outside, ")
+                      << stray.fromEdgesUm << " um from the edges";
+}
+
+// A square letter whose hollow comes within half a bead of where a corner's sides meet (a pocket in the
+// wall's corner): that corner keeps its arc, the others turn at one point, and no bead reaches the pocket.
+TEST(ToolpathsTest, ACornerKeepsItsArcWhereItsPointWouldComeNearTheHollow)
+{
+    const Paths part{rectangleUm(0, 0, 10, 10)};
+    const Paths hollow{rectangleUm(0.4, 0.4, 9.6, 9.6), rectangleUm(0.02, 0.02, 0.08, 0.08)};
+    const Paths loops = slicertest::wallLoops(part, hollow, 1, 400.0);
+    ASSERT_EQ(loops.size(), 1u);
+    const auto pointsNear = [&loops](double x, double y) {
+        return std::count_if(loops[0].begin(), loops[0].end(),
+                             [x, y](const IntPoint& p) { return std::hypot(p.X - x, p.Y - y) < 1000.0; });
+    };
+    EXPECT_GT(pointsNear(0, 0), 1) << "the corner beside the pocket";
+    for (const auto& [x, y] : {std::pair{10000, 0}, {10000, 10000}, {0, 10000}})
+        EXPECT_EQ(pointsNear(x, y), 1) << x << ", " << y;
+    for (const slicertest::StrayPoint& stray : slicertest::strayPoints(loops, part, hollow, 1, 400.0))
+        ADD_FAILURE() << "(" << stray.point.X << ", " << stray.point.Y << ") " << (stray.inside ? "inside, " : "outside, ")
+                      << stray.fromEdgesUm << " um from the edges";
 }

@@ -3,6 +3,7 @@
 #include "Toolpaths.h"
 #include "Walls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -138,14 +139,34 @@ std::optional<IntPoint> linesMeet(const IntPoint& p, const IntPoint& a, const In
     return IntPoint{std::llround(double(p.X) + t * ux), std::llround(double(p.Y) + t * uy)};
 }
 
+// Whether the corner's point (where the lines beside a run `runUm` long meet) keeps the whole bead inside
+// the section and the loops beside it their room (mergeCorners).
+bool cornerKeepsItsRoom(const IntPoint& corner, const Path& run, double runUm, const SectionEdges& edges,
+                        double insetUm, double widthUm, const CornerRule& rule)
+{
+    // The run's points lie about `insetUm` from the outlines and within `runUm` of the corner: an outline
+    // farther than both is no outline of the run's, and the corner beyond that reach is not vouched for.
+    const auto outline = edges.nearestOutline(corner, insetUm + rule.strayUm + runUm);
+    if (!outline || !outline->inside || outline->distance < insetUm - rule.toleranceUm)
+        return false;
+    // Past the hollow's edge, the corner lies within `runUm` of it: found within that reach.
+    const auto hollow = edges.nearestHollow(corner, std::max(widthUm / 2.0, runUm));
+    if (hollow && (hollow->inside || hollow->distance < widthUm / 2.0 - rule.toleranceUm))
+        return false;
+    const double nearestAllowed = outline->distance - rule.strayUm;
+    return std::none_of(run.begin(), run.end(), [&](const IntPoint& p) {
+        return nearestAllowed > 0.0 && edges.nearestOutline(p, nearestAllowed).has_value();
+    });
+}
+
 } // namespace
 
-void mergeCorners(Path& loop, const Paths& part, double insetUm, double shortestUm, double toleranceUm)
+void mergeCorners(Path& loop, const SectionEdges& edges, double insetUm, double widthUm, const CornerRule& rule)
 {
     const size_t n = loop.size();
     const auto length = [&loop, n](size_t i) { return segmentLength(loop[i % n], loop[(i + 1) % n]); };
     size_t firstLong = 0;
-    while (firstLong < n && length(firstLong) < shortestUm)
+    while (firstLong < n && length(firstLong) < rule.shortestUm)
         ++firstLong;
     if (n < 5 || firstLong == n)
         return;
@@ -155,27 +176,19 @@ void mergeCorners(Path& loop, const Paths& part, double insetUm, double shortest
     for (size_t i = firstLong; i < firstLong + n;) {
         size_t end = i + 1;  // the next long segment
         double runUm = 0.0;
-        while (end < firstLong + n && length(end) < shortestUm)
+        while (end < firstLong + n && length(end) < rule.shortestUm)
             runUm += length(end++);
         const std::optional<IntPoint> corner =
             end > i + 1 && end <= firstLong + n
                 ? linesMeet(loop[i % n], loop[(i + 1) % n], loop[end % n], loop[(end + 1) % n])
                 : std::nullopt;
-        bool keeps = corner.has_value();
-        for (size_t k = i + 1; keeps && k <= end; ++k)
-            keeps = segmentLength(*corner, loop[k % n]) <= runUm;
-        // The corner keeps the inset, and lies nearer the outlines than the run (a convex corner's arc, not a
-        // concave curve, whose corner would come nearer the loops inside it).
-        const auto fromOutlines = [&part](const IntPoint& p) {
-            double nearest = std::numeric_limits<double>::max();
-            for (const Path& outline : part)
-                nearest = std::min(nearest, distanceToLoop(p, outline));
-            return nearest;
-        };
-        const double cornerFrom = keeps ? fromOutlines(*corner) : 0.0;
-        keeps = keeps && cornerFrom >= insetUm - toleranceUm;
-        for (size_t k = i + 1; keeps && k <= end; ++k)
-            keeps = cornerFrom <= fromOutlines(loop[k % n]) + toleranceUm;
+        Path run;
+        for (size_t k = i + 1; corner && k <= end; ++k)
+            run.push_back(loop[k % n]);
+        const bool keeps = corner &&
+                           std::all_of(run.begin(), run.end(),
+                                       [&](const IntPoint& p) { return segmentLength(*corner, p) <= runUm; }) &&
+                           cornerKeepsItsRoom(*corner, run, runUm, edges, insetUm, widthUm, rule);
         if (keeps) {
             corners.emplace_back((i + 1) % n, *corner);
             for (size_t k = i + 2; k <= end; ++k)

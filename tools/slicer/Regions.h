@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SectionEdges.h"
+
 #include "geometry/OutlinePaths.h"
 
 #include <vector>
@@ -35,12 +37,22 @@ void dropPointsNearTheLine(Path& path, double toleranceUm, bool closed);
 // The least distance from the point to the closed loop's edges.
 double distanceToLoop(const IntPoint& p, const Path& loop);
 
-// Writes the closed loop's convex corners as one point each: a run of segments each shorter than
-// `shortestUm` between two longer ones (the arc a round offset writes over a corner) becomes the point where
-// the lines of those two meet, when that point lies no farther from the run's points than the run is long,
-// keeps `insetUm` (less `toleranceUm`) from the part's outlines, so that the bead stays inside the part, and
-// lies no farther from them than the run's points (a convex corner: the loops inside it keep their room).
-void mergeCorners(Path& loop, const Paths& part, double insetUm, double shortestUm, double toleranceUm);
+// How a wall loop's corners are written as one point each (mergeCorners).
+struct CornerRule {
+    double shortestUm = 0.0;   // segments shorter than this between two longer ones are the arc over a corner
+    double toleranceUm = 0.0;  // how much nearer the section's edges than asked a corner's point may lie
+    double strayUm = 0.0;      // how much farther from the outlines than its arc a corner's point may lie
+};
+
+// Writes the closed loop's corners as one point each: a run of segments each shorter than
+// `rule.shortestUm` between two longer ones (the arc a round offset writes over a corner) becomes the point
+// where the lines of those two meet, when that point lies no farther from the run's points than the run is
+// long, inside the part and outside the hollow (`edges`), keeps `insetUm` from the part's outlines and half
+// the loop's width (`widthUm`) from the hollow's (less `rule.toleranceUm`), so that the whole bead stays
+// inside the section, and lies no farther from the outlines than the run's points by more than
+// `rule.strayUm` (the loops inside it keep their room; round a concave corner, where the point lies a little
+// farther than the arc, the loop strays by no more than that).
+void mergeCorners(Path& loop, const SectionEdges& edges, double insetUm, double widthUm, const CornerRule& rule);
 
 // The beads of open lines `widthUm` wide, round at their ends.
 Paths lineBeads(const Paths& lines, double widthUm);

@@ -18,12 +18,15 @@ constexpr double kTieSlack = 0.01;
 // µm: a wall loop's points this close to the line through their neighbours go; the loop strays from the
 // letter's face by a fortieth of the narrowest pen at most, and a printer gets far fewer, longer moves.
 constexpr double kLoopNoiseUm = 10.0;
-// µm: a loop's convex corners are arcs of points a pen's tenth or so apart (segments under kCornerArcUm); a
-// printer lays such a corner as well from the one point where its sides meet, which keeps the loop's inset
-// from the outline but for the micrometres' rounding (kCornerToleranceUm), and it takes one move in place of
-// several.
-constexpr double kCornerArcUm = 200.0;
-constexpr double kCornerToleranceUm = 2.0;
+// A loop's corners are arcs of points a pen's tenth or so apart (segments under 200 µm); a printer lays
+// such a corner as well from the one point where its sides meet, which keeps the loop's inset from the
+// outline but for the micrometres' rounding (2 µm), and it takes one move in place of several.
+constexpr CornerRule kCornerRule{200.0, 2.0, 2.0};
+// A loop with loops on both sides (the middle of three) turns a concave corner (a counter's, whose point lies
+// a little farther from the outline than the arc) at one point too, where that point strays towards the
+// next loop by no more than the loops stray where their points near the line are dropped. The loops beside
+// the face, the hollow or the strips keep their arcs there.
+constexpr CornerRule kMiddleCornerRule{200.0, 2.0, kLoopNoiseUm};
 
 // `count` loops of `widthUm` inside the part, outermost first; a part too thin for the first is printed
 // along a quarter-width inset or its outline.
@@ -130,15 +133,17 @@ Paths shortestLines(const Paths& area, double spacingUm, int angleStep)
     return best;
 }
 
-// Loops `widthUm` wide inside the part, outermost first, the k-th (k + 1/2) widths inside its outline, each
-// where it passes (above). Returns what the loops' beads cover.
-Paths addWallLoops(const Paths& part, int count, double widthUm, Paths& perimeters)
+} // namespace
+
+Paths addWallLoops(const Paths& part, const std::vector<Paths>& hollow, int count, double widthUm, Paths& perimeters)
 {
+    const SectionEdges edges(part, hollow);
     std::vector<Paths> beads;
     for (int k = 0; k < count; ++k) {
         Paths centre = loopCentre(part, (k + 0.5) * widthUm, widthUm);
         for (Path& loop : centre) {
-            mergeCorners(loop, part, (k + 0.5) * widthUm, kCornerArcUm, kCornerToleranceUm);
+            mergeCorners(loop, edges, (k + 0.5) * widthUm, widthUm,
+                         k > 0 && k + 1 < count ? kMiddleCornerRule : kCornerRule);
             dropPointsNearTheLine(loop, kLoopNoiseUm, true);
         }
         if (centre.empty())
@@ -149,8 +154,6 @@ Paths addWallLoops(const Paths& part, int count, double widthUm, Paths& perimete
     }
     return united(beads);
 }
-
-} // namespace
 
 void removeNoise(Paths& loops)
 {
@@ -180,8 +183,9 @@ RegionToolpaths buildWallToolpaths(const LayerWalls& walls, double wallUm, const
     const double loopUm = wallUm / loops;
     paths.perimeterWidthMm = loopUm / 1000.0;
     std::vector<Paths> beads;
+    const std::vector<Paths> hollow = splitIntoParts(walls.hollow);
     for (const Paths& part : splitIntoParts(walls.outline))
-        beads.push_back(addWallLoops(part, loops, loopUm, paths.perimeters));
+        beads.push_back(addWallLoops(part, hollow, loops, loopUm, paths.perimeters));
 
     // Inside the walls, away from the hollow: faces and filled parts.
     ClipperLibX::Clipper clipper;

@@ -37,6 +37,12 @@ void removeNoise(Paths& loops);
 // layer's angle. A part too thin for its first perimeter is printed along a pathWidth/4 inset or its outline.
 RegionToolpaths buildToolpaths(const Paths& region, const SliceSettings& settings, int layerIndex);
 
+// `count` loops `widthUm` wide inside one part of a wall's outline (splitIntoParts), outermost first, the
+// k-th (k + 1/2) widths inside its outline, each where it passes without meeting its own other side, their
+// corners written as one point where the whole bead stays inside the section, clear of the hollow's parts
+// (`hollow`; mergeCorners). Adds them to `perimeters`; returns what their beads cover.
+Paths addWallLoops(const Paths& part, const std::vector<Paths>& hollow, int count, double widthUm, Paths& perimeters);
+
 // Walls `wallUm` wide inside the outline, whatever the path width: n = max(1, round(wall / path width))
 // loops of wall / n each, their centres wall / n apart, the k-th (k + 1/2) loop widths inside the outline;
 // a loop goes only where it passes without meeting its own other side. Where a stroke is too narrow for the
