@@ -1,3 +1,4 @@
+#include "ConfigReader.h"
 #include "ModelLayers.h"
 #include "RingContours.h"
 #include "RoundedWalls.h"
@@ -113,20 +114,28 @@ private:
     std::vector<std::string> _paths;
 };
 
-// Extruding G1 moves shorter than `limit` millimetres in the slicer's G-code.
-size_t shortExtrusions(const std::string& gcode, double limit)
+// The extruding G1 moves of the slicer's G-code, and those shorter than `limit` millimetres.
+struct Extrusions {
+    size_t moves = 0;
+    size_t shorter = 0;
+};
+
+Extrusions extrusions(const std::string& gcode, double limit)
 {
     std::istringstream lines(gcode);
     double x = 0.0, y = 0.0;
-    size_t count = 0;
+    Extrusions count;
     for (std::string line; std::getline(lines, line);) {
         const size_t at = line.find(" X");
         if (at == std::string::npos || line.size() < 2 || line[0] != 'G')
             continue;
         const double nx = std::stod(line.substr(at + 2));
         const double ny = std::stod(line.substr(line.find(" Y") + 2));
-        if (line.starts_with("G1") && line.find(" E") != std::string::npos && std::hypot(nx - x, ny - y) < limit)
-            ++count;
+        if (line.starts_with("G1") && line.find(" E") != std::string::npos) {
+            const double length = std::hypot(nx - x, ny - y);
+            count.moves += length > 0.0 ? 1 : 0;
+            count.shorter += length < limit ? 1 : 0;
+        }
         x = nx;
         y = ny;
     }
@@ -166,7 +175,7 @@ void BM_SliceHelloShells(benchmark::State& state)
     std::string gcode;
     sliceEachIteration(state, line, settings, gcode);
     state.counters["gcodeBytes"] = static_cast<double>(gcode.size());
-    state.counters["under0.05mm"] = static_cast<double>(shortExtrusions(gcode, 0.05));
+    state.counters["under0.05mm"] = static_cast<double>(extrusions(gcode, 0.05).shorter);
 }
 BENCHMARK(BM_SliceHelloShells)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -189,5 +198,29 @@ void BM_WallCornerSweep(benchmark::State& state)
     state.counters["strayPoints"] = static_cast<double>(stray);
 }
 BENCHMARK(BM_WallCornerSweep)->Unit(benchmark::kSecond)->Iterations(1);
+
+// "HELLO" as another program makes hollow letters (an OpenSCAD STL, 1.2 mm walls, 40 mm high) with the job
+// settings of its measurement (0.18 mm layers, 0.4 mm lines): the counters give the G-code's extruding
+// moves and size, to set beside what a mature slicer writes for it (127,990 moves, 5.55 MB).
+void BM_SliceOtherProgramsHello(benchmark::State& state)
+{
+    const std::string folder = std::string(LUMARIX_FIXTURES) + "/slicer/";
+    rarorara::CommandLine line;
+    line.maxX = 600.0f;
+    line.maxY = 300.0f;
+    line.maxZ = 100.0f;
+    rarorara::ModelArgument model;
+    model.file = folder + "hello_openscad.stl";
+    model.format = rarorara::ModelFormat::Stl;
+    model.preExtrudeLength = 300.0f;
+    line.models.push_back(model);
+    const rarorara::SliceSettings settings =
+        rarorara::sliceSettingsFrom(rarorara::readSlicerConfig(folder + "hello_openscad.cfg"));
+    std::string gcode;
+    sliceEachIteration(state, line, settings, gcode);
+    state.counters["extruding_moves"] = static_cast<double>(extrusions(gcode, 0.0).moves);
+    state.counters["gcode_bytes"] = static_cast<double>(gcode.size());
+}
+BENCHMARK(BM_SliceOtherProgramsHello)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

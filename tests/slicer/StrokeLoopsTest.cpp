@@ -83,7 +83,7 @@ TEST(StrokeLoopsTest, AHollowLettersLoopsCloseOnlyTheSlitsInsideTheLetter)
         const Paths section = c.split ? Paths{rectangleUm(0.0, 0.0, 20.0, half), rectangleUm(0.0, half + 0.1, 20.0, c.barMm)}
                                       : Paths{rectangleUm(0.0, 0.0, 20.0, c.barMm)};
         const Paths before = loops;
-        const std::vector<std::vector<double>> widths = rarorara::closeWallSlits(loops, {}, kLoopUm, kSlitUm, section);
+        const std::vector<std::vector<double>> widths = rarorara::closeWallSlits(loops, {}, kLoopUm, kSlitUm, section, section);
         if (c.widthUm == 0.0) {
             EXPECT_TRUE(widths.empty());
             EXPECT_EQ(loops, before);

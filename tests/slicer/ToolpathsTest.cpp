@@ -231,6 +231,26 @@ TEST(ToolpathsTest, AThinSerifsLineRunsAlongItsMiddleAndEndsInsideIt)
     EXPECT_LE(areaOf(walls.outline, beads, ClipperLibX::ctDifference), 0.03 * area) << "left without a bead";
 }
 
+// Two hollow square letters 10 mm wide, walls 0.8 mm at a 0.4 mm pen: two loops each, side by side. The
+// diagonal from a loop's corner to the corner of the loop inside it is no slit between beads: every loop
+// keeps its four corner points and one bead width all round, 16 moves a layer.
+TEST(ToolpathsTest, SquareLettersLoopsKeepOnePointAtEachCornerAndOneWidth)
+{
+    SliceSettings settings;
+    settings.pathWidth = 0.4f;
+    rarorara::LayerWalls walls;
+    walls.outline = {rectangleUm(0, 0, 10, 10), rectangleUm(11, 0, 21, 10)};
+    walls.hollow = {rectangleUm(0.8, 0.8, 9.2, 9.2, true), rectangleUm(11.8, 0.8, 20.2, 9.2, true)};
+    const auto paths = rarorara::buildWallToolpaths(walls, 800.0, {}, settings, 1);
+    ASSERT_EQ(paths.perimeters.size(), 4u);
+    for (const Path& loop : paths.perimeters)
+        EXPECT_EQ(loop.size(), 4u);
+    EXPECT_DOUBLE_EQ(paths.perimeterWidthMm, 0.4);
+    for (const std::vector<double>& widths : paths.perimeterWidthsUm)
+        for (const double width : widths)
+            EXPECT_DOUBLE_EQ(width, 400.0);
+}
+
 // A square letter's wall loop turns its corners at one point each, as far inside both faces as the loop's
 // inset; a round letter's loop keeps its curve.
 TEST(ToolpathsTest, AWallLoopTurnsASquareCornerAtOnePoint)

@@ -337,22 +337,24 @@ void GcodeBuilder::printIslandByIsland(const std::vector<StagePaths>& stages, co
         for (const Item& item : left)
             earliest[item.island] = std::min(earliest[item.island], item.stage);
         const IntPoint head = toUnits(_writer.x(), _writer.y());
+        // Squared, in whole micrometres: exact, so that the nearest is found as by the distance itself.
         const auto distance = [&head](const IntPoint& p) {
-            return std::hypot(double(p.X - head.X), double(p.Y - head.Y));
+            const int64_t dx = p.X - head.X, dy = p.Y - head.Y;
+            return dx * dx + dy * dy;
         };
         const bool islandDone = std::none_of(left.begin(), left.end(), [island](const Item& item) {
             return item.island == island;
         });
         size_t best = 0;
         size_t start = 0;  // a closed path's point, or an open one's end (0 its front, else its back)
-        double nearest = -1.0;
+        int64_t nearest = -1;
         for (size_t i = 0; i < left.size(); ++i) {
             if ((!islandDone && left[i].island != island) || left[i].stage != earliest[left[i].island])
                 continue;
             const Path& points = left[i].path->points;
             const bool closed = left[i].path->closed;
             for (size_t k = 0; k < points.size(); k = closed || k + 1 == points.size() ? k + 1 : points.size() - 1)
-                if (nearest < 0.0 || distance(points[k]) < nearest) {
+                if (nearest < 0 || distance(points[k]) < nearest) {
                     best = i;
                     start = k;
                     nearest = distance(points[k]);

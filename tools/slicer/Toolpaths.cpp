@@ -200,14 +200,14 @@ RegionToolpaths buildWallToolpaths(const LayerWalls& walls, double wallUm, const
     // The walls where the loops leave strips: strokes narrower than the loops that fit in them.
     const Paths section = clipped(walls.outline, walls.hollow, ClipperLibX::ctDifference);
     const Paths band = clipped(section, area, ClipperLibX::ctDifference);
-    addStripLines(clipped(band, united(beads), ClipperLibX::ctDifference), section, paths.perimeters, loopUm,
-                  settings, paths.strips);
+    const Paths bare = clipped(band, united(beads), ClipperLibX::ctDifference);
+    addStripLines(bare, section, paths.perimeters, loopUm, settings, paths.strips);
     // Two strokes' loops lying apart by less than a loop and half a pen leave no room for a strip's line
     // between them (StripFill.h): they take the room themselves.
     // A hollow letter's loops close the slits they leave where no strip's line fits.
     paths.perimeterWidthsUm = walls.solidStrokes
                                   ? followStrokeWidths(paths.perimeters, paths.strips, loopUm, pathUm / 2.0)
-                                  : closeWallSlits(paths.perimeters, paths.strips, loopUm, pathUm / 2.0, section);
+                                  : closeWallSlits(paths.perimeters, paths.strips, loopUm, pathUm / 2.0, section, bare);
     const Paths bridged = settings.bridge.enable ? clipped(area, hollowBelow, ClipperLibX::ctIntersection) : Paths{};
     if (regionAreaMm2(bridged) >= settings.bridge.minArea) {
         paths.bridges = shortestLines(bridged, pathUm, settings.bridge.angleStep);

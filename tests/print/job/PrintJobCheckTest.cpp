@@ -1185,8 +1185,9 @@ INSTANTIATE_TEST_SUITE_P(FillTopAndBottom, FilledIslandsJobCheck, ::testing::Val
 class CrossbarJobCheck : public WallJobFixture, public ::testing::TestWithParam<int> {};
 
 // A serif "e" whose crossbar (1.29 mm) is a little narrower than its two walls' loops and a strip's least
-// line: the loops' beads meet across it, leaving no bare slit along it.
-TEST_P(CrossbarJobCheck, NoSlitAlongANarrowCrossbar)
+// line: the loops' beads meet across it, leaving no bare slit along it nor in its joints with the stem and
+// the bowl, where the two beads turn apart.
+TEST_P(CrossbarJobCheck, NoSlitAlongANarrowCrossbarNorInItsJoints)
 {
     LetterWalls walls;
     walls.slicerMode = GetParam();
@@ -1196,21 +1197,43 @@ TEST_P(CrossbarJobCheck, NoSlitAlongANarrowCrossbar)
     ASSERT_TRUE(slice(JobCase{"Crossbar", SlicerCommandMode::PerTask, false, false}, walls));
     ASSERT_EQ(letters.size(), 1u);
     const WallMeasures measures = measureWalls();
-    // Across the letter's middle third, where a line across it meets the bowl, the crossbar and the top:
-    // the crossbar is the middle of the three spans.
+    // The crossbar: across the letter's middle third a line meets the bowl, the crossbar and the top, the
+    // crossbar the middle of the three spans; it runs from the stem to the end of the counter above it.
     const engine::AABB box = letters[0].body.getAABB();
     const float third = (box._max.x - box._min.x) / 3.0f;
-    double widestSlit = 0.0;
-    int lines = 0;
+    double barBottom = 1e18, barTop = -1e18, barLeft = 1e18, barRight = -1e18;
+    const auto scanBar = [&](auto visit) {
+        scanSection(letters, measures.middleZ, measures.middleBeads, true,
+                    [&](double x, double, const Spans& section, const Spans&) {
+                        if (section.size() == 3)
+                            visit(x, section[1]);
+                    });
+    };
+    scanBar([&](double x, const std::pair<double, double>& bar) {
+        if (x > box._min.x + third && x < box._max.x - third)
+            barBottom = std::min(barBottom, bar.first), barTop = std::max(barTop, bar.second);
+    });
+    ASSERT_LT(barTop - barBottom, 1.5) << "the crossbar's faces";
+    scanBar([&](double x, const std::pair<double, double>& bar) {
+        if (bar.first < barTop && bar.second > barBottom)
+            barLeft = std::min(barLeft, x), barRight = std::max(barRight, x);
+    });
+    ASSERT_GT(barRight - barLeft, 5.0) << "the crossbar's length";
+    // Every line across it between its faces, its joints included: from a wall's width inside the stem to the
+    // end of the counter, past the joint with the bowl's right side.
+    double widestSlit = 0.0, widestAt = 0.0;
     scanSection(letters, measures.middleZ, measures.middleBeads, true,
                 [&](double x, double, const Spans& section, const Spans& laid) {
-                    if (x < box._min.x + third || x > box._max.x - third || section.size() != 3)
+                    if (x < barLeft - walls.wall || x > barRight)
                         return;
-                    ++lines;
-                    widestSlit = std::max(widestSlit, longestBare(section[1], laid));
+                    for (const auto& [from, to] : section) {
+                        const std::pair<double, double> bar{std::max(from, barBottom), std::min(to, barTop)};
+                        const double bare = bar.first < bar.second ? longestBare(bar, laid) : 0.0;
+                        if (bare > widestSlit)
+                            widestSlit = bare, widestAt = x;
+                    }
                 });
-    ASSERT_GT(lines, 10) << "lines across the crossbar";
-    EXPECT_LE(widestSlit, 0.1) << "mm bare across the crossbar";
+    EXPECT_LE(widestSlit, 0.1) << "mm bare across the crossbar at x " << widestAt;
     expectFilled(0.03, 0.05);
 }
 
