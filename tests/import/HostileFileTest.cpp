@@ -319,14 +319,15 @@ HostileFile barsOfSteppedHeights(int bars, const std::string& outcome)
 }
 
 // The same blend turned a quarter turn: bars lying on a left baseline, each longer than the last. The union takes
-// it stood up (0.1-0.3 s of a busy core as drawn, 20-60 ms stood up).
-HostileFile barsOfSteppedLengths(int bars)
+// it stood up (0.1-0.3 s of a busy core as drawn, 20-60 ms stood up) and turns it back: the outline has the points
+// and the size of the standing blend's, turned.
+HostileFile barsOfSteppedLengths(int bars, const std::string& outcome)
 {
     std::string data;
     for (int i = 0; i < bars; ++i)
         data += "M0 0 L" + std::to_string(14.0 + 0.28 * i) + " 0 L" + std::to_string(14.0 + 0.28 * i) + " 57 L0 57 Z ";
     return {"SvgBlendOf" + std::to_string(bars) + "EqualBarsOfSteppedLengthsOnALeftBaseline", "blend.xhtml", "svg",
-            page("<svg:path fill-rule=\"evenodd\" d=\"" + data + "\"/>\n"), "ok 1 "};
+            page("<svg:path fill-rule=\"evenodd\" d=\"" + data + "\"/>\n"), outcome};
 }
 
 // Thin upright bars 1 by 70 mm, each 3 um shorter than the last at one end, every other one drawn the other way
@@ -486,9 +487,9 @@ std::vector<HostileFile> hostileFiles()
             pastedInPlace(640, 0.0, "ok 1 2564"), pastedInPlace(2000, 0.0, "ok 1 8004"),
             pastedInPlace(150, 0.01, "ok 1 "),
             barsOnOneBaseline(60), barsOnOneBaseline(200), squaresReversedByTurns(60),
-            barsOfSteppedHeights(85, "ok 1 "), barsOfSteppedHeights(100, "ok 1 "), barsOfSteppedHeights(200, "ok 1 "),
+            barsOfSteppedHeights(85, "ok 1 340 20.108 13.236"), barsOfSteppedHeights(100, "ok 1 400 20.108 14.718"), barsOfSteppedHeights(200, "ok 1 "),
             barsOfSteppedHeights(400, "fail TooComplex 0 PiledEdgesInOutline"), shiftedTextCopies(20),
-            barsOfSteppedLengths(85), barsOfSteppedLengths(100),
+            barsOfSteppedLengths(85, "ok 1 340 13.236 20.108"), barsOfSteppedLengths(100, "ok 1 400 14.718 20.108"),
             thinBarsReversedByTurns(300, true, "fail TooComplex 0 PiledEdgesInOutline"),
             thinBarsReversedByTurns(200, false, "ok 1 "),
             thinBarsReversedByTurns(320, false, "fail TooComplex 0 PiledEdgesInOutline")};
