@@ -59,6 +59,8 @@ long long saturatedSum(long long count, double more)
 
 // A piled-edge limit that the count never passes: the count goes on to the sweep's own limits.
 constexpr long long kUncountedPiles = kMostCounted;
+// Piles that cost the union less than about a tenth of a second are united as drawn, without a second count.
+constexpr long long kPiledEdgesWorthATurn = 100'000;
 
 // Edges lying on one another, counted by the way their outlines run along them.
 struct Ways {
@@ -453,7 +455,7 @@ ClipSpending spendSetClipWork(const Paths& paths, PointBudget& budget, ClipperLi
     ClipWork work = measureClipWork(paths, crossingLimit, stepLimit, fillType, turn ? kUncountedPiles : piledLimit);
     if (turn) {
         *turn = ClipTurn::AsDrawn;
-        if (work.piledEdges > 0) {
+        if (work.piledEdges >= kPiledEdgesWorthATurn) {
             // Both ways round counted whole, and turned only where that is clearly cheaper: the counts follow the
             // union within a factor of two.
             const ClipWork turned = measureClipWork(quarterTurned(paths), crossingLimit, stepLimit, fillType, kUncountedPiles);

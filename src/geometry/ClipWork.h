@@ -87,8 +87,9 @@ enum class ClipSpending {
 
 // Counts the clipping of the set, within both the limits of one set and what the budget has left, and takes
 // it from the budget. The count stops at the lower limit, so it costs at most what the budget has left. Given
-// `turn`, a set with edges lying on one another is counted a quarter turn round as well, the cheaper way round
-// is taken and named there, and the caller unites the set that way round.
+// `turn`, a set with edges lying on one another that cost the union a tenth of a second or more is counted a
+// quarter turn round as well, the cheaper way round is taken and named there, and the caller unites the set
+// that way round.
 ClipSpending spendSetClipWork(const Paths& paths, PointBudget& budget,
                               ClipperLibX::PolyFillType fillType = ClipperLibX::pftEvenOdd, ClipTurn* turn = nullptr);
 // As spendSetClipWork, where a set over a limit of one set also ends the budget (with that limit): true
