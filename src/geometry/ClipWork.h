@@ -46,11 +46,11 @@ struct ClipWork {
     // under nonzero filling), d^2 (1 + e) / 640 where it is not (the union joins those with their neighbours
     // only), and (d - 1) times the edges of the set / 4096. Every edge of a pile is an output edge under
     // even-odd filling; under the others, edges met before that run both ways are, as under even-odd, while
-    // edges that all run one way leave one and edges starting together about half of them. The sweep takes the
-    // edges in the order the union meets them, from the top down: thin bars 3 um apart in one nonzero path,
-    // every other one reversed, cost it 4.5 s standing on their shared end and 0.4 s hanging from it. The
-    // counts follow the union's time on a busy core, a million to the second, within about a factor of two
-    // (bench_clip_cost, ClipWorkTest).
+    // edges that all run one way leave one and edges starting together about half of them, counted a quarter
+    // more. The sweep takes the edges in the order the union meets them, from the top down: thin bars 3 um
+    // apart in one nonzero path, every other one reversed, cost it 4.5 s at 300 standing on their shared end,
+    // and hanging from it 0.4 s at 300 but 4-12 s at 320. The counts follow the union's time on a busy core, a
+    // million to the second, within about a factor of two (bench_clip_cost, ClipWorkTest).
     long long piledEdges = 0;
     // Counting stops once a limit is passed, so the counts are lower bounds then.
     bool withinLimits = true;
