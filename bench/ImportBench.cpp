@@ -9,6 +9,7 @@
 #include "support/SvgFileLoader.h"
 #include "support/CrossingDrawings.h"
 #include "support/HostileDrawings.h"
+#include "support/PileDrawings.h"
 #include "support/SignDrawings.h"
 
 #include <benchmark/benchmark.h>
@@ -285,42 +286,8 @@ void BM_BuildImportedDrawing(benchmark::State& state)
 }
 BENCHMARK(BM_BuildImportedDrawing)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Outline sets just within the clipping budget (ClipWork.h), and one just over it: the count of their work,
-// then their union as the drawing loaders run it. The union of the worst accepted set is what the budget
-// keeps short.
-// Circles crossing one another along a line (each pair twice), or side by side apart.
-Paths circleOutlines(int count, int points, ClipperLib::cInt spacing)
-{
-    Paths paths;
-    for (int c = 0; c < count; ++c) {
-        Path path;
-        for (int i = 0; i < points; ++i) {
-            const double angle = 2.0 * M_PI * i / points;
-            path.push_back({std::llround(1e6 * std::cos(angle)) + spacing * c, std::llround(1e6 * std::sin(angle))});
-        }
-        paths.push_back(std::move(path));
-    }
-    return paths;
-}
-
-// Even-odd bars of a blend lying on one another: 20 mm wide standing at one place, each 0.5 mm taller than the
-// last (their upright sides piled), or 70 mm long each starting 3 um right of the last (their long sides piled).
-Paths barsOfSteppedHeights(int count)
-{
-    Paths paths;
-    for (ClipperLib::cInt i = 0; i < count; ++i)
-        paths.push_back({{0, 0}, {20000, 0}, {20000, 5000 + 500 * i}, {0, 5000 + 500 * i}});
-    return paths;
-}
-
-Paths barsThreeMicrometresApart(int count)
-{
-    Paths paths;
-    for (ClipperLib::cInt i = 0; i < count; ++i)
-        paths.push_back({{20000 + 3 * i, 60000}, {90000, 60000}, {90000, 61000}, {20000 + 3 * i, 61000}});
-    return paths;
-}
-
+// Outline sets within the clipping budget (ClipWork.h): the count of their work, then their union as the drawing
+// loaders run it (bench_clip_cost surveys the count beside the union over many more).
 struct BudgetCase {
     const char* name;
     std::function<Paths()> outlines;
@@ -331,13 +298,13 @@ std::vector<BudgetCase> budgetCases()
     return {
         {"star of 201 points: 19,899 crossings", [] { return Paths{crossing::starOutline(201, 100)}; }},
         {"2,700 nested diamonds: 14.6 M sweep steps", [] { return crossing::nestedDiamondOutlines(2700); }},
-        {"140 circles of 2,000 points: 19,460 crossings", [] { return circleOutlines(140, 2000, 1000); }},
+        {"140 circles of 2,000 points: 19,460 crossings", [] { return crossing::circleOutlines(140, 2000, 1000); }},
         {"50 circles of 20,000 points apart: the drawing's points",
-         [] { return circleOutlines(50, 20000, 3000000); }},
-        {"50 circles of 20,000 points: 2,450 crossings", [] { return circleOutlines(50, 20000, 1000); }},
-        {"150 circles of 2,000 points: 22,350 crossings, refused", [] { return circleOutlines(150, 2000, 1000); }},
-        {"200 bars of stepped heights: 1.9 M piled edges", [] { return barsOfSteppedHeights(200); }},
-        {"100 bars 3 um apart: 6.2 M piled edges, refused", [] { return barsThreeMicrometresApart(100); }},
+         [] { return crossing::circleOutlines(50, 20000, 3000000); }},
+        {"50 circles of 20,000 points: 2,450 crossings", [] { return crossing::circleOutlines(50, 20000, 1000); }},
+        {"150 circles of 2,000 points: 22,350 crossings", [] { return crossing::circleOutlines(150, 2000, 1000); }},
+        {"200 bars of stepped heights: 1.3 M piled edges", [] { return pile::barsOfSteppedHeights(200); }},
+        {"100 bars 3 um apart: 0.4 M piled edges", [] { return pile::barsALittleApart(100, 3); }},
     };
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <queue>
 
@@ -48,19 +49,49 @@ struct Active {
 
 bool lowerFirst(const Active& a, const Active& b) { return a.xLow < b.xLow; }
 
-// The edges lying on one another in one place, counted by the way their outlines run along them.
-struct Pile {
+// Counts of piles that grow with the fourth power of their edges stop here rather than overflow.
+constexpr long long kMostCounted = std::numeric_limits<long long>::max() / 4;
+
+long long saturatedSum(long long count, double more)
+{
+    return more >= static_cast<double>(kMostCounted - count) ? kMostCounted : count + static_cast<long long>(more);
+}
+
+// A piled-edge limit that the count never passes: the count goes on to the sweep's own limits.
+constexpr long long kUncountedPiles = kMostCounted;
+// Piles that cost the union less than about a tenth of a second are united as drawn, without a second count.
+constexpr long long kPiledEdgesWorthATurn = 100'000;
+
+// Edges lying on one another, counted by the way their outlines run along them.
+struct Ways {
     long long one = 0, other = 0;
 
     long long size() const { return one + other; }
     void add(bool oneWay) { ++(oneWay ? one : other); }
+    // Under nonzero filling, the output edges that edges starting together leave on one another: one for each
+    // pair of them running opposite ways, and one more where the ways do not balance (each costing the union a
+    // quarter more than an even-odd one: thin bars hanging from their shared end take it 0.4 s at 300, 4-12 s
+    // at 320).
+    long long outputStartingTogether() const { return std::min(one, other) + (one != other); }
 };
 
-// The squares of the output edges under edges laid on piles, over this, are the piled edges counted: for
-// horizontal edges, which the union joins with every edge of their pile, and for the others, which it joins
-// with their neighbours only and which cost it some sixty times less (bench_import).
-constexpr long long kHorizontalPileSquaresPerPiledEdge = 8;
-constexpr long long kUprightPileSquaresPerPiledEdge = 512;
+// The edges lying on one another in one place: those the sweep met before, and those starting where the edge
+// laid now starts (at the same height, or for horizontal edges at the same left end).
+struct Pile {
+    Ways before, together;
+
+    long long size() const { return before.size() + together.size(); }
+};
+
+// The squares of the output edges under edges laid on piles, over these, are the piled edges counted, so that
+// a million is about a second of the union's time on a busy core (bench_clip_cost): horizontal edges, which the
+// union joins with every edge of their pile; under nonzero filling the output edges of a horizontal pile are
+// joined some four times quicker; upright edges, which it joins with their neighbours only.
+constexpr long long kHorizontalPileSquaresPerPiledEdge = 128;
+constexpr long long kNonzeroHorizontalPileSquaresPerPiledEdge = 768;
+constexpr long long kUprightPileSquaresPerPiledEdge = 640;
+constexpr long long kJoinedOutlineEdgesPerPiledEdge = 4096;
+constexpr long long kActiveEdgesPerCrossing = 400;
 
 class ClipWorkSweep {
 public:
@@ -89,18 +120,21 @@ public:
     }
 
 private:
+    // The edges with y turned downward: the clipping sweeps its line from the top of the drawing down, and
+    // where the edges of a pile start one at a time or all together is taken in its order.
     void collectEdges(const Paths& paths)
     {
         size_t points = 0;
         for (const Path& path : paths)
             points += path.size();
         _edges.reserve(points);
+        _edgeCount = static_cast<long long>(points);
         for (const Path& path : paths) {
             if (path.size() < 2)
                 continue;
             for (size_t i = 0; i < path.size(); ++i) {
-                const IntPoint& a = path[i];
-                const IntPoint& b = path[(i + 1) % path.size()];
+                const IntPoint a{path[i].X, -path[i].Y};
+                const IntPoint b{path[(i + 1) % path.size()].X, -path[(i + 1) % path.size()].Y};
                 if (a.Y == b.Y)
                     _horizontals.push_back({a.Y, std::min(a.X, b.X), std::max(a.X, b.X), a.X < b.X});
                 else if (a.Y < b.Y)
@@ -158,45 +192,65 @@ private:
                 order.push_back(&_horizontals[k]);
         std::sort(order.begin(), order.end(),
                   [](const Horizontal* a, const Horizontal* b) { return a->xLow < b->xLow; });
-        // The edges in the pile, each way round, by their right ends, soonest first, with their left ends.
+        // The edges in the pile, each way round, by their right ends, soonest first, with their left ends; those
+        // starting at the left end of the last one laid (none has ended there).
         using Ends = std::pair<cInt, cInt>;
         std::priority_queue<Ends, std::vector<Ends>, std::greater<>> rightward, leftward;
         std::map<Ends, long long> sameEnds;
+        Ways together;
         const auto dropEnded = [&sameEnds](auto& ends, cInt x) {
             for (; !ends.empty() && ends.top().first <= x; ends.pop())
                 if (--sameEnds[ends.top()] == 0)
                     sameEnds.erase(ends.top());
         };
-        for (const Horizontal* horizontal : order) {
+        for (size_t k = 0; k < order.size(); ++k) {
+            const Horizontal* horizontal = order[k];
+            if (k > 0 && order[k - 1]->xLow != horizontal->xLow)
+                together = {};
             dropEnded(rightward, horizontal->xLow);
             dropEnded(leftward, horizontal->xLow);
-            Pile pile{static_cast<long long>(rightward.size()), static_cast<long long>(leftward.size())};
+            Pile pile{{static_cast<long long>(rightward.size()) - together.one,
+                       static_cast<long long>(leftward.size()) - together.other},
+                      together};
             const Ends ends{horizontal->xHigh, horizontal->xLow};
             const auto same = sameEnds.find(ends);
             layOnPile(pile, horizontal->rightward, pile.size() - (same == sameEnds.end() ? 0 : same->second));
+            together = pile.together;
             ++sameEnds[ends];
             (horizontal->rightward ? rightward : leftward).push(ends);
         }
-        takePiledSquares(kHorizontalPileSquaresPerPiledEdge);
+        takePiledSquares(_evenOdd ? kHorizontalPileSquaresPerPiledEdge : kNonzeroHorizontalPileSquaresPerPiledEdge);
     }
 
     // One edge laid on a pile: the clipping passes it along each edge there, and where their outlines leave
-    // their output edges on one another (every edge under even-odd filling; under the others only where
-    // outlines run both ways, about half as many) it cuts and joins it with each output edge, walking their
-    // pile again for every join, and once more for each edge of the pile that ends elsewhere than it does
-    // (`otherEnds`), where the join splits the output edges.
+    // their output edges on one another it cuts and joins it with each output edge, walking their pile again
+    // for every join, and once more for each edge of the pile that ends elsewhere than it does (`otherEnds`),
+    // where the join splits the output edges. Every edge of the pile is an output edge under even-odd filling.
+    // Under the others, an edge laid on edges met before of which some run the other way than it starts and
+    // ends an output outline at each of them, as under even-odd, while edges met before that all run its way
+    // leave one output edge; of the edges starting together, about half are output edges.
     void layOnPile(Pile& pile, bool oneWay, long long otherEnds)
     {
         addSteps(pile.size());
-        const long long output = _evenOdd ? pile.size() : std::min(pile.one, pile.other) + (pile.one != pile.other);
-        _piledSquares += output * output * (1 + otherEnds);
-        pile.add(oneWay);
+        const double output = static_cast<double>(_evenOdd ? pile.size() : nonzeroOutputEdges(pile, oneWay));
+        _piledSquares = saturatedSum(_piledSquares, output * output * static_cast<double>(1 + otherEnds));
+        _joinedOutlineEdges = saturatedSum(_joinedOutlineEdges, std::max(0.0, output - 1) * static_cast<double>(_edgeCount));
+        pile.together.add(oneWay);
+    }
+
+    static long long nonzeroOutputEdges(const Pile& pile, bool oneWay)
+    {
+        const Ways& before = pile.before;
+        const bool meetsTheOtherWay = (oneWay ? before.other : before.one) > 0;
+        return (meetsTheOtherWay ? before.size() : std::min(before.size(), 1LL)) +
+               pile.together.outputStartingTogether() * 5 / 4;
     }
 
     void takePiledSquares(long long squaresPerPiledEdge)
     {
-        addPiled(_piledSquares / squaresPerPiledEdge);
+        addPiled(_piledSquares / squaresPerPiledEdge + _joinedOutlineEdges / kJoinedOutlineEdgesPerPiledEdge);
         _piledSquares = 0;
+        _joinedOutlineEdges = 0;
     }
 
     // Takes the active edges from `low` to `high`: those starting at `low` join in order of their x there,
@@ -249,7 +303,7 @@ private:
         Pile pile;
         for (size_t k = from; k < to; ++k)
             if (_active[k].edge->yBottom != low)
-                pile.add(_active[k].edge->upward);
+                pile.before.add(_active[k].edge->upward);
         std::map<cInt, long long>& sameTops = _sameTops;
         sameTops.clear();
         for (size_t k = from; k < to; ++k) {
@@ -310,7 +364,7 @@ private:
     {
         Active* active = _active.data();
         const size_t count = _active.size();
-        const long long mostCrossings = _crossingLimit - _work.crossings;
+        const long long mostCrossings = (_crossingLimit - _work.crossings) / crossingWeight();
         const long long mostSwaps = _stepLimit - _work.sweepSteps;
         long long crossings = 0;
         long long swaps = 0;
@@ -326,16 +380,21 @@ private:
         addSteps(swaps);
     }
 
+    // Crossings where the sweep line meets `_active` edges: the union walks the edges the line meets at every
+    // crossing that starts or ends an output outline, so each counts once more for every kActiveEdgesPerCrossing
+    // of them (ten copies of a text side by side cost it ten times what a star of as many crossings does).
+    long long crossingWeight() const { return 1 + static_cast<long long>(_active.size()) / kActiveEdgesPerCrossing; }
+
     void addCrossings(long long count)
     {
-        _work.crossings += count;
+        _work.crossings += count * crossingWeight();
         if (_work.crossings > _crossingLimit)
             _work.withinLimits = false;
     }
 
     void addPiled(long long count)
     {
-        _work.piledEdges += count;
+        _work.piledEdges = saturatedSum(_work.piledEdges, static_cast<double>(count));
         if (_work.piledEdges > _piledLimit)
             _work.withinLimits = false;
     }
@@ -351,8 +410,11 @@ private:
     long long _stepLimit;
     long long _piledLimit;
     bool _evenOdd;
-    // Squares of the output edges under edges laid on piles, not yet taken as crossings.
+    // Squares of the output edges under edges laid on piles, and those output edges times the edges of the set,
+    // not yet taken as piled edges.
     long long _piledSquares = 0;
+    long long _joinedOutlineEdges = 0;
+    long long _edgeCount = 0;
     std::vector<Edge> _edges;
     std::vector<Horizontal> _horizontals;
     std::vector<Active> _active;
@@ -374,14 +436,37 @@ ClipWork measureClipWork(const Paths& paths, long long crossingLimit, long long 
     return ClipWorkSweep(paths, crossingLimit, sweepStepLimit, piledEdgeLimit, fillType).run();
 }
 
-ClipSpending spendSetClipWork(const Paths& paths, PointBudget& budget, ClipperLibX::PolyFillType fillType)
+Paths quarterTurned(Paths paths, bool back)
+{
+    for (Path& path : paths)
+        for (IntPoint& point : path)
+            point = back ? IntPoint{point.Y, -point.X} : IntPoint{-point.Y, point.X};
+    return paths;
+}
+
+ClipSpending spendSetClipWork(const Paths& paths, PointBudget& budget, ClipperLibX::PolyFillType fillType,
+                              ClipTurn* turn)
 {
     if (budget.exhausted())
         return ClipSpending::OverBudget;
     const long long crossingLimit = std::min(kMaxClipCrossings, budget.crossingsLeft());
     const long long stepLimit = std::min(kMaxClipSweepSteps, budget.clipStepsLeft());
     const long long piledLimit = std::min(kMaxClipPiledEdges, budget.piledEdgesLeft());
-    const ClipWork work = measureClipWork(paths, crossingLimit, stepLimit, fillType, piledLimit);
+    ClipWork work = measureClipWork(paths, crossingLimit, stepLimit, fillType, turn ? kUncountedPiles : piledLimit);
+    if (turn) {
+        *turn = ClipTurn::AsDrawn;
+        if (work.piledEdges >= kPiledEdgesWorthATurn) {
+            // Both ways round counted whole, and turned only where that is clearly cheaper: the counts follow the
+            // union within a factor of two.
+            const ClipWork turned = measureClipWork(quarterTurned(paths), crossingLimit, stepLimit, fillType, kUncountedPiles);
+            if (turned.withinLimits && 2 * turned.piledEdges < work.piledEdges) {
+                work = turned;
+                *turn = ClipTurn::QuarterTurn;
+            }
+        }
+        if (work.piledEdges > piledLimit)
+            work.withinLimits = false;
+    }
     if (work.withinLimits)
         return budget.spendClipping(work.crossings, work.sweepSteps, work.piledEdges) ? ClipSpending::Spent
                                                                                      : ClipSpending::OverBudget;
@@ -408,9 +493,9 @@ ClipSpending spendSetClipWork(const Paths& paths, PointBudget& budget, ClipperLi
     return ClipSpending::OverBudget;
 }
 
-bool spendClipWork(const Paths& paths, PointBudget& budget, ClipperLibX::PolyFillType fillType)
+bool spendClipWork(const Paths& paths, PointBudget& budget, ClipperLibX::PolyFillType fillType, ClipTurn* turn)
 {
-    switch (spendSetClipWork(paths, budget, fillType)) {
+    switch (spendSetClipWork(paths, budget, fillType, turn)) {
     case ClipSpending::Spent: return true;
     case ClipSpending::TooManyCrossingsInSet: budget.refuse(BudgetLimit::CrossingsInOutline); return false;
     case ClipSpending::TooManyStepsInSet: budget.refuse(BudgetLimit::ClipStepsInOutline); return false;

@@ -18,13 +18,16 @@ ClipperLibX::PolyFillType fillTypeOf(int32_t rule)
     }
 }
 
-bool unite(const Paths& subject, ClipperLibX::PolyFillType fillType, Paths& out)
+// The union taken the way round the count found cheaper, turned back.
+bool unite(const Paths& subject, ClipperLibX::PolyFillType fillType, ClipTurn turn, Paths& out)
 {
     out.clear();
     try {
         ClipperLibX::Clipper clipper;
-        clipper.AddPaths(subject, ClipperLibX::ptSubject, true);
+        clipper.AddPaths(turn == ClipTurn::QuarterTurn ? quarterTurned(subject) : subject, ClipperLibX::ptSubject, true);
         clipper.Execute(ClipperLibX::ctUnion, out, fillType, fillType);
+        if (turn == ClipTurn::QuarterTurn)
+            out = quarterTurned(std::move(out), true);
         return true;
     } catch (const ClipperLibX::clipperException&) {
         out.clear();
@@ -160,16 +163,17 @@ bool OutlineBuilder::uniteWithinBudget(const Paths& outlines, ClipperLibX::PolyF
         _failure = LoaderBase::Failure::TooComplex;
         return false;
     }
-    if (!spendClipWork(subject, *_budget, fillType)) {
+    ClipTurn turn = ClipTurn::AsDrawn;
+    if (!spendClipWork(subject, *_budget, fillType, &turn)) {
         _failure = LoaderBase::Failure::TooComplex;
         return false;
     }
-    return uniteOrFail(subject, fillType, out);
+    return uniteOrFail(subject, fillType, out, turn);
 }
 
-bool OutlineBuilder::uniteOrFail(const Paths& subject, ClipperLibX::PolyFillType fillType, Paths& out)
+bool OutlineBuilder::uniteOrFail(const Paths& subject, ClipperLibX::PolyFillType fillType, Paths& out, ClipTurn turn)
 {
-    if (unite(subject, fillType, out))
+    if (unite(subject, fillType, turn, out))
         return true;
     _failure = LoaderBase::Failure::Corrupt;
     return false;

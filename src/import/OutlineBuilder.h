@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Vec3.h"
+#include "geometry/ClipWork.h"
 #include "import/LoaderBase.h"
 #include "import/SvgLoader.h"
 
@@ -35,8 +36,9 @@ private:
     // The union with the given filling, unless its clipping is not left in the budget. Copies of outlines that
     // cannot change the union are left out first (outlines pasted in place).
     bool uniteWithinBudget(const Paths& outlines, ClipperLibX::PolyFillType fillType, Paths& out);
-    // The union with the given filling; false (Corrupt) when the clipping fails.
-    bool uniteOrFail(const Paths& subject, ClipperLibX::PolyFillType fillType, Paths& out);
+    // The union with the given filling, taken the given way round; false (Corrupt) when the clipping fails.
+    bool uniteOrFail(const Paths& subject, ClipperLibX::PolyFillType fillType, Paths& out,
+                     ClipTurn turn = ClipTurn::AsDrawn);
 
     LoaderBase::Failure _failure = LoaderBase::Failure::None;
     PointBudget* _budget = nullptr;

@@ -1,5 +1,6 @@
 #include "geometry/ClipWork.h"
 #include "support/CrossingDrawings.h"
+#include "support/PileDrawings.h"
 
 #include <gtest/gtest.h>
 
@@ -50,81 +51,99 @@ TEST(ClipWorkTest, AHorizontalEdgeCountsTheEdgesItPassesOver)
     EXPECT_EQ(measureClipWork(teethEnding).crossings, 0);
 }
 
-// Outlines lying on one another, with the processor time the library's union of each takes here: where one
-// takes three times as long as another, its count of piled edges is the larger, and a pile is refused only where
-// the union costs a second or more. Horizontal edges on one another cost the union far more than upright ones,
-// which it joins with their neighbours only: a blend of equal bars standing at one place, their sides on one
-// another from the baseline up, unites as quickly as a few copies of a shape.
-TEST(ClipWorkTest, PiledEdgesCountAsTheUnionOfThePileTakesLonger)
+// The import's verdict on outlines lying on one another and on copies a little aside, turned by 0, 90, 180 and
+// 270 degrees and then the same mirrored (one letter each: A taken, R refused), counted the way round the union
+// takes them quicker. Beside each, the processor time of the library's union that way round on a busy core
+// (bench_clip_cost), about twice an idle one's: every set whose union takes a second or less is taken, every
+// one taking several is refused for its piled edges, and no union costs more than about 2.5 s.
+TEST(ClipWorkTest, APileIsRefusedWhereItsUnionTakesSecondsInEveryOrientationAndFilling)
 {
-    using ClipperLibX::cInt;
-    // Squares of 10 mm pasted in place, every other one reversed.
-    const auto squaresInPlace = [](int count) {
-        Paths paths;
-        for (int i = 0; i < count; ++i) {
-            Path square{{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}};
-            if (i % 2)
-                std::reverse(square.begin(), square.end());
-            paths.push_back(square);
-        }
-        return paths;
-    };
-    // Bars of a blend standing on one baseline, 20 mm wide, each 0.5 mm right of and 0.1 mm taller than the last.
-    const auto barsOnABaseline = [](int count) {
-        Paths paths;
-        for (cInt i = 0; i < count; ++i)
-            paths.push_back({{500 * i, 0}, {500 * i + 20000, 0}, {500 * i + 20000, 5000 + 100 * i}, {500 * i, 5000 + 100 * i}});
-        return paths;
-    };
-    // Bars of a blend 20 mm wide standing at one place, each 0.5 mm taller than the last.
-    const auto barsOfSteppedHeights = [](int count) {
-        Paths paths;
-        for (cInt i = 0; i < count; ++i)
-            paths.push_back({{0, 0}, {20000, 0}, {20000, 5000 + 500 * i}, {0, 5000 + 500 * i}});
-        return paths;
-    };
-    // A thin bar 70 by 1 mm copied, each copy's left end `apart` units right of the last one's.
-    const auto barsALittleApart = [](int count, cInt apart) {
-        Paths paths;
-        for (cInt i = 0; i < count; ++i)
-            paths.push_back({{20000 + apart * i, 60000}, {90000, 60000}, {90000, 61000}, {20000 + apart * i, 61000}});
-        return paths;
-    };
     const auto evenOdd = ClipperLibX::pftEvenOdd;
     const auto nonzero = ClipperLibX::pftNonZero;
     const struct {
         const char* name;
         Paths paths;
         ClipperLibX::PolyFillType fillType;
-        double unionSeconds;
-        bool withinLimits;
+        const char* verdicts;
     } cases[] = {
-        {"60 squares in place reversed by turns, nonzero", squaresInPlace(60), nonzero, 0.002, true},
-        {"60 squares in place reversed by turns, even-odd", squaresInPlace(60), evenOdd, 0.006, true},
-        {"a blend of 60 bars on one baseline", barsOnABaseline(60), evenOdd, 0.022, true},
-        {"a blend of 85 bars of stepped heights", barsOfSteppedHeights(85), evenOdd, 0.030, true},
-        {"a blend of 100 bars of stepped heights", barsOfSteppedHeights(100), evenOdd, 0.050, true},
-        {"60 thin bars 0.1 mm apart", barsALittleApart(60, 100), evenOdd, 0.051, true},
-        {"a blend of 200 bars on one baseline", barsOnABaseline(200), evenOdd, 0.094, true},
-        {"a blend of 200 bars of stepped heights", barsOfSteppedHeights(200), evenOdd, 0.66, true},
-        {"400 squares in place reversed by turns, nonzero", squaresInPlace(400), nonzero, 0.82, true},
-        {"100 thin bars 3 um apart", barsALittleApart(100, 3), evenOdd, 1.25, false},
-        {"150 thin bars 3 um apart", barsALittleApart(150, 3), evenOdd, 14.3, false},
-        {"a blend of 400 bars of stepped heights", barsOfSteppedHeights(400), evenOdd, 21.5, false},
+        // Standing on their shared end (at 270 degrees, and at 90 mirrored) the union meets the bars one at a
+        // time and takes 4.5 s, lying down 1.3-2.6 s; hanging from their shared end they take 0.4 s.
+        {"300 thin bars 3 um apart, every other one reversed, nonzero",
+         pile::reversedByTurns(pile::barsALittleApart(300, 3)), nonzero, "AAARARAA"},
+        {"300 thin bars 3 um apart, all one way, nonzero (5 ms)", pile::barsALittleApart(300, 3), nonzero, "AAAAAAAA"},
+        {"200 thin bars 3 um apart, even-odd (1.0-2.2 s)", pile::barsALittleApart(200, 3), evenOdd, "AAAAAAAA"},
+        {"250 thin bars 3 um apart, even-odd (2.4-5 s)", pile::barsALittleApart(250, 3), evenOdd, "RRRRRRRR"},
+        // A blend of bars of stepped heights on one baseline; lying on a left baseline (at 90 and 270 degrees)
+        // it took the union 0.1-0.3 s as drawn and takes it 20-60 ms stood up.
+        {"a blend of 85 bars, even-odd", pile::barsOfSteppedHeights(85), evenOdd, "AAAAAAAA"},
+        {"a blend of 100 bars, even-odd", pile::barsOfSteppedHeights(100), evenOdd, "AAAAAAAA"},
+        {"a blend of 100 bars, every other one reversed, nonzero",
+         pile::reversedByTurns(pile::barsOfSteppedHeights(100)), nonzero, "AAAAAAAA"},
+        {"a blend of 200 bars, even-odd (0.3-1.0 s)", pile::barsOfSteppedHeights(200), evenOdd, "AAAAAAAA"},
+        {"a blend of 300 bars, even-odd (over 15 s)", pile::barsOfSteppedHeights(300), evenOdd, "RRRRRRRR"},
+        // Twenty copies of a text side by side, their edges crossing and their horizontal strokes piled: of a
+        // sign text of 21 characters (7,100 crossings) 0.1-0.45 s, of this word some 30 ms.
+        {"twenty copies of a word, nonzero", pile::shiftedTextCopies(20, "SIGN"), nonzero, "AAAAAAAA"},
+        {"twenty copies of a word, even-odd", pile::shiftedTextCopies(20, "SIGN"), evenOdd, "AAAAAAAA"},
     };
-    std::vector<long long> counts;
-    for (const auto& c : cases) {
-        const ClipWork counted = measureClipWork(c.paths, kMaxClipCrossings, kMaxClipSweepSteps, c.fillType,
-                                                 std::numeric_limits<long long>::max());
-        counts.push_back(counted.piledEdges);
-        const ClipWork limited = measureClipWork(c.paths, kMaxClipCrossings, kMaxClipSweepSteps, c.fillType);
-        EXPECT_EQ(limited.withinLimits, c.withinLimits) << c.name << ": " << counted.piledEdges << " piled edges";
-    }
-    for (size_t slower = 0; slower < std::size(cases); ++slower)
-        for (size_t faster = 0; faster < std::size(cases); ++faster)
-            if (cases[slower].unionSeconds >= 3 * cases[faster].unionSeconds) {
-                EXPECT_GT(counts[slower], counts[faster]) << cases[slower].name << " against " << cases[faster].name;
+    for (const auto& c : cases)
+        for (int orientation = 0; orientation < 8; ++orientation) {
+            const Paths paths = pile::turned(c.paths, orientation % 4, orientation >= 4);
+            PointBudget budget;
+            ClipTurn turn = ClipTurn::AsDrawn;
+            const bool taken = spendClipWork(paths, budget, c.fillType, &turn);
+            EXPECT_EQ(taken, c.verdicts[orientation] == 'A') << c.name << ", orientation " << orientation;
+            if (!taken) {
+                EXPECT_EQ(budget.limitHit(), BudgetLimit::PiledEdgesInOutline) << c.name;
             }
+        }
+}
+
+// The cheaper way round is the one the union of a pile takes quicker: thin bars lying along the sweep line are
+// stood up (their union takes 1.3-3 s lying, 0.2-0.5 s standing), and a build, which unites as drawn, counts
+// them as drawn.
+TEST(ClipWorkTest, APileIsUnitedTheWayRoundItsUnionTakesQuicker)
+{
+    const Paths lying = pile::barsALittleApart(150, 3);
+    PointBudget import;
+    ClipTurn turn = ClipTurn::AsDrawn;
+    ASSERT_TRUE(spendClipWork(lying, import, ClipperLibX::pftEvenOdd, &turn));
+    EXPECT_EQ(turn, ClipTurn::QuarterTurn);
+    const long long piledStanding = kMaxDrawingClipPiledEdges - import.piledEdgesLeft();
+
+    PointBudget asDrawn;
+    ASSERT_TRUE(spendClipWork(lying, asDrawn));
+    EXPECT_GT(kMaxDrawingClipPiledEdges - asDrawn.piledEdgesLeft(), 2 * piledStanding);
+
+    // A set without edges on one another is counted once, as drawn.
+    PointBudget star;
+    ASSERT_TRUE(spendClipWork(Paths{starOutline(201, 100)}, star, ClipperLibX::pftEvenOdd, &turn));
+    EXPECT_EQ(turn, ClipTurn::AsDrawn);
+
+    // Turned and turned back, the outlines are the same to the unit.
+    EXPECT_EQ(quarterTurned(quarterTurned(lying), true), lying);
+    EXPECT_EQ(quarterTurned(Paths{{{1, 2}}}), (Paths{{{-2, 1}}}));
+}
+
+// Nonzero outlines on one another that run both ways cost the union as much as even-odd ones where they start
+// one at a time, and far less where they start together (copies pasted in place every other one reversed) or
+// all run one way.
+TEST(ClipWorkTest, NonzeroPilesCountAsTheirOutlinesRun)
+{
+    const auto piled = [](const Paths& paths, ClipperLibX::PolyFillType fillType) {
+        return measureClipWork(paths, kMaxClipCrossings, kMaxClipSweepSteps, fillType,
+                               std::numeric_limits<long long>::max())
+            .piledEdges;
+    };
+    const Paths standing = pile::turned(pile::barsALittleApart(200, 3), 3);
+    const long long evenOdd = piled(standing, ClipperLibX::pftEvenOdd);
+    const long long nonzeroBothWays = piled(pile::reversedByTurns(standing), ClipperLibX::pftNonZero);
+    EXPECT_LE(nonzeroBothWays, evenOdd);
+    EXPECT_GT(nonzeroBothWays, evenOdd * 9 / 10);
+    EXPECT_LT(2 * piled(pile::turned(pile::reversedByTurns(pile::barsALittleApart(200, 3)), 1), ClipperLibX::pftNonZero),
+              evenOdd)
+        << "hanging from their shared end, the bars start together";
+    EXPECT_LT(1000 * piled(standing, ClipperLibX::pftNonZero), evenOdd);
     // Squares sharing a side lie on one another edge to edge only: nothing to join again.
     const Paths sharingASide{{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, {{1000, 0}, {2000, 0}, {2000, 1000}, {1000, 1000}}};
     EXPECT_EQ(measureClipWork(sharingASide).piledEdges, 0);
@@ -136,7 +155,7 @@ TEST(ClipWorkTest, StopsOnceALimitIsPassed)
     const ClipWork crossings = measureClipWork(bigStar, 1000, kMaxClipSweepSteps);
     EXPECT_FALSE(crossings.withinLimits);
     EXPECT_GT(crossings.crossings, 1000);
-    EXPECT_LE(crossings.crossings, 1001);
+    EXPECT_LE(crossings.crossings, 1003) << "one crossing past it, where the sweep line meets up to 1,001 edges";
     EXPECT_FALSE(measureClipWork(bigStar).withinLimits);
 
     // Nested outlines never cross, but the sweep meets all of them at every height.
@@ -152,10 +171,12 @@ TEST(ClipWorkTest, StopsOnceALimitIsPassed)
 // drawing's clipping lasts, and the first one it cannot pay for ends it, naming the limit hit.
 TEST(ClipWorkTest, TheSetsOfOneDrawingShareItsBudget)
 {
-    const Paths star{starOutline(201, 100)}; // 19,899 crossings
+    // 244,649 crossings, where the sweep line meets up to 701 edges: counted 489,298.
+    const Paths star{starOutline(701, 350)};
     PointBudget budget;
-    EXPECT_EQ(spendSetClipWork(star, budget), ClipSpending::Spent);
-    EXPECT_EQ(budget.crossingsLeft(), kMaxDrawingClipCrossings - 19899);
+    for (int set = 0; set < 3; ++set)
+        EXPECT_EQ(spendSetClipWork(star, budget), ClipSpending::Spent);
+    EXPECT_EQ(budget.crossingsLeft(), kMaxDrawingClipCrossings - 3 * 489298);
     EXPECT_EQ(spendSetClipWork(star, budget), ClipSpending::OverBudget);
     EXPECT_EQ(budget.limitHit(), BudgetLimit::Crossings);
     EXPECT_FALSE(budget.spend(1)) << "nothing is left once a limit is hit";

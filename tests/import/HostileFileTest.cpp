@@ -246,10 +246,10 @@ HostileFile twentyOverlappingCirclesBuilt()
 
 // Many outline sets, each within the clipping of one set: together they pass the drawing's crossings, or
 // with yet more of them its points first.
-HostileFile separateStars(int count, const std::string& limit)
+HostileFile separateStars(int count, int points, const std::string& limit)
 {
-    return {"Svg" + std::to_string(count) + "SeparateStarsOf201Points", "stars.xhtml", "svg",
-            page(crossing::separateStarElements(count)), "fail TooComplex 0 " + limit};
+    return {"Svg" + std::to_string(count) + "SeparateStarsOf" + std::to_string(points) + "Points", "stars.xhtml", "svg",
+            page(crossing::separateStarElements(count, points, "nonzero")), "fail TooComplex 0 " + limit};
 }
 
 HostileFile nestedSquares()
@@ -276,8 +276,8 @@ HostileFile builtToTheEdge(const std::string& name, std::string drawing, const s
 }
 
 // The copies of an outline pasted in place cancel in pairs in the drawing's even-odd union: the square is left.
-// Copies a little apart are not the same: their edges lie on one another, and the clipping they would cost
-// refuses them.
+// Copies a little apart are not the same: their long sides lie on one another, which the union takes in a
+// fraction of the time stood up.
 HostileFile pastedInPlace(int copies, double apart, const std::string& outcome)
 {
     const char* kind = apart > 0.0 ? "CopiesOfAnOutlineALittleApart" : "CopiesOfAnOutlinePastedInPlace";
@@ -316,6 +316,39 @@ HostileFile barsOfSteppedHeights(int bars, const std::string& outcome)
         file.maxRssKilobytes = kBuildMaxRssKilobytes;
     }
     return file;
+}
+
+// The same blend turned a quarter turn: bars lying on a left baseline, each longer than the last. The union takes
+// it stood up (0.1-0.3 s of a busy core as drawn, 20-60 ms stood up) and turns it back: the outline has the points
+// and the size of the standing blend's, turned.
+HostileFile barsOfSteppedLengths(int bars, const std::string& outcome)
+{
+    std::string data;
+    for (int i = 0; i < bars; ++i)
+        data += "M0 0 L" + std::to_string(14.0 + 0.28 * i) + " 0 L" + std::to_string(14.0 + 0.28 * i) + " 57 L0 57 Z ";
+    return {"SvgBlendOf" + std::to_string(bars) + "EqualBarsOfSteppedLengthsOnALeftBaseline", "blend.xhtml", "svg",
+            page("<svg:path fill-rule=\"evenodd\" d=\"" + data + "\"/>\n"), outcome};
+}
+
+// Thin upright bars 1 by 70 mm, each 3 um shorter than the last at one end, every other one drawn the other way
+// round, in one nonzero path. Standing on their shared end, the union meets them one at a time from the top
+// down and joins each with all before it: 300 take it 4.5 s of a busy core (1.3-2.6 s turned to lie down), and
+// are refused at once. Hanging from their shared end, they start together: 200 take 30 ms, but 320 take 4-12 s
+// and are refused too.
+HostileFile thinBarsReversedByTurns(int bars, bool standing, const std::string& outcome)
+{
+    constexpr double kLength = 70.0 / 0.35277778, kWidth = 1.0 / 0.35277778, kStep = 0.003 / 0.35277778;
+    std::string data;
+    for (int i = 0; i < bars; ++i) {
+        // Page y runs down: the shared end is at 300 standing, at 100 hanging.
+        const double shared = standing ? 300.0 : 100.0;
+        const double other = standing ? shared - kLength + kStep * i : shared + kLength - kStep * i;
+        const std::string a = "100 " + std::to_string(shared), b = std::to_string(100.0 + kWidth) + " " + std::to_string(shared),
+                          c = std::to_string(100.0 + kWidth) + " " + std::to_string(other), d = "100 " + std::to_string(other);
+        data += i % 2 ? "M" + a + " L" + d + " L" + c + " L" + b + " Z " : "M" + a + " L" + b + " L" + c + " L" + d + " Z ";
+    }
+    return {"Svg" + std::to_string(bars) + (standing ? "Standing" : "Hanging") + "ThinBarsReversedByTurns", "bars.xhtml",
+            "svg", page("<svg:path fill-rule=\"nonzero\" d=\"" + data + "\"/>\n"), outcome};
 }
 
 // A text given an extruded look: copies of its outlines, each 0.25 mm right of the last, in one nonzero path.
@@ -445,17 +478,21 @@ std::vector<HostileFile> hostileFiles()
             pointBesideASquare("SvgOnePointPathFarBesideASquare", "M1000 1000 L1000 1000 Z"),
             pointBesideASquare("SvgOnePointCubicFarBesideASquare", "M1000 1000 C1000 1000 1000 1000 1000 1000"),
             pointBesideASquare("SvgOnePointPathInsideASquare", "M5 5 L5 5 Z"), onlyAPoint(),
-            separateStars(100, "Crossings"), separateStars(1000, "Points"), separateStars(3000, "Points"), nestedSquares(), separateStarPolylines(),
+            separateStars(2, 801, "Crossings"), separateStars(1000, 201, "Points"), separateStars(3000, 201, "Points"), nestedSquares(), separateStarPolylines(),
             builtToTheEdge("Dxf1000SeparateStarPolylinesOf51PointsBuilt", crossing::separateStarPolylinesDxf(1000, 51),
                            "built 0 failed 1000 refused Crossings 3"),
             builtToTheEdge("Dxf700CirclesOf1000PointsBuilt", crossing::circleRowsDxf(700, 1000),
                            "built 0 failed 700 refused Points 600"),
             builtToTheEdge("Dxf2000NestedSquaresBuilt", crossing::nestedSquaresDxf(2000), "built 0 failed 1 refused ClipSteps 0"),
             pastedInPlace(640, 0.0, "ok 1 2564"), pastedInPlace(2000, 0.0, "ok 1 8004"),
-            pastedInPlace(150, 0.01, "fail TooComplex 0 PiledEdgesInOutline"),
+            pastedInPlace(150, 0.01, "ok 1 "),
             barsOnOneBaseline(60), barsOnOneBaseline(200), squaresReversedByTurns(60),
-            barsOfSteppedHeights(85, "ok 1 "), barsOfSteppedHeights(100, "ok 1 "), barsOfSteppedHeights(200, "ok 1 "),
-            barsOfSteppedHeights(400, "fail TooComplex 0 PiledEdgesInOutline"), shiftedTextCopies(20)};
+            barsOfSteppedHeights(85, "ok 1 340 20.108 13.236"), barsOfSteppedHeights(100, "ok 1 400 20.108 14.718"), barsOfSteppedHeights(200, "ok 1 "),
+            barsOfSteppedHeights(400, "fail TooComplex 0 PiledEdgesInOutline"), shiftedTextCopies(20),
+            barsOfSteppedLengths(85, "ok 1 340 13.236 20.108"), barsOfSteppedLengths(100, "ok 1 400 14.718 20.108"),
+            thinBarsReversedByTurns(300, true, "fail TooComplex 0 PiledEdgesInOutline"),
+            thinBarsReversedByTurns(200, false, "ok 1 "),
+            thinBarsReversedByTurns(320, false, "fail TooComplex 0 PiledEdgesInOutline")};
 }
 
 // Real drawings of a sign maker, as large as the budget must still take.

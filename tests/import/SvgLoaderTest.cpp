@@ -181,7 +181,7 @@ TEST(SvgLoaderOutlines, SeparateSetsShareTheDrawingsClippingBudget)
     } cases[] = {{1, true}, {2, false}};
     for (const auto& c : cases) {
         SvgFileLoader loader;
-        ASSERT_TRUE(loader.loadSvgText(document(crossing::separateStarElements(c.stars))));
+        ASSERT_TRUE(loader.loadSvgText(document(crossing::separateStarElements(c.stars, 801, "nonzero"))));
         OutlineGroups groups;
         EXPECT_EQ(loader.getOutlines(groups), c.imports) << c.stars;
         EXPECT_EQ(loader.budgetLimit(), c.imports ? BudgetLimit::None : BudgetLimit::Crossings) << c.stars;

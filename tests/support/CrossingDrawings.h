@@ -34,6 +34,22 @@ inline Paths nestedDiamondOutlines(int count)
     return paths;
 }
 
+// Circles of 1 m radius in a row along x, `spacing` units apart: each pair crosses twice while the spacing is
+// under 2 m.
+inline Paths circleOutlines(int count, int points, ClipperLibX::cInt spacing)
+{
+    Paths paths;
+    for (int c = 0; c < count; ++c) {
+        Path path;
+        for (int i = 0; i < points; ++i) {
+            const double angle = 2.0 * std::numbers::pi * i / points;
+            path.push_back({std::llround(1e6 * std::cos(angle)) + spacing * c, std::llround(1e6 * std::sin(angle))});
+        }
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
 inline std::string point(double x, double y)
 {
     return std::to_string(std::lround(x)) + " " + std::to_string(std::lround(y));
@@ -52,13 +68,15 @@ inline std::string starPathData(int points, double x = 0.0, double y = 0.0)
     return data + " Z";
 }
 
-// Stars of 201 points side by side in rows, each a path of its own: separate letters, each crossing itself
-// 19,899 times, just within the clipping of one outline set.
-inline std::string separateStarElements(int count)
+// Stars side by side in rows, each a path of its own: separate letters, each of 201 points crossing itself
+// 19,899 times, of 801 points 319,599 times (where the union's sweep line meets up to 801 edges), each within the
+// clipping of one outline set. `fillRule` is the paths' style, if any.
+inline std::string separateStarElements(int count, int points = 201, const std::string& fillRule = "")
 {
+    const std::string style = fillRule.empty() ? "" : " fill-rule=\"" + fillRule + "\"";
     std::string elements;
     for (int i = 0; i < count; ++i)
-        elements += "<svg:path d=\"" + starPathData(201, 2500.0 * (i % 40), 2500.0 * (i / 40)) + "\"/>\n";
+        elements += "<svg:path" + style + " d=\"" + starPathData(points, 2500.0 * (i % 40), 2500.0 * (i / 40)) + "\"/>\n";
     return elements;
 }
 
