@@ -310,7 +310,13 @@ TEST_F(CloudTransportTest, TheSessionCookieOutlivesAFloodOfCookies)
 namespace {
 
 // Where a flood of cookies comes beside the session cookie of a login.
-enum class Arrival { EarlierReply, LoginReplyBeforeSession, LoginReplyAroundSession, LoginReplyAfterSession, LaterReply };
+enum class Arrival {
+    EarlierReply,
+    LoginReplyBeforeSession,
+    LoginReplyAroundSession,
+    LoginReplyAfterSession,
+    LaterReply,
+};
 
 QList<QByteArray> floodCookies(int count, int valueBytes, bool secure)
 {
