@@ -11,13 +11,14 @@ packages=(
     libfreetype-dev libpolyclipping-dev libcgal-dev libdxflib-dev libcdr-dev librevenge-dev
     libtinyxml2-dev libminizip-dev zlib1g-dev libtcmalloc-minimal4 rapidjson-dev libboost-dev qtkeychain-qt6-dev libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev admesh unzip openssl
-    fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk locales libfontconfig-dev qt6-translations-l10n
+    fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk fonts-wqy-microhei locales libfontconfig-dev
+    qt6-translations-l10n
 )
 
-# Beside fonts-noto-cjk above.
+# Beside fonts-noto-cjk and fonts-wqy-microhei above.
 corpus_fonts=(
     fonts-ipafont fonts-vlgothic fonts-nanum
-    fonts-wqy-zenhei fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai fonts-unfonts-core fonts-baekmuk
+    fonts-wqy-zenhei fonts-arphic-uming fonts-arphic-ukai fonts-unfonts-core fonts-baekmuk
     fonts-droid-fallback
 )
 

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -82,7 +84,8 @@ bool DropDownList::initWithLabel(const std::string& text, const std::string& nor
     label->setGeometry(QRect(QPoint(inset, 0), QSize(windowSize.width() - inset, windowSize.height())));
     resize(windowSize);
 
-    // The list opens as a popup just below the button, as wide as it; long texts are cut at the end.
+    // The list opens as a popup just below the button, as wide as its widest text and at least as the button,
+    // within the screen; a text wider than the screen is cut at the end.
     listView = new QListWidget(this);
     listView->setWindowFlags(Qt::Popup);
     listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -100,11 +103,12 @@ void DropDownList::addItem(int fontSize, const std::string& text, const std::str
 {
     auto* item = new QListWidgetItem(QString::fromStdString(text), listView);
     item->setToolTip(engine::plainToolTip(item->text()));
-    // As wide as the list shows it: a long text is cut, not scrolled to.
-    item->setSizeHint(QSize(1, engine::toWindowPixels(ROW_HEIGHT)));
     // Each text shows in its own font.
     item->setFont(engine::fontOfFile(fontFile, float(fontSize), fontFace));
     item->setForeground(QColor(66, 66, 66));
+    // As wide as its text in that font, one row high.
+    const int textWidth = listView->sizeHintForIndex(listView->indexFromItem(item)).width();
+    item->setSizeHint(QSize(textWidth, engine::toWindowPixels(ROW_HEIGHT)));
 }
 
 void DropDownList::setItemColor(int row, int r, int g, int b)
@@ -138,7 +142,11 @@ void DropDownList::open()
     button->setChecked(true);
     isOpen = true;
     fitListToItems();
-    listView->move(mapToGlobal(QPoint(0, height() - engine::toWindowPixels(5.0f))));
+    // Below the button, moved left as far as the screen's right edge asks.
+    const QRect area = screen()->availableGeometry();
+    QPoint at = mapToGlobal(QPoint(0, height() - engine::toWindowPixels(5.0f)));
+    at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - listView->width())));
+    listView->setGeometry(QRect(at, listView->size()));
     listView->show();
     setItemColor(selectedIndex, 0, 151, 249);
 }
@@ -146,7 +154,13 @@ void DropDownList::open()
 void DropDownList::fitListToItems()
 {
     const int rows = std::clamp(listView->count(), 1, kVisibleRows);
-    listView->resize(button->width(), rows * engine::toWindowPixels(ROW_HEIGHT) + 2 * listView->frameWidth());
+    int widestText = 0;
+    for (int row = 0; row < listView->count(); ++row)
+        widestText = std::max(widestText, listView->item(row)->sizeHint().width());
+    const int scrollBar = listView->count() > kVisibleRows ? listView->verticalScrollBar()->sizeHint().width() : 0;
+    const int width = std::max(button->width(), widestText + scrollBar + 2 * listView->frameWidth());
+    listView->resize(std::min(width, screen()->availableGeometry().width()),
+                     rows * engine::toWindowPixels(ROW_HEIGHT) + 2 * listView->frameWidth());
 }
 
 void DropDownList::onListEvent(int row)

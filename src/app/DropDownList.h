@@ -23,7 +23,8 @@ public:
     bool initWithLabel(const std::string& text, const std::string& normalImage, const std::string& selectedImage);
     ~DropDownList() override;
 
-    // An item shown in a face of a font file; its whole text is its tooltip, as the list may cut it.
+    // An item shown in a face of a font file; its whole text is its tooltip, as a list wider than the screen
+    // cuts it.
     void addItem(int fontSize, const std::string& text, const std::string& fontFile, int fontFace = 0);
     void setSelectedIndex(int index);
     std::string getSelectedText() const;
@@ -46,7 +47,8 @@ private:
     void setItemColor(int row, int r, int g, int b);
     // The button shows the row's text, whole in its tooltip.
     void showChosenText(int row);
-    // As wide as the button and as high as its rows, up to a number of them.
+    // As wide as its widest text, at least as the button and at most as the screen, and as high as its rows,
+    // up to a number of them.
     void fitListToItems();
 
     engine::Size _buttonSize;

@@ -1,5 +1,6 @@
 #include "CloudTransport.h"
 
+#include "CloudMessages.h"
 #include "engine/core/UserDefault.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <tuple>
 #include <utility>
 
 namespace cloud {
@@ -55,13 +57,31 @@ QString identity(const QNetworkCookie& cookie)
     return cookie.domain() + '\n' + cookie.path() + '\n' + QString::fromLatin1(cookie.name().toHex());
 }
 
+// How a held cookie was used, which decides when it goes.
+struct Use {
+    quint64 lastUse = 0;
+    quint64 created = 0;  // 0: not known yet
+    bool setByLogin = false;
+    // Set by the login's reply and carried by a request since.
+    bool session = false;
+};
+
+// Cookies over the bounds go as a browser lets them go, lowest first: the non-secure before the secure,
+// and of those the least recently used, a cookie being used when a request carries it or a reply sets it
+// (a reply's later cookies after its earlier ones), and of cookies last used together the older. The
+// session goes after every other cookie, so that nothing a later reply sets logs the user out.
+using EvictionOrder = std::tuple<bool, bool, quint64, quint64>;
+
+EvictionOrder evictionOrder(const Use& use, const QNetworkCookie& cookie)
+{
+    return {use.session, cookie.isSecure(), use.lastUse, use.created};
+}
+
 // The jar of the process's one session; cookies live in memory only. What the service sets is kept within
 // bounds, so that the Cookie header of any request stays within MAX_REQUEST_COOKIES cookies and
 // MAX_REQUEST_COOKIE_BYTES, whichever domains its cookies come from (the host and the domains above it): a
-// cookie larger than MAX_COOKIE_BYTES is refused, expired cookies go, and past the bounds the least
-// recently used go. A cookie is used when a request carries it or a reply sets it; of cookies last used in
-// the same exchange, those the request carried stay before those its reply set, so that a reply setting
-// many cookies never pushes out the session cookie every request carries.
+// cookie larger than MAX_COOKIE_BYTES is refused, expired cookies go, and past the bounds the others go in
+// their `evictionOrder`.
 class SessionCookieJar : public QNetworkCookieJar {
 public:
     void clear()
@@ -75,47 +95,42 @@ public:
     {
         const QList<QNetworkCookie> sent = QNetworkCookieJar::cookiesForUrl(url);
         ++_clock;
-        for (const QNetworkCookie& cookie : sent)
-            _uses[identity(cookie)].lastUse = _clock;
+        for (const QNetworkCookie& cookie : sent) {
+            Use& use = _uses[identity(cookie)];
+            use.lastUse = _clock;
+            use.session = use.setByLogin;
+        }
         return sent;
     }
 
-    // A reply's new cookies past the first MAX_REQUEST_COOKIES would be the first to go: they are not
-    // taken, so that a reply of thousands of cookies costs no more than one of fifty.
+    // A reply's cookies are all taken up to its last MAX_REPLY_COOKIES, which outlive the earlier ones, and
+    // then the jar is brought within its bounds.
     bool setCookiesFromUrl(const QList<QNetworkCookie>& cookies, const QUrl& url) override
     {
+        const bool fromLogin = url.path() == QLatin1String(PATH_LOGIN);
         QList<QNetworkCookie> taken;
         QStringList takenIds;
-        QSet<QString> newOnes;
-        for (const QNetworkCookie& cookie : cookies) {
+        for (const QNetworkCookie& cookie : cookies.mid(std::max<qsizetype>(0, cookies.size() - MAX_REPLY_COOKIES))) {
+            if (headerBytes(cookie) > MAX_COOKIE_BYTES)
+                continue;
             QNetworkCookie normalized = cookie;
             normalized.normalize(url);
-            const QString id = identity(normalized);
-            const bool isNew = !_uses.contains(id) && !newOnes.contains(id);
-            if (headerBytes(cookie) > MAX_COOKIE_BYTES || (isNew && newOnes.size() == MAX_REQUEST_COOKIES))
-                continue;
-            if (isNew)
-                newOnes.insert(id);
             taken.append(cookie);
-            takenIds.append(id);
+            takenIds.append(identity(normalized));
         }
         const bool added = QNetworkCookieJar::setCookiesFromUrl(taken, url);
         for (const QString& id : takenIds) {
             Use& use = _uses[id];
             if (use.created == 0)
                 use.created = ++_created;
-            use.lastUse = _clock;
+            use.lastUse = ++_clock;
+            use.setByLogin = use.setByLogin || fromLogin;
         }
         keepWithinBounds();
         return added;
     }
 
 private:
-    struct Use {
-        quint64 lastUse = 0;
-        quint64 created = 0;  // 0: not known yet
-    };
-
     // Expired cookies go; then, for every domain a cookie names, the cookies a request there would carry
     // are brought within the bounds. A host below all of them carries a subset of some domain's cookies.
     void keepWithinBounds()
@@ -130,31 +145,33 @@ private:
             domains.append(cookie.domain().startsWith('.') ? cookie.domain().mid(1) : cookie.domain());
         domains.removeDuplicates();
         for (const QString& domain : domains)
-            dropLeastUsedGoingTo(domain, kept);
+            bringWithinBounds(domain, kept);
         setAllCookies(kept);
         forgetUsesNotIn(kept);
     }
 
-    // Drops the least recently used of the cookies going to `host` until they fit the bounds.
-    void dropLeastUsedGoingTo(const QString& host, QList<QNetworkCookie>& cookies) const
+    // Drops the cookies going to `host`, lowest `evictionOrder` first, until they fit the bounds.
+    void bringWithinBounds(const QString& host, QList<QNetworkCookie>& cookies) const
     {
-        QList<QNetworkCookie> going;
+        struct Going {
+            EvictionOrder order;
+            QString id;
+            qsizetype bytes;
+        };
+        QList<Going> going;
         qsizetype bytes = 0;
         for (const QNetworkCookie& cookie : cookies)
             if (goesTo(cookie, host)) {
-                going.append(cookie);
+                const QString id = identity(cookie);
+                going.append({evictionOrder(_uses.value(id), cookie), id, headerBytes(cookie)});
                 bytes += headerBytes(cookie);
             }
-        std::sort(going.begin(), going.end(), [this](const QNetworkCookie& a, const QNetworkCookie& b) {
-            const Use useA = _uses.value(identity(a));
-            const Use useB = _uses.value(identity(b));
-            return useA.lastUse != useB.lastUse ? useA.lastUse < useB.lastUse : useA.created > useB.created;
-        });
+        std::sort(going.begin(), going.end(), [](const Going& a, const Going& b) { return a.order < b.order; });
         QSet<QString> dropped;
         for (qsizetype first = 0; going.size() - first > MAX_REQUEST_COOKIES || bytes > MAX_REQUEST_COOKIE_BYTES;
              ++first) {
-            bytes -= headerBytes(going[first]);
-            dropped.insert(identity(going[first]));
+            bytes -= going[first].bytes;
+            dropped.insert(going[first].id);
         }
         if (!dropped.isEmpty())
             cookies.removeIf([&](const QNetworkCookie& held) { return dropped.contains(identity(held)); });
@@ -168,7 +185,8 @@ private:
         _uses.swap(kept);
     }
 
-    // Counts requests that asked for cookies: a cookie's last use is the count when it was carried or set.
+    // Counts requests that asked for cookies and cookies set: a cookie's last use is the count when it was
+    // carried or set.
     mutable quint64 _clock = 0;
     quint64 _created = 0;
     mutable QHash<QString, Use> _uses;

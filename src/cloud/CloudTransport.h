@@ -46,12 +46,13 @@ bool isValidCloudHost(const std::string& host);
 std::optional<std::string> cloudUrl(const std::string& path);
 
 // The session cookies the service may set: a cookie of more bytes in the Cookie header (name, value and
-// separators) is refused; the cookies any one request carries, from its host and the domains above it,
-// stay within the count and the bytes, the least recently used going first (the session cookie, which
-// every request carries, is never the first).
+// separators) is refused; of one reply's cookies the last MAX_REPLY_COOKIES are read; the cookies any one
+// request carries, from its host and the domains above it, stay within the count and the bytes, the least
+// recently used going first, non-secure ones before secure ones, and the login's session cookie last.
 inline constexpr int MAX_REQUEST_COOKIES = 50;
 inline constexpr qsizetype MAX_COOKIE_BYTES = 4096;
 inline constexpr qsizetype MAX_REQUEST_COOKIE_BYTES = 16384;
+inline constexpr qsizetype MAX_REPLY_COOKIES = 1000;
 
 // The one network manager of the process with its in-memory cookie jar (the login session). It lives for
 // the whole run: the requests' owners abort their own replies, never the manager.

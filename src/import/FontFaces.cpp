@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -22,6 +23,24 @@ const char* nameLanguage(int language)
     case 2: return "ja";
     default: return "en";
     }
+}
+
+// The languages of the names a language shows faces by, most wanted first. The Chinese UI's texts are in
+// Simplified script: names in it (mainland China, Singapore) go before those in Traditional script (Taiwan,
+// Hong Kong, Macau).
+std::vector<std::string_view> shownNameLanguages(int language)
+{
+    switch (language) {
+    case 1: return {"zh-cn", "zh-sg", "zh-tw", "zh-hk", "zh-mo", "en"};
+    case 2: return {"ja", "en"};
+    default: return {"en"};
+    }
+}
+
+// Whether a language tag ("zh-cn", "en-us") is the language `code` names, or a region of it.
+bool isLanguage(std::string_view tag, std::string_view code)
+{
+    return tag.substr(0, code.size()) == code && (tag.size() == code.size() || tag[code.size()] == '-');
 }
 
 // The orthography whose forms a language's text is drawn in; none for English.
@@ -54,24 +73,28 @@ bool isOutlineFont(const FcPattern* pattern)
     return FcPatternGetBool(pattern, FC_OUTLINE, 0, &outline) == FcResultMatch && outline;
 }
 
-// The name (family or style) whose language starts with the code ("zh-cn" for "zh"), else the first one.
-std::string nameInLanguage(const FcPattern* font, const char* object, const char* languageObject, const std::string& code)
+// The languages a face's names (family or style) are in ("en", "zh-cn", ...), in the face's order.
+std::vector<std::string> nameLanguages(const FcPattern* font, const char* languageObject)
 {
+    std::vector<std::string> languages;
     for (int index = 0;; ++index) {
-        const std::string name = patternString(font, object, index);
-        if (name.empty())
-            break;
-        if (patternString(font, languageObject, index).rfind(code, 0) == 0)
-            return name;
+        std::string language = patternString(font, languageObject, index);
+        if (language.empty())
+            return languages;
+        languages.push_back(std::move(language));
     }
-    return patternString(font, object, 0);
+}
+
+// The name (family or style) shown in the UI's language.
+std::string nameInLanguage(const FcPattern* font, const char* object, const char* languageObject, int language)
+{
+    return patternString(font, object, shownNameIndex(nameLanguages(font, languageObject), language));
 }
 
 FontFace faceOf(const FcPattern* font, int language)
 {
-    const std::string code = nameLanguage(language);
-    const std::string family = nameInLanguage(font, FC_FAMILY, FC_FAMILYLANG, code);
-    return {family.empty() ? family : fontDisplayName(family, nameInLanguage(font, FC_STYLE, FC_STYLELANG, code)),
+    const std::string family = nameInLanguage(font, FC_FAMILY, FC_FAMILYLANG, language);
+    return {family.empty() ? family : fontDisplayName(family, nameInLanguage(font, FC_STYLE, FC_STYLELANG, language)),
             patternString(font, FC_FILE, 0), patternInt(font, FC_INDEX)};
 }
 
@@ -111,18 +134,6 @@ PatternPtr patternLike(const FontFace& like)
     return pattern;
 }
 
-// The languages the face's family is named in ("en", "zh-cn", ...), in the face's order.
-std::vector<std::string> familyLanguages(const FcPattern* font)
-{
-    std::vector<std::string> languages;
-    for (int index = 0;; ++index) {
-        std::string language = patternString(font, FC_FAMILYLANG, index);
-        if (language.empty())
-            return languages;
-        languages.push_back(std::move(language));
-    }
-}
-
 bool hasCharacter(const FcPattern* font, char32_t character)
 {
     FcCharSet* characters = nullptr;
@@ -137,6 +148,15 @@ std::string fontDisplayName(const std::string& family, const std::string& style)
     const bool plain = style.empty() || std::any_of(kPlainStyles.begin(), kPlainStyles.end(),
                                                     [&style](const char* name) { return style == name; });
     return plain ? family : family + " " + style;
+}
+
+int shownNameIndex(const std::vector<std::string>& nameLanguages, int language)
+{
+    for (std::string_view code : shownNameLanguages(language))
+        for (std::size_t index = 0; index < nameLanguages.size(); ++index)
+            if (isLanguage(nameLanguages[index], code))
+                return static_cast<int>(index);
+    return 0;
 }
 
 std::vector<FontFace> installedFaces(int language)
@@ -189,7 +209,7 @@ std::optional<FontFace> faceForLanguage(int language)
         FcLangSet* languages = nullptr;
         if (isOutlineFont(font) && FcPatternGetLangSet(font, FC_LANG, 0, &languages) == FcResultMatch &&
             FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>(code)) == FcLangEqual &&
-            !madeForAnotherLanguage(familyLanguages(font), language))
+            !madeForAnotherLanguage(nameLanguages(font, FC_FAMILYLANG), language))
             return faceOf(font, language);
     }
     return std::nullopt;

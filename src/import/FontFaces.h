@@ -15,11 +15,16 @@ struct FontFace {
 };
 
 // The installed faces (fontconfig) and which of them draws what. A language is a stored "LANGUAGE" value
-// (1 Chinese, 2 Japanese, otherwise English): faces are named in it where they have names in it, else by
-// their first ones, and a character's face is chosen in its forms (Simplified Chinese or Japanese).
+// (1 Chinese, 2 Japanese, otherwise English): faces are named in it where they have names in it, else in
+// English, else by their first ones, and a character's face is chosen in its forms (Simplified Chinese or Japanese).
 
 // A face as listed: its family, followed by its style unless that is the plain one ("C059", "C059 Bold").
 std::string fontDisplayName(const std::string& family, const std::string& style);
+
+// Which of a face's names (family or style, named in these languages, in the face's order) a language shows:
+// the first in that language, for Chinese in the UI's Simplified script ("zh-cn", "zh-sg") before Traditional
+// ("zh-tw", "zh-hk", "zh-mo"); else the first in English; else the first.
+int shownNameIndex(const std::vector<std::string>& nameLanguages, int language);
 
 // Every installed face, each face of a collection on its own, with its full file path. Sorted by name, then
 // file, then face.

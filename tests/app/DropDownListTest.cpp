@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -49,28 +50,40 @@ TEST_F(DropDownListTest, IsNamedAndSizedByItsButtonImage)
     EXPECT_FALSE(dropDown->listView->isVisible());
 }
 
-// A long list, such as the installed fonts, opens as wide as the button with ten rows to scroll through and
-// no sideways scrolling, each cut name whole in its tooltip; Escape closes it as a click outside does.
-TEST_F(DropDownListTest, ALongListShowsTenRowsWithoutASidewaysBarAndEscapeClosesIt)
+// A long list, such as the installed fonts, opens as wide as its widest name (at least as the button, at most
+// as the screen) with ten rows to scroll through and no sideways scrolling; a name wider than the screen is
+// cut and shows whole in its tooltip; Escape closes the list as a click outside does.
+TEST_F(DropDownListTest, ALongListShowsTenRowsOfWholeNamesWithinTheScreenAndEscapeClosesIt)
 {
     dropDown->open();
     QListWidget* list = dropDown->listView;
-    EXPECT_EQ(list->width(), 200);
+    EXPECT_EQ(list->width(), 200) << "short names: as wide as the button";
     EXPECT_GE(list->viewport()->height(), 3 * 36) << "three items, three rows";
     dropDown->close();
 
     for (int i = 0; i < 40; ++i)
-        dropDown->addItem(16, "A font with a long name that does not fit " + std::to_string(i), "fonts/Yuanti.ttf");
+        dropDown->addItem(16, "A font with a long name that fits " + std::to_string(i), "fonts/Yuanti.ttf");
     QTest::mouseClick(dropDown->button, Qt::LeftButton);
     ASSERT_TRUE(list->isVisible());
-    EXPECT_EQ(list->width(), 200);
+    const QFontMetrics metrics(list->item(40)->font());
+    EXPECT_GT(list->viewport()->width(), metrics.horizontalAdvance(list->item(40)->text()));
     EXPECT_GE(list->viewport()->height(), 10 * 36);
     EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
     EXPECT_TRUE(list->verticalScrollBar()->isVisible());
-    // A name the list cuts shows whole in its tooltip, in the list and on the button once chosen.
-    EXPECT_EQ(list->item(40)->toolTip(), "A font with a long name that does not fit 37");
-    dropDown->setSelectedIndex(40);
-    EXPECT_EQ(dropDown->label->toolTip(), "A font with a long name that does not fit 37");
+    dropDown->close();
+
+    const std::string wider = "A font whose name is wider than the screen " + std::string(200, 'W');
+    dropDown->addItem(16, wider, "fonts/Yuanti.ttf");
+    dropDown->open();
+    const QRect screen = list->screen()->availableGeometry();
+    EXPECT_EQ(list->width(), screen.width());
+    EXPECT_GE(list->geometry().left(), screen.left());
+    EXPECT_LE(list->geometry().right(), screen.right());
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    // The name the list cuts shows whole in its tooltip, in the list and on the button once chosen.
+    EXPECT_EQ(list->item(43)->toolTip().toStdString(), wider);
+    dropDown->setSelectedIndex(43);
+    EXPECT_EQ(dropDown->label->toolTip().toStdString(), wider);
 
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_FALSE(dropDown->isOpen);

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <span>
 #include <sstream>
 #include <vector>
@@ -30,16 +31,16 @@ namespace {
 
 class CloudTransportTest : public CloudServiceTest {
 protected:
-    // Posts a login body with a fresh owner and waits for its reply.
-    CloudReply postLogin()
+    // Posts the body to the path with a fresh owner and waits for its reply.
+    CloudReply post(const std::string& path, const std::string& body)
     {
         CloudRequests owner;
         std::optional<CloudReply> result;
-        owner.post(PATH_LOGIN, QByteArray::fromStdString(loginBody("ann@example.com", "secret1")),
-                   [&](const CloudReply& reply) { result = reply; });
+        owner.post(path, QByteArray::fromStdString(body), [&](const CloudReply& reply) { result = reply; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 30000));
         return result.value_or(CloudReply{-1, {}});
     }
+    CloudReply postLogin() { return post(PATH_LOGIN, loginBody("ann@example.com", "secret1")); }
 
     struct Part {
         const char* name;
@@ -174,8 +175,9 @@ qsizetype headerBytes(const QList<QNetworkCookie>& cookies)
 
 } // namespace
 
-// A service that keeps setting new cookies never makes the Cookie header grow past its bounds: what the
-// requests carried stays, what later replies set in excess goes, and a cookie over its own bound is refused.
+// A service that keeps setting new cookies never makes the Cookie header grow past its bounds: the newest
+// cookies stay, the older ones go (those of a reply's start first), and a cookie over its own bound is
+// refused.
 TEST_F(CloudTransportTest, TheCookiesAServiceSetsStayWithinTheirBounds)
 {
     QNetworkCookieJar& jar = *networkManager().cookieJar();
@@ -184,8 +186,8 @@ TEST_F(CloudTransportTest, TheCookiesAServiceSetsStayWithinTheirBounds)
         jar.setCookiesFromUrl(cookieRound(round), url);
         const QList<QNetworkCookie> sent = jar.cookiesForUrl(url);
         ASSERT_LE(headerBytes(sent), MAX_REQUEST_COOKIE_BYTES) << "round " << round;
-        ASSERT_GE(sent.size(), 4) << "round " << round;
-        ASSERT_EQ(sent.front().name(), "c0_0") << "round " << round;
+        ASSERT_EQ(sent.size(), 4) << "round " << round;
+        ASSERT_EQ(sent.front().name(), "c" + QByteArray::number(round) + "_16") << "round " << round;
     }
     clearSession();
     QList<QNetworkCookie> small;
@@ -194,7 +196,8 @@ TEST_F(CloudTransportTest, TheCookiesAServiceSetsStayWithinTheirBounds)
     jar.setCookiesFromUrl(small, url);
     const QList<QNetworkCookie> kept = jar.cookiesForUrl(url);
     ASSERT_EQ(kept.size(), MAX_REQUEST_COOKIES);
-    EXPECT_EQ(kept.back().name(), "s49");
+    EXPECT_EQ(kept.front().name(), "s10");
+    EXPECT_EQ(kept.back().name(), "s59");
     clearSession();
     jar.setCookiesFromUrl({QNetworkCookie("big", QByteArray(MAX_COOKIE_BYTES, 'v')), QNetworkCookie("fits", "1")}, url);
     ASSERT_EQ(jar.cookiesForUrl(url).size(), 1);
@@ -225,7 +228,8 @@ TEST_F(CloudTransportTest, TheCookiesAServiceSetsStayWithinTheirBounds)
 }
 
 // Cookies set by a host on itself and on the two domains above it all go with its requests: whichever host
-// a request goes to, it carries at most the bounds' cookies and bytes, not the bounds once per domain.
+// a request goes to, it carries at most the bounds' cookies and bytes, not the bounds once per domain; the
+// host that set them carries the newest.
 TEST_F(CloudTransportTest, NoRequestCarriesMoreThanTheBoundsWhateverDomainsItsCookiesCameFrom)
 {
     QNetworkCookieJar& jar = *networkManager().cookieJar();
@@ -253,11 +257,14 @@ TEST_F(CloudTransportTest, NoRequestCarriesMoreThanTheBoundsWhateverDomainsItsCo
         }
         for (const QUrl& host : hosts) {
             const QList<QNetworkCookie> sent = jar.cookiesForUrl(host);
-            EXPECT_FALSE(sent.isEmpty()) << host.host().toStdString();
             EXPECT_LE(sent.size(), MAX_REQUEST_COOKIES) << host.host().toStdString();
             EXPECT_LE(headerBytes(sent), MAX_REQUEST_COOKIE_BYTES) << host.host().toStdString();
         }
-        EXPECT_EQ(jar.cookiesForUrl(setter).size(), flood.carried);
+        const QList<QNetworkCookie> carried = jar.cookiesForUrl(setter);
+        EXPECT_EQ(carried.size(), flood.carried);
+        EXPECT_TRUE(std::any_of(carried.begin(), carried.end(), [&](const QNetworkCookie& cookie) {
+            return cookie.name() == "d0_" + QByteArray::number(flood.cookiesPerDomain - 1);
+        }));
     }
 }
 
@@ -298,6 +305,97 @@ TEST_F(CloudTransportTest, TheSessionCookieOutlivesAFloodOfCookies)
         QUrl("https://" + QString::fromStdString(service->host()) + "/elsewhere"));
     EXPECT_FALSE(std::any_of(held.begin(), held.end(), [](const QNetworkCookie& c) { return c.name() == "elsewhere"; }))
         << "unused since the login, it went first";
+}
+
+namespace {
+
+// Where a flood of cookies comes beside the session cookie of a login.
+enum class Arrival {
+    EarlierReply,
+    LoginReplyBeforeSession,
+    LoginReplyAroundSession,
+    LoginReplyAfterSession,
+    LaterReply,
+};
+
+QList<QByteArray> floodCookies(int count, int valueBytes, bool secure)
+{
+    QList<QByteArray> cookies;
+    for (int i = 0; i < count; ++i)
+        cookies.append("f" + QByteArray::number(i) + "=" + QByteArray(valueBytes, 'v') + "; Path=/" +
+                       (secure ? "; Secure" : ""));
+    return cookies;
+}
+
+std::set<std::string> cookieNames(const QByteArray& header)
+{
+    std::set<std::string> names;
+    for (const QByteArray& pair : header.split(';'))
+        if (!pair.trimmed().isEmpty())
+            names.insert(pair.trimmed().split('=').front().toStdString());
+    return names;
+}
+
+} // namespace
+
+// Whenever a flood of cookies comes, in a reply before the login, in the login's reply before, around or
+// after its session cookie, or in a reply after the login, the next request carries the session cookie and,
+// beside it, the newest cookies of the flood that fit the bounds.
+TEST_F(CloudTransportTest, TheNextRequestCarriesTheSessionWhereverAFloodOfCookiesComes)
+{
+    const struct {
+        Arrival arrival;
+        int count;
+        int valueBytes;
+        bool secure;
+        int kept;  // the newest of the flood carried beside the session
+    } floods[] = {
+        {Arrival::EarlierReply, 50, 10, false, 49},
+        {Arrival::EarlierReply, 60, 10, false, 49},
+        {Arrival::EarlierReply, 60, 10, true, 49},
+        {Arrival::EarlierReply, 4, 4090, false, 3},
+        {Arrival::LoginReplyBeforeSession, 50, 10, true, 49},
+        {Arrival::LoginReplyBeforeSession, 60, 10, false, 49},
+        {Arrival::LoginReplyBeforeSession, 4, 4090, true, 3},
+        {Arrival::LoginReplyAroundSession, 60, 10, false, 49},
+        {Arrival::LoginReplyAfterSession, 60, 10, false, 49},
+        {Arrival::LoginReplyAfterSession, 4, 4090, false, 3},
+        {Arrival::LaterReply, 60, 10, true, 49},
+        {Arrival::LaterReply, 4, 4090, true, 3},
+    };
+    for (const auto& flood : floods) {
+        SCOPED_TRACE("arrival " + std::to_string(int(flood.arrival)) + ", " + std::to_string(flood.count) +
+                     (flood.secure ? " secure" : "") + " cookies of " + std::to_string(flood.valueBytes) + " bytes");
+        clearSession();
+        service->clearFaults();
+        const QList<QByteArray> cookies = floodCookies(flood.count, flood.valueBytes, flood.secure);
+        fakecloud::Fault setting;
+        switch (flood.arrival) {
+        case Arrival::EarlierReply:
+        case Arrival::LaterReply: setting.setCookies = cookies; break;
+        case Arrival::LoginReplyBeforeSession: setting.setCookiesFirst = cookies; break;
+        case Arrival::LoginReplyAroundSession:
+            setting.setCookiesFirst = cookies.mid(0, flood.count / 2);
+            setting.setCookies = cookies.mid(flood.count / 2);
+            break;
+        case Arrival::LoginReplyAfterSession: setting.setCookies = cookies; break;
+        }
+        const bool inAnotherReply = flood.arrival == Arrival::EarlierReply || flood.arrival == Arrival::LaterReply;
+        service->setFault(inAnotherReply ? "/flood" : PATH_LOGIN, setting);
+        if (flood.arrival == Arrival::EarlierReply)
+            post("/flood", "{}");
+        ASSERT_TRUE(AcceptedReply(postLogin()).isSuccess());
+        if (flood.arrival == Arrival::LaterReply)
+            post("/flood", "{}");
+
+        ASSERT_TRUE(AcceptedReply(post(PATH_PRINTER, printerListBody())).isSuccess()) << "logged out";
+        std::set<std::string> expected{"sid"};
+        for (int i = flood.count - flood.kept; i < flood.count; ++i)
+            expected.insert("f" + std::to_string(i));
+        const QByteArray header = service->requests().back().header("cookie");
+        EXPECT_EQ(cookieNames(header), expected);
+        EXPECT_LE(header.size(), MAX_REQUEST_COOKIE_BYTES);
+    }
 }
 
 TEST_F(CloudTransportTest, AStalledRequestFailsAfterTheIdleTimeout)

@@ -463,8 +463,12 @@ void FakeCloud::answer(QTcpSocket* socket, const HttpRequest& request)
     } else {
         response = serve(request);
     }
-    for (const QByteArray& cookie : fault ? fault->setCookies : QList<QByteArray>())
-        response.headers.append({"Set-Cookie", cookie});
+    if (fault) {
+        for (const QByteArray& cookie : fault->setCookies)
+            response.headers.append({"Set-Cookie", cookie});
+        for (auto cookie = fault->setCookiesFirst.rbegin(); cookie != fault->setCookiesFirst.rend(); ++cookie)
+            response.headers.prepend({"Set-Cookie", *cookie});
+    }
     QByteArray bytes = "HTTP/1.1 " + QByteArray::number(response.status) + " " + reasonPhrase(response.status) + "\r\n";
     bytes += "Content-Type: " + response.contentType + "\r\n";
     bytes += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";

@@ -60,6 +60,7 @@ struct Fault {
     bool hugeBodyUndeclared = false; // ... without a "Content-Length": the body ends when the line closes
     Cutoff cutoff = Cutoff::None;    // the connection ends once the request is in, without an answer
     QList<QByteArray> setCookies{};  // "Set-Cookie" values joined to the answer, faulty or not
+    QList<QByteArray> setCookiesFirst{};  // ... put before the answer's own (a login's session cookie)
 };
 
 // A JSON text of `depth` nested arrays.

@@ -1,7 +1,9 @@
 // The colour band and text dialogs on their layouts, offscreen.
 #include "app/DropDownList.h"
+#include "app/ResolutionPolicy.h"
 #include "editor/dialogs/LayerColorSetting.h"
 #include "editor/dialogs/Text3DDlg.h"
+#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "import/FontFaces.h"
 #include "engine/ui/ControlStepper.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/Layout.h"
 #include "support/EditorFakes.h"
 #include "support/GlyphOutlines.h"
+#include "support/ScreenChecks.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -19,6 +22,8 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -26,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace editor;
 
@@ -272,6 +278,67 @@ TEST_F(Text3DDlgTest, TheFieldShowsCharactersTheFontLacksInTheFaceTheyAreBuiltFr
     ASSERT_EQ(families.size(), before.size() + 1);
     EXPECT_EQ(families.front(), before.front());
     EXPECT_EQ(families.back(), engine::fontOfFile(other->file, 20.0f, other->index).families().value(0));
+}
+
+// The program on a screen of that size: its screen-fit scale and the content scale it takes for the window.
+class ProgramOnScreen {
+public:
+    explicit ProgramOnScreen(const QSize& screen) : _fit(screen)
+    {
+        engine::Director::getInstance()->setContentScaleFactor(
+            contentScaleFactorForFrameHeight(float(testsupport::ScreenSizeScale::windowRect().height())));
+    }
+    ~ProgramOnScreen() { engine::Director::getInstance()->setContentScaleFactor(1.0f); }
+    ProgramOnScreen(const ProgramOnScreen&) = delete;
+    ProgramOnScreen& operator=(const ProgramOnScreen&) = delete;
+
+private:
+    testsupport::ScreenSizeScale _fit;
+};
+
+// Whether the list shows a row's text cut, as its style draws the row: narrower than the text within the
+// row's text margins, or reaching past the list's right edge.
+bool showsTextCut(const QListWidget& list, const QListWidgetItem& item)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.rect = list.visualItemRect(&item);
+    option.font = item.font();
+    option.fontMetrics = QFontMetrics(item.font());
+    option.text = item.text();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    const QRect text = list.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &list);
+    const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    return option.fontMetrics.horizontalAdvance(item.text()) > text.width() - 2 * margin ||
+           option.rect.right() >= list.viewport()->width();
+}
+
+// The font list opens as wide as its longest name, within the screen: on a 1024 x 600 screen as on those
+// the program is fitted to, every name shows whole, and each has its whole name as its tooltip.
+TEST_F(Text3DDlgTest, TheFontListShowsEveryNameWholeOnEveryScreen)
+{
+    std::vector<QSize> screens{QSize(1024, 600)};
+    screens.insert(screens.end(), std::begin(testsupport::kScreenSizes), std::end(testsupport::kScreenSizes));
+    for (const QSize& screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.width()) + " x " + std::to_string(screen.height()));
+        const ProgramOnScreen program(screen);
+        SetUp();
+        auto* fonts = widget<DropDownList>("DropDown");
+        fonts->open();
+        const QListWidget& list = *fonts->listView;
+        ASSERT_EQ(list.count(), int(dialog->fonts().size()));
+        EXPECT_GT(list.width(), fonts->width()) << "a name longer than the button";
+        const QRect area = list.screen()->availableGeometry();
+        EXPECT_GE(list.geometry().left(), area.left());
+        EXPECT_LE(list.geometry().right(), area.right());
+        for (int row = 0; row < list.count(); ++row) {
+            const QListWidgetItem& item = *list.item(row);
+            EXPECT_FALSE(showsTextCut(list, item)) << item.text().toStdString();
+            EXPECT_EQ(item.toolTip(), item.text());
+        }
+        fonts->close();
+        flushDeletes();
+    }
 }
 
 TEST_F(Text3DDlgTest, CancelReportsItsTag)
