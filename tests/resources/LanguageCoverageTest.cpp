@@ -71,7 +71,7 @@ TEST(LanguageCoverageTest, EveryLookedUpKeyIsInTheTables)
     for (const std::string& key : keysUsedInSources())
         EXPECT_TRUE(english.count(key)) << "missing text for " << key;
     const std::set<std::string> required = requiredKeys();
-    EXPECT_EQ(required.size(), 213u);
+    EXPECT_EQ(required.size(), 215u);
     for (const std::string& key : required)
         EXPECT_TRUE(english.count(key)) << "missing text for " << key;
 }

@@ -13,6 +13,11 @@ namespace {
 // Panel values are set in tenths of a millimetre; closer than this they are the same value.
 constexpr float kSameValue = 1e-3f;
 
+// A long text can fail letter by letter: the warning names this many letters, one a line, and counts the
+// rest, and names this many of the letters that were built, so that it stays readable.
+constexpr size_t kMaxLetterLines = 30;
+constexpr size_t kMaxBuiltNamed = 40;
+
 // An outline group of a drawing as the user finds it: "outline 2" for the second.
 std::string outlineName(size_t group) { return textWithNumber("CREATE_OUTLINE_NAME", group + 1); }
 
@@ -112,6 +117,19 @@ void appendLine(std::string& text, const std::string& line)
     text += line;
 }
 
+// The letters that were built, the first kMaxBuiltNamed named and the rest counted.
+std::string builtLine(const LetterBuildResult& result, const BuiltFrom& from)
+{
+    const std::vector<size_t>& built = result.builtCharacters;
+    if (built.empty())
+        return getText("CREATE_NONE_BUILT");
+    if (built.size() <= kMaxBuiltNamed)
+        return textWithValues(getText("CREATE_BUILT"), {characterNames(built, from.characters, from.groupCount)});
+    const std::vector<size_t> named(built.begin(), built.begin() + kMaxBuiltNamed);
+    return textWithValues(getText("CREATE_BUILT_MANY"), {characterNames(named, from.characters, from.groupCount),
+                                                         std::to_string(built.size())});
+}
+
 } // namespace
 
 std::string textWithNumber(const char* key, size_t number)
@@ -157,6 +175,11 @@ std::string buildWarning(const LetterBuildResult& result, const BuiltFrom& from)
 {
     const auto name = [&](size_t group) { return characterNames({group}, from.characters, from.groupCount); };
     std::string lines;
+    size_t letterLines = 0;
+    const auto addLetterLine = [&](const std::string& line) {
+        if (letterLines++ < kMaxLetterLines)
+            appendLine(lines, line);
+    };
     bool causeNamed = false;
     bool causeUnknown = false;
     for (size_t group = 0; group < from.groupCount; ++group) {
@@ -166,21 +189,20 @@ std::string buildWarning(const LetterBuildResult& result, const BuiltFrom& from)
             causeUnknown = causeUnknown || cause.empty();
             const char* status =
                 contains(result.builtCharacters, group) ? "CREATE_LETTER_FLAWED" : "CREATE_LETTER_LEFT_OUT";
-            appendLine(lines, textWithValues(getText(status),
-                                             {name(group), cause.empty() ? getText("CREATE_CAUSE_UNKNOWN") : cause}));
+            addLetterLine(textWithValues(getText(status),
+                                         {name(group), cause.empty() ? getText("CREATE_CAUSE_UNKNOWN") : cause}));
         }
         if (contains(result.filletLeftOut, group)) {
             causeNamed = true;
-            appendLine(lines, textWithValues(getText("CREATE_FILLET_LEFT_OUT"), {name(group)}) +
-                                  remedyClause("CREATE_FILLET_REMEDIES", filletRemedies(from)));
+            addLetterLine(textWithValues(getText("CREATE_FILLET_LEFT_OUT"), {name(group)}) +
+                          remedyClause("CREATE_FILLET_REMEDIES", filletRemedies(from)));
         }
     }
+    if (letterLines > kMaxLetterLines)
+        appendLine(lines, textWithNumber("CREATE_MORE_LETTERS", letterLines - kMaxLetterLines));
     const bool nothingBuilt = result.builtCharacters.empty();
     if (causeUnknown)
-        appendLine(lines, nothingBuilt ? getText("CREATE_NONE_BUILT")
-                                       : textWithValues(getText("CREATE_BUILT"),
-                                                        {characterNames(result.builtCharacters, from.characters,
-                                                                        from.groupCount)}));
+        appendLine(lines, builtLine(result, from));
     if (causeNamed || (!causeUnknown && !nothingBuilt))
         return lines;
     std::string text = getText("CTEATE_MODELERR");

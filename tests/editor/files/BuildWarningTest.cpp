@@ -19,6 +19,7 @@
 
 #include <array>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,35 @@ INSTANTIATE_TEST_SUITE_P(
                     "raise the size",
                     {"\xE5\xB1\x95", "K", "\xE5\xB1\x95"}}),
     [](const testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
+
+// A long text that fails letter by letter still gives a readable warning: the first letters named, one a
+// line, the rest counted; of the letters that were built the first are named and all are counted.
+TEST(BuildWarning, ALongTextNamesItsFirstLettersAndCountsTheRest)
+{
+    const ShownLanguage english(0);
+    const size_t count = 500;
+    std::vector<std::string> characters;
+    LetterBuildResult result;
+    for (size_t group = 0; group < count; ++group) {
+        characters.push_back(std::to_string(group));
+        (group % 2 == 0 ? result.failedCharacters : result.builtCharacters).push_back(group);
+    }
+    const LetterParams params;
+    const std::string warning = editor::buildWarning(result, {params, 1.0f, characters, count});
+    const std::vector<std::string> lines = [&] {
+        std::vector<std::string> split;
+        std::istringstream in(warning);
+        for (std::string line; std::getline(in, line);)
+            split.push_back(line);
+        return split;
+    }();
+    ASSERT_EQ(lines.size(), 1u + 30u + 2u);
+    EXPECT_EQ(lines[1], "0 was left out: the cause is not known");
+    EXPECT_EQ(lines[30], "58 was left out: the cause is not known");
+    EXPECT_EQ(lines[31], "\xE2\x80\xA6" "and 220 more letters not built as set");
+    EXPECT_TRUE(lines[32].starts_with("Built: 1, 3, 5, ")) << lines[32];
+    EXPECT_TRUE(lines[32].ends_with(", 79 \xE2\x80\xA6 (250 letters in all)")) << lines[32];
+}
 
 TEST(CharacterNames, TypedCharactersOrNamedOutlinesInTheUsersLanguage)
 {
