@@ -175,6 +175,32 @@ TEST(LetterBuilder, AFilletTopExpectedToTakeMoreWorkThanABuildMayDoIsRefusedBefo
     }
 }
 
+// The work the builder knows of a fillet top over a plate of holes before the build beside what the build
+// charges: the least is reached by the build (given that much work, it runs out of it), and for a hundred holes,
+// which build, the most is not.
+TEST(LetterBuilder, TheFilletWorkKnownOfAPlateOfHolesBoundsWhatItsBuildCharges)
+{
+    LetterParams params;
+    params.topMode = TOP_FILLET;
+    for (const int holes : {100, 400, 1000}) {
+        const OutlineGroups groups = {plateWithHoles(holes)};
+        LetterBuilder builder;
+        builder.setThreadCount(2);
+        builder.startCharacter(params);
+        const LetterBuilder::FilletWork known = builder.filletTopWork(groups[0]);
+        builder.setMeshWorkLimit(holes == 100 ? known.most : known.least);
+        std::vector<LetterModel> letters;
+        const LetterBuildResult result = builder.build(groups, letters, params);
+        if (holes == 100) {
+            EXPECT_FALSE(result.refused());
+            EXPECT_GE(result.meshWork, known.least);
+        } else {
+            EXPECT_EQ(result.refusedFor, BudgetLimit::MeshWork) << holes << " holes";
+            EXPECT_EQ(result.charactersWithinBudget, 0u) << holes << " holes";
+        }
+    }
+}
+
 bool sameBody(const MeshData& a, const MeshData& b)
 {
     if (a.vertices.size() != b.vertices.size() || a.faces.size() != b.faces.size())

@@ -96,7 +96,7 @@ private:
     // The model warning: the headline's text, then the characters that failed or lost their fillet by cause.
     void warnModelError(const char* headline, const std::string& details);
     // Tells why the budget refused the build, naming the fillet top when its work ran out (with the characters
-    // or outlines that fit, when some do); nothing when it was called off.
+    // of a typed text that fit, or the outlines that fit when some do); nothing when it was called off.
     void reportRefusal(const Build& build, bool typedText);
     void addLetters(std::vector<LetterModel>& built, const LetterParams& params);
 
