@@ -142,11 +142,11 @@ Paths plateWithHoles(int holes)
     return plate;
 }
 
-// A fillet top over a thousand holes is expected to take more work than a build may do: the build is refused
-// before any character is built, naming the characters before it that fit. Called off from the start, a build
+// The offsets a fillet top over a thousand holes surely makes take more work than a build may do: the build is
+// refused before any character is built, naming the characters before it that fit. Called off from the start, a build
 // that the budget lets through ends as called off instead: so do a plain top and arched letters, which have no
 // top finish, over the same outlines.
-TEST(LetterBuilder, AFilletTopExpectedToTakeMoreWorkThanABuildMayDoIsRefusedBeforeTheBuild)
+TEST(LetterBuilder, AFilletTopSurelyTakingMoreWorkThanABuildMayDoIsRefusedBeforeTheBuild)
 {
     const OutlineGroups groups = {{square(20.0)}, {square(20.0, 40.0)}, plateWithHoles(1000)};
     const std::atomic<bool> cancelled{true};

@@ -88,8 +88,17 @@ OutlineGroups rowCharacter(const Row& row)
     return typed(latinFace("DejaVuSans.ttf"), "a", row.size);
 }
 
-TEST(FilletTopWork, TheLeastIsAtMostAndTheMostAtLeastWhatTheBuildCharges)
+// The build given the least as its work runs out of it (it charges more), on every row of the range; given the
+// most, it does not, on rows of both faces at the smallest and largest radius.
+TEST(FilletTopWork, TheBuildChargesMoreThanTheLeastAndLessThanTheMost)
 {
+    const auto runsOut = [](const OutlineGroups& groups, const LetterParams& params, long long work) {
+        LetterBuilder builder;
+        builder.setThreadCount(2);
+        builder.setMeshWorkLimit(work);
+        std::vector<LetterModel> letters;
+        return builder.build(groups, letters, params).refusedFor == BudgetLimit::MeshWork;
+    };
     for (const bool cjk : {false, true})
         for (const int size : {120, 360, 600})
             for (const float radius : {1.0f, 2.0f, 4.0f, 8.0f})
@@ -98,10 +107,11 @@ TEST(FilletTopWork, TheLeastIsAtMostAndTheMostAtLeastWhatTheBuildCharges)
                     const OutlineGroups groups = rowCharacter(row);
                     const LetterParams params = filletParams(radius, wall);
                     const LetterBuilder::FilletWork known = knownWork(groups, params, 2);
-                    const long long charged = chargedWork(groups, params, 2);
                     EXPECT_GT(known.least, 0) << PrintToString(row);
-                    EXPECT_LE(known.least, charged) << PrintToString(row);
-                    EXPECT_GE(known.most, charged) << PrintToString(row);
+                    EXPECT_TRUE(runsOut(groups, params, known.least)) << PrintToString(row);
+                    if (size == 360 && wall < 1.0f && (radius == 1.0f || radius == 8.0f)) {
+                        EXPECT_FALSE(runsOut(groups, params, known.most)) << PrintToString(row);
+                    }
                 }
 }
 

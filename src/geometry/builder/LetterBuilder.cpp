@@ -114,10 +114,10 @@ BudgetLimit charactersWithinBudget(const OutlineGroups& groups, const std::vecto
 // Characters built before the build projects its work from theirs, and the share of their work per unit of
 // what was known of them that the characters not built are taken to need.
 constexpr size_t kCharactersBeforeProjection = 8;
-constexpr double kProjectedShare = 0.8;
+constexpr double kProjectedShare = 0.9;
 
 // The build's work as its characters come out: the characters not built are taken to need, per unit of the
-// work known of them before the build, four fifths of what those built so far took per unit of theirs. Once
+// work known of them before the build, nine tenths of what those built so far took per unit of theirs. Once
 // that passes the build's work, and the characters built and the others at their most do not all fit, the
 // rest is not worth building: a text far over the limit is refused after its first few characters.
 class WorkProjection {
