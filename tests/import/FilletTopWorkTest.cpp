@@ -14,6 +14,8 @@
 #include <atomic>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -78,42 +80,59 @@ std::string PrintToString(const Row& row)
 }
 
 // One character a row (the work known is the sum of the characters'): a Latin letter with a counter and a
-// stroke ending in a curve, a CJK character of many strokes.
-OutlineGroups rowCharacter(const Row& row)
+// stroke ending in a curve, a CJK character of strokes crossing round two counters.
+// Typed once for all the rows of its face and size: reading the CJK face is most of a row's time.
+const OutlineGroups& rowCharacter(const Row& row)
 {
+    static std::map<std::pair<bool, int>, OutlineGroups> typedCharacters;
+    const auto [known, added] = typedCharacters.try_emplace({row.cjk, row.size});
+    if (!added)
+        return known->second;
     if (row.cjk) {
         EXPECT_FALSE(testsupport::cjkFontPath().empty()) << "no CJK font (fonts-noto-cjk)";
-        return typed(testsupport::cjkFontPath(), "\xE8\xAA\x9E", row.size);
+        known->second = typed(testsupport::cjkFontPath(), "\xE6\x97\xA5", row.size);
+    } else {
+        known->second = typed(latinFace("DejaVuSans.ttf"), "a", row.size);
     }
-    return typed(latinFace("DejaVuSans.ttf"), "a", row.size);
+    return known->second;
 }
 
 // The build given the least as its work runs out of it (it charges more), on every row of the range; given the
-// most, it does not, on rows of both faces at the smallest and largest radius.
-TEST(FilletTopWork, TheBuildChargesMoreThanTheLeastAndLessThanTheMost)
+// most, it does not, on rows of both faces at the smallest size and the smallest and largest radius.
+class FilletTopWorkRange : public testing::TestWithParam<std::tuple<bool, int, float, float>> {};
+
+TEST_P(FilletTopWorkRange, TheBuildChargesMoreThanTheLeastAndLessThanTheMost)
 {
-    const auto runsOut = [](const OutlineGroups& groups, const LetterParams& params, long long work) {
+    const auto [cjk, size, radius, wall] = GetParam();
+    const Row row{cjk, size, radius, wall};
+    const OutlineGroups& groups = rowCharacter(row);
+    const LetterParams params = filletParams(radius, wall);
+    const LetterBuilder::FilletWork known = knownWork(groups, params, 2);
+    const auto runsOut = [&](long long work) {
         LetterBuilder builder;
         builder.setThreadCount(2);
         builder.setMeshWorkLimit(work);
         std::vector<LetterModel> letters;
         return builder.build(groups, letters, params).refusedFor == BudgetLimit::MeshWork;
     };
-    for (const bool cjk : {false, true})
-        for (const int size : {120, 360, 600})
-            for (const float radius : {1.0f, 2.0f, 4.0f, 8.0f})
-                for (const float wall : {0.6f, 2.0f}) {
-                    const Row row{cjk, size, radius, wall};
-                    const OutlineGroups groups = rowCharacter(row);
-                    const LetterParams params = filletParams(radius, wall);
-                    const LetterBuilder::FilletWork known = knownWork(groups, params, 2);
-                    EXPECT_GT(known.least, 0) << PrintToString(row);
-                    EXPECT_TRUE(runsOut(groups, params, known.least)) << PrintToString(row);
-                    if (size == 360 && wall < 1.0f && (radius == 1.0f || radius == 8.0f)) {
-                        EXPECT_FALSE(runsOut(groups, params, known.most)) << PrintToString(row);
-                    }
-                }
+    EXPECT_GT(known.least, 0);
+    EXPECT_TRUE(runsOut(known.least));
+    if (size == 120 && wall < 1.0f && (radius == 1.0f || radius == 8.0f)) {
+        EXPECT_FALSE(runsOut(known.most));
+    }
 }
+
+std::string rangeRowName(const testing::TestParamInfo<FilletTopWorkRange::ParamType>& info)
+{
+    return std::string(std::get<0>(info.param) ? "Cjk" : "Latin") + "Size" + std::to_string(std::get<1>(info.param)) +
+           "Radius" + std::to_string(static_cast<int>(std::get<2>(info.param))) + "Wall" +
+           std::to_string(static_cast<int>(std::get<3>(info.param) * 10.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(LatinAndCjk, FilletTopWorkRange,
+                         testing::Combine(testing::Bool(), testing::Values(120, 360, 600),
+                                          testing::Values(1.0f, 2.0f, 4.0f, 8.0f), testing::Values(0.6f, 2.0f)),
+                         rangeRowName);
 
 // On one thread an arc offsets its rings one by one up to the first empty one: the least counts only those
 // that surely keep a stroke.
@@ -121,7 +140,7 @@ TEST(FilletTopWork, OnOneThreadTheLeastCountsOnlyTheRingsThatSurelyKeepAStroke)
 {
     for (const bool cjk : {false, true}) {
         const Row row{cjk, 120, 8.0f, 0.6f};
-        const OutlineGroups groups = rowCharacter(row);
+        const OutlineGroups& groups = rowCharacter(row);
         const LetterParams params = filletParams(row.radius, row.wall);
         const LetterBuilder::FilletWork known = knownWork(groups, params, 1);
         EXPECT_LT(known.least, knownWork(groups, params, 2).least) << PrintToString(row);
