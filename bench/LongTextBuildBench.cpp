@@ -1,6 +1,7 @@
 // Builds that are long for their size: texts of hundreds of letters typed at the text dialog's largest size
 // (the time per letter should stay flat as the text grows), the 500 most frequent Japanese characters in the
-// CJK face, also in one build with a fillet top, which the build refuses before it starts, and the floor plan of
+// CJK face, also in one build with a fillet top, which the build refuses after its first characters, the fillet
+// top's work beside what the builder knows of it before the build, and the floor plan of
 // 12,500 rooms and the plates of hundreds and thousands of holes with a fillet top, which the build refuses for
 // its mesh work; and how long a close of the window waits for a build it calls off.
 #include "GlyphOutlines.h"
@@ -21,6 +22,7 @@
 #include <cstddef>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -115,9 +117,27 @@ void buildFrequentJapanese(benchmark::State& state)
 
 BENCHMARK(buildFrequentJapanese)->Unit(benchmark::kSecond);
 
-// The same 500 characters in one build with a fillet top and the panel's other first values, as Make 3D builds
-// them on every hardware thread: the budget refuses the build before it starts, naming the characters that fit
-// (within). With 1, the build of those first characters, which the budget takes.
+// Builds the characters, as Make 3D does on every hardware thread, and counts the letters, the verdict and the
+// characters the build names as fitting (within).
+void buildAndCount(benchmark::State& state, const OutlineGroups& groups, const LetterParams& params)
+{
+    LetterBuilder builder;
+    LetterBuildResult result;
+    size_t letters = 0;
+    for (auto _ : state) {
+        std::vector<LetterModel> made;
+        result = builder.build(groups, made, params);
+        letters = made.size();
+    }
+    state.counters["characters"] = static_cast<double>(groups.size());
+    state.counters["letters"] = static_cast<double>(letters);
+    state.counters["refused"] = result.refused() ? 1.0 : 0.0;
+    state.counters["within"] = static_cast<double>(result.charactersWithinBudget);
+}
+
+// The same 500 characters in one build with a fillet top and the panel's other first values: the build refuses
+// them after its first characters, naming the characters that surely fit (within). With 1, the build of those
+// first characters, which the budget takes.
 void buildFrequentJapaneseFilletTop(benchmark::State& state)
 {
     static const OutlineGroups groups = frequentJapanese();
@@ -125,22 +145,86 @@ void buildFrequentJapaneseFilletTop(benchmark::State& state)
     LetterBuilder builder;
     std::vector<LetterModel> unused;
     const size_t fitting = builder.build(groups, unused, params).charactersWithinBudget;
-    const OutlineGroups built =
-        state.range(0) == 0 ? groups : OutlineGroups(groups.begin(), groups.begin() + static_cast<std::ptrdiff_t>(fitting));
-    LetterBuildResult result;
-    size_t letters = 0;
-    for (auto _ : state) {
-        std::vector<LetterModel> made;
-        result = builder.build(built, made, params);
-        letters = made.size();
-    }
-    state.counters["characters"] = static_cast<double>(built.size());
-    state.counters["letters"] = static_cast<double>(letters);
-    state.counters["refused"] = result.refused() ? 1.0 : 0.0;
-    state.counters["within"] = static_cast<double>(result.charactersWithinBudget);
+    buildAndCount(state,
+                  state.range(0) == 0 ? groups
+                                      : OutlineGroups(groups.begin(), groups.begin() + static_cast<std::ptrdiff_t>(fitting)),
+                  params);
 }
 
 BENCHMARK(buildFrequentJapaneseFilletTop)->Arg(0)->Arg(1)->Unit(benchmark::kSecond);
+
+// The faces of the fillet estimate's range: a Latin sans, its thinnest cut and the CJK face.
+std::string filletFace(int64_t face)
+{
+    const std::string folder = testsupport::glyphFontPath().substr(0, testsupport::glyphFontPath().rfind('/') + 1);
+    switch (face) {
+    case 0:
+        return folder + "DejaVuSans.ttf";
+    case 1:
+        return folder + "DejaVuSans-ExtraLight.ttf";
+    default:
+        return testsupport::cjkFontPath();
+    }
+}
+
+// The work a build with a fillet top charges beside what the builder knows before it (LetterBuilder::filletTopWork),
+// on every hardware thread as Make 3D builds and on one: `least` must stay at or under `charged` (leastRatio
+// and leastRatioOneThread at least 1, the first figure the build refuses on before it starts), `most` at or
+// over it (mostRatio at most 1, the figure the characters named as fitting are counted by).
+void measureFilletWork(benchmark::State& state, const OutlineGroups& groups, const LetterParams& params)
+{
+    long long least[2] = {0, 0};
+    long long most = 0;
+    long long charged[2] = {0, 0};
+    for (auto _ : state) {
+        for (const unsigned threads : {0u, 1u}) {
+            LetterBuilder builder;
+            builder.setThreadCount(threads);
+            builder.setMeshWorkLimit(std::numeric_limits<long long>::max() / 4);
+            std::vector<LetterModel> built;
+            charged[threads] = builder.build(groups, built, params).meshWork;
+            builder.startCharacter(params);
+            least[threads] = 0;
+            most = 0;
+            for (const Paths& contours : groups) {
+                const LetterBuilder::FilletWork work = builder.filletTopWork(contours);
+                least[threads] += work.least;
+                most += work.most;
+            }
+        }
+    }
+    const auto ratio = [](long long a, long long b) { return static_cast<double>(a) / static_cast<double>(std::max(b, 1LL)); };
+    state.counters["least"] = static_cast<double>(least[0]);
+    state.counters["charged"] = static_cast<double>(charged[0]);
+    state.counters["most"] = static_cast<double>(most);
+    state.counters["leastRatio"] = ratio(charged[0], least[0]);
+    state.counters["leastRatioOneThread"] = ratio(charged[1], least[1]);
+    state.counters["mostRatio"] = ratio(charged[0], most);
+}
+
+// A few characters of a sign text typed at the size (face 0 DejaVu Sans, 1 its ExtraLight cut: 12 letters; 2 the
+// CJK face: 4 characters) with a fillet of the radius over a wall in tenths of a millimetre, the panel's other
+// first values.
+void filletWorkBesideEstimate(benchmark::State& state)
+{
+    const int64_t face = state.range(3);
+    TextOutline outline;
+    OutlineGroups groups;
+    const std::string text = face == 2 ? buildwork::cjkText(4) : buildwork::latinSignText(12);
+    if (!outline.build({filletFace(face), text, static_cast<int>(state.range(1)), 0}, groups))
+        throw std::runtime_error("the face does not load");
+    editor::checkExtrudeOutlines(groups);
+    LetterParams params = testsupport::panelParamsWithFinishes("CheckBoxUpField", nullptr);
+    params.topFillHeight = static_cast<float>(state.range(0));
+    params.wallWidth = static_cast<float>(state.range(2)) / 10.0f;
+    measureFilletWork(state, groups, params);
+}
+
+BENCHMARK(filletWorkBesideEstimate)
+    ->ArgsProduct({{1, 2, 4, 8}, {60, 120, 360, 600}, {6, 20}, {0, 1, 2}})
+    ->ArgNames({"radius", "size", "wall", "face"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 OutlineGroups importedDrawing(const std::function<void(std::ostream&)>& write)
 {
@@ -155,6 +239,25 @@ OutlineGroups importedDrawing(const std::function<void(std::ostream&)>& write)
         throw std::runtime_error("the drawing does not import");
     return groups;
 }
+
+// One outline of the given number of holes with a fillet of the radius over a wall in tenths of a millimetre,
+// the panel's other first values.
+void filletPlateWorkBesideEstimate(benchmark::State& state)
+{
+    const int holes = static_cast<int>(state.range(0));
+    LetterParams params = testsupport::panelParamsWithFinishes("CheckBoxUpField", nullptr);
+    params.topFillHeight = static_cast<float>(state.range(1));
+    params.wallWidth = static_cast<float>(state.range(2)) / 10.0f;
+    measureFilletWork(state, importedDrawing([holes](std::ostream& out) { buildwork::writePlateWithHoles(out, holes); }),
+                      params);
+}
+
+BENCHMARK(filletPlateWorkBesideEstimate)
+    ->ArgsProduct({{100, 400}, {1, 2, 8}, {6, 20}})
+    ->ArgsProduct({{1000}, {1, 2}, {6, 20}})
+    ->ArgNames({"holes", "radius", "wall"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Builds the drawing on one thread, which refuses it.
 void buildRefused(benchmark::State& state, const OutlineGroups& groups, const LetterParams& params)
@@ -248,5 +351,61 @@ void closeDuringPlateWithHolesFilletTop(benchmark::State& state)
 }
 
 BENCHMARK(closeDuringPlateWithHolesFilletTop)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The builds of the fillet estimate's cases, each one build on every hardware thread as Make 3D runs it:
+// 0 90 CJK characters spread over their block at size 120 in the CJK face, radius 8; 1 550 letters of a sign
+// text in DejaVu Sans ExtraLight at 120, radius 8 (both the panel's other first values); 2 a plate of 400
+// holes with the builder's defaults and a fillet top; 3 the 500 frequent Japanese characters at 600 with the
+// builder's defaults and a fillet top; 4 the same with the panel's first values; 5 their first 460 so.
+OutlineGroups filletCaseGroups(int64_t which)
+{
+    std::ifstream in(std::string(LUMARIX_CORPUS_FOLDER) + "/frequent-japanese.txt");
+    std::string japanese;
+    for (std::string line; std::getline(in, line);)
+        japanese += line;
+    const auto typed = [](const std::string& font, const std::string& text, int size) {
+        TextOutline outline;
+        OutlineGroups groups;
+        if (!outline.build({font, text, size, 0}, groups))
+            throw std::runtime_error("the face does not load");
+        editor::checkExtrudeOutlines(groups);
+        return groups;
+    };
+    const std::string folder = testsupport::glyphFontPath().substr(0, testsupport::glyphFontPath().rfind('/') + 1);
+    switch (which) {
+    case 0:
+        return typed(testsupport::cjkFontPath(), buildwork::cjkText(90), 120);
+    case 1:
+        return typed(folder + "DejaVuSans-ExtraLight.ttf", buildwork::latinSignText(550), 120);
+    case 2:
+        return importedDrawing([](std::ostream& out) { buildwork::writePlateWithHoles(out, 400); });
+    case 5: {
+        OutlineGroups groups = typed(testsupport::cjkFontPath(), japanese, 600);
+        groups.resize(460);
+        return groups;
+    }
+    default:
+        return typed(testsupport::cjkFontPath(), japanese, 600);
+    }
+}
+
+LetterParams filletCaseParams(int64_t which)
+{
+    LetterParams params = testsupport::panelParamsWithFinishes("CheckBoxUpField", nullptr);
+    if (which < 2)
+        params.topFillHeight = 8.0f;
+    if (which == 2 || which == 3) {
+        params = LetterParams();
+        params.topMode = TOP_FILLET;
+    }
+    return params;
+}
+
+void filletCase(benchmark::State& state)
+{
+    buildAndCount(state, filletCaseGroups(state.range(0)), filletCaseParams(state.range(0)));
+}
+
+BENCHMARK(filletCase)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

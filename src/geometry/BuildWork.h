@@ -12,7 +12,8 @@
 // letters of a bold sans 67 million, 250 CJK characters 124 million. What passes the limit is mostly outlines with thousands of holes, such as a
 // floor plan of thousands of rooms or a plate of hundreds of holes side by side: the hole seeds of its
 // triangulations, the offsets and ring stitching of its fillet top. A build with a fillet top is refused before
-// it starts when the work its characters are expected to charge passes the limit (LetterBuilder::filletTopWork).
+// it starts when the work its characters surely take passes the limit (LetterBuilder::filletTopWork), and each
+// character's share of that is set aside for it.
 inline constexpr long long kMaxBuildMeshWork = 150'000'000;
 
 // What is left of that work for one build, shared by the threads the build runs on; it also ends once a flag
@@ -22,23 +23,38 @@ inline constexpr long long kMaxBuildMeshWork = 150'000'000;
 class BuildWork : public base::TaskContext {
 public:
     explicit BuildWork(long long units = kMaxBuildMeshWork, const std::atomic<bool>* cancelled = nullptr);
+    // One character's share of a build's work: `reserved` units of the build's, taken from it beforehand
+    // (reserve), that the character's charges spend first; what they charge beyond comes out of the build's
+    // work left. It ends when the build's work ends.
+    BuildWork(BuildWork& build, long long reserved);
 
+    // Sets `units` aside for the shares of the build's characters; false, and ended from then on, when they
+    // are not left.
+    bool reserve(long long units);
     // Takes `units`; false, and ended from then on, when they are not left or the build was called off.
     bool spend(long long units);
     // Whether `units` are left, taking none; false, and ended from then on, when they are not or the build was
     // called off. A step that pays its parts as they run checks first that it can pay them all.
     bool hasLeft(long long units);
+    // Ends the work as spent: the build stops at its next step.
+    void runOut();
     // Whether the work ran out or the build was called off; the build then stops at its next step.
     bool ended() const;
-    bool cancelled() const { return _cancelled && _cancelled->load(std::memory_order_relaxed); }
+    bool cancelled() const;
+    // The work charged so far (a share's: by its character), also that of a charge that was refused.
+    long long spent() const { return _spent.load(std::memory_order_relaxed); }
 
     // The work in force on this thread; null outside a build.
     static BuildWork* current();
 
 private:
+    bool spendLeft(long long units);
+
     std::atomic<long long> _left;
+    std::atomic<long long> _spent{0};
     std::atomic<bool> _exhausted{false};
     const std::atomic<bool>* _cancelled;
+    BuildWork* _build = nullptr;
 };
 
 // Charges the work in force on this thread, if any: false when it is spent or called off.

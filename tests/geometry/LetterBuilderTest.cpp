@@ -144,11 +144,11 @@ Paths plateWithHoles(int holes)
     return plate;
 }
 
-// A fillet top over a thousand holes is expected to take more work than a build may do: the build is refused
-// before any character is built, naming the characters before it that fit. Called off from the start, a build
+// The offsets a fillet top over a thousand holes surely makes take more work than a build may do: the build is
+// refused before any character is built, naming the characters before it that fit. Called off from the start, a build
 // that the budget lets through ends as called off instead: so do a plain top and arched letters, which have no
 // top finish, over the same outlines.
-TEST(LetterBuilder, AFilletTopExpectedToTakeMoreWorkThanABuildMayDoIsRefusedBeforeTheBuild)
+TEST(LetterBuilder, AFilletTopSurelyTakingMoreWorkThanABuildMayDoIsRefusedBeforeTheBuild)
 {
     const OutlineGroups groups = {{square(20.0)}, {square(20.0, 40.0)}, plateWithHoles(1000)};
     const std::atomic<bool> cancelled{true};
@@ -174,6 +174,32 @@ TEST(LetterBuilder, AFilletTopExpectedToTakeMoreWorkThanABuildMayDoIsRefusedBefo
         EXPECT_EQ(result.charactersWithinBudget, c.within) << c.name;
         EXPECT_EQ(result.failedCharacters, (std::vector<size_t>{0, 1, 2})) << c.name;
         EXPECT_TRUE(letters.empty()) << c.name;
+    }
+}
+
+// The work the builder knows of a fillet top over a plate of holes before the build beside what the build
+// charges: the least is reached by the build (given that much work, it runs out of it), and for a hundred holes,
+// which build, the most is not.
+TEST(LetterBuilder, TheFilletWorkKnownOfAPlateOfHolesBoundsWhatItsBuildCharges)
+{
+    LetterParams params;
+    params.topMode = TOP_FILLET;
+    for (const int holes : {100, 400, 1000}) {
+        const OutlineGroups groups = {plateWithHoles(holes)};
+        LetterBuilder builder;
+        builder.setThreadCount(2);
+        builder.startCharacter(params);
+        const LetterBuilder::FilletWork known = builder.filletTopWork(groups[0]);
+        builder.setMeshWorkLimit(holes == 100 ? known.most : known.least);
+        std::vector<LetterModel> letters;
+        const LetterBuildResult result = builder.build(groups, letters, params);
+        if (holes == 100) {
+            EXPECT_FALSE(result.refused());
+            EXPECT_GE(result.meshWork, known.least);
+        } else {
+            EXPECT_EQ(result.refusedFor, BudgetLimit::MeshWork) << holes << " holes";
+            EXPECT_EQ(result.charactersWithinBudget, 0u) << holes << " holes";
+        }
     }
 }
 

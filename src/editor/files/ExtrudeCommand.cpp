@@ -159,8 +159,10 @@ void ExtrudeCommand::reportRefusal(const Build& build, bool typedText)
     std::string text;
     if (textTooLong(result, typedText))
         text = textWithNumber("BUILD_TEXT_TOO_LONG", fitting);
+    else if (filletWork && typedText)
+        text = textWithNumber("BUILD_FILLET_TEXT_TOO_LONG", fitting);
     else if (filletWork && fitting > 0)
-        text = textWithNumber(typedText ? "BUILD_FILLET_TEXT_TOO_LONG" : "BUILD_FILLET_TOO_MANY_OUTLINES", fitting);
+        text = textWithNumber("BUILD_FILLET_TOO_MANY_OUTLINES", fitting);
     else if (filletWork)
         text = textWithNumber("BUILD_FILLET_TOO_COMPLEX", holeCount(build.input));
     else

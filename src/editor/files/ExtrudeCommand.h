@@ -88,7 +88,7 @@ private:
     // Adds the built letters and consumes the outlines; the number of letters added.
     std::size_t finishBuild(Build& build);
     // Tells why the budget refused the build, naming the fillet top when its work ran out (with the characters
-    // or outlines that fit, when some do); nothing when it was called off.
+    // of a typed text that fit, or the outlines that fit when some do); nothing when it was called off.
     void reportRefusal(const Build& build, bool typedText);
     void addLetters(std::vector<LetterModel>& built, const LetterParams& params);
 

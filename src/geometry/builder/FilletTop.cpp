@@ -7,10 +7,15 @@
 #include "geometry/builder/RingStitching.h"
 #include "geometry/builder/StepShapes.h"
 
+#include "base/TaskPool.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
+#include <numeric>
+#include <set>
 #include <utility>
 
 namespace {
@@ -161,32 +166,121 @@ float LetterBuilder::FilletArcs::innerEdgeInset(float radius) const
 
 namespace {
 
-// What the build is expected to charge for one ring of the fillet top: its offset of the united contours, and
-// the stitching, welding and triangulation of the bands beside it, which follow their points. Measured over
-// texts at the text dialog's smallest and largest sizes, with the panel's first values and with a wall of
-// 1 mm: the build charges 1.02 to 1.26 times this for the 500 most frequent Japanese characters and for
-// ideographs spread over their block, 1.03 to 1.21 for a Latin sign text, and more for plates of many holes
-// side by side, whose stitching grows faster than their offsets. So the work expected stays under what the
-// build charges, by up to a fifth.
-constexpr double kRingWorkPerOffsetWork = 1.3;
-constexpr double kRingWorkPerPoint = 3.3;
+// A radius (mm) that surely fits inside the contours: the widest circle about a few points in the middle of
+// their strokes, each halfway across a stroke from the middle of one of its longest edges. Every offset inset
+// by less than it, with room for the offset's arcs and clean-up, keeps a contour.
+constexpr size_t kStrokeProbes = 32;
+constexpr double kSureInsetMarginMm = 0.25;
 
-double ringWork(const Paths& contours, size_t points, float offsetMm)
+struct Edge {
+    IntPoint from;
+    IntPoint to;
+};
+
+double distanceToEdges(double x, double y, const std::vector<Edge>& edges)
 {
-    return kRingWorkPerOffsetWork * static_cast<double>(offsetWork(contours, 1000.0 * static_cast<double>(offsetMm))) +
-           kRingWorkPerPoint * static_cast<double>(points);
+    double nearest = std::numeric_limits<double>::max();
+    for (const Edge& e : edges) {
+        const double ex = static_cast<double>(e.to.X - e.from.X);
+        const double ey = static_cast<double>(e.to.Y - e.from.Y);
+        const double px = x - static_cast<double>(e.from.X);
+        const double py = y - static_cast<double>(e.from.Y);
+        const double length2 = ex * ex + ey * ey;
+        const double along = length2 > 0.0 ? std::clamp((px * ex + py * ey) / length2, 0.0, 1.0) : 0.0;
+        nearest = std::min(nearest, std::hypot(px - along * ex, py - along * ey));
+    }
+    return nearest;
 }
 
-// The rings of an arc (filletArcRings), each of the contours themselves.
-double arcWork(const Paths& contours, size_t points, float radius, float angle, float baseOffset)
+bool insideEvenOdd(double x, double y, const std::vector<Edge>& edges)
 {
-    std::vector<float> insets;
-    std::vector<float> heights;
-    filletProfile(radius, angle, insets, heights);
-    double work = 0.0;
-    for (const float inset : insets)
-        work += ringWork(contours, points, baseOffset - inset);
-    return work;
+    bool inside = false;
+    for (const Edge& e : edges) {
+        const auto ay = static_cast<double>(e.from.Y);
+        const auto by = static_cast<double>(e.to.Y);
+        if ((ay > y) != (by > y)) {
+            const double crossX = static_cast<double>(e.from.X) +
+                                  (y - ay) / (by - ay) * static_cast<double>(e.to.X - e.from.X);
+            inside ^= x < crossX;
+        }
+    }
+    return inside;
+}
+
+// How far a ray from (x, y) along (dx, dy), a unit vector, runs before it meets an edge other than `skip`.
+double rayLength(double x, double y, double dx, double dy, const std::vector<Edge>& edges, size_t skip)
+{
+    double nearest = std::numeric_limits<double>::max();
+    for (size_t i = 0; i < edges.size(); ++i) {
+        if (i == skip)
+            continue;
+        const double ex = static_cast<double>(edges[i].to.X - edges[i].from.X);
+        const double ey = static_cast<double>(edges[i].to.Y - edges[i].from.Y);
+        const double denominator = dx * ey - dy * ex;
+        if (denominator == 0.0)
+            continue;
+        const double qx = static_cast<double>(edges[i].from.X) - x;
+        const double qy = static_cast<double>(edges[i].from.Y) - y;
+        const double t = (qx * ey - qy * ex) / denominator;
+        const double u = (qx * dy - qy * dx) / denominator;
+        if (t > 0.0 && u >= 0.0 && u <= 1.0)
+            nearest = std::min(nearest, t);
+    }
+    return nearest;
+}
+
+double sureInscribedRadiusMm(const Paths& contours)
+{
+    std::vector<Edge> edges;
+    for (const Path& path : contours)
+        for (size_t i = 0; i < path.size(); ++i)
+            edges.push_back({path[i], path[(i + 1) % path.size()]});
+    const auto length = [](const Edge& e) {
+        return std::hypot(static_cast<double>(e.to.X - e.from.X), static_cast<double>(e.to.Y - e.from.Y));
+    };
+    std::vector<size_t> longest(edges.size());
+    std::iota(longest.begin(), longest.end(), size_t(0));
+    const size_t probes = std::min(kStrokeProbes, longest.size());
+    std::partial_sort(longest.begin(), longest.begin() + static_cast<std::ptrdiff_t>(probes), longest.end(),
+                      [&](size_t a, size_t b) { return length(edges[a]) > length(edges[b]); });
+    double radius = 0.0;
+    for (size_t k = 0; k < probes; ++k) {
+        const Edge& e = edges[longest[k]];
+        const double edgeLength = length(e);
+        if (!(edgeLength > 0.0))
+            continue;
+        const double mx = 0.5 * static_cast<double>(e.from.X + e.to.X);
+        const double my = 0.5 * static_cast<double>(e.from.Y + e.to.Y);
+        const double nx = -static_cast<double>(e.to.Y - e.from.Y) / edgeLength;
+        const double ny = static_cast<double>(e.to.X - e.from.X) / edgeLength;
+        for (const double side : {1.0, -1.0}) {
+            const double across = rayLength(mx, my, side * nx, side * ny, edges, longest[k]);
+            if (across == std::numeric_limits<double>::max())
+                continue;
+            const double x = mx + side * nx * across / 2.0;
+            const double y = my + side * ny * across / 2.0;
+            if (insideEvenOdd(x, y, edges))
+                radius = std::max(radius, distanceToEdges(x, y, edges));
+        }
+    }
+    return radius / 1000.0;
+}
+
+// The most a ring of the fillet top may take: its offset of the united contours, and the stitching, welding
+// and triangulation of the bands beside it, which follow their points, and their points again for each hole
+// where a band must be triangulated. Over radii of 1 to 8 mm, walls of 0.6 to 2 mm, sizes of 60 to 600 in Latin
+// and CJK faces and plates of 100 to 400 holes the build charges at most some nine tenths of this for the whole
+// letter (bench_long_builds, filletWorkBesideEstimate and filletPlateWorkBesideEstimate).
+constexpr double kMostRingWorkPerOffsetWork = 2.6;
+constexpr double kMostRingWorkPerPoint = 6.6;
+constexpr double kMostRingWorkPerHolePoint = 16.0;
+
+double mostRingWork(const Paths& contours, size_t points, size_t holes, float offsetMm)
+{
+    return kMostRingWorkPerOffsetWork *
+               static_cast<double>(offsetWork(contours, 1000.0 * static_cast<double>(offsetMm))) +
+           (kMostRingWorkPerPoint + kMostRingWorkPerHolePoint * static_cast<double>(holes)) *
+               static_cast<double>(points);
 }
 
 // The rings beside the arcs: the wall's inner edge, the inner skin's base, the lip's and the ledge's edges and
@@ -196,23 +290,59 @@ constexpr float kRingStackStepMm = 0.05f;
 
 } // namespace
 
-long long LetterBuilder::filletTopWork(const Paths& contours) const
+LetterBuilder::FilletWork LetterBuilder::filletTopWork(const Paths& contours) const
 {
     const FilletArcs arcs = filletArcs();
-    if (!(arcs.wallInset > 0.0f))
-        return 0;
+    const float wF = arcs.wallInset;
+    if (!(wF > 0.0f))
+        return {};
     // The top contours the build offsets are the character's united (LetterBuilder::prepareContours).
     Paths united;
     clipperUnionPaths(contours, united, 0.0f);
     const float R = params.topFillHeight;
     const size_t points = countContourPoints(united);
-    double work = arcWork(united, points, R, 90.0f, 0.0f);
-    if (arcs.innerSkin)
-        work += arcWork(united, points, R, arcs.innerAngle, -(arcs.wallInset + arcs.ledgeWidth));
+    const auto holes = static_cast<size_t>(
+        std::count_if(united.begin(), united.end(), [](const Path& path) { return !ClipperLibX::Orientation(path); }));
+    // Each offset is charged once, before it runs; a repeated one is taken from the character's rings.
+    std::set<std::pair<ClipperLibX::cInt, bool>> offsets;
+    double least = 0.0;
+    double most = 0.0;
+    const auto offset = [&](float distanceMm, bool fine) {
+        ClipperLibX::cInt units = 0;
+        if (mmToUnits(distanceMm, units) && offsets.insert({units, fine}).second)
+            least += static_cast<double>(offsetWork(united, static_cast<double>(units)));
+    };
+    // The wall's inner edge comes first; a fillet whose inset may lose every stroke may give up there.
+    offset(-wF, false);
+    const double sureInset = sureInscribedRadiusMm(united) - kSureInsetMarginMm;
+    const bool arcsSure = static_cast<double>(wF) < sureInset;
+    // Then the rings of both arcs: on more than one thread each arc offsets all its rings at once; on one, it
+    // offsets them one by one up to the first empty one, unless a ring lost or split a stroke, when the next
+    // try takes them all.
+    const bool allRings = (threadCount == 0 ? base::machineThreadCount() : threadCount) > 1;
+    const auto arcRings = [&](float angle, float baseOffset) {
+        std::vector<float> insets;
+        std::vector<float> heights;
+        filletProfile(R, angle, insets, heights);
+        for (const float inset : insets) {
+            if (arcsSure && (allRings || static_cast<double>(inset - baseOffset) < sureInset))
+                offset(baseOffset - inset, false);
+            most += mostRingWork(united, points, holes, baseOffset - inset);
+        }
+    };
+    arcRings(90.0f, 0.0f);
+    if (arcs.innerSkin) {
+        const float base = -(wF + arcs.ledgeWidth);
+        if (arcsSure && isArcBaseOffset(base)) {
+            offset(base, false);
+            offset(base, true);
+        }
+        arcRings(arcs.innerAngle, base);
+    }
     const float stacked = kFilletLipOuter + std::fabs(R + kFilletLipInner - arcs.innerEdgeInset(R));
     const double besideArcs = kFlatFilletRings + std::floor(static_cast<double>(stacked / kRingStackStepMm));
-    work += besideArcs * ringWork(united, points, -R);
-    return static_cast<long long>(std::min(work, 1e18));
+    most += besideArcs * mostRingWork(united, points, holes, -R);
+    return {static_cast<long long>(std::min(least, 1e18)), static_cast<long long>(std::min(most, 1e18))};
 }
 
 bool LetterBuilder::buildFilletTop(const Paths& topContours, Paths& topInner, Paths& topCutInner, MeshData& mesh)

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numeric>
 
 OutlineShape makeOutlineShape(const Paths& paths, float z, float offset, float endZ, float endOffset, float endWidth)
@@ -59,40 +60,106 @@ LetterBuildResult LetterBuilder::build(const OutlineGroups& groups, std::vector<
 
 namespace {
 
-// The share of the build's mesh work that the characters named as fitting may be expected to charge: the
-// work expected stays under what the build charges by up to a fifth (filletTopWork), so that they surely fit.
-constexpr double kSurelyFittingShare = 0.75;
+// How many characters, from the first, surely fit in the build's mesh work: the work of those built (charged,
+// -1 for the others) is known, the others may take their most (LetterBuilder::filletTopWork). A character with
+// contours neither built nor of a known most ends them.
+size_t charactersSurelyFitting(const OutlineGroups& groups, const std::vector<LetterBuilder::FilletWork>& expected,
+                               const std::vector<long long>& charged, long long workLimit)
+{
+    long long taken = 0;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i].empty())
+            continue;
+        const long long most = charged[i] >= 0 ? charged[i] : expected[i].most;
+        if (most <= 0 || (taken += most) > workLimit)
+            return i;
+    }
+    return groups.size();
+}
 
-// How many characters, from the first, the build's budget surely pays for (in `within`): their points, the
-// clipping of their contours, each also within the limits of one character alone, and the mesh work they are
-// expected to charge (`expectedWork`), within kSurelyFittingShare of the build's. The limit the first character
-// it cannot pay for meets; None when it pays for all.
-template <typename ExpectedWork>
-BudgetLimit charactersWithinBudget(const OutlineGroups& groups, const ExpectedWork& expectedWork, size_t& within)
+// How many characters, from the first, the build's budget pays for (in `within`): their points, the clipping
+// of their contours, each also within the limits of one character alone, and the mesh work they surely take
+// (`expected`, at least), which must not pass the build's; those named within also surely fit in it (at
+// most). The limit the first character it cannot pay for meets; None when it pays for all.
+BudgetLimit charactersWithinBudget(const OutlineGroups& groups, const std::vector<LetterBuilder::FilletWork>& expected,
+                                   long long workLimit, size_t& within)
 {
     PointBudget budget(kMaxBuildPoints);
     budget.setClipLimits(kMaxBuildClipCrossings, kMaxBuildClipSteps);
-    long long expected = 0;
-    size_t surelyFitting = 0;
-    const auto refused = [&](BudgetLimit limit) {
-        within = surelyFitting;
+    // Without a fillet top, no work is known before the build.
+    const bool workKnown = std::any_of(expected.begin(), expected.end(),
+                                       [](const LetterBuilder::FilletWork& work) { return work.most > 0; });
+    const size_t surelyFitting =
+        workKnown ? charactersSurelyFitting(groups, expected, std::vector<long long>(groups.size(), -1), workLimit)
+                  : groups.size();
+    const auto refused = [&](BudgetLimit limit, size_t paidFor) {
+        within = std::min(paidFor, surelyFitting);
         return limit;
     };
+    long long least = 0;
     for (size_t i = 0; i < groups.size(); ++i) {
         const size_t points = countContourPoints(groups[i]);
         if (points > kMaxCharacterPoints)
-            return refused(BudgetLimit::Points);
+            return refused(BudgetLimit::Points, i);
         if (!budget.spend(points) || !spendClipWork(groups[i], budget))
-            return refused(budget.limitHit());
-        expected += expectedWork(groups[i]);
-        if (expected > kMaxBuildMeshWork)
-            return refused(BudgetLimit::MeshWork);
-        if (static_cast<double>(expected) <= kSurelyFittingShare * static_cast<double>(kMaxBuildMeshWork))
-            surelyFitting = i + 1;
+            return refused(budget.limitHit(), i);
+        least += expected[i].least;
     }
+    if (least > workLimit)
+        return refused(BudgetLimit::MeshWork, groups.size());
     within = groups.size();
     return BudgetLimit::None;
 }
+
+// Characters built before the build projects its work from theirs, and the share of their work per unit of
+// what was known of them that the characters not built are taken to need.
+constexpr size_t kCharactersBeforeProjection = 8;
+constexpr double kProjectedShare = 0.9;
+
+// The build's work as its characters come out: the characters not built are taken to need, per unit of the
+// work known of them before the build, nine tenths of what those built so far took per unit of theirs. Once
+// that passes the build's work, and the characters built and the others at their most do not all fit, the
+// rest is not worth building: a text far over the limit is refused after its first few characters.
+class WorkProjection {
+public:
+    WorkProjection(const OutlineGroups& groups, const std::vector<LetterBuilder::FilletWork>& expected,
+                   long long workLimit)
+        : _groups(groups), _expected(expected), _charged(expected.size(), -1), _workLimit(workLimit)
+    {
+        for (const LetterBuilder::FilletWork& work : expected)
+            _leastLeft += work.least;
+    }
+
+    // Records what a built character took; true when the rest is not worth building.
+    bool overAfter(size_t character, long long charged)
+    {
+        const std::lock_guard lock(_mutex);
+        _charged[character] = charged;
+        _leastLeft -= _expected[character].least;
+        _builtWork += charged;
+        _builtLeast += _expected[character].least;
+        if (++_built < kCharactersBeforeProjection || _builtLeast <= 0)
+            return false;
+        const double perLeast = kProjectedShare * static_cast<double>(_builtWork) / static_cast<double>(_builtLeast);
+        const double projected = static_cast<double>(_builtWork) + perLeast * static_cast<double>(_leastLeft);
+        return projected > static_cast<double>(_workLimit) &&
+               charactersSurelyFitting(_groups, _expected, _charged, _workLimit) < _groups.size();
+    }
+
+    // Characters built so far: the work they took, -1 for the others.
+    const std::vector<long long>& charged() const { return _charged; }
+
+private:
+    const OutlineGroups& _groups;
+    const std::vector<LetterBuilder::FilletWork>& _expected;
+    std::vector<long long> _charged;
+    const long long _workLimit;
+    std::mutex _mutex;
+    long long _leastLeft = 0;
+    long long _builtWork = 0;
+    long long _builtLeast = 0;
+    size_t _built = 0;
+};
 
 // A build refused as a whole: every character with contours failed.
 LetterBuildResult refusedBuild(const OutlineGroups& groups, BudgetLimit limit, size_t within)
@@ -198,11 +265,15 @@ bool soundInPlace(MeshData& mesh)
 LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, std::vector<LetterModel>& letters,
                                                  bool arched)
 {
-    size_t within = 0;
     LetterBuilder estimator;
     estimator.startCharacter(params);
-    const auto expectedWork = [&estimator](const Paths& contours) { return estimator.expectedMeshWork(contours); };
-    if (const BudgetLimit limit = charactersWithinBudget(groups, expectedWork, within); limit != BudgetLimit::None) {
+    estimator.threadCount = threadCount;
+    std::vector<FilletWork> expected(groups.size());
+    for (size_t i = 0; i < groups.size(); ++i)
+        expected[i] = estimator.expectedMeshWork(groups[i]);
+    size_t within = 0;
+    if (const BudgetLimit limit = charactersWithinBudget(groups, expected, meshWorkLimit, within);
+        limit != BudgetLimit::None) {
         if (!arched)
             resetHeights();
         return refusedBuild(groups, limit, within);
@@ -213,12 +284,16 @@ LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, st
     const size_t lastBuilt = static_cast<size_t>(groups.rend() - last) - 1;
     LetterBuilder lastWorker;
     const std::vector<size_t> order = largestFirst(groups);
-    BuildWork work(kMaxBuildMeshWork, cancelFlag);
-    const base::TaskContext::Scope scope(&work);
+    BuildWork work(meshWorkLimit, cancelFlag);
+    work.reserve(std::accumulate(expected.begin(), expected.end(), 0LL,
+                                 [](long long sum, const FilletWork& w) { return sum + w.least; }));
+    WorkProjection projection(groups, expected, meshWorkLimit);
     base::runTasks(groups.size(), threadCount, [&](size_t task) {
         const size_t i = order[task];
         if (groups[i].empty() || work.ended())
             return;
+        BuildWork share(work, expected[i].least);
+        const base::TaskContext::Scope scope(&share);
         LetterBuilder worker;
         worker.params = params;
         worker.threadCount = threadCount;
@@ -227,13 +302,20 @@ LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, st
             outcome.built = worker.buildArchedCharacter(groups[i], outcome.letter, outcome.failed);
         else
             outcome = worker.buildCharacter(groups[i]);
+        if (!work.ended() && projection.overAfter(i, share.spent()))
+            work.runOut();
         if (i == lastBuilt)
             lastWorker = std::move(worker);
     });
     if (work.ended()) {
         if (!arched)
             resetHeights();
-        return refusedBuild(groups, work.cancelled() ? BudgetLimit::Cancelled : BudgetLimit::MeshWork, 0);
+        const bool cancelled = work.cancelled();
+        LetterBuildResult refused = refusedBuild(
+            groups, cancelled ? BudgetLimit::Cancelled : BudgetLimit::MeshWork,
+            cancelled ? 0 : charactersSurelyFitting(groups, expected, projection.charged(), meshWorkLimit));
+        refused.meshWork = work.spent();
+        return refused;
     }
     if (last != groups.rend())
         takeCharacterState(lastWorker);
@@ -241,6 +323,7 @@ LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, st
         resetHeights();
     LetterBuildResult result;
     result.charactersWithinBudget = groups.size();
+    result.meshWork = work.spent();
     for (size_t i = 0; i < outcomes.size(); ++i) {
         if (outcomes[i].built) {
             letters.push_back(std::move(outcomes[i].letter));
@@ -258,10 +341,10 @@ LetterBuildResult LetterBuilder::buildCharacters(const OutlineGroups& groups, st
     return result;
 }
 
-long long LetterBuilder::expectedMeshWork(const Paths& contours) const
+LetterBuilder::FilletWork LetterBuilder::expectedMeshWork(const Paths& contours) const
 {
     // Arched letters have no top finish.
-    return params.arcMode == 0 && params.topMode == TOP_FILLET ? filletTopWork(contours) : 0;
+    return params.arcMode == 0 && params.topMode == TOP_FILLET ? filletTopWork(contours) : FilletWork();
 }
 
 void LetterBuilder::takeCharacterState(LetterBuilder& worker)

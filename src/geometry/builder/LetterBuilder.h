@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/BodyCheck.h"
+#include "geometry/BuildWork.h"
 #include "geometry/LetterModel.h"
 #include "geometry/MeshData.h"
 #include "geometry/OutlinePaths.h"
@@ -60,13 +61,15 @@ struct LetterBuildResult {
     // The limit that refused the whole build, None when it went ahead. A build is refused before anything is
     // built when its characters pass the build's budget (kMaxBuildPoints and the clipping limits beside it,
     // or the limits of one character alone: kMaxCharacterPoints and those of one outline set) or the mesh
-    // work they are expected to charge passes kMaxBuildMeshWork (MeshWork), and while building when its mesh
-    // work runs out (MeshWork) or it is called off (Cancelled). A refused build appends no letter and fails
-    // every character with contours.
+    // work they surely take passes kMaxBuildMeshWork (MeshWork), and while building when its mesh work runs
+    // out or the characters built show that the rest would pass it (MeshWork), or it is called off
+    // (Cancelled). A refused build appends no letter and fails every character with contours.
     BudgetLimit refusedFor = BudgetLimit::None;
     // How many characters, from the first, the budget surely pays for: all of them unless the build was
-    // refused, none when it ran out of mesh work while building or was called off.
+    // refused, none when it was called off.
     size_t charactersWithinBudget = 0;
+    // The mesh work the build charged (BuildWork.h), up to where it ended.
+    long long meshWork = 0;
 
     bool succeeded() const { return failedCharacters.empty(); }
     bool refused() const { return refusedFor != BudgetLimit::None; }
@@ -115,6 +118,9 @@ public:
     // The builds from now on end early, refused as Cancelled, once `*cancelled` is set: between characters
     // and inside their long steps. Null watches nothing.
     void watchCancel(const std::atomic<bool>* cancelled) { cancelFlag = cancelled; }
+    // The mesh work the builds from now on may do, kMaxBuildMeshWork unless set: the bench and the tests
+    // measure the work of builds beyond it.
+    void setMeshWorkLimit(long long units) { meshWorkLimit = units; }
 
     // Takes the parameters and sets the working heights as a build does before each character, so that
     // the parts below can also be built one at a time. Empties the outline records.
@@ -176,10 +182,15 @@ public:
     bool buildBottomStepAlt(const Paths& bottomContours, Paths& bottomInner, MeshData& mesh);
     // Fillet top: the wall curving over inward in a quarter circle of radius topFillHeight.
     bool buildFilletTop(const Paths& topContours, Paths& topInner, Paths& topCutInner, MeshData& mesh);
-    // The mesh work the fillet top of a character of these contours is expected to charge, for the current
-    // parameters and working heights (startCharacter): somewhat under what its build charges, so that a build
-    // whose expected work passes the limit would run out of its work.
-    long long filletTopWork(const Paths& contours) const;
+    // The mesh work a letter of these contours with a fillet top takes, for the current parameters, working
+    // heights (startCharacter) and threads: at least the offsets its fillet surely makes (the wall's inner edge,
+    // and both arcs' rings where that inset surely keeps a stroke), and at most what its rings' offsets, points
+    // and holes make room for, the rest of the letter included.
+    struct FilletWork {
+        long long least = 0;
+        long long most = 0;
+    };
+    FilletWork filletTopWork(const Paths& contours) const;
     // How the fillet top's wall bends over: the wall's inset at the top (less a lean's), and whether an inner
     // skin follows the outer arc, at what angle and from how far inside the wall.
     struct FilletArcs {
@@ -259,6 +270,7 @@ private:
     OutlineSet outlines;
     unsigned threadCount = 0;
     const std::atomic<bool>* cancelFlag = nullptr;
+    long long meshWorkLimit = kMaxBuildMeshWork;
     // Set for the second try of a fillet top: the surfaces made of offset rings take rings that lost or
     // split strokes where these grow too thin for the inset, capping each stroke where its inset vanishes,
     // instead of failing. The fillet keeps its shape wherever the strokes are wide enough.
@@ -272,10 +284,10 @@ private:
     // Builds every character with contours by a fresh builder of the same parameters, arched or not,
     // spread over the threads; the letters and failures come out in character order.
     LetterBuildResult buildCharacters(const OutlineGroups& groups, std::vector<LetterModel>& letters, bool arched);
-    // The mesh work a character is expected to charge before it is built, for the current parameters and
-    // working heights: its fillet top's (filletTopWork); none for the other tops and for arched letters, whose
-    // work the build counts as it goes.
-    long long expectedMeshWork(const Paths& contours) const;
+    // The mesh work a character is known to take before it is built, for the current parameters and working
+    // heights: its fillet top's (filletTopWork); none for the other tops and for arched letters, whose work the
+    // build counts as it goes.
+    FilletWork expectedMeshWork(const Paths& contours) const;
     // Takes the parameters, working heights and outline records a worker was left with.
     void takeCharacterState(LetterBuilder& worker);
 

@@ -175,10 +175,9 @@ TEST_F(BuildRefusalTest, ATextTooLongForOneBuildSaysHowManyCharactersFitAndKeeps
 }
 
 // The 500 most frequent Japanese characters typed at the largest size in the CJK face, Make 3D with a fillet top
-// and the panel's other first values: the work the fillet top is expected to take passes what one build may do,
-// so the build is refused before it starts (a build that ran out of its work while building names no
-// characters), naming how many characters fit.
-TEST_F(BuildRefusalTest, AFilletTopOverTooLongATextIsRefusedBeforeTheBuildNamingTheCharactersThatFit)
+// and the panel's other first values: the work they take passes what one build may do, so the build is refused
+// after its first characters, naming how many characters fit.
+TEST_F(BuildRefusalTest, AFilletTopOverTooLongATextIsRefusedNamingTheCharactersThatFit)
 {
     if (testsupport::cjkFontPath().empty())
         GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
@@ -194,7 +193,7 @@ TEST_F(BuildRefusalTest, AFilletTopOverTooLongATextIsRefusedBeforeTheBuildNaming
     EXPECT_EQ(extrudeCommand().onButtonExtrude(testsupport::panelParamsWithFinishes("CheckBoxUpField", nullptr)), 0u);
 
     const int fit = numberInTheOneWarning("BUILD_FILLET_TEXT_TOO_LONG");
-    EXPECT_GE(fit, 250);
+    EXPECT_GE(fit, 100);
     EXPECT_LT(fit, 500);
     expectNothingBuiltAndOutlinesKept(outlines, typed);
 }

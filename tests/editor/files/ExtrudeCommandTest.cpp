@@ -161,7 +161,8 @@ TEST_F(ExtrudeCommandTest, APartlyFailedBuildKeepsItsLettersAndWarnsAtTheOutline
 }
 
 // A build whose mesh work runs out under a fillet top names the fillet and its holes as the cost, with a
-// warning; under another top it reads as outlines too complex.
+// warning; under another top it reads as outlines too complex. Of a typed text it names the characters that
+// fit, none here, and never holes.
 TEST_F(ExtrudeCommandTest, ARefusalForTheFilletsWorkNamesTheFilletAndItsHoles)
 {
     Path hole = square(2000, 1000);
@@ -177,6 +178,13 @@ TEST_F(ExtrudeCommandTest, ARefusalForTheFilletsWorkNamesTheFilletAndItsHoles)
     text.replace(text.find("%d"), 2, "3");
     EXPECT_EQ(messages.shown, std::vector<std::string>{"!" + getText("TIP_WARNING") + "|" + text});
     EXPECT_EQ(document.sourceOutlines, outlines);
+
+    messages.shown.clear();
+    document.sourceCharacters = {"A", "B"};
+    EXPECT_EQ(extrude(params), 0u);
+    text = getText("BUILD_FILLET_TEXT_TOO_LONG");
+    text.replace(text.find("%d"), 2, "0");
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"!" + getText("TIP_WARNING") + "|" + text});
 
     messages.shown.clear();
     params.topMode = TOP_NONE;
