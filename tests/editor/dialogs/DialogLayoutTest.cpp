@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -272,6 +273,42 @@ TEST_F(Text3DDlgTest, TheFieldShowsCharactersTheFontLacksInTheFaceTheyAreBuiltFr
     ASSERT_EQ(families.size(), before.size() + 1);
     EXPECT_EQ(families.front(), before.front());
     EXPECT_EQ(families.back(), engine::fontOfFile(other->file, 20.0f, other->index).families().value(0));
+}
+
+// Each key press shows the whole text, yet fontconfig is asked of each borrowed character once: typing 200
+// characters the chosen face lacks, one key at a time, looks each up at most once, and typing them again none.
+TEST_F(Text3DDlgTest, TypingAsksFontconfigOfEachBorrowedCharacterOnce)
+{
+    ASSERT_FALSE(testsupport::cjkFontPath().empty()) << "no CJK font: install fonts-noto-cjk";
+    const auto& fonts = dialog->fonts();
+    const auto dejaVu = std::find_if(fonts.begin(), fonts.end(), [](const FontEntry& font) {
+        return QString::fromStdString(font.file).endsWith("/DejaVuSans.ttf");
+    });
+    ASSERT_NE(dejaVu, fonts.end()) << "DejaVu Sans is not offered: install fonts-dejavu-core";
+    widget<DropDownList>("DropDown")->onListEvent(int(dejaVu - fonts.begin()));
+    auto* input = widget<QLineEdit>("TextInput");
+    input->setMaxLength(200); // the look-ups do not depend on the layout's limit
+    QString text;
+    for (char32_t character = U'\u5A00'; character < U'\u5A00' + 200; ++character)
+        text += QString::fromUcs4(&character, 1);
+    const auto typeText = [&] {
+        input->clear();
+        for (const QChar character : text)
+            input->insert(character); // as an input method enters it
+    };
+    const FontLookupCounts before = fontLookupCounts();
+    typeText();
+    ASSERT_EQ(input->text(), text);
+    const FontLookupCounts typed = fontLookupCounts();
+    EXPECT_LE(typed.charactersLookedUp - before.charactersLookedUp, 200u);
+    EXPECT_LE(typed.facesRead - before.facesRead, 1u);
+    typeText();
+    EXPECT_EQ(fontLookupCounts().charactersLookedUp, typed.charactersLookedUp);
+    EXPECT_EQ(fontLookupCounts().facesRead, typed.facesRead);
+    // The field still shows them in the face they are built from.
+    const std::optional<FontFace> other = faceForCharacter(U'\u5A00', {dejaVu->name, dejaVu->file, 0}, -1);
+    ASSERT_TRUE(other.has_value());
+    EXPECT_TRUE(input->font().families().contains(engine::fontOfFile(other->file, 20.0f, other->index).families().value(0)));
 }
 
 TEST_F(Text3DDlgTest, CancelReportsItsTag)
