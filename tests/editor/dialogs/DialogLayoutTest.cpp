@@ -276,7 +276,8 @@ TEST_F(Text3DDlgTest, TheFieldShowsCharactersTheFontLacksInTheFaceTheyAreBuiltFr
 }
 
 // Each key press shows the whole text, yet fontconfig is asked of each borrowed character once: typing 200
-// characters the chosen face lacks, one key at a time, looks each up at most once, and typing them again none.
+// characters the chosen face lacks, one key at a time, looks up at most the new character at each key, and
+// typing them again looks up none.
 TEST_F(Text3DDlgTest, TypingAsksFontconfigOfEachBorrowedCharacterOnce)
 {
     ASSERT_FALSE(testsupport::cjkFontPath().empty()) << "no CJK font: install fonts-noto-cjk";
@@ -291,24 +292,27 @@ TEST_F(Text3DDlgTest, TypingAsksFontconfigOfEachBorrowedCharacterOnce)
     QString text;
     for (char32_t character = U'\u5A00'; character < U'\u5A00' + 200; ++character)
         text += QString::fromUcs4(&character, 1);
+    // The most look-ups one key press made.
     const auto typeText = [&] {
         input->clear();
-        for (const QChar character : text)
+        std::size_t mostPerKey = 0;
+        for (const QChar character : text) {
+            const std::size_t before = fontLookupCounts().charactersLookedUp;
             input->insert(character); // as an input method enters it
+            mostPerKey = std::max(mostPerKey, fontLookupCounts().charactersLookedUp - before);
+        }
+        EXPECT_EQ(input->text(), text);
+        return mostPerKey;
     };
-    const FontLookupCounts before = fontLookupCounts();
-    typeText();
-    ASSERT_EQ(input->text(), text);
-    const FontLookupCounts typed = fontLookupCounts();
-    EXPECT_LE(typed.charactersLookedUp - before.charactersLookedUp, 200u);
-    EXPECT_LE(typed.facesRead - before.facesRead, 1u);
-    typeText();
-    EXPECT_EQ(fontLookupCounts().charactersLookedUp, typed.charactersLookedUp);
-    EXPECT_EQ(fontLookupCounts().facesRead, typed.facesRead);
+    const std::size_t facesRead = fontLookupCounts().facesRead;
+    EXPECT_LE(typeText(), 1u);
+    EXPECT_EQ(typeText(), 0u);
+    EXPECT_LE(fontLookupCounts().facesRead - facesRead, 1u);
     // The field still shows them in the face they are built from.
     const std::optional<FontFace> other = faceForCharacter(U'\u5A00', {dejaVu->name, dejaVu->file, 0}, -1);
     ASSERT_TRUE(other.has_value());
-    EXPECT_TRUE(input->font().families().contains(engine::fontOfFile(other->file, 20.0f, other->index).families().value(0)));
+    const QString otherFamily = engine::fontOfFile(other->file, 20.0f, other->index).families().value(0);
+    EXPECT_TRUE(input->font().families().contains(otherFamily));
 }
 
 TEST_F(Text3DDlgTest, CancelReportsItsTag)
