@@ -9,6 +9,7 @@
 #include "support/BuildDrawings.h"
 #include "support/PanelFinishes.h"
 
+#include "base/TextConversion.h"
 #include "editor/files/ExtrudeCommand.h"
 #include "geometry/builder/LetterBuilder.h"
 #include "import/DxfFileLoader.h"
@@ -23,9 +24,11 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -306,6 +309,64 @@ void typeChineseText(benchmark::State& state, bool latinFont)
 
 BENCHMARK_CAPTURE(typeChineseText, latinFont, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(typeChineseText, cjkFace, false)->Unit(benchmark::kMillisecond);
+
+// 1,000 CJK characters typed at the text dialog's start size turned into outlines: /0 U+4E00 on, /1 成 1,000
+// times. In DejaVu Sans, which lacks every one (each comes from the installed face fontconfig picks for it), in
+// that face itself (the label names it), and in Noto Sans CJK. `firstBuild` (ms) is the case's first build in
+// the program: with nothing looked up before when the case runs alone.
+enum class CjkTextFont { latin, standIn, noto };
+
+std::u32string thousandCjkCharacters(bool repeated)
+{
+    std::u32string characters;
+    for (char32_t character = U'\u4E00'; characters.size() < 1000; ++character)
+        characters.push_back(repeated ? U'\u6210' : character);
+    return characters;
+}
+
+void typeThousandCjk(benchmark::State& state, CjkTextFont chosen)
+{
+    const std::u32string characters = thousandCjkCharacters(state.range(0) != 0);
+    const std::string text = toUtf8(std::wstring(characters.begin(), characters.end()));
+    FontFace face{"", LUMARIX_DEJAVU_SANS, 0};
+    if (chosen == CjkTextFont::standIn)
+        face = faceForCharacter(characters.front(), face, -1).value_or(FontFace());
+    else if (chosen == CjkTextFont::noto)
+        face = {"", testsupport::cjkFontPath(), 0};
+    state.SetLabel(face.file);
+    // The text dialog has listed the installed faces before a text is typed: fontconfig has read its caches.
+    benchmark::DoNotOptimize(installedFaces(-1));
+    static std::map<std::pair<CjkTextFont, int64_t>, double> firstBuildMs;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        TextOutline outline;
+        OutlineGroups groups;
+        if (face.file.empty() || !outline.build({face.file, text, 360, 0, face.index}, groups) ||
+            groups.size() != characters.size())
+            state.SkipWithError("the font (fonts-dejavu-core, fonts-noto-cjk) does not load or lacks characters");
+        benchmark::DoNotOptimize(groups.data());
+        firstBuildMs.try_emplace(
+            {chosen, state.range(0)},
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["firstBuild"] = firstBuildMs[{chosen, state.range(0)}];
+}
+
+BENCHMARK_CAPTURE(typeThousandCjk, latinFont, CjkTextFont::latin)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(typeThousandCjk, standInFace, CjkTextFont::standIn)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(typeThousandCjk, notoSansCjk, CjkTextFont::noto)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A build with a fillet top on every hardware thread, as Make 3D runs it on the window's work, called off
 // after `running` as a close of the window calls it off; the time is from the call to the build's end, what

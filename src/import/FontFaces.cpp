@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 namespace {
@@ -215,9 +218,25 @@ std::optional<FontFace> faceForLanguage(int language)
     return std::nullopt;
 }
 
-std::optional<FontFace> faceForCharacter(char32_t character, const FontFace& like, int language)
+namespace {
+
+// Which of fontconfig's faces (installed, then the program's own) have the character, in their order. The face
+// fontconfig picks for a character depends on the character only through this.
+std::vector<bool> facesHaving(char32_t character)
 {
-    PatternPtr pattern = patternLike(like);
+    std::vector<bool> having;
+    for (const FcSetName setName : {FcSetSystem, FcSetApplication}) {
+        const FcFontSet* set = FcConfigGetFonts(nullptr, setName);
+        for (int i = 0; set && i < set->nfont; ++i)
+            having.push_back(hasCharacter(set->fonts[i], character));
+    }
+    return having;
+}
+
+// The face fontconfig picks for the character in place of the face the pattern describes.
+std::optional<FontFace> sortedFaceFor(char32_t character, const FcPattern* like, const FontFace& likeFace, int language)
+{
+    PatternPtr pattern(like ? FcPatternDuplicate(like) : nullptr, FcPatternDestroy);
     std::unique_ptr<FcCharSet, decltype(&FcCharSetDestroy)> wanted(FcCharSetCreate(), FcCharSetDestroy);
     if (!pattern || !wanted)
         return std::nullopt;
@@ -231,8 +250,91 @@ std::optional<FontFace> faceForCharacter(char32_t character, const FontFace& lik
         if (!isOutlineFont(font) || !hasCharacter(font, character))
             continue;
         FontFace face = faceOf(font, language);
-        if (!face.file.empty() && !(face.file == like.file && face.index == like.index))
+        if (!face.file.empty() && !(face.file == likeFace.file && face.index == likeFace.index))
             return face;
     }
     return std::nullopt;
 }
+
+// The language value the stand-in faces are picked and named for.
+int lookupLanguage(int language) { return language == 1 || language == 2 ? language : 0; }
+
+std::filesystem::file_time_type modifiedTime(const std::string& file)
+{
+    std::error_code error;
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(file, error);
+    return error ? std::filesystem::file_time_type::min() : time;
+}
+
+// What fontconfig said of the characters one chosen face lacks, kept for the program's life: the face is read
+// once (again when its file was replaced), each character is looked up once per UI language, and fontconfig
+// sorts its faces once for all characters that the same faces have.
+class StandInFaces {
+public:
+    static StandInFaces& instance()
+    {
+        static StandInFaces faces;
+        return faces;
+    }
+
+    std::optional<FontFace> faceFor(char32_t character, const FontFace& like, int language)
+    {
+        const std::lock_guard lock(_mutex);
+        ChosenFace& chosen = chosenFace(like);
+        Lookups& lookups = chosen.byLanguage[lookupLanguage(language)];
+        const auto known = lookups.byCharacter.find(character);
+        if (known != lookups.byCharacter.end())
+            return known->second;
+        ++_counts.charactersLookedUp;
+        std::vector<bool> having = facesHaving(character);
+        auto sorted = lookups.byCoverage.find(having);
+        if (sorted == lookups.byCoverage.end())
+            sorted = lookups.byCoverage
+                         .emplace(std::move(having), sortedFaceFor(character, chosen.pattern.get(), like, language))
+                         .first;
+        return lookups.byCharacter.emplace(character, sorted->second).first->second;
+    }
+
+    FontLookupCounts counts()
+    {
+        const std::lock_guard lock(_mutex);
+        return _counts;
+    }
+
+private:
+    struct Lookups {
+        std::map<char32_t, std::optional<FontFace>> byCharacter;
+        std::map<std::vector<bool>, std::optional<FontFace>> byCoverage;
+    };
+    struct ChosenFace {
+        std::filesystem::file_time_type modified;
+        PatternPtr pattern{nullptr, FcPatternDestroy};
+        std::map<int, Lookups> byLanguage;
+    };
+
+    ChosenFace& chosenFace(const FontFace& like)
+    {
+        ChosenFace& face = _chosen[{like.file, like.index}];
+        const std::filesystem::file_time_type modified = modifiedTime(like.file);
+        if (!face.pattern || face.modified != modified) {
+            face.modified = modified;
+            face.pattern = patternLike(like);
+            face.byLanguage.clear();
+            ++_counts.facesRead;
+        }
+        return face;
+    }
+
+    std::mutex _mutex;
+    std::map<std::pair<std::string, int>, ChosenFace> _chosen;
+    FontLookupCounts _counts;
+};
+
+} // namespace
+
+std::optional<FontFace> faceForCharacter(char32_t character, const FontFace& like, int language)
+{
+    return StandInFaces::instance().faceFor(character, like, language);
+}
+
+FontLookupCounts fontLookupCounts() { return StandInFaces::instance().counts(); }

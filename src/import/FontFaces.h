@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,4 +43,14 @@ std::optional<FontFace> faceForLanguage(int language);
 
 // The installed face fontconfig picks for a character the face `like` lacks, in the same family and style as
 // far as they go (weight, slant, width); never `like` itself. None when no installed face has the character.
+// The answers are kept for the program's life: `like` is read once (again when its file is replaced) and each
+// character is looked up once per face and language, behind one lock.
 std::optional<FontFace> faceForCharacter(char32_t character, const FontFace& like, int language);
+
+// How much `faceForCharacter` has asked of fontconfig so far: faces read for their family and style, and
+// characters looked up.
+struct FontLookupCounts {
+    std::size_t facesRead = 0;
+    std::size_t charactersLookedUp = 0;
+};
+FontLookupCounts fontLookupCounts();

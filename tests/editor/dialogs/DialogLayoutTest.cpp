@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -339,6 +340,46 @@ TEST_F(Text3DDlgTest, TheFontListShowsEveryNameWholeOnEveryScreen)
         fonts->close();
         flushDeletes();
     }
+}
+
+// Each key press shows the whole text, yet fontconfig is asked of each borrowed character once: typing 200
+// characters the chosen face lacks, one key at a time, looks up at most the new character at each key, and
+// typing them again looks up none.
+TEST_F(Text3DDlgTest, TypingAsksFontconfigOfEachBorrowedCharacterOnce)
+{
+    ASSERT_FALSE(testsupport::cjkFontPath().empty()) << "no CJK font: install fonts-noto-cjk";
+    const auto& fonts = dialog->fonts();
+    const auto dejaVu = std::find_if(fonts.begin(), fonts.end(), [](const FontEntry& font) {
+        return QString::fromStdString(font.file).endsWith("/DejaVuSans.ttf");
+    });
+    ASSERT_NE(dejaVu, fonts.end()) << "DejaVu Sans is not offered: install fonts-dejavu-core";
+    widget<DropDownList>("DropDown")->onListEvent(int(dejaVu - fonts.begin()));
+    auto* input = widget<QLineEdit>("TextInput");
+    input->setMaxLength(200); // the look-ups do not depend on the layout's limit
+    QString text;
+    for (char32_t character = U'\u5A00'; character < U'\u5A00' + 200; ++character)
+        text += QString::fromUcs4(&character, 1);
+    // The most look-ups one key press made.
+    const auto typeText = [&] {
+        input->clear();
+        std::size_t mostPerKey = 0;
+        for (const QChar character : text) {
+            const std::size_t before = fontLookupCounts().charactersLookedUp;
+            input->insert(character); // as an input method enters it
+            mostPerKey = std::max(mostPerKey, fontLookupCounts().charactersLookedUp - before);
+        }
+        EXPECT_EQ(input->text(), text);
+        return mostPerKey;
+    };
+    const std::size_t facesRead = fontLookupCounts().facesRead;
+    EXPECT_LE(typeText(), 1u);
+    EXPECT_EQ(typeText(), 0u);
+    EXPECT_LE(fontLookupCounts().facesRead - facesRead, 1u);
+    // The field still shows them in the face they are built from.
+    const std::optional<FontFace> other = faceForCharacter(U'\u5A00', {dejaVu->name, dejaVu->file, 0}, -1);
+    ASSERT_TRUE(other.has_value());
+    const QString otherFamily = engine::fontOfFile(other->file, 20.0f, other->index).families().value(0);
+    EXPECT_TRUE(input->font().families().contains(otherFamily));
 }
 
 TEST_F(Text3DDlgTest, CancelReportsItsTag)
