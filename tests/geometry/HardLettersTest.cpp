@@ -113,8 +113,9 @@ const HardCase hardCases[] = {
     {"FilletExtremesSerifBoldItalicK", "DejaVuSerif-BoldItalic.ttf", "K", largestFilletSmallestWall},
     {"FilletExtremesSerifCondensedBoldItalicG", "DejaVuSerifCondensed-BoldItalic.ttf", "g",
      largestFilletSmallestWall},
-    // Set after "!\"", the hash's fillet cannot be built even giving way; it gets a plain top.
-    {"FilletLeftOutSerifCondensedHash", "DejaVuSerifCondensed.ttf", "!\"#", largestFilletSmallestWall, 0.0f, true},
+    // Set after "!\"", the hash's fillet cannot be built even giving way: it is built once the rings of its arcs
+    // and its top edge are parted where they come close to themselves.
+    {"FilletPartedSerifCondensedHash", "DejaVuSerifCondensed.ttf", "!\"#", largestFilletSmallestWall},
     {"FilletExtremesLowestSerifCondensedBoldItalicK", "DejaVuSerifCondensed-BoldItalic.ttf", "K",
      largestFilletLowestLetter},
     {"ArcG", "DejaVuSans.ttf", "g", deepArc},
