@@ -699,7 +699,7 @@ class CjkCorpus : public testing::TestWithParam<CjkRun> {};
 TEST_P(CjkCorpus, EveryLetterIsSoundOrReportedAsFailed)
 {
     const CjkRun& run = GetParam();
-    ASSERT_FALSE(installedCjkFaces().empty()) << "no CJK face is installed (scripts/install-deps.sh --corpus)";
+    ASSERT_FALSE(installedCjkFaces().empty()) << "no CJK face is installed (scripts/install-deps.sh)";
     const std::vector<CjkFace> faces = chosenCjkFaces();
     std::string name = "CJK " + run.mode.name + ", size " + std::to_string(run.size);
     if (run.sampled > 0)
