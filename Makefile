@@ -93,7 +93,7 @@ bench-smoke:
 	bash scripts/bench-smoke.sh build-bench $(JOBS)
 
 corpus:
-	bash scripts/install-deps.sh --corpus
+	bash scripts/install-deps.sh
 	cmake -S . -B build-corpus -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-corpus -j $(JOBS) --target letter_corpus_tests
 	cd build-corpus && ctest -L corpus --verbose

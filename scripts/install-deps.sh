@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Lumarix needs to build, run and test. Packages already present are
-# left alone, so a second run installs nothing. With --corpus it also installs the CJK fonts the letter
-# corpus surveys (make corpus): those of Debian's Chinese, Japanese and Korean desktops and a few more.
+# Installs the Debian packages Lumarix needs to build, run and test, the fonts the tests name and the CJK
+# fonts the letter corpus surveys (make corpus) among them: those of Debian's Chinese, Japanese and Korean
+# desktops and a few more. Packages already present are left alone, so a second run installs nothing.
 set -euo pipefail
 
 packages=(
@@ -11,22 +11,16 @@ packages=(
     libfreetype-dev libpolyclipping-dev libcgal-dev libdxflib-dev libcdr-dev librevenge-dev
     libtinyxml2-dev libminizip-dev zlib1g-dev libtcmalloc-minimal4 rapidjson-dev libboost-dev qtkeychain-qt6-dev libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev admesh unzip openssl
-    fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk fonts-wqy-microhei locales libfontconfig-dev
-    qt6-translations-l10n
-)
-
-# Beside fonts-noto-cjk and fonts-wqy-microhei above.
-corpus_fonts=(
+    fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk locales libfontconfig-dev qt6-translations-l10n
     fonts-ipafont fonts-vlgothic fonts-nanum
-    fonts-wqy-zenhei fonts-arphic-uming fonts-arphic-ukai fonts-unfonts-core fonts-baekmuk
+    fonts-wqy-zenhei fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai fonts-unfonts-core fonts-baekmuk
     fonts-droid-fallback
 )
 
-case "${1:-}" in
-    "") ;;
-    --corpus) packages+=("${corpus_fonts[@]}") ;;
-    *) echo "usage: $0 [--corpus]" >&2; exit 2 ;;
-esac
+if [ $# -ne 0 ]; then
+    echo "usage: $0" >&2
+    exit 2
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -542,19 +542,36 @@ const std::vector<CjkFace>& installedCjkFaces()
     return faces;
 }
 
-// The installed faces whose name or file matches both the expression (every face when null) and
-// LUMARIX_CJK_FACES.
-std::vector<CjkFace> chosenCjkFaces(const char* expression)
+// The installed faces whose name or file matches LUMARIX_CJK_FACES.
+std::vector<CjkFace> chosenCjkFaces()
 {
-    const std::regex run(expression ? expression : "");
     const std::regex chosen(environmentText("LUMARIX_CJK_FACES"));
     std::vector<CjkFace> faces;
-    for (const CjkFace& face : installedCjkFaces()) {
-        const std::string named = face.name + " " + face.file;
-        if (std::regex_search(named, run) && std::regex_search(named, chosen))
+    for (const CjkFace& face : installedCjkFaces())
+        if (std::regex_search(face.name + " " + face.file, chosen))
             faces.push_back(face);
-    }
     return faces;
+}
+
+// A fixed random order of the characters: by a multiplicative hash of the code point, then the code point.
+uint32_t sampleRank(char32_t character) { return static_cast<uint32_t>(character) * 2654435761u; }
+
+// The first `count` characters of the face in that order, in list order; all of them for a count of 0. Faces
+// that have the same characters get the same sample.
+std::u32string sampledCharacters(const std::u32string& characters, size_t count)
+{
+    if (count == 0 || characters.size() <= count)
+        return characters;
+    std::u32string ranked = characters;
+    std::sort(ranked.begin(), ranked.end(), [](char32_t a, char32_t b) {
+        return std::pair(sampleRank(a), a) < std::pair(sampleRank(b), b);
+    });
+    ranked.resize(count);
+    std::u32string sample;
+    for (char32_t character : characters)
+        if (ranked.find(character) != std::u32string::npos)
+            sample.push_back(character);
+    return sample;
 }
 
 // The characters typed in the face at the size, each group in the place the character has when typed alone:
@@ -628,23 +645,27 @@ private:
     std::unordered_map<uint64_t, std::vector<std::pair<Paths, LetterFate>>> _fates;
 };
 
-// Every character of every face at the size in one mode: texts of each face spread over the processors this
-// test may use, face by face, so that a face's outlines shared with the one before are mostly built by then.
-ModeTotals surveyCjk(const std::vector<CjkFace>& faces, int size, const LetterParams& params)
+// Every character of every face at the size in one mode, or the face's sample of that many: texts of each face
+// spread over the processors this test may use, face by face, so that a face's outlines shared with the one
+// before are mostly built by then. Each builder works on its own thread only.
+ModeTotals surveyCjk(const std::vector<CjkFace>& faces, int size, const LetterParams& params, size_t sampled)
 {
     struct Text {
         const CjkFace* face;
         std::u32string characters;
     };
     std::vector<Text> texts;
-    for (const CjkFace& face : faces)
-        for (size_t first = 0; first < face.characters.size(); first += charactersPerText())
-            texts.push_back({&face, face.characters.substr(first, charactersPerText())});
+    for (const CjkFace& face : faces) {
+        const std::u32string characters = sampledCharacters(face.characters, sampled);
+        for (size_t first = 0; first < characters.size(); first += charactersPerText())
+            texts.push_back({&face, characters.substr(first, charactersPerText())});
+    }
     std::vector<ModeTotals> results(texts.size());
     FateCache built;
     std::atomic<size_t> nextText{0};
     onEveryProcessor([&] {
         LetterBuilder builder;
+        builder.setThreadCount(1);
         for (size_t t = nextText++; t < texts.size(); t = nextText++)
             for (const auto& [character, outline] : typedAlone(*texts[t].face, texts[t].characters, size)) {
                 std::optional<LetterFate> fate = built.find(outline);
@@ -661,11 +682,11 @@ ModeTotals surveyCjk(const std::vector<CjkFace>& faces, int size, const LetterPa
     return total;
 }
 
-// A finish at a size, over the faces matching the expression (all when null).
+// A finish at a size, over every face, each with all its characters or a fixed sample of that many.
 struct CjkRun {
     Mode mode;
     int size = 360;
-    const char* faces = nullptr;
+    size_t sampled = 0;
 };
 
 void PrintTo(const CjkRun& run, std::ostream* out)
@@ -678,10 +699,12 @@ class CjkCorpus : public testing::TestWithParam<CjkRun> {};
 TEST_P(CjkCorpus, EveryLetterIsSoundOrReportedAsFailed)
 {
     const CjkRun& run = GetParam();
-    ASSERT_FALSE(installedCjkFaces().empty()) << "no CJK face is installed (scripts/install-deps.sh --corpus)";
-    const std::vector<CjkFace> faces = chosenCjkFaces(run.faces);
-    const std::string name = "CJK " + run.mode.name + ", size " + std::to_string(run.size);
-    const ModeTotals total = surveyCjk(faces, run.size, *panelParams(run.mode));
+    ASSERT_FALSE(installedCjkFaces().empty()) << "no CJK face is installed (scripts/install-deps.sh)";
+    const std::vector<CjkFace> faces = chosenCjkFaces();
+    std::string name = "CJK " + run.mode.name + ", size " + std::to_string(run.size);
+    if (run.sampled > 0)
+        name += ", " + std::to_string(run.sampled) + " characters a face";
+    const ModeTotals total = surveyCjk(faces, run.size, *panelParams(run.mode), run.sampled);
     reportMode(name, total);
     std::printf("    %-44s %7s %7s %7s\n", "per face", "letters", "failed", "lacking");
     for (const CjkFace& face : faces) {
@@ -694,19 +717,19 @@ TEST_P(CjkCorpus, EveryLetterIsSoundOrReportedAsFailed)
     }
 }
 
-// Fill and plain finishes at the text dialog's smallest and start sizes in every face; the step and fillet
-// tops at the start size in face 0 of the Noto Sans and Serif CJK collections.
-const char* const kNotoFirstFaces = "^Noto (Sans|Serif) CJK JP \\S+ #0 ";
+// Fill and plain finishes at the text dialog's smallest and start sizes in every face with all its characters;
+// the step and fillet tops, whose builds take longer, at the start size in every face with a fixed sample.
 const Mode kFill{"top fill, bottom fill", "CheckBoxUpFill", "CheckBoxDownFill"};
 const Mode kPlain{"top ring, bottom ring"};
+constexpr size_t kSampledPerFace = 200;
 
 INSTANTIATE_TEST_SUITE_P(Modes, CjkCorpus,
                          testing::Values(CjkRun{kFill, 120}, CjkRun{kFill, 360}, CjkRun{kPlain, 120},
                                          CjkRun{kPlain, 360},
                                          CjkRun{{"top step, bottom step", "CheckBoxUpStep", "CheckBoxDownStep"},
-                                                360, kNotoFirstFaces},
+                                                360, kSampledPerFace},
                                          CjkRun{{"top fillet, bottom ring", "CheckBoxUpField"}, 360,
-                                                kNotoFirstFaces}),
+                                                kSampledPerFace}),
                          [](const testing::TestParamInfo<CjkRun>& info) {
                              return modeTestName(info.param.mode.name + " size " + std::to_string(info.param.size));
                          });

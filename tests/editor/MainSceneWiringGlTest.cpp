@@ -120,7 +120,7 @@ TEST_F(MainSceneWiringGlTest, ImportedDrawingsBecomeClosedLettersInOneStlFile)
 TEST_F(MainSceneWiringGlTest, TypedCjkTextInTheFirstFontBecomesSoundLettersInTheChineseAndJapaneseUi)
 {
     if (testsupport::cjkFontPath().empty())
-        GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
+        FAIL() << "no CJK font: install fonts-noto-cjk (scripts/install-deps.sh)";
     const char* const text = "\xE6\x97\xA5\xE6\x9C\xAC\xE3\x81\xAE\xE5\x8F\xA3"; // 日本の口
     const size_t contours[] = {3, 1, 2, 2}; // outer contours and holes per character
     for (int language : {1, 2}) {

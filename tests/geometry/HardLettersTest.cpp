@@ -51,8 +51,6 @@ struct HardCase {
     const char* text;
     std::function<void(LetterParams&)> setUp;
     float alongLineMm = 0.0f;
-    // A fillet top the strokes do not allow even where it gives way: the letter comes with a plain top.
-    bool filletLeftOut = false;
 };
 
 void bumpAtItsSmallestWall(LetterParams& p)
@@ -113,8 +111,9 @@ const HardCase hardCases[] = {
     {"FilletExtremesSerifBoldItalicK", "DejaVuSerif-BoldItalic.ttf", "K", largestFilletSmallestWall},
     {"FilletExtremesSerifCondensedBoldItalicG", "DejaVuSerifCondensed-BoldItalic.ttf", "g",
      largestFilletSmallestWall},
-    // Set after "!\"", the hash's fillet cannot be built even giving way; it gets a plain top.
-    {"FilletLeftOutSerifCondensedHash", "DejaVuSerifCondensed.ttf", "!\"#", largestFilletSmallestWall, 0.0f, true},
+    // Set after "!\"", the hash's fillet cannot be built even giving way: it is built once the rings of its arcs
+    // and its top edge are parted where they come close to themselves.
+    {"FilletPartedSerifCondensedHash", "DejaVuSerifCondensed.ttf", "!\"#", largestFilletSmallestWall},
     {"FilletExtremesLowestSerifCondensedBoldItalicK", "DejaVuSerifCondensed-BoldItalic.ttf", "K",
      largestFilletLowestLetter},
     {"ArcG", "DejaVuSans.ttf", "g", deepArc},
@@ -126,14 +125,14 @@ const HardCase hardCases[] = {
     {"SecondStepBottomWall2", "DejaVuSans-Bold.ttf", "O", secondStepBottom(2.0f)},
 };
 
-// One sound letter and no failure; a fillet top asked for is kept unless it is expected to be left out.
-void expectSoundLetter(const Paths& contours, const LetterParams& params, bool filletLeftOut)
+// One sound letter and no failure; a fillet top asked for is kept.
+void expectSoundLetter(const Paths& contours, const LetterParams& params)
 {
     LetterBuilder builder;
     std::vector<LetterModel> letters;
     const LetterBuildResult result = builder.build({contours}, letters, params);
     EXPECT_TRUE(result.succeeded());
-    EXPECT_EQ(!result.filletLeftOut.empty(), filletLeftOut);
+    EXPECT_TRUE(result.filletLeftOut.empty());
     ASSERT_EQ(letters.size(), 1u);
     MeshData pieces = letters[0].body;
     testletters::expectMeshChecksOut(letters[0].body, pieces.labelComponents());
@@ -146,7 +145,7 @@ TEST_P(HardLetters, BuildSoundSolids)
     const HardCase& hard = GetParam();
     LetterParams params = panelStart();
     hard.setUp(params);
-    expectSoundLetter(signGlyph(hard.face, hard.text, hard.alongLineMm), params, hard.filletLeftOut);
+    expectSoundLetter(signGlyph(hard.face, hard.text, hard.alongLineMm), params);
 }
 
 INSTANTIATE_TEST_SUITE_P(Letters, HardLetters, testing::ValuesIn(hardCases),
@@ -223,7 +222,7 @@ TEST_P(HardDrawings, BuildSoundSolidsWithTheirFillet)
 {
     LetterParams params = panelStart();
     GetParam().setUp(params);
-    expectSoundLetter(GetParam().contours(), params, false);
+    expectSoundLetter(GetParam().contours(), params);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawings, HardDrawings, testing::ValuesIn(hardDrawings),

@@ -152,6 +152,8 @@ TEST(TouchingContoursManyCornersTest, CornersOnLongEdgesAreFound)
     for (const Bar bar : {barAbove, barRight}) {
         EXPECT_TRUE(contoursTouch({disc, bar(0)}));
         EXPECT_FALSE(contoursTouch({disc, bar(1)}));
+        EXPECT_TRUE(contoursTouch({disc, bar(1)}, 1));
+        EXPECT_FALSE(contoursTouch({disc, bar(2)}, 1));
         EXPECT_TRUE(contoursTouch({disc, bar(5)}, kTouchPartingUnits));
         EXPECT_FALSE(contoursTouch({disc, bar(15)}, kTouchPartingUnits));
     }

@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         if (std::string(DEJAVU_SANS_PATH).empty())
-            GTEST_SKIP() << "DejaVu Sans (fonts-dejavu-core) not found by fc-match";
+            FAIL() << "DejaVu Sans not found by fc-match: install fonts-dejavu-core (scripts/install-deps.sh)";
     }
 
     static TextOutlineParams params(const std::string& text, int size = 200, int spacing = 0)
@@ -125,7 +125,7 @@ TEST_F(TextOutlineTest, CharacterBeyondTheBasicPlaneIsOneGlyph)
 TEST_F(TextOutlineTest, CharactersTheFaceLacksComeFromAnotherFaceOrAreLeftOut)
 {
     if (testsupport::cjkFontPath().empty())
-        GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
+        FAIL() << "no CJK font: install fonts-noto-cjk (scripts/install-deps.sh)";
     struct Case {
         const char* text;
         std::vector<std::string> groupCharacters;
@@ -198,7 +198,7 @@ TEST_F(TextOutlineTest, AFaceOfACollectionBuildsThatFacesOutline)
 {
     const std::string collection = testsupport::cjkFontPath();
     if (collection.empty())
-        GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
+        FAIL() << "no CJK font: install fonts-noto-cjk (scripts/install-deps.sh)";
     const char32_t character = U'\u76F4';
     ASSERT_NE(freeTypeGlyph(collection, 0, character), freeTypeGlyph(collection, 2, character));
     for (int face : {0, 2}) {

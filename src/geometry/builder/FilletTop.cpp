@@ -6,6 +6,7 @@
 #include "geometry/builder/OffsetRingStitch.h"
 #include "geometry/builder/RingStitching.h"
 #include "geometry/builder/StepShapes.h"
+#include "geometry/builder/TouchingContours.h"
 
 #include "base/TaskPool.h"
 
@@ -101,7 +102,7 @@ bool LetterBuilder::filletArcRings(const Paths& contours, float radius, float an
     size_t previousPoints =
         countContourPoints(isArcBaseOffset(baseOffset) ? rings.offset(contours, baseOffset) : contours);
     for (size_t i = 0; i < insets.size(); ++i) {
-        const Paths& ring = rings.offset(contours, offsets[i]);
+        const Paths& ring = filletRing(contours, offsets[i]);
         // Giving way, a ring that lost or split strokes is joined all the same: the band caps each stroke
         // where its inset vanishes, and an empty ring caps what is left.
         if (!thinStrokesGiveWay && ring.empty())
@@ -118,6 +119,15 @@ bool LetterBuilder::filletArcRings(const Paths& contours, float radius, float an
         arc.rings.push_back(&ring);
     }
     return true;
+}
+
+const Paths& LetterBuilder::filletRing(const Paths& contours, float d) const
+{
+    const Paths& ring = rings.offset(contours, d);
+    Paths parted;
+    if (!nearTouchesParted || !contoursTouch(ring, kTouchPartingUnits) || !partTouchingContours(ring, parted))
+        return ring;
+    return rings.remembered(parted);
 }
 
 void LetterBuilder::stitchFilletArc(const FilletArc& arc, float baseZ, MeshData& mesh) const
@@ -407,7 +417,7 @@ bool LetterBuilder::buildFilletInner(float oF, const Paths& topContours, const P
     const float zRing = zTop - 2.5f;
     topMarkLow = zF;
     topMarkHigh = zTop;
-    const Paths& CR = rings.offset(T, -R);
+    const Paths& CR = filletRing(T, -R);
     topCutInner = CR;
     const float lipInner = R + kFilletLipInner;
     std::vector<MeshData> upperStrips;
@@ -454,7 +464,7 @@ bool LetterBuilder::buildFilletInnerAlt(float oF, const Paths& topContours, cons
     const float zRing = zTop - 2.5f;
     topMarkLow = zF;
     topMarkHigh = zTop;
-    const Paths& CR = rings.offset(T, -R);
+    const Paths& CR = filletRing(T, -R);
     topCutInner = CR;
     const float ledgeInner = R + 1.6f;
     Paths S = topInner;

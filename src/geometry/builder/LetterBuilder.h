@@ -214,6 +214,10 @@ public:
     // beside `bandWorkBefore` (that of the arcs gathered before it).
     bool filletArcRings(const Paths& contours, float radius, float angle, float baseOffset, long long bandWorkBefore,
                         FilletArc& arc) const;
+    // The contours offset by d mm for the fillet's arcs and its top edge; on the try that parts rings coming
+    // closer to themselves than the parting inset, parted there as the ring stacks part theirs, so that the arc
+    // ends on the ring the lip and its strips start from.
+    const Paths& filletRing(const Paths& contours, float d) const;
     // The arc's surface from its base ring at baseZ: its bands merged raw, as a ring stack.
     void stitchFilletArc(const FilletArc& arc, float baseZ, MeshData& mesh) const;
     // The fillet's part near the top: the lip below the top edge and the inner surface down to zF.
@@ -275,8 +279,9 @@ private:
     // split strokes where these grow too thin for the inset, capping each stroke where its inset vanishes,
     // instead of failing. The fillet keeps its shape wherever the strokes are wide enough.
     bool thinStrokesGiveWay = false;
-    // Set beside it for a third try: ring stacks also part rings that come closer to themselves than the
-    // parting inset (a spike a few micrometres wide, a stroke pinched to a neck), as they part rings that touch.
+    // Set beside it for a third try: ring stacks, and the fillet's arcs and top edge, also part rings that come
+    // closer to themselves than the parting inset (a spike a few micrometres wide, a stroke pinched to a neck),
+    // as ring stacks part rings that touch.
     bool nearTouchesParted = false;
     // The character's offsets and flat rings, shared by its parts.
     mutable RingCache rings;

@@ -62,10 +62,13 @@ bool LetterBuilder::buildRingStack(const Paths& source, const Paths& start, cons
         const Paths* offset = &rings.offset(source, offsets[static_cast<size_t>(i - 1)]);
         if (!thinStrokesGiveWay && pointCountJumps(*offset, previousCount))
             return false;
-        // Where a stroke narrows away, a ring may touch itself, a corner on its own edge: the band below and
-        // the band above would take that edge whole on one side and split on the other.
-        const ClipperLibX::cInt touchWithin = nearTouchesParted ? kTouchPartingUnits : 0;
-        if (!last && contoursTouch(*offset, touchWithin) && partTouchingContours(*offset, parted))
+        // Where a stroke narrows away, a ring may touch itself, a corner on its own edge or within the rounding
+        // to whole units of it: the band below and the band above would take that edge whole on one side and
+        // split on the other. A parting that loses a contour (a sliver narrower than its inset) is not taken:
+        // the next ring still has it.
+        const ClipperLibX::cInt touchWithin = nearTouchesParted ? kTouchPartingUnits : 1;
+        if (!last && contoursTouch(*offset, touchWithin) && partTouchingContours(*offset, parted) &&
+            parted.size() >= offset->size())
             offset = &parted;
         const Paths& ring = *offset;
         if (ring == *previous)

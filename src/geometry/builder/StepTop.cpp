@@ -144,6 +144,9 @@ bool LetterBuilder::buildTopStep(const Paths& baseContours, const Paths& topCont
     MeshData m4;
     if (!buildRingStack(B, C1, F, inner, lipInner, zC, zL, m4))
         return false;
+    // Where the lip's inner ring split (a stroke too narrow for the lip), its top and the slope below it
+    // may both cross the gap on the same chord.
+    liftChordsSharedWithSurfaceBelow(m3, m4, F);
 
     if (thin)
         addOutline(T, {.z = zL, .endZ = zC});

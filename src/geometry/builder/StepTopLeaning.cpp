@@ -151,6 +151,9 @@ bool LetterBuilder::buildTopStepLeaning(const Paths& baseContours, Paths& topCon
     MeshData m4;
     if (!buildRingStack(B, S2, ledge, s.oS2, s.oLedge, s.zS, s.zL, m4))
         return false;
+    // Where the ledge split (a stroke too narrow for it), the lip's top and the slope below it may both cross
+    // the gap on the same chord.
+    liftChordsSharedWithSurfaceBelow(m3, m4, ledge);
 
     if (thin)
         addOutline(outL, {.z = s.zL, .offset = s.oOutL, .endZ = s.zS, .endOffset = s.oOutS});

@@ -254,7 +254,7 @@ TEST_F(OutlineCommandsTest, CancelledOrFailedTextKeepsOutlinesAndScale)
 TEST_F(OutlineCommandsTest, TextCharactersFromAnotherFaceOrLeftOutAreNamed)
 {
     if (testsupport::cjkFontPath().empty())
-        GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
+        FAIL() << "no CJK font: install fonts-noto-cjk (scripts/install-deps.sh)";
     commands.textDialogClosed(editor::OutlineCommands::TEXT_DIALOG_OK,
                               {testsupport::glyphFontPath(), "\xE6\x88\x90" "A\xF4\x8F\xBF\xBD", 200, 0}); // 成 A U+10FFFD
     EXPECT_EQ(document.sourceCharacters, (std::vector<std::string>{"\xE6\x88\x90", "A"}));

@@ -244,7 +244,7 @@ TEST_F(Text3DDlgTest, BlanksKeepOkDisabledAndOkReturnsTheParameters)
 TEST_F(Text3DDlgTest, TheChineseAndJapaneseUiOpenOnTheirFaceOfTheCjkCollection)
 {
     if (testsupport::cjkFontPath().empty())
-        GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
+        FAIL() << "no CJK font: install fonts-noto-cjk (scripts/install-deps.sh)";
     for (const int language : {1, 2}) {
         SCOPED_TRACE(language);
         const std::optional<FontFace> own = faceForLanguage(language);
@@ -267,7 +267,7 @@ TEST_F(Text3DDlgTest, TheChineseAndJapaneseUiOpenOnTheirFaceOfTheCjkCollection)
 TEST_F(Text3DDlgTest, TheFieldShowsCharactersTheFontLacksInTheFaceTheyAreBuiltFrom)
 {
     if (testsupport::cjkFontPath().empty() || dialog->fonts().empty())
-        GTEST_SKIP() << "no CJK font (fonts-noto-cjk) or no program font";
+        FAIL() << "no CJK font or no program font: install fonts-noto-cjk and fonts-dejavu-core (scripts/install-deps.sh)";
     auto* input = widget<QLineEdit>("TextInput");
     const QStringList before = input->font().families();
     const FontEntry& chosen = dialog->fonts().front();

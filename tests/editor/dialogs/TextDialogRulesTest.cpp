@@ -92,7 +92,7 @@ TEST(TextDialogRulesTest, ShippedFontsBuildText)
 {
     const std::vector<FontEntry> fonts = editor::programFonts();
     if (fonts.empty())
-        GTEST_SKIP() << "no program fonts installed";
+        FAIL() << "no program fonts: install fonts-dejavu-core (scripts/install-deps.sh)";
     for (const FontEntry& font : fonts) {
         SCOPED_TRACE(font.file);
         TextOutline text;
@@ -124,7 +124,7 @@ TEST(InstalledFontsTest, EveryFontHasANameAndAnExistingFileAndTheListNamesEachFa
 TEST(TextDialogRulesTest, TheFirstFontInTheChineseAndJapaneseUiDrawsChineseAndJapanese)
 {
     if (testsupport::cjkFontPath().empty())
-        GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
+        FAIL() << "no CJK font: install fonts-noto-cjk (scripts/install-deps.sh)";
     for (const int language : {1, 2}) {
         SCOPED_TRACE(language);
         const std::vector<FontEntry> fonts = editor::offeredFonts(language);
@@ -151,7 +151,7 @@ TEST(TextDialogRulesTest, EachFaceOfACollectionIsOfferedUnderItsOwnName)
 {
     const std::string collection = testsupport::cjkFontPath();
     if (collection.empty())
-        GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
+        FAIL() << "no CJK font: install fonts-noto-cjk (scripts/install-deps.sh)";
     std::map<int, std::string> faces;
     for (const FontEntry& font : editor::offeredFonts(1))
         if (font.file == collection) {

@@ -180,7 +180,7 @@ TEST_F(BuildRefusalTest, ATextTooLongForOneBuildSaysHowManyCharactersFitAndKeeps
 TEST_F(BuildRefusalTest, AFilletTopOverTooLongATextIsRefusedNamingTheCharactersThatFit)
 {
     if (testsupport::cjkFontPath().empty())
-        GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
+        FAIL() << "no CJK font: install fonts-noto-cjk (scripts/install-deps.sh)";
     std::ifstream in(std::string(LUMARIX_CORPUS_FOLDER) + "/frequent-japanese.txt");
     std::string characters;
     for (std::string line; std::getline(in, line);)

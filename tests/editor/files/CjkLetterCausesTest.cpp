@@ -22,7 +22,16 @@
 // - 직 짖 쫏 중 (Korean serif hanja face) at the smallest size, and 千 (Korean sans), whose face draws a stray
 //   hairline across a stroke's edge: the union left the corner where a hairline spike meets its stroke's edge
 //   a fraction of a unit off that edge, or the sides of the spike crossing; the contours were not parted
-//   there, the walls joined at the corner, and the letters failed as strokes thinner than two walls.
+//   there, the walls joined at the corner, and the letters failed as strokes thinner than two walls;
+// - 晞 (serif, Traditional Chinese face) with a step top and 累 (Chinese light serif) with a fillet at the
+//   start size: a ring of the lip's slope, or the fillet's top edge, pinched to within a unit of itself where
+//   a stroke narrows away, and the band across the pinch was stitched wrong, so 晞 was left out and 累 lost
+//   its fillet;
+// - 箸 (Japanese serif) and 係 (Korean serif hanja face) with a step top at the start size: where the lip's
+//   inner edge splits a stroke, the lip's top and the slope below it crossed the gap on the same chord, an
+//   edge of four faces, and 箸 was named for strokes thinner than two walls, though it builds under thinner
+//   and thicker walls alike.
+// A row whose font is not installed fails, naming the Debian package that scripts/install-deps.sh installs.
 #include "GlyphOutlines.h"
 #include "support/PanelFinishes.h"
 
@@ -40,10 +49,15 @@
 
 namespace {
 
+// A font file of the CJK font's folder, or the full path of another installed font, with its Debian package.
+struct Font {
+    const char* file;
+    const char* package;
+};
+
 struct CauseCase {
     const char* name;
-    // A font file of the CJK font's folder, or the full path of another installed font.
-    const char* face;
+    Font face;
     const char* text;
     int size;
     const char* topBox;
@@ -66,33 +80,42 @@ std::string repeated(const std::string& character, int times)
 
 const std::string kMachines = repeated("機", 12);
 
-const char* const kKoreanSerif = "/usr/share/fonts/truetype/nanum/NanumMyeongjo.ttf";
-const char* const kKoreanSans = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
-const char* const kKoreanSansBold = "/usr/share/fonts/truetype/nanum/NanumBarunGothicBold.ttf";
-const char* const kKoreanHanjaSans = "/usr/share/fonts/truetype/baekmuk/gulim.ttf";
-const char* const kKoreanHanjaSerif = "/usr/share/fonts/truetype/baekmuk/batang.ttf";
-const char* const kChineseSans = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
-const char* const kChineseKai = "/usr/share/fonts/truetype/arphic/ukai.ttc";
-const char* const kChineseLightSerif = "/usr/share/fonts/truetype/arphic/uming.ttc";
+const Font kSansCjk{"NotoSansCJK-Regular.ttc", "fonts-noto-cjk"};
+const Font kSansCjkBold{"NotoSansCJK-Bold.ttc", "fonts-noto-cjk"};
+const Font kSerifCjk{"NotoSerifCJK-Regular.ttc", "fonts-noto-cjk"};
+const Font kSerifCjkBold{"NotoSerifCJK-Bold.ttc", "fonts-noto-cjk"};
+const Font kKoreanSerif{"/usr/share/fonts/truetype/nanum/NanumMyeongjo.ttf", "fonts-nanum"};
+const Font kKoreanSans{"/usr/share/fonts/truetype/nanum/NanumGothic.ttf", "fonts-nanum"};
+const Font kKoreanSansBold{"/usr/share/fonts/truetype/nanum/NanumBarunGothicBold.ttf", "fonts-nanum"};
+const Font kKoreanHanjaSans{"/usr/share/fonts/truetype/baekmuk/gulim.ttf", "fonts-baekmuk"};
+const Font kKoreanHanjaSerif{"/usr/share/fonts/truetype/baekmuk/batang.ttf", "fonts-baekmuk"};
+const Font kChineseSans{"/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", "fonts-wqy-zenhei"};
+const Font kChineseKai{"/usr/share/fonts/truetype/arphic/ukai.ttc", "fonts-arphic-ukai"};
+const Font kChineseLightSerif{"/usr/share/fonts/truetype/arphic/uming.ttc", "fonts-arphic-uming"};
+const Font kJapaneseSerif{"/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf", "fonts-ipafont-mincho"};
+
+// Faces of the Noto Serif CJK collection.
+constexpr int32_t kKoreanFace = 1;
+constexpr int32_t kTraditionalChineseFace = 3;
 
 const CauseCase kCauseCases[] = {
-    {"MergedContoursSize120", "NotoSerifCJK-Regular.ttc", "戀", 120, nullptr, nullptr, 0.0f, {}},
-    {"MergedContoursSize360Step", "NotoSerifCJK-Regular.ttc", "戀", 360, "CheckBoxUpStep", nullptr, 0.0f, {}},
-    {"SharedPointsMovedSerifBold", "NotoSerifCJK-Bold.ttc", "島奈歓燃箸", 360, "CheckBoxUpFill", "CheckBoxDownFill",
+    {"MergedContoursSize120", kSerifCjk, "戀", 120, nullptr, nullptr, 0.0f, {}},
+    {"MergedContoursSize360Step", kSerifCjk, "戀", 360, "CheckBoxUpStep", nullptr, 0.0f, {}},
+    {"SharedPointsMovedSerifBold", kSerifCjkBold, "島奈歓燃箸", 360, "CheckBoxUpFill", "CheckBoxDownFill",
      0.0f, {}},
-    {"FilletAtTheHeadOfAWord", "NotoSansCJK-Regular.ttc", "機械化機関車", 360, "CheckBoxUpField", nullptr, 0.0f, {}},
-    {"FilletOnEveryCopy", "NotoSansCJK-Regular.ttc", kMachines.c_str(), 360, "CheckBoxUpField", nullptr, 0.0f, {}},
-    {"SmallestSizeFill", "NotoSansCJK-Regular.ttc", "哨篌鷗築", 120, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f, {}},
-    {"SmallestSizePlain", "NotoSansCJK-Regular.ttc", "哨篌鷗築", 120, nullptr, nullptr, 0.0f, {}},
-    {"SmallestSizeBoldFill", "NotoSansCJK-Bold.ttc", "鰾", 120, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f, {}},
-    {"SmallestSizeBoldPlain", "NotoSansCJK-Bold.ttc", "鰾", 120, nullptr, nullptr, 0.0f, {}},
-    {"StrokesThinnerThanTwoWalls", "NotoSansCJK-Regular.ttc", "展", 120, "CheckBoxUpFill", nullptr, 1.2f, {0}},
+    {"FilletAtTheHeadOfAWord", kSansCjk, "機械化機関車", 360, "CheckBoxUpField", nullptr, 0.0f, {}},
+    {"FilletOnEveryCopy", kSansCjk, kMachines.c_str(), 360, "CheckBoxUpField", nullptr, 0.0f, {}},
+    {"SmallestSizeFill", kSansCjk, "哨篌鷗築", 120, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f, {}},
+    {"SmallestSizePlain", kSansCjk, "哨篌鷗築", 120, nullptr, nullptr, 0.0f, {}},
+    {"SmallestSizeBoldFill", kSansCjkBold, "鰾", 120, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f, {}},
+    {"SmallestSizeBoldPlain", kSansCjkBold, "鰾", 120, nullptr, nullptr, 0.0f, {}},
+    {"StrokesThinnerThanTwoWalls", kSansCjk, "展", 120, "CheckBoxUpFill", nullptr, 1.2f, {0}},
     {"KoreanSerifRieulPlain", kKoreanSerif, "둘로료술츨로마술집", 360, nullptr, nullptr, 0.6f, {}},
     {"KoreanSerifRieulFill", kKoreanSerif, "둘로료술츨", 360, "CheckBoxUpFill", "CheckBoxDownFill", 0.7f, {}},
     {"KoreanSerifRieulStep", kKoreanSerif, "둘로료술츨", 360, "CheckBoxUpStep", nullptr, 0.7f, {}},
     {"KoreanSerifRieulFillet", kKoreanSerif, "둘로료술츨", 360, "CheckBoxUpField", nullptr, 1.2f, {}},
-    {"FilletOnStrokesThinnerThanTwoWalls", "NotoSerifCJK-Regular.ttc", "둘술츨", 120, "CheckBoxUpField", nullptr, 1.2f,
-     {0, 1, 2}, 1},
+    {"FilletOnStrokesThinnerThanTwoWalls", kSerifCjk, "둘술츨", 120, "CheckBoxUpField", nullptr, 1.2f,
+     {0, 1, 2}, kKoreanFace},
     {"StraightLineKoreanSans", kKoreanSans, "每率怡", 360, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f, {}},
     {"StraightLineKoreanSansBold", kKoreanSansBold, "像", 360, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f, {}},
     {"StraightLineChineseSans", kChineseSans, "散匍直取", 360, "CheckBoxUpFill", "CheckBoxDownFill", 0.0f, {}},
@@ -103,6 +126,11 @@ const CauseCase kCauseCases[] = {
     {"SpikeMeetingItsEdgeWithinAUnitFill", kKoreanHanjaSerif, "직짖쫏중", 120, "CheckBoxUpFill", "CheckBoxDownFill",
      0.0f, {}},
     {"SpikeMeetingItsEdgeWithinAUnitPlain", kKoreanHanjaSerif, "직짖쫏중", 120, nullptr, nullptr, 0.0f, {}},
+    {"LipSlopePinchedWithinAUnitStep", kSerifCjk, "晞", 360, "CheckBoxUpStep", nullptr, 0.0f, {},
+     kTraditionalChineseFace},
+    {"FilletTopEdgePinchedWithinAUnit", kChineseLightSerif, "累", 360, "CheckBoxUpField", nullptr, 0.0f, {}},
+    {"LipSplittingAStrokeStep", kJapaneseSerif, "箸", 360, "CheckBoxUpStep", nullptr, 0.0f, {}},
+    {"LipSplittingAStrokeStepBottom", kKoreanHanjaSerif, "係", 360, "CheckBoxUpStep", "CheckBoxDownStep", 0.0f, {}},
 };
 
 void PrintTo(const CauseCase& cause, std::ostream* out) { *out << cause.name; }
@@ -112,14 +140,14 @@ class CjkLetterCausesTest : public testing::TestWithParam<CauseCase> {};
 TEST_P(CjkLetterCausesTest, EachCharacterIsASoundLetterOrLeftOutForItsNamedCause)
 {
     const CauseCase& c = GetParam();
-    if (testsupport::cjkFontPath().empty())
-        GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
-    const std::filesystem::path face(c.face);
+    const std::filesystem::path file(c.face.file);
+    if (!file.is_absolute() && testsupport::cjkFontPath().empty())
+        FAIL() << "no CJK font: install fonts-noto-cjk (scripts/install-deps.sh)";
     const std::string path =
-        face.is_absolute() ? face.string()
-                           : (std::filesystem::path(testsupport::cjkFontPath()).parent_path() / face).string();
+        file.is_absolute() ? file.string()
+                           : (std::filesystem::path(testsupport::cjkFontPath()).parent_path() / file).string();
     if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "not installed: " << path;
+        FAIL() << "not installed: " << path << ": install " << c.face.package << " (scripts/install-deps.sh)";
     TextOutline text;
     OutlineGroups groups;
     ASSERT_TRUE(text.build({path, c.text, c.size, 0, c.faceIndex}, groups)) << path;

@@ -51,7 +51,7 @@ TEST_P(CjkTextLettersTest, EachCharacterIsASoundLetterOrAStepTooWideForItsStroke
 {
     const auto& [face, size, finish] = GetParam();
     if (testsupport::cjkFontPath().empty())
-        GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
+        FAIL() << "no CJK font: install fonts-noto-cjk (scripts/install-deps.sh)";
     const std::string path = (std::filesystem::path(testsupport::cjkFontPath()).parent_path() / face).string();
     TextOutline text;
     OutlineGroups groups;
@@ -161,7 +161,7 @@ TEST_P(CjkPlacedLettersTest, EachCharacterIsASoundLetterNotReportedFailed)
 {
     const PlacedCharacters& placed = GetParam();
     if (testsupport::cjkFontPath().empty())
-        GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
+        FAIL() << "no CJK font: install fonts-noto-cjk (scripts/install-deps.sh)";
     if (std::ranges::find(kSizes, placed.size) == std::end(kSizes))
         GTEST_SKIP() << "size " << placed.size << " is not built in this tree";
     const std::string path =

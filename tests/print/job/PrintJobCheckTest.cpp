@@ -1090,7 +1090,7 @@ TEST_P(CjkSignJobCheck, ManyStrokesUpToTheBuildHeightAreFilled)
 {
     const std::string font = testsupport::cjkFontPath();
     if (font.empty())
-        GTEST_SKIP() << "no CJK font installed";
+        FAIL() << "no CJK font: install fonts-noto-cjk (scripts/install-deps.sh)";
     LetterWalls walls;
     walls.slicerMode = GetParam();
     walls.font = font.c_str();
