@@ -202,7 +202,7 @@ TEST_F(MainSceneWiringTest, AFailedBuildOfADrawingAfterALengthenedTextNamesItsOu
     ASSERT_EQ(lengthText(), "30.000");
     click("ButtonExtrude");
     ASSERT_EQ(messages.shown.size(), 1u) << "the build of the bar fails";
-    EXPECT_NE(messages.shown.front().find("\noutline 1: strokes "), std::string::npos)
+    EXPECT_NE(messages.shown.front().find("outline 1 was left out: its narrowest strokes, "), std::string::npos)
         << "the drawing's outline is named with its thin strokes: " << messages.shown.front();
     EXPECT_EQ(AppDocument::getInstance()->letters.letters.size(), 5u);
     emit widget<QLineEdit>("TFLength")->editingFinished(); // the field loses the focus to the message
