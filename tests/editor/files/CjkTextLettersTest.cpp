@@ -18,6 +18,7 @@
 #include <fstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -162,8 +163,6 @@ TEST_P(CjkPlacedLettersTest, EachCharacterIsASoundLetterNotReportedFailed)
     const PlacedCharacters& placed = GetParam();
     if (testsupport::cjkFontPath().empty())
         FAIL() << "no CJK font: install fonts-noto-cjk (scripts/install-deps.sh)";
-    if (std::ranges::find(kSizes, placed.size) == std::end(kSizes))
-        GTEST_SKIP() << "size " << placed.size << " is not built in this tree";
     const std::string path =
         (std::filesystem::path(testsupport::cjkFontPath()).parent_path() / placed.face).string();
     TextOutline text;
@@ -194,7 +193,18 @@ TEST_P(CjkPlacedLettersTest, EachCharacterIsASoundLetterNotReportedFailed)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, CjkPlacedLettersTest, testing::ValuesIn(kPlacedCharacters),
+// The lists at the sizes this tree builds: none in the sanitizer tree, which builds the smallest size only.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CjkPlacedLettersTest);
+std::vector<PlacedCharacters> placedAtTheSizesBuilt()
+{
+    std::vector<PlacedCharacters> built;
+    for (const PlacedCharacters& placed : kPlacedCharacters)
+        if (std::ranges::find(kSizes, placed.size) != std::end(kSizes))
+            built.push_back(placed);
+    return built;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, CjkPlacedLettersTest, testing::ValuesIn(placedAtTheSizesBuilt()),
                          [](const testing::TestParamInfo<PlacedCharacters>& info) {
                              std::string face = std::filesystem::path(info.param.face).stem().string();
                              std::erase(face, '-');
