@@ -144,7 +144,8 @@ std::string textWithValues(const std::string& text, const std::vector<std::strin
 {
     std::string out = text;
     for (size_t i = 0; i < values.size(); ++i) {
-        const std::string mark = "%" + std::to_string(i + 1);
+        std::string mark = std::to_string(i + 1);
+        mark.insert(mark.begin(), '%');
         if (const std::size_t at = out.find(mark); at != std::string::npos)
             out.replace(at, mark.size(), values[i]);
     }
