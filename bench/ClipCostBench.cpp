@@ -136,28 +136,48 @@ void measureCount(benchmark::State& state, const Paths& paths, ClipperLibX::Poly
     setCountCounters(state, paths, fill);
 }
 
+// Whether the import's count takes the set of outlines (the counts are quick, the unions of refused sets take
+// up to minutes).
+bool importTakes(const Paths& paths, ClipperLibX::PolyFillType fill)
+{
+    return measureClipWork(paths, kMaxClipCrossings, kMaxClipSweepSteps, fill).withinLimits;
+}
+
 } // namespace
 
+// By default each drawing is counted as drawn (not turned, mirrored or reversed), and united where the count
+// takes it: a run of under a minute. With LUMARIX_CLIP_SURVEY=all in the environment every variant is counted
+// and united, those the count refuses too: the survey the limits were set against, hours of processor time.
 int main(int argc, char** argv)
 {
+    const char* survey = std::getenv("LUMARIX_CLIP_SURVEY");
+    const bool everyVariant = survey && std::string(survey) == "all";
     for (const Drawing& drawing : drawings())
         for (int quarterTurns = 0; quarterTurns < 4; ++quarterTurns)
             for (bool mirrored : {false, true})
                 for (auto fill : {ClipperLibX::pftEvenOdd, ClipperLibX::pftNonZero})
-                    for (bool reversed : {false, true})
+                    for (bool reversed : {false, true}) {
+                        const auto outlines = [drawing, quarterTurns, mirrored, fill, reversed] {
+                            Paths paths = pile::turned(drawing.outlines(), quarterTurns, mirrored);
+                            if (reversed)
+                                paths = pile::reversedByTurns(std::move(paths));
+                            return withoutRepeatedOutlines(paths, fill);
+                        };
+                        if (!everyVariant && (quarterTurns != 0 || mirrored || reversed))
+                            continue;
+                        const bool unions = everyVariant || importTakes(outlines(), fill);
                         for (auto [kind, measure] : {std::pair{"union/", &measureUnion}, std::pair{"count/", &measureCount},
-                                                     std::pair{"import/", &measureImportUnion}})
+                                                     std::pair{"import/", &measureImportUnion}}) {
+                            if (!unions && measure != &measureCount)
+                                continue;
                             benchmark::RegisterBenchmark(
                                 (std::string(kind) + drawing.name + variantName(quarterTurns, mirrored, fill, reversed)).c_str(),
-                                [drawing, quarterTurns, mirrored, fill, reversed, measure](benchmark::State& state) {
-                                    Paths paths = pile::turned(drawing.outlines(), quarterTurns, mirrored);
-                                    if (reversed)
-                                        paths = pile::reversedByTurns(std::move(paths));
-                                    measure(state, withoutRepeatedOutlines(paths, fill), fill);
-                                })
+                                [outlines, fill, measure](benchmark::State& state) { measure(state, outlines(), fill); })
                                 ->Iterations(1)
                                 ->MeasureProcessCPUTime()
                                 ->Unit(benchmark::kMillisecond);
+                        }
+                    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
